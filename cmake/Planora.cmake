@@ -1,0 +1,41 @@
+# planora_library(<name> [DEPS lib...])
+# One static library per top-level folder: every .cpp below the folder that is
+# not a test (<Name>Test.cpp) goes into it.
+function(planora_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*Test\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX ".*/testdata/.*")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# planora_tests(<library>): one test executable per top-level folder, made of
+# every <Name>Test.cpp below it.
+function(planora_tests lib)
+  if(NOT PLANORA_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${lib}_tests ${tests})
+  target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main ${ARGN})
+  target_compile_definitions(${lib}_tests PRIVATE
+    PLANORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PLANORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${lib}_tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
