@@ -1,0 +1,2 @@
+// Planora's entry point.
+int main() { return 0; }
