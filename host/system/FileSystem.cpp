@@ -1,0 +1,357 @@
+#include "host/system/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace hostfs {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F as Unicode code points. The five bytes the
+// character set leaves undefined map to the C1 control of the same value, as
+// the system's own conversion does, so every byte survives a round trip.
+constexpr uint16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+char CodePointToWindows(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] == cp) return char(0x80 + i);
+  return '?';
+}
+
+std::string LastComponent(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+PathStatus StatusFrom(const std::string& path, bool follow) {
+  PathStatus status;
+  const std::string sys = ToSystemPath(path);
+  struct stat st;
+  int rc = follow ? ::stat(sys.c_str(), &st) : ::lstat(sys.c_str(), &st);
+  if (rc != 0) {
+    status.kind = errno == EACCES ? PathKind::kAccessDenied : PathKind::kMissing;
+    return status;
+  }
+  status.mode = st.st_mode;
+  status.isLink = S_ISLNK(st.st_mode);
+  status.isRegular = S_ISREG(st.st_mode);
+  status.kind = S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
+  status.size = status.isRegular ? uint64_t(st.st_size) : 0;
+  status.writable = ::access(sys.c_str(), W_OK) == 0;
+  const std::string name = LastComponent(path);
+  status.hidden = !name.empty() && name[0] == '.' && name != "." && name != "..";
+  return status;
+}
+
+std::mutex gOpenerMutex;
+std::string gOpener = "xdg-open";
+
+std::string Opener() {
+  std::lock_guard<std::mutex> lock(gOpenerMutex);
+  return gOpener;
+}
+
+}  // namespace
+
+std::string ToSystemPath(const std::string& programPath) {
+  std::string out;
+  out.reserve(programPath.size());
+  for (unsigned char c : programPath) {
+    if (c < 0x80)
+      out += char(c);
+    else if (c < 0xA0)
+      AppendUtf8(out, kHighControls[c - 0x80]);
+    else
+      AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string FromSystemPath(const std::string& systemPath) {
+  std::string out;
+  out.reserve(systemPath.size());
+  const size_t n = systemPath.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = systemPath[i];
+    if (c < 0x80) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    // Decode one UTF-8 sequence; a malformed or cut sequence gives one '?'
+    // for its first byte.
+    const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= n) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    uint32_t cp = c & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char t = systemPath[i + k];
+      if ((t & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    // Overlong forms are refused: they could smuggle a "/" into a name.
+    static constexpr uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < kMinimum[extra] || cp > 0x10FFFF) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += CodePointToWindows(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+PathStatus GetPathStatus(const std::string& path) { return StatusFrom(path, true); }
+PathStatus GetLinkStatus(const std::string& path) { return StatusFrom(path, false); }
+
+int ReadLink(const std::string& path, std::string& target) {
+  target.clear();
+  const std::string sys = ToSystemPath(path);
+  struct stat st;
+  if (::lstat(sys.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? -1 : -errno;
+  if (!S_ISLNK(st.st_mode)) return -1;
+  std::string buffer(PATH_MAX, '\0');
+  ssize_t n = ::readlink(sys.c_str(), buffer.data(), buffer.size());
+  if (n < 0) return errno == EINVAL ? -1 : -errno;
+  if (size_t(n) >= buffer.size()) return -ENAMETOOLONG;
+  buffer.resize(size_t(n));
+  if (buffer.empty()) return -1;
+  target = FromSystemPath(buffer);
+  return 0;
+}
+
+int MakeFolder(const std::string& path) {
+  return ::mkdir(ToSystemPath(path).c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int RemoveFolder(const std::string& path) {
+  return ::rmdir(ToSystemPath(path).c_str()) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& path) {
+  return ::unlink(ToSystemPath(path).c_str()) == 0 ? 0 : errno;
+}
+
+int RenamePath(const std::string& from, const std::string& to) {
+  return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0 ? 0 : errno;
+}
+
+int ListFolder(const std::string& folderPath, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  std::string sysFolder = ToSystemPath(folderPath);
+  DIR* dir = ::opendir(sysFolder.c_str());
+  if (!dir) return errno;
+  if (sysFolder.empty() || sysFolder.back() != '/') sysFolder += '/';
+  errno = 0;
+  while (struct dirent* e = ::readdir(dir)) {
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    FolderEntry entry;
+    entry.name = FromSystemPath(name);
+    bool isFolder = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st;
+      const std::string full = sysFolder + name;
+      isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    entry.isFolder = isFolder;
+    entries.push_back(std::move(entry));
+    errno = 0;
+  }
+  const int err = errno;
+  ::closedir(dir);
+  return err;
+}
+
+std::string GetTempFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::string folder = env && env[0] == '/' ? FromSystemPath(env) : std::string("/tmp");
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string GetApplicationFolder() {
+  std::string buffer(PATH_MAX, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || size_t(n) >= buffer.size()) return {};
+  buffer.resize(size_t(n));
+  size_t slash = buffer.rfind('/');
+  if (slash == std::string::npos) return {};
+  return FromSystemPath(buffer.substr(0, slash + 1));
+}
+
+std::string MakeUniqueFile(const std::string& folder, const std::string& prefix) {
+  std::string pattern = ToSystemPath(folder);
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+  pattern += ToSystemPath(prefix);
+  pattern += "XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return FromSystemPath(pattern);
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) return false;
+  std::vector<std::string> sysArgs;
+  sysArgs.reserve(argv.size());
+  for (const std::string& a : argv) sysArgs.push_back(ToSystemPath(a));
+  std::vector<char*> args;
+  for (std::string& a : sysArgs) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // Reap the child when it ends so that no zombie is left behind.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+bool OpenWithDesktop(const std::string& path) {
+  if (path.empty()) return false;
+  return SpawnDetached({Opener(), path});
+}
+
+bool RevealInFileManager(const std::string& path) {
+  if (path.empty()) return false;
+  std::string target = path;
+  if (GetPathStatus(path).kind != PathKind::kFolder) {
+    // The desktop opener cannot select an item: show the folder that holds it.
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return false;
+    target.resize(slash + 1);
+  }
+  return SpawnDetached({Opener(), target});
+}
+
+void SetDesktopOpenerForTesting(const std::string& program) {
+  std::lock_guard<std::mutex> lock(gOpenerMutex);
+  gOpener = program.empty() ? std::string("xdg-open") : program;
+}
+
+int OpenFileDescriptor(const std::string& path, uint32_t flags) {
+  int oflags = O_CLOEXEC;
+  const bool read = flags & kOpenRead;
+  const bool write = flags & kOpenWrite;
+  if (read && write)
+    oflags |= O_RDWR;
+  else if (write)
+    oflags |= O_WRONLY;
+  else
+    oflags |= O_RDONLY;
+  if (flags & kOpenCreate) oflags |= O_CREAT;
+  if (flags & kOpenTruncate) oflags |= O_TRUNC;
+  const std::string sys = ToSystemPath(path);
+  int fd;
+  do {
+    fd = ::open(sys.c_str(), oflags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  if (flags & kOpenRandomAccess)
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  else if (flags & kOpenSequential)
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
+
+int CloseFileDescriptor(int fd) {
+  if (fd < 0) return EBADF;
+  // The descriptor is released even when close reports an error; retrying
+  // could close a descriptor that another thread has just been given.
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+bool GetFileDescriptorSize(int fd, uint64_t& size) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  size = uint64_t(st.st_size);
+  return true;
+}
+
+long ReadFileAt(int fd, uint64_t offset, void* buffer, size_t count) {
+  if (fd < 0 || (count && !buffer)) return -1;
+  size_t done = 0;
+  char* p = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::pread(fd, p + done, count - done, off_t(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;  // end of file
+    done += size_t(n);
+  }
+  return long(done);
+}
+
+bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count) {
+  if (fd < 0 || (count && !buffer)) return false;
+  size_t done = 0;
+  const char* p = static_cast<const char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::pwrite(fd, p + done, count - done, off_t(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace hostfs
