@@ -1,0 +1,132 @@
+#include "host/system/SystemLocale.h"
+
+#include <iconv.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint32_t gLocaleId = kWesternLocaleId;
+bool gDoubleByteSystem = false;
+bool gJapaneseSystem = false;
+unsigned gAnsiCodePage = 1252;
+
+// Windows-1252 0x80..0x9F; the five unassigned positions keep their own code
+// point, as the Windows conversion does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const char* IconvName(unsigned codePage) {
+  switch (codePage) {
+    case 932: return "CP932";
+    case 936: return "GBK";
+    case 949: return "CP949";
+    case 950: return "BIG5";
+    default: return nullptr;
+  }
+}
+
+unsigned CodePageForLocale(uint32_t localeId) {
+  switch (localeId) {
+    case 1041: return 932;                // Japanese
+    case 2052: case 4100: return 936;     // Chinese (PRC, Singapore)
+    case 1042: return 949;                // Korean
+    case 1028: case 3076: return 950;     // Chinese (Taiwan, Hong Kong)
+    default: return 1258;                 // Vietnamese: single-byte code page
+  }
+}
+
+}  // namespace
+
+uint32_t GetSystemDefaultLocaleId() { return gLocaleId; }
+void SetSystemDefaultLocaleId(uint32_t localeId) { gLocaleId = localeId; }
+
+bool IsDoubleByteLocale(uint32_t id) {
+  switch (id) {
+    case 1028: case 1041: case 1042: case 1066: case 2052: case 2066: case 3076: case 4100:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SetSystemLocaleFlags() {
+  gDoubleByteSystem = IsDoubleByteLocale(gLocaleId);
+  gJapaneseSystem = gLocaleId == kJapaneseLocaleId;
+  gAnsiCodePage = gDoubleByteSystem ? CodePageForLocale(gLocaleId) : 1252;
+}
+
+bool IsDoubleByteSystem() { return gDoubleByteSystem; }
+bool IsJapaneseSystem() { return gJapaneseSystem; }
+unsigned GetAnsiCodePage() { return gAnsiCodePage; }
+
+bool AnsiCodePageHasLeadBytes() {
+  return gAnsiCodePage == 932 || gAnsiCodePage == 936 || gAnsiCodePage == 949 || gAnsiCodePage == 950;
+}
+
+bool IsAnsiLeadByte(unsigned char c) {
+  switch (gAnsiCodePage) {
+    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936: case 949: case 950: return c >= 0x81 && c <= 0xFE;
+    default: return false;
+  }
+}
+
+bool IsAnsiTrailByte(unsigned char c) {
+  switch (gAnsiCodePage) {
+    case 932: return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+    case 936: return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
+    case 949: return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+    case 950: return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE);
+    default: return false;
+  }
+}
+
+size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity) {
+  if (!src) n = 0;
+  size_t count = 0;
+  auto put = [&](char16_t u) {
+    if (dst && count < dstCapacity) dst[count] = u;
+    ++count;
+  };
+  const char* name = IconvName(gAnsiCodePage);
+  if (!name) {
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char c = static_cast<unsigned char>(src[i]);
+      put(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c));
+    }
+    return count;
+  }
+  iconv_t cd = iconv_open("UTF-16LE", name);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    for (size_t i = 0; i < n; ++i) put(static_cast<unsigned char>(src[i]) < 0x80 ? char16_t(src[i]) : u'?');
+    return count;
+  }
+  // Convert one character at a time so that a byte that forms no character
+  // can be replaced and skipped.
+  size_t i = 0;
+  while (i < n) {
+    size_t len = (IsAnsiLeadByte(static_cast<unsigned char>(src[i])) && i + 1 < n) ? 2 : 1;
+    char out[8];
+    char* in = const_cast<char*>(src + i);
+    size_t inLeft = len;
+    char* o = out;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+      put(u'?');
+      i += 1;
+      continue;
+    }
+    for (char* p = out; p + 1 < o; p += 2)
+      put(static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)));
+    i += len;
+  }
+  iconv_close(cd);
+  return count;
+}
