@@ -47,6 +47,8 @@ enum : OSErr {
   permErr = -54,
   wrPermErr = -61,
   dupFNErr = -48,
+  mFulErr = -41,   // the data does not fit the limits of the file format
+  tmfoErr = -42,   // too many files open
   resNotFound = -192,
   resFNotFound = -193,
   addResFailed = -194,
