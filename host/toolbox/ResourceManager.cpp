@@ -2,6 +2,7 @@
 // held as a list of entries per open file and written back atomically.
 #include "host/toolbox/ResourceManager.h"
 
+#include "host/system/FileSystem.h"
 #include "host/toolbox/MemoryManager.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ struct Entry {
 
 struct ResFile {
   int16_t refNum = -1;
-  std::string path;  // resolved path of the file
+  std::string path;  // resolved system (UTF-8) path of the file
   dev_t dev = 0;
   ino_t ino = 0;
   bool writable = false;
@@ -602,11 +603,12 @@ static OSErr MakeSpec(std::string path, FSSpec* spec) {
   spec->vRefNum = 0;
   spec->parID = 0;
   spec->path = std::move(path);
+  const std::string sys = hostfs::ToSystemPath(spec->path);
   struct stat st {};
-  if (::stat(spec->path.c_str(), &st) == 0) return SetErr(noErr);
+  if (::stat(sys.c_str(), &st) == 0) return SetErr(noErr);
   if (errno == ENAMETOOLONG) return SetErr(bdNamErr);
   struct stat dst {};
-  std::string folder = FolderOf(spec->path);
+  std::string folder = FolderOf(sys);
   if (::stat(folder.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return SetErr(dirNFErr);
   return SetErr(fnfErr);
 }
@@ -628,7 +630,7 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     SetErr(paramErr);
     return -1;
   }
-  char* resolved = ::realpath(spec->path.c_str(), nullptr);
+  char* resolved = ::realpath(hostfs::ToSystemPath(spec->path).c_str(), nullptr);
   if (resolved == nullptr) {
     SetErr(ErrnoToOSErr(errno));
     return -1;
@@ -704,7 +706,8 @@ void FSpCreateResFile(const FSSpec* spec, OSType, OSType, ScriptCode) {
     SetErr(paramErr);
     return;
   }
-  int fd = ::open(spec->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string sys = hostfs::ToSystemPath(spec->path);
+  int fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetErr(errno == EEXIST ? OSErr(dupFNErr) : errno == ENOENT ? OSErr(dirNFErr) : ErrnoToOSErr(errno));
     return;
@@ -713,7 +716,7 @@ void FSpCreateResFile(const FSSpec* spec, OSType, OSType, ScriptCode) {
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
-    ::unlink(spec->path.c_str());
+    ::unlink(sys.c_str());
     SetErr(ioErr);
     return;
   }

@@ -36,8 +36,10 @@
 #include <cstdint>
 #include <string>
 
-// A file named by a POSIX path of any length. vRefNum and parID are kept for
-// the classic call shapes; the path alone names the file.
+// A file named by a POSIX path of any length, in the program's character set
+// for paths (Windows-1252, as the file layer holds them; converted to UTF-8
+// where the file system is asked). vRefNum and parID are kept for the
+// classic call shapes; the path alone names the file.
 struct FSSpec {
   int16_t vRefNum = 0;
   int32_t parID = 0;

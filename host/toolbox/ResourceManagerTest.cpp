@@ -564,6 +564,17 @@ TEST_F(ResourceManagerTest, PathsLongerThan255CharactersAreKeptWhole) {
   EXPECT_NE(stat(cut.c_str(), &st), 0);
 }
 
+TEST_F(ResourceManagerTest, PathsAreInTheWindowsCharacterSet) {
+  std::string programPath = PathOf("Caf\xE9.ziv");  // e acute in Windows-1252
+  FSSpec spec;
+  FSMakeFSSpecFromPath(programPath.c_str(), &spec);
+  FSpCreateResFile(&spec, 0, 0, 0);
+  ASSERT_EQ(ResError(), noErr);
+  EXPECT_EQ(ListFolder(dir_), std::vector<std::string>{"Caf\xC3\xA9.ziv"});  // UTF-8 on disk
+  EXPECT_EQ(FSMakeFSSpecFromPath(programPath.c_str(), &spec), noErr);
+  EXPECT_GT(FSpOpenResFile(&spec, fsRdPerm), 0);
+}
+
 // --- damaged files ---------------------------------------------------------
 
 // Reads everything a damaged file offers; must never crash or read outside.
