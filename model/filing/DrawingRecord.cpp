@@ -1,0 +1,4 @@
+#include "model/filing/DrawingRecord.h"
+
+TDrawingRecord* gCurrentDrawing = nullptr;
+TDocumentUnitsRecord gCurrentUnits;
