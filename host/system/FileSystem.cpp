@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,8 @@ PathStatus StatusFrom(const std::string& path, bool follow) {
     return status;
   }
   status.mode = st.st_mode;
+  status.device = uint64_t(st.st_dev);
+  status.inode = uint64_t(st.st_ino);
   status.isLink = S_ISLNK(st.st_mode);
   status.isRegular = S_ISREG(st.st_mode);
   status.kind = S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
@@ -176,8 +179,16 @@ int RemoveFile(const std::string& path) {
   return ::unlink(ToSystemPath(path).c_str()) == 0 ? 0 : errno;
 }
 
-int RenamePath(const std::string& from, const std::string& to) {
-  return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0 ? 0 : errno;
+int RenamePath(const std::string& from, const std::string& to, bool replaceExisting) {
+  const std::string sysFrom = ToSystemPath(from);
+  const std::string sysTo = ToSystemPath(to);
+  if (replaceExisting) return ::rename(sysFrom.c_str(), sysTo.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, sysFrom.c_str(), AT_FDCWD, sysTo.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse atomically: test first.
+  struct stat st;
+  if (::lstat(sysTo.c_str(), &st) == 0) return EEXIST;
+  return ::rename(sysFrom.c_str(), sysTo.c_str()) == 0 ? 0 : errno;
 }
 
 int ListFolder(const std::string& folderPath, std::vector<FolderEntry>& entries) {
@@ -224,12 +235,16 @@ std::string GetApplicationFolder() {
   return FromSystemPath(buffer.substr(0, slash + 1));
 }
 
-std::string MakeUniqueFile(const std::string& folder, const std::string& prefix) {
+std::string MakeUniqueFile(const std::string& folder, const std::string& prefix,
+                           const std::string& suffix) {
   std::string pattern = ToSystemPath(folder);
   if (!pattern.empty() && pattern.back() != '/') pattern += '/';
   pattern += ToSystemPath(prefix);
   pattern += "XXXXXX";
-  int fd = ::mkstemp(pattern.data());
+  const std::string sysSuffix = ToSystemPath(suffix);
+  if (sysSuffix.size() > INT_MAX) return {};
+  pattern += sysSuffix;
+  int fd = ::mkstemps(pattern.data(), int(sysSuffix.size()));
   if (fd < 0) return {};
   ::close(fd);
   return FromSystemPath(pattern);
@@ -288,18 +303,39 @@ int OpenFileDescriptor(const std::string& path, uint32_t flags) {
   else
     oflags |= O_RDONLY;
   if (flags & kOpenCreate) oflags |= O_CREAT;
-  if (flags & kOpenTruncate) oflags |= O_TRUNC;
+  const bool locking = flags & (kOpenShared | kOpenExclusive);
+  // Without a lock to wait for, the system may truncate at once.
+  if ((flags & kOpenTruncate) && !locking) oflags |= O_TRUNC;
   const std::string sys = ToSystemPath(path);
   int fd;
   do {
     fd = ::open(sys.c_str(), oflags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  auto fail = [fd](int err) {
     ::close(fd);
-    errno = EISDIR;
+    errno = err;
     return -1;
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (locking) {
+    struct flock lock = {};
+    lock.l_type = (flags & kOpenExclusive) ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file
+    if (lock.l_type == F_WRLCK && !write) {
+      // A write lock needs a descriptor open for writing; a file opened only
+      // for reading takes a read lock, which still keeps writers out.
+      lock.l_type = F_RDLCK;
+    }
+    if (lock.l_type == F_RDLCK && !read && write) {
+      lock.l_type = F_WRLCK;
+    }
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return fail(errno == EACCES ? EAGAIN : errno);
+    if ((flags & kOpenTruncate) && ::ftruncate(fd, 0) != 0) return fail(errno);
   }
   if (flags & kOpenRandomAccess)
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);

@@ -36,6 +36,8 @@ struct PathStatus {
   bool hidden = false;     // the last component begins with "."
   uint64_t size = 0;       // bytes, for files
   uint32_t mode = 0;       // st_mode
+  uint64_t device = 0;     // the file system that holds the path
+  uint64_t inode = 0;      // the file's number on that file system
 };
 
 // The status of a path, following symbolic links.
@@ -52,7 +54,9 @@ int ReadLink(const std::string& path, std::string& target);
 int MakeFolder(const std::string& path);
 int RemoveFolder(const std::string& path);
 int RemoveFile(const std::string& path);
-int RenamePath(const std::string& from, const std::string& to);
+// Moves from to to. Unless replaceExisting is set, an existing entry at to is
+// never replaced (EEXIST).
+int RenamePath(const std::string& from, const std::string& to, bool replaceExisting = false);
 
 struct FolderEntry {
   std::string name;        // without the folder path
@@ -70,9 +74,11 @@ std::string GetTempFolder();
 // cannot be found.
 std::string GetApplicationFolder();
 
-// Creates a new, empty file "<folder><prefix>XXXXXX" with a unique suffix and
-// answers its path; empty on failure. The file is closed.
-std::string MakeUniqueFile(const std::string& folder, const std::string& prefix);
+// Creates a new, empty file "<folder><prefix>XXXXXX<suffix>", six characters
+// chosen to make the name unique, and answers its path; empty on failure.
+// The file is closed.
+std::string MakeUniqueFile(const std::string& folder, const std::string& prefix,
+                           const std::string& suffix = std::string());
 
 // Starts a program with an argument vector (never through a shell). The first
 // element is the program, looked up in PATH. True when the process was started;
@@ -94,8 +100,14 @@ enum : uint32_t {
   kOpenTruncate = 8,    // discard the contents
   kOpenRandomAccess = 16,
   kOpenSequential = 32,
+  // Exclusion between programs that open the same file (open-file-description
+  // locks, advisory): a shared opening admits other shared ones; an exclusive
+  // opening admits none and is refused while any other is held.
+  kOpenShared = 64,
+  kOpenExclusive = 128,
 };
-// Answers the descriptor or -1.
+// Answers the descriptor or -1. With kOpenTruncate the contents are discarded
+// only once the lock asked for is held.
 int OpenFileDescriptor(const std::string& path, uint32_t flags);
 // 0 on success or the errno value.
 int CloseFileDescriptor(int fd);

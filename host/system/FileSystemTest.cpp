@@ -118,6 +118,9 @@ TEST_F(FileSystemTest, FolderOperationsAndListing) {
   EXPECT_TRUE(entries.empty());
 
   EXPECT_EQ(hostfs::RemoveFolder(root + "a"), ENOTEMPTY);
+  Write("a/keep", "k");
+  EXPECT_EQ(hostfs::RenamePath(root + "a/one", root + "a/keep"), EEXIST);  // never replaced unasked
+  EXPECT_EQ(Read("a/keep"), "k");
   EXPECT_EQ(hostfs::RenamePath(root + "a/one", root + "a/two"), 0);
   EXPECT_EQ(Read("a/two"), "1");
   EXPECT_EQ(hostfs::RemoveFile(root + "a/two"), 0);
@@ -139,6 +142,10 @@ TEST_F(FileSystemTest, TempFolderAndUniqueFiles) {
   EXPECT_EQ(a.rfind(root + "TEMP_", 0), 0u);
   EXPECT_EQ(hostfs::GetPathStatus(a).kind, hostfs::PathKind::kFile);
   EXPECT_EQ(hostfs::MakeUniqueFile(root + "none/", "TEMP_"), "");
+  std::string c = hostfs::MakeUniqueFile(root, "TEMP_", ".pdf");
+  EXPECT_EQ(c.size(), root.size() + 5 + 6 + 4);
+  EXPECT_EQ(c.substr(c.size() - 4), ".pdf");
+  EXPECT_EQ(hostfs::GetPathStatus(c).kind, hostfs::PathKind::kFile);
 }
 
 TEST(FileSystemApplication, ApplicationFolderHoldsTheRunningProgram) {
@@ -216,6 +223,35 @@ TEST_F(FileSystemTest, DescriptorsReadAndWriteAtOffsets) {
   EXPECT_EQ(hostfs::OpenFileDescriptor(root, hostfs::kOpenRead), -1);  // a folder is no file
   EXPECT_FALSE(hostfs::WriteFileAt(-1, 0, "a", 1));
   EXPECT_EQ(hostfs::CloseFileDescriptor(-1), EBADF);
+}
+
+TEST_F(FileSystemTest, SharedAndExclusiveOpenings) {
+  const std::string path = root + "locked";
+  Write("locked", "contents");
+  using namespace hostfs;
+  const uint32_t reader = kOpenRead | kOpenCreate | kOpenShared;
+  const uint32_t writer = kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive;
+  int r1 = OpenFileDescriptor(path, reader);
+  int r2 = OpenFileDescriptor(path, reader);
+  ASSERT_GE(r1, 0);
+  ASSERT_GE(r2, 0);  // readers share
+  EXPECT_EQ(OpenFileDescriptor(path, writer | kOpenTruncate), -1);
+  EXPECT_EQ(Read("locked"), "contents");  // a refused opening discards nothing
+  CloseFileDescriptor(r1);
+  CloseFileDescriptor(r2);
+
+  int w = OpenFileDescriptor(path, writer | kOpenTruncate);
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(Read("locked"), "");
+  EXPECT_EQ(OpenFileDescriptor(path, reader), -1);
+  EXPECT_EQ(OpenFileDescriptor(path, writer), -1);
+  int plain = OpenFileDescriptor(path, kOpenRead);  // no lock asked: not excluded
+  EXPECT_GE(plain, 0);
+  CloseFileDescriptor(plain);
+  CloseFileDescriptor(w);
+  r1 = OpenFileDescriptor(path, reader);
+  EXPECT_GE(r1, 0);
+  CloseFileDescriptor(r1);
 }
 
 }  // namespace
