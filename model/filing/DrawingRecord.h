@@ -3,6 +3,8 @@
 // activated or closed; further fields join as the code that owns them grows.
 #pragma once
 
+#include "model/objects/NodeRecord.h"
+
 #include <cstdint>
 
 // The in-memory record of the drawing shown in the current document window.
@@ -13,10 +15,44 @@ struct TDrawingRecord {
   int16_t fScreenRect[4] = {0, 0, 0, 0};  // the view's screen rectangle, in the order given
   // The active layer's scale factor.
   double fLayerScale = 1.0;
+
+  // Object model: the document header node (type 32), whose child list holds
+  // the layers and whose attached list is the document's header list.
+  ObjectHandle fDocumentHeader = nullptr;
+  uint8_t fContainerEditing = 0;  // non-zero while a container is edited in place
+  ObjectHandle fActiveLayer = nullptr;
+  int32_t fActiveClass = 0;  // class that new objects get
+  ObjectHandle fEditedContainer = nullptr;
+  int32_t fDefaultClass = 0;  // class used when a reference names no class
+  // Layer and class options.
+  uint8_t fGrayOtherLayers = 0;
+  uint8_t fShowOtherLayers = 1;
+  uint8_t fShowOtherClasses = 1;
+  uint8_t fGrayOtherClasses = 0;
+  uint8_t fShowOtherClasses2 = 1;
+  uint8_t fGrayOtherClasses2 = 0;
+  int32_t fActiveClass2 = 0;   // class that the second visibility treats as active
+  uint16_t fLayerOptions = 0;  // kLayerOptionActiveLayerOnly: work in the active layer only
 };
+
+constexpr uint16_t kLayerOptionActiveLayerOnly = 0x8000;
 
 // The current drawing, null while no drawing is open.
 extern TDrawingRecord* gCurrentDrawing;
+
+// The current document window (1 to 18) and the number of open document
+// windows. A window index outside 1 to the number of open windows counts as
+// no current window.
+extern int16_t gCurrentDocWindowIndex;
+extern int16_t gOpenDocWindowCount;
+
+// A current drawing exists and the current window index is valid.
+bool HasCurrentDrawingWindow();
+
+// The document's header list (the header node's attached list) and layer list
+// (its child list).
+ObjectHandle GetDocumentHeaderList(const TDrawingRecord* doc);
+ObjectHandle GetDocumentLayerList(const TDrawingRecord* doc);
 
 // The current document's units record: 110 bytes, copied whole when units
 // change or are saved and restored. Its first field is the unit factor by

@@ -1,0 +1,6 @@
+#include "model/objects/ObjectModelHooks.h"
+
+TObjectModelHooks& ObjectModelHooks() {
+  static TObjectModelHooks hooks;
+  return hooks;
+}
