@@ -124,6 +124,19 @@ class TXString {
   // empty text and true; false when the block cannot grow.
   bool LoadFromStringTable(unsigned id);
 
+  // --- texts of the resource files (defined in foundation/platform/ResourceFiles.cpp) ---
+  // Item index of string list listId, as SetFromStringList.
+  TXString(short listId, short index);
+  // Replaces the text by the list item in the internal character set; true
+  // when it is not empty (a missing list or item gives false and "").
+  bool SetFromStringList(short listId, short index);
+  // Formats with the list item as the printf format. An empty item empties
+  // the string and answers Reallocate (2); an item with a "%n" conversion is
+  // refused (false, empty text).
+  bool FormatFromStringList(short listId, short index, ...);
+  // The text of string resource id ('STR '); false when there is none.
+  bool LoadFromResource(short id);
+
   // --- Windows character set ---
   // Translate the whole text in place; answer the new length. 0 and the text
   // unchanged when the work buffer or the grown block cannot be had.
