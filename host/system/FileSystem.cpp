@@ -258,8 +258,15 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (std::string& a : sysArgs) args.push_back(a.data());
   args.push_back(nullptr);
+  // The child keeps only standard input, output and error: files and locks
+  // that the program holds must not live on in the started application.
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
   // Reap the child when it ends so that no zombie is left behind.
   std::thread([pid] {
     int status = 0;

@@ -173,6 +173,24 @@ TEST_F(FileSystemTest, SpawnPassesArgumentsWithoutAShell) {
   EXPECT_FALSE(hostfs::SpawnDetached({root + "no-such-program"}));
 }
 
+// Descriptors the program holds, even inheritable ones, are not handed on.
+TEST_F(FileSystemTest, SpawnedProgramsInheritNoFiles) {
+  const int opened = ::open((root + "held").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(opened, 0);
+  const int fd = ::dup2(opened, 77);  // inheritable
+  ASSERT_EQ(fd, 77);
+  ::close(opened);
+  Write("script", "#!/bin/sh\nif [ -e /proc/$$/fd/77 ]; then r=held; else r=closed; fi\n"
+                  "printf %s $r > \"$(dirname \"$0\")/out.tmp\"\n"
+                  "mv \"$(dirname \"$0\")/out.tmp\" \"$(dirname \"$0\")/out\"\n");
+  ASSERT_EQ(::chmod((root + "script").c_str(), 0755), 0);
+  ASSERT_TRUE(hostfs::SpawnDetached({root + "script"}));
+  for (int i = 0; i < 500 && !std::filesystem::exists(root + "out"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Read("out"), "closed");
+  ::close(fd);
+}
+
 TEST_F(FileSystemTest, RevealShowsTheFolderThatHoldsAFile) {
   Write("opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/out.tmp\"\n"
                   "mv \"$(dirname \"$0\")/out.tmp\" \"$(dirname \"$0\")/out\"\n");
