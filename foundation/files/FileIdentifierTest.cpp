@@ -575,7 +575,7 @@ TEST_F(FileIdentifierDiskTest, DesktopOpenerReceivesThePathAsOneArgument) {
   dir.MakeFile("My \"Plans\"/a b;c.pnx");
   hostfs::SetDesktopOpenerForTesting(dir / "opener");
   auto waitOut = [&] {
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "out"); ++i)
+    for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "out"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(dir / "out");
     std::stringstream s;

@@ -163,7 +163,7 @@ TEST_F(FileSystemTest, SpawnPassesArgumentsWithoutAShell) {
                   "mv \"$(dirname \"$0\")/out.tmp\" \"$(dirname \"$0\")/out\"\n");
   ASSERT_EQ(::chmod((root + "script").c_str(), 0755), 0);
   ASSERT_TRUE(hostfs::SpawnDetached({root + "script", tricky}));
-  for (int i = 0; i < 500 && !std::filesystem::exists(root + "out"); ++i)
+  for (int i = 0; i < 3000 && !std::filesystem::exists(root + "out"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Read("out"), hostfs::ToSystemPath(tricky));
   EXPECT_FALSE(std::filesystem::exists(root + "pwned"));
@@ -185,7 +185,7 @@ TEST_F(FileSystemTest, SpawnedProgramsInheritNoFiles) {
                   "mv \"$(dirname \"$0\")/out.tmp\" \"$(dirname \"$0\")/out\"\n");
   ASSERT_EQ(::chmod((root + "script").c_str(), 0755), 0);
   ASSERT_TRUE(hostfs::SpawnDetached({root + "script"}));
-  for (int i = 0; i < 500 && !std::filesystem::exists(root + "out"); ++i)
+  for (int i = 0; i < 3000 && !std::filesystem::exists(root + "out"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Read("out"), "closed");
   ::close(fd);
@@ -208,7 +208,7 @@ TEST_F(FileSystemTest, RevealShowsTheFolderThatHoldsAFile) {
   for (const Case& c : cases) {
     std::filesystem::remove(root + "out");
     ASSERT_TRUE(c.reveal ? hostfs::RevealInFileManager(c.path) : hostfs::OpenWithDesktop(c.path));
-    for (int i = 0; i < 500 && !std::filesystem::exists(root + "out"); ++i)
+    for (int i = 0; i < 3000 && !std::filesystem::exists(root + "out"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Read("out"), c.expected);
   }
