@@ -106,6 +106,7 @@ int16_t HomeResFile(Handle resource);  // -1 when the handle is no resource
 
 Handle GetResource(ResType type, ResID id);
 Handle Get1Resource(ResType type, ResID id);
+// Resource names compare without regard to ASCII case.
 Handle GetNamedResource(ResType type, ConstStr255Param name);
 Handle Get1NamedResource(ResType type, ConstStr255Param name);
 Handle GetIndResource(ResType type, int16_t index);   // 1-based, over the chain
