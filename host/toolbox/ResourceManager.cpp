@@ -86,7 +86,17 @@ struct ResFile {
   std::vector<ResType> typeOrder;
   std::vector<std::unique_ptr<Entry>> entries;
   bool changed = false;  // something must be written
+  // Lookup tables over entries; indexDirty after every change of entries,
+  // ids or types.
+  struct Index {
+    std::unordered_map<uint64_t, Entry*> byKey;
+    std::unordered_map<ResType, std::vector<Entry*>> byType;
+  };
+  mutable Index index;
+  mutable bool indexDirty = true;
 };
+
+uint64_t Key(ResType type, ResID id) { return (uint64_t(type) << 16) | uint16_t(id); }
 
 struct Manager {
   std::vector<std::unique_ptr<ResFile>> chain;  // in the order the files were opened
@@ -264,10 +274,25 @@ bool EqualNames(std::string_view a, ConstStr255Param b) {
   return true;
 }
 
+// The lookup tables of a file, rebuilt after its entries change. Where a
+// damaged file holds one type and id twice, the first entry answers.
+const ResFile::Index& IndexOf(const ResFile& f) {
+  if (f.indexDirty) {
+    f.index.byKey.clear();
+    f.index.byType.clear();
+    for (auto& e : f.entries) {
+      f.index.byKey.emplace(Key(e->type, e->id), e.get());
+      f.index.byType[e->type].push_back(e.get());
+    }
+    f.indexDirty = false;
+  }
+  return f.index;
+}
+
 Entry* FindInFile(ResFile& f, ResType type, ResID id) {
-  for (auto& e : f.entries)
-    if (e->type == type && e->id == id) return e.get();
-  return nullptr;
+  const auto& byKey = IndexOf(f).byKey;
+  auto it = byKey.find(Key(type, id));
+  return it == byKey.end() ? nullptr : it->second;
 }
 
 Entry* FindNamedInFile(ResFile& f, ResType type, ConstStr255Param name) {
@@ -277,16 +302,16 @@ Entry* FindNamedInFile(ResFile& f, ResType type, ConstStr255Param name) {
 }
 
 int CountInFile(const ResFile& f, ResType type) {
-  int n = 0;
-  for (auto& e : f.entries)
-    if (e->type == type) ++n;
-  return n;
+  const auto& byType = IndexOf(f).byType;
+  auto it = byType.find(type);
+  return it == byType.end() ? 0 : int(it->second.size());
 }
 
 Entry* IndexInFile(ResFile& f, ResType type, int index) {  // index from 1
-  for (auto& e : f.entries)
-    if (e->type == type && --index == 0) return e.get();
-  return nullptr;
+  const auto& byType = IndexOf(f).byType;
+  auto it = byType.find(type);
+  if (it == byType.end() || index < 1 || size_t(index) > it->second.size()) return nullptr;
+  return it->second[size_t(index - 1)];
 }
 
 // --- reading ---------------------------------------------------------------
@@ -923,6 +948,7 @@ void SetResInfo(Handle resource, ResID id, ConstStr255Param name) {
     return;
   }
   e->id = id;
+  e->file->indexDirty = true;
   if (name != nullptr) {  // an empty name takes the name away
     e->hasName = name[0] > 0;
     e->name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
@@ -997,6 +1023,7 @@ void AddResource(Handle data, ResType type, ResID id, ConstStr255Param name) {
   if (std::find(f->typeOrder.begin(), f->typeOrder.end(), type) == f->typeOrder.end())
     f->typeOrder.push_back(type);
   f->entries.push_back(std::move(e));
+  f->indexDirty = true;
   f->changed = true;
   SetErr(noErr);
 }
@@ -1058,6 +1085,7 @@ void RemoveResource(Handle resource) {
   Unregister(*e);
   f->entries.erase(std::find_if(f->entries.begin(), f->entries.end(),
                                 [e](const std::unique_ptr<Entry>& p) { return p.get() == e; }));
+  f->indexDirty = true;
   f->changed = true;
   SetErr(noErr);
 }
