@@ -45,6 +45,25 @@ void LinkAsWholeChildList(ObjectHandle chain, ObjectHandle chainLast, ObjectHand
   SetNodeLastChild(container, chainLast);
 }
 
+// Whether the position can name a place relative to the target at all; tested
+// before a linked node is taken out, so that a refused move leaves it in place.
+bool PositionFitsTarget(short position, ObjectHandle target) {
+  if (!NodeOf(target)) return false;
+  switch (position) {
+    case kInsertFirstChild:
+    case kInsertLastChild:
+      return HasChildList(target);
+    case kInsertBefore:
+    case kInsertAfter:
+    case kInsertFirstAttached:
+    case kInsertLastAttached:
+    case kInsertActiveContainer:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool InsertObjectAt(ObjectHandle chain, short position, ObjectHandle target) {
@@ -135,7 +154,7 @@ bool InsertObjectList(ObjectHandle chain, short position, ObjectHandle target) {
     if (!target) return false;
     position = kInsertLastChild;  // before its end node, ensured first
   }
-  if (!NodeOf(target) || chain == target) return false;
+  if (!PositionFitsTarget(position, target) || chain == target) return false;
   if (IsOwned(chain)) {
     // A container child moves alone: taking the rest of the list would take
     // the container's end node too and leave its fLastChild behind.
@@ -154,7 +173,7 @@ bool InsertObject(ObjectHandle node, short position, ObjectHandle target) {
     if (!target) return false;
     position = kInsertLastChild;
   }
-  if (!NodeOf(target) || RangeContainsOrEncloses(node, node, target)) return false;
+  if (!PositionFitsTarget(position, target) || RangeContainsOrEncloses(node, node, target)) return false;
   if (IsOwned(node) || n->fPrev || n->fNext) UnlinkObject(node);
   return InsertObjectList(node, position, target);
 }
