@@ -23,7 +23,11 @@ enum : int16_t {
   kProjectionTopPlan = 6,
 };
 
-// 148 bytes, stored in layers, saved views and viewports.
+// 148 bytes, stored in layers, saved views and viewports. The fields after
+// the two 16-bit values sit at offsets that are not multiples of 8: they are
+// read and written by value (the rectangle through ViewRect and SetViewRect),
+// never referred to in place. A record kept inside another record is copied
+// out before use.
 #pragma pack(push, 2)
 struct ViewSettingsRecord {
   TransformMatrix fViewMatrix;      // 0
@@ -31,10 +35,23 @@ struct ViewSettingsRecord {
   int16_t fRenderMode;              // 98
   double fPerspectiveDistance;      // 100: eye distance on the view z axis
   double fNearZ;                    // 108: view-space z a point must stay below in perspective
-  WorldRect fViewRect;              // 116: rectangle that perspective results must fall in
+  double fViewTop;                  // 116: rectangle that perspective results must fall in
+  double fViewLeft;                 // 124
+  double fViewBottom;               // 132
+  double fViewRight;                // 140
 
   ViewSettingsRecord()
-      : fProjection(kProjectionTopPlan), fRenderMode(0), fPerspectiveDistance(0), fNearZ(0) {}
+      : fProjection(kProjectionTopPlan), fRenderMode(0), fPerspectiveDistance(0), fNearZ(0) {
+    SetViewRect(WorldRect());
+  }
+
+  WorldRect ViewRect() const { return WorldRect(fViewTop, fViewLeft, fViewBottom, fViewRight); }
+  void SetViewRect(const WorldRect& r) {
+    fViewTop = r.top;
+    fViewLeft = r.left;
+    fViewBottom = r.bottom;
+    fViewRight = r.right;
+  }
 };
 #pragma pack(pop)
 static_assert(sizeof(ViewSettingsRecord) == 148);
@@ -42,7 +59,8 @@ static_assert(offsetof(ViewSettingsRecord, fProjection) == 96);
 static_assert(offsetof(ViewSettingsRecord, fRenderMode) == 98);
 static_assert(offsetof(ViewSettingsRecord, fPerspectiveDistance) == 100);
 static_assert(offsetof(ViewSettingsRecord, fNearZ) == 108);
-static_assert(offsetof(ViewSettingsRecord, fViewRect) == 116);
+static_assert(offsetof(ViewSettingsRecord, fViewTop) == 116);
+static_assert(offsetof(ViewSettingsRecord, fViewRight) == 140);
 
 // The view record of the current document window.
 inline ViewSettingsRecord gCurrentViewSettings;

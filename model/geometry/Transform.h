@@ -10,14 +10,12 @@
 
 #include "model/geometry/WorldGeometry.h"
 
-#pragma pack(push, 2)
 struct TransformMatrix {
   double m[12];
 
   // The identity.
   TransformMatrix() : m{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0} {}
 };
-#pragma pack(pop)
 static_assert(sizeof(TransformMatrix) == 96);
 
 // ---------------------------------------------------------------------------
@@ -134,12 +132,10 @@ bool MakeFrameFromZAndX(const Vector& z, const Vector& x, TransformMatrix& r);
 bool MakeFrameFromZAndY(const Vector& z, const Vector& y, TransformMatrix& r);
 
 // A line through a point along a direction.
-#pragma pack(push, 2)
 struct WorldLine3 {
   WorldPt3 point;
   Vector direction;
 };
-#pragma pack(pop)
 
 // Intersects a line with a plane; the direction is normalised first. False
 // when the line runs (nearly) parallel to the plane. outPoint and outT may be

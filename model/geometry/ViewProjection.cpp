@@ -113,7 +113,7 @@ bool ProjectSegmentToView(const WorldPt3& p, const WorldPt3& q, WorldPt& outP, W
       WorldPt pa, pb;
       ProjectPointPerspective(pa, a, view.fPerspectiveDistance);
       ProjectPointPerspective(pb, b, view.fPerspectiveDistance);
-      if (!ClipSegmentToRect(pa, pb, view.fViewRect)) return false;
+      if (!ClipSegmentToRect(pa, pb, view.ViewRect())) return false;
       outP = pa;
       outQ = pb;
       return true;

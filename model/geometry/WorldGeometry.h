@@ -5,8 +5,10 @@
 // native file format applies to them.
 //
 // The records keep the field order and widths that documents and plug-ins
-// exchange, packed to 2-byte alignment like every stored record, so that they
-// may be embedded in other records at any even offset.
+// exchange. They hold only doubles, so they have no padding; they keep the
+// natural 8-byte alignment, and a record that stores one at an offset that is
+// not a multiple of 8 copies it in and out instead of referring to it in
+// place.
 #pragma once
 
 #include "foundation/platform/Tolerance.h"
@@ -48,8 +50,6 @@ bool AnglesNearlyEqual(double a, double b);
 // True when a and b agree within a relative tolerance of 1e-6 (an absolute one
 // when either is 0). NaN gives false.
 bool NearlyEqualRelative(double a, double b);
-
-#pragma pack(push, 2)
 
 // ---------------------------------------------------------------------------
 // WorldPt: a 2D point or vector, stored y first, then x. Operations take x
@@ -299,8 +299,6 @@ struct PlanarFrame {
 static_assert(sizeof(PlanarFrame) == 96);
 static_assert(offsetof(PlanarFrame, origin) == 0 && offsetof(PlanarFrame, normal) == 24 &&
               offsetof(PlanarFrame, xAxis) == 48 && offsetof(PlanarFrame, yAxis) == 72);
-
-#pragma pack(pop)
 
 // ---------------------------------------------------------------------------
 // Rectangles given as two corner points, for the script language's geometric
