@@ -334,6 +334,7 @@ TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {
     std::mt19937 rng(20261217);
     auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
     std::vector<ObjectHandle> freeNodes;  // free single nodes (with their subtrees)
+    int linkedCount = 0, deletedCount = 0, maxDepth = 0;
 
     auto reachable = [&] {
       std::set<ObjectHandle> seen;
@@ -363,6 +364,10 @@ TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {
         if ((pos == kInsertBefore || pos == kInsertAfter) && target == doc.header) continue;
         bool linked = pick(2) ? InsertObject(node, pos, target) : InsertObjectList(node, pos, target);
         if (linked && fromPool) freeNodes.erase(std::find(freeNodes.begin(), freeNodes.end(), node));
+        linkedCount += linked;
+        int depth = 0;
+        for (ObjectHandle p = node; linked && p; p = GetNodeOwner(p)) ++depth;
+        maxDepth = std::max(maxDepth, depth);
       } else if (op <= 6) {
         // Unlink a node into the free pool.
         ObjectHandle node = inDoc[pick(inDoc.size())];
@@ -375,6 +380,7 @@ TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {
           ObjectHandle node = inDoc[pick(inDoc.size())];
           if (!movable(node) || GetNodeType(node) == kLayerNode) continue;
           DeleteObjectEx(&node, false);
+          ++deletedCount;
         } else {
           size_t i = pick(freeNodes.size());
           ObjectHandle node = freeNodes[i];
@@ -414,6 +420,10 @@ TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {
       ASSERT_TRUE(faults.empty()) << faults.front();
       for (ObjectHandle layer : doc.layers) ASSERT_EQ(GetParentObject(layer), doc.header);
     }
+    // The run really moved, nested and deleted nodes.
+    EXPECT_GT(linkedCount, 300);
+    EXPECT_GT(deletedCount, 30);
+    EXPECT_GE(maxDepth, 4);
     for (ObjectHandle f : freeNodes) DeleteObjectEx(&f, false);
   }
   EXPECT_EQ(GetBytesInUse(), before);
