@@ -76,7 +76,7 @@ TransformMatrix& TranslateTransform(TransformMatrix& m, double dx, double dy, do
   return m;
 }
 
-void MultiplyTransforms(TransformMatrix& out, const TransformMatrix& a, const TransformMatrix& b) {
+TransformMatrix& MultiplyTransforms(TransformMatrix& out, const TransformMatrix& a, const TransformMatrix& b) {
   // Computed into a temporary, so out may be one of the operands.
   TransformMatrix r;
   const double* x = a.m;
@@ -89,6 +89,7 @@ void MultiplyTransforms(TransformMatrix& out, const TransformMatrix& a, const Tr
     }
   }
   out = r;
+  return out;
 }
 
 bool Invert4x4(const double in[16], double out[16]) {

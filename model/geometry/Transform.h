@@ -36,7 +36,8 @@ void TransformFrom4x4(const double m16[16], TransformMatrix& m);
 TransformMatrix& TranslateTransform(TransformMatrix& m, double dx, double dy, double dz);
 
 // out = a * b: applying out equals applying a, then b. out may be a or b.
-void MultiplyTransforms(TransformMatrix& out, const TransformMatrix& a, const TransformMatrix& b);
+// Returns out.
+TransformMatrix& MultiplyTransforms(TransformMatrix& out, const TransformMatrix& a, const TransformMatrix& b);
 
 // Inverts an affine 4x4 matrix; in and out may be the same. A singular
 // matrix (determinant negligible against the size of its terms) leaves out
