@@ -21,9 +21,10 @@ ObjectHandle FindInList(ObjectHandle first, int type) {
   return found;
 }
 
+// Passes over placeholders; the end node that closes the list is no object.
 ObjectHandle SkipPlaceholders(ObjectHandle h) {
   SkipObjectsOfType(kPlaceholderNode, &h, false);
-  return h;
+  return IsEndNode(h) ? nullptr : h;
 }
 
 ObjectHandle GetOrCreateHeaderNode(int type) {
