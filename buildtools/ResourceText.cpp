@@ -1,6 +1,7 @@
 #include "buildtools/ResourceText.h"
 
 #include "host/system/FileSystem.h"
+#include "host/system/TextEncoding.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
 
@@ -14,22 +15,6 @@
 namespace rc {
 
 namespace {
-
-// Unicode code points of the bytes 0x80-0x9F of Windows-1252; 0 where the
-// byte is unassigned.
-constexpr uint16_t kHigh1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-int To1252(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh1252[i] != 0 && kHigh1252[i] == cp) return 0x80 + i;
-  return -1;
-}
 
 std::string Hex(uint32_t cp) {
   char buf[16];
@@ -306,54 +291,7 @@ class Reader {
 }  // namespace
 
 bool Utf8ToWindows1252(std::string_view s, std::string& out, uint32_t& badCodePoint) {
-  out.clear();
-  size_t i = 0;
-  while (i < s.size()) {
-    const uint8_t c = uint8_t(s[i]);
-    uint32_t cp;
-    int extra;
-    if (c < 0x80) {
-      cp = c;
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else {
-      badCodePoint = 0xFFFFFFFF;
-      return false;
-    }
-    if (i + size_t(extra) >= s.size() && extra > 0) {  // cut short
-      badCodePoint = 0xFFFFFFFF;
-      return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      const uint8_t t = uint8_t(s[i + size_t(k)]);
-      if ((t & 0xC0) != 0x80) {
-        badCodePoint = 0xFFFFFFFF;
-        return false;
-      }
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      badCodePoint = 0xFFFFFFFF;
-      return false;
-    }
-    const int b = To1252(cp);
-    if (b < 0) {
-      badCodePoint = cp;
-      return false;
-    }
-    out += char(b);
-    i += size_t(extra) + 1;
-  }
-  return true;
+  return Utf8ToWindows1252Exact(s, out, badCodePoint);
 }
 
 bool ParseResourceText(std::string_view text, const std::string& fileName, const Defines& defines,

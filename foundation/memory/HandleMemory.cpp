@@ -105,6 +105,10 @@ long GetFreeMemory() { return FreeMem(); }
 long GetLargestBlockSize() { return 0x7FFFFFF0; }
 
 void* NewNoThrow(std::size_t n) {
+  // No machine this runs on can satisfy more than this; refusing it here keeps
+  // absurd sizes (a negative count turned unsigned) from reaching the heap.
+  constexpr std::size_t kLargestRequest = std::size_t(1) << 39;
+  if (n > kLargestRequest) return nullptr;
   // The nothrow form answers null where the throwing one raises bad_alloc;
   // memory from it is released with the plain operator delete.
   return ::operator new(n, std::nothrow);

@@ -1,5 +1,7 @@
 #include "host/system/FileSystem.h"
 
+#include "host/system/TextEncoding.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,36 +23,6 @@ extern char** environ;
 namespace hostfs {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F as Unicode code points. The five bytes the
-// character set leaves undefined map to the C1 control of the same value, as
-// the system's own conversion does, so every byte survives a round trip.
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
-char CodePointToWindows(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == cp) return char(0x80 + i);
-  return '?';
-}
 
 std::string LastComponent(const std::string& path) {
   std::string p = path;
@@ -91,62 +63,9 @@ std::string Opener() {
 
 }  // namespace
 
-std::string ToSystemPath(const std::string& programPath) {
-  std::string out;
-  out.reserve(programPath.size());
-  for (unsigned char c : programPath) {
-    if (c < 0x80)
-      out += char(c);
-    else if (c < 0xA0)
-      AppendUtf8(out, kHighControls[c - 0x80]);
-    else
-      AppendUtf8(out, c);
-  }
-  return out;
-}
+std::string ToSystemPath(const std::string& programPath) { return Windows1252ToUtf8(programPath); }
 
-std::string FromSystemPath(const std::string& systemPath) {
-  std::string out;
-  out.reserve(systemPath.size());
-  const size_t n = systemPath.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = systemPath[i];
-    if (c < 0x80) {
-      out += char(c);
-      ++i;
-      continue;
-    }
-    // Decode one UTF-8 sequence; a malformed or cut sequence gives one '?'
-    // for its first byte.
-    const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + size_t(extra) >= n) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char t = systemPath[i + k];
-      if ((t & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    // Overlong forms are refused: they could smuggle a "/" into a name.
-    static constexpr uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kMinimum[extra] || cp > 0x10FFFF) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += CodePointToWindows(cp);
-    i += size_t(extra) + 1;
-  }
-  return out;
-}
+std::string FromSystemPath(const std::string& systemPath) { return Utf8ToWindows1252(systemPath); }
 
 PathStatus GetPathStatus(const std::string& path) { return StatusFrom(path, true); }
 PathStatus GetLinkStatus(const std::string& path) { return StatusFrom(path, false); }
