@@ -124,10 +124,23 @@ bool IsTaggedRecordNode(Handle record) {
   return Load<int8_t>(*record, 13) == 76 && Load<uint32_t>(*record, 40) == kTaggedDataAuxType;
 }
 
-void ConvertIfPending(Handle record) {
-  if (RecordSize(record) < kTaggedRecordEntriesOffset) return;
-  if (Load<uint8_t>(*record, kTaggedRecordFlagsOffset) & kTaggedRecordSwapPending) SwapTaggedDataRecord(record);
+// Converts a record whose swap-pending flag is set and clears the flag.
+// Lookups convert by the current layout whatever the version byte says (the
+// document reader upgrades older records before anything looks them up);
+// the explicit conversion leaves older records to their own conversion.
+void ConvertRecord(Handle record, bool anyVersion) {
+  long size = RecordSize(record);
+  if (size < kTaggedRecordEntriesOffset) return;
+  char* r = *record;
+  uint8_t flags = Load<uint8_t>(r, kTaggedRecordFlagsOffset);
+  if (!(flags & kTaggedRecordSwapPending)) return;
+  if (!anyVersion && Load<uint8_t>(r, kTaggedRecordVersionOffset) == 0) return;
+  SwapBytes32(r + kTaggedRecordTagOffset);
+  KeyedTableSwap(r + kTaggedRecordTableOffset, kKeyedTableFromOtherOrder, SwapTaggedValue, r + size);
+  Store<uint8_t>(r, kTaggedRecordFlagsOffset, flags & ~kTaggedRecordSwapPending);
 }
+
+void ConvertIfPending(Handle record) { ConvertRecord(record, true); }
 
 // The record's table when its entry array and its data lie inside the block.
 struct TableView {
@@ -240,17 +253,7 @@ void SwapTaggedValue(void* value, uint32_t size, uint16_t /*key*/, int direction
   }
 }
 
-void SwapTaggedDataRecord(Handle record) {
-  long size = RecordSize(record);
-  if (size < kTaggedRecordEntriesOffset) return;
-  char* r = *record;
-  uint8_t flags = Load<uint8_t>(r, kTaggedRecordFlagsOffset);
-  if (!(flags & kTaggedRecordSwapPending)) return;
-  if (Load<uint8_t>(r, kTaggedRecordVersionOffset) == 0) return;  // the older layout converts on its own
-  SwapBytes32(r + kTaggedRecordTagOffset);
-  KeyedTableSwap(r + kTaggedRecordTableOffset, kKeyedTableFromOtherOrder, SwapTaggedValue, r + size);
-  Store<uint8_t>(r, kTaggedRecordFlagsOffset, flags & ~kTaggedRecordSwapPending);
-}
+void SwapTaggedDataRecord(Handle record) { ConvertRecord(record, false); }
 
 Handle FindTaggedDataRecord(ObjectHandle object, OSType ownerTag) {
   if (!object) return nullptr;

@@ -397,6 +397,16 @@ TEST_F(TaggedDataTest, ExplicitConversionSkipsOlderLayoutAndConvertsOnce) {
   const char* v = static_cast<const char*>(GetTaggedDataRecordEntry(r, 2));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(At<uint16_t>(v, 6), 0x0102);
+
+  // Lookups convert a pending record by the current layout whatever its
+  // version byte says.
+  Handle old = b.Make(fObject, kTagB, {{2, BigValue(13, {{1, 4}, {0x0304, 2}})}});
+  ASSERT_NE(old, nullptr);
+  (*old)[kTaggedRecordVersionOffset] = 0;
+  v = static_cast<const char*>(GetTaggedDataEntry(fObject, kTagB, 2));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(At<uint16_t>(v, 6), 0x0304);
+  EXPECT_EQ(At<uint8_t>(*old, kTaggedRecordFlagsOffset), 0);
 }
 
 TEST_F(TaggedDataTest, DamagedRecordsReadAsEmptyOrWithoutTheDamagedValue) {
