@@ -30,14 +30,14 @@ bool ResizeRecord(Handle record, long size) {
 }
 
 // Lays the table out for the values in ascending key order.
-void WriteTable(Handle record, const std::map<uint16_t, void*>& values) {
+void WriteTable(Handle record, const std::map<uint16_t, TaggedValueCopy>& values) {
   char* table = *record + kTaggedRecordTableOffset;
   KeyedTableInit(table, static_cast<uint16_t>(values.size()));
-  for (const auto& [key, value] : values) KeyedTableAppend(table, key, value, TaggedValueSize(value));
+  for (const auto& [key, value] : values) KeyedTableAppend(table, key, value.data, value.size);
 }
 
-void FreeValues(std::map<uint16_t, void*>& values) {
-  for (auto& [key, value] : values) std::free(value);
+void FreeValues(std::map<uint16_t, TaggedValueCopy>& values) {
+  for (auto& [key, value] : values) std::free(value.data);
   values.clear();
 }
 
@@ -85,7 +85,7 @@ void* TaggedDataAccess::GetData(uint16_t key) {
   auto it = fImp->fValues.find(key);
   if (it == fImp->fValues.end()) return nullptr;
   fImp->fWrittenBack = false;
-  return it->second;
+  return it->second.data;
 }
 
 bool TaggedDataAccess::SetData(uint16_t key, const void* value) {
@@ -98,7 +98,7 @@ bool TaggedDataAccess::SetData(uint16_t key, const void* value) {
   }
   std::memcpy(copy, value, size);
   try {
-    fImp->fValues.emplace(key, copy);
+    fImp->fValues.emplace(key, TaggedValueCopy{copy, size});
   } catch (const std::bad_alloc&) {
     std::free(copy);
     SetMemErrorFlag();
@@ -111,7 +111,7 @@ bool TaggedDataAccess::SetData(uint16_t key, const void* value) {
 void TaggedDataAccess::RemoveData(uint16_t key) {
   auto it = fImp->fValues.find(key);
   if (it == fImp->fValues.end()) return;
-  std::free(it->second);
+  std::free(it->second.data);
   fImp->fValues.erase(it);
   fImp->fWrittenBack = false;
 }
@@ -127,7 +127,7 @@ void TaggedDataAccess::Flatten() {
   const auto& values = fImp->fValues;
   uint64_t n = values.size();
   uint64_t sizes = 0;
-  for (const auto& [key, value] : values) sizes += TaggedValueSize(value);
+  for (const auto& [key, value] : values) sizes += value.size;
   uint64_t tableBytes = sizes + 6 * (n + 1);
   if (n > 0xFFFE || tableBytes > kMaxTableBytes) throw TKVDataMapException(kFlattenFailure);
   long recordBytes = static_cast<long>(kTaggedRecordOverhead + tableBytes);

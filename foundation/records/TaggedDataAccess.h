@@ -20,6 +20,15 @@
 #include <cstdint>
 #include <map>
 
+// An owned copy of a value (a heap block from malloc) and the size it had
+// when it was stored. The size is kept apart because callers may change the
+// copy through GetData, its header included; the write-back copies exactly
+// the block that was allocated.
+struct TaggedValueCopy {
+  void* data;
+  uint32_t size;
+};
+
 class TaggedDataAccessImp_ {
  public:
   TaggedDataAccessImp_(ObjectHandle object, OSType ownerTag, bool rewriteInPlace)
@@ -28,7 +37,7 @@ class TaggedDataAccessImp_ {
 
   ObjectHandle fObject;
   OSType fOwnerTag;
-  std::map<uint16_t, void*> fValues;  // owned copies, each exactly the value's size
+  std::map<uint16_t, TaggedValueCopy> fValues;  // ascending key order
   uint8_t fRewriteInPlace;
   // The record holds the map as it is: set by a successful write-back, cleared
   // by every change (and by GetData, which hands out a writable copy).

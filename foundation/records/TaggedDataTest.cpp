@@ -202,6 +202,21 @@ TEST_F(TaggedDataTest, SetDataRefusesPresentKeysAndUnknownTypes) {
   EXPECT_TRUE(access.SetData(4, second.p));  // replacing is remove, then set
 }
 
+TEST_F(TaggedDataTest, AChangedCountInACopyDoesNotWidenWhatIsWritten) {
+  Value v(kTaggedLongs8, 1);
+  v.Set<int32_t>(6, 9);
+  {
+    TaggedDataAccess access(fObject, kTagA, false);
+    ASSERT_TRUE(access.SetData(1, v.p));
+    uint32_t huge = 1000;
+    std::memcpy(static_cast<char*>(access.GetData(1)) + 2, &huge, 4);
+  }
+  Handle r = FindTaggedDataRecord(fObject, kTagA);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(GetHandleSize(r), 62 + 12 + 10);
+  EXPECT_EQ(GetTaggedDataEntry(fObject, kTagA, 1), nullptr);  // claims more than its entry holds
+}
+
 TEST_F(TaggedDataTest, FailedWriteBackKeepsTheOldRecordAndTheDestructorDoesNotThrow) {
   Value small(kTaggedDoubles, 1);
   small.Set<double>(6, 2.5);
