@@ -1,4 +1,5 @@
 # planora_library(<name> [DEPS lib...])
+# (A main.cpp belongs to an executable, never to the library.)
 # One static library per top-level folder: every .cpp below the folder that is
 # not a test (<Name>Test.cpp) goes into it.
 function(planora_library name)
@@ -6,6 +7,7 @@ function(planora_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*Test\\.cpp$")
   list(FILTER srcs EXCLUDE REGEX ".*/testdata/.*")
+  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     set(scope PUBLIC)
