@@ -6,6 +6,7 @@
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/NodeHolds.h"
 #include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectProperties.h"
 #include "model/undo/UndoSystem.h"
 
 #include <new>
@@ -465,4 +466,32 @@ ObjectHandle MergeSortedObjectLists(ObjectHandle a, ObjectHandle b, ObjectOrder 
   while (a) take(a);
   while (b) take(b);
   return head;
+}
+
+void DeferredDelete::EventEnding() {
+  const TObjectModelHooks& hooks = ObjectModelHooks();
+  auto lookup = [&](int32_t ref) { return hooks.refNumberToHandle ? hooks.refNumberToHandle(ref) : nullptr; };
+  for (const auto& [ref, value] : fEntryRemovals) {
+    ObjectHandle h = lookup(ref);
+    int type = GetNodeType(h);
+    if (type < 0 || type == kEndNode || type == kPlaceholderNode) continue;
+    if (!IsUndoNotRecording()) {
+      std::unique_ptr<TUndoPrimitive> p(new (std::nothrow)
+                                            TUndoSwapPrimitive(TUndoSwapPrimitive::kChanged, h, nullptr));
+      if (p)
+        AddUndoPrimitive(std::move(p));
+      else
+        SetMemErrorFlag();
+    }
+    RemoveObjectKeyedEntry(h, 5, value);
+    RemoveObjectKeyedEntry(h, 4, value);
+  }
+  for (int32_t ref : fDeletions) {
+    ObjectHandle h = lookup(ref);
+    if (!NodeOf(h)) continue;
+    if (hooks.deleteObjectWithUndo)
+      hooks.deleteObjectWithUndo(h);
+    else
+      DeleteObject(&h);
+  }
 }

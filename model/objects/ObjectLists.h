@@ -12,6 +12,10 @@
 #pragma once
 
 #include "model/objects/NodeRecord.h"
+#include "model/undo/UndoSystem.h"
+
+#include <utility>
+#include <vector>
 
 // Insertion positions.
 enum : short {
@@ -92,3 +96,20 @@ ObjectHandle MergeSortedObjectLists(ObjectHandle a, ObjectHandle b, ObjectOrder 
 // the document header, a type-54 node or the container being edited. The
 // script run time may install its own rule (ObjectModelHooks).
 ObjectHandle GetTopContainerObject(ObjectHandle h);
+
+// Work left to the end of the current undo event. When the event ends: for
+// each (object reference, value) of the first list whose object still exists
+// and is neither an end node nor a placeholder, the object is recorded as
+// changed and the keyed entries (5, value) and then (4, value) are removed
+// from its keyed association record; then each object of the second list that
+// still exists is deleted with undo (the deletion records its own primitive).
+class DeferredDelete : public TUndoEndEventCallback {
+ public:
+  void AddEntryRemoval(int32_t objectRef, int32_t value) { fEntryRemovals.emplace_back(objectRef, value); }
+  void AddDeletion(int32_t objectRef) { fDeletions.push_back(objectRef); }
+  void EventEnding() override;
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> fEntryRemovals;
+  std::vector<int32_t> fDeletions;
+};

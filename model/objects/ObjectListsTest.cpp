@@ -3,6 +3,8 @@
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/UserLog.h"
 #include "model/objects/NodeHolds.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectProperties.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/Walkers.h"
 #include "model/undo/UndoSystem.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 using namespace objtest;
@@ -323,6 +326,44 @@ TEST_F(ObjectListsTest, LinkIntoObjectListAndMerge) {
     prev = h;
   }
   DeleteObjectList(&merged);
+}
+
+std::map<int32_t, ObjectHandle> gRefs;
+
+TEST_F(ObjectListsTest, DeferredDeleteRunsWhenTheEventEnds) {
+  TestDocument doc(1);
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) {
+    auto it = gRefs.find(ref);
+    return it == gRefs.end() ? ObjectHandle(nullptr) : it->second;
+  };
+  ObjectHandle keeper = MakeLine(), doomed = MakeLine(), placeholder = Make(kPlaceholderNode, 40);
+  for (ObjectHandle h : {keeper, doomed, placeholder}) InsertObject(h, kInsertLastChild, doc.layers[0]);
+  gRefs = {{1, keeper}, {2, doomed}, {3, placeholder}};
+  ObjectHandle rec = Make(kKeyedAssociationNode, kKeyedEntriesOffset + 3 * kKeyedEntrySize);
+  WriteNodeField(rec, kKeyedCountOffset, int16_t(3));
+  const int16_t keys[3] = {5, 4, 5};
+  const int32_t values[3] = {7, 7, 8};
+  for (int i = 0; i < 3; ++i) SetKeyedEntry(rec, i, keys[i], values[i]);
+  InsertObject(rec, kInsertFirstAttached, keeper);
+
+  BeginUndoEvent(1, 0);
+  auto dd = std::make_unique<DeferredDelete>();
+  dd->AddEntryRemoval(1, 7);
+  dd->AddEntryRemoval(3, 7);   // a placeholder is passed over
+  dd->AddEntryRemoval(99, 7);  // no such object
+  dd->AddDeletion(2);
+  dd->AddDeletion(98);
+  RegisterUndoEndEventCallback(std::move(dd));
+  EXPECT_EQ(GetKeyedEntryCount(rec), 3);  // nothing happens before the event ends
+  EndUndoEvent();
+
+  EXPECT_EQ(GetKeyedEntryCount(rec), 1);
+  EXPECT_EQ(FindKeyedValue(keeper, 5), 8);
+  EXPECT_EQ(GetParentObject(doomed), nullptr);  // deleted, kept by its primitive
+  EXPECT_EQ(CountUndoPrimitives(), 2u);      // keeper changed, doomed deleted
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+  ObjectModelHooks() = TObjectModelHooks{};
+  gRefs.clear();
 }
 
 // Many random operations over a document; the link invariants are checked

@@ -68,6 +68,8 @@ struct TObjectModelHooks {
   // Core services: the attached record of a type in an object's attached list
   // (null: the first node of that type along the attached list).
   ObjectHandle (*findAuxObject)(ObjectHandle object, int type) = nullptr;
+  // Plug-in interface: delete an object with undo (null: DeleteObject).
+  void (*deleteObjectWithUndo)(ObjectHandle object) = nullptr;
   // References: whether an object is a layer link inside a design-layer viewport.
   bool (*isInDLViewportAuxList)(ObjectHandle object) = nullptr;  // null: false
 };
