@@ -322,9 +322,9 @@ TEST_F(FileIdentifierDiskTest, AttributeWords) {
 }
 
 TEST_F(FileIdentifierDiskTest, ReadOnlyFilesAndFolders) {
-  if (RunningAsSuperuser()) GTEST_SKIP() << "permissions do not apply to the superuser";
   dir.MakeFile("ro.txt");
   dir.MakeFolder("ro");
+  ScopedUnprivilegedUser unprivileged(dir);
   ASSERT_EQ(::chmod((dir / "ro.txt").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
   uint32_t word = 0;

@@ -149,10 +149,10 @@ TEST_F(ShortcutResolverTest, ComponentAnswers) {
 }
 
 TEST_F(ShortcutResolverTest, AccessDeniedCountsAsExistingAndIsNotFollowed) {
-  if (RunningAsSuperuser()) GTEST_SKIP() << "permissions do not apply to the superuser";
   dir.MakeFolder("locked");
   dir.MakeFolder("target");
   dir.MakeLink("locked/inner", dir / "target");
+  ScopedUnprivilegedUser unprivileged(dir);
   ASSERT_EQ(::chmod((dir / "locked").c_str(), 0), 0);
   std::string target;
   bool isShortcut = true;

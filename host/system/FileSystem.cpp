@@ -47,7 +47,8 @@ PathStatus StatusFrom(const std::string& path, bool follow) {
   status.isRegular = S_ISREG(st.st_mode);
   status.kind = S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
   status.size = status.isRegular ? uint64_t(st.st_size) : 0;
-  status.writable = ::access(sys.c_str(), W_OK) == 0;
+  // Judged with the effective ids, as every other access of the program is.
+  status.writable = ::faccessat(AT_FDCWD, sys.c_str(), W_OK, AT_EACCESS) == 0;
   const std::string name = LastComponent(path);
   status.hidden = !name.empty() && name[0] == '.' && name != "." && name != "..";
   return status;

@@ -61,5 +61,30 @@ class TempFolder {
   std::string fPath;
 };
 
-// Permission tests mean nothing to the superuser.
-inline bool RunningAsSuperuser() { return ::geteuid() == 0; }
+// Permission tests mean nothing to the superuser, and CI runs as root: while
+// this object lives, a superuser process acts as the unprivileged user
+// "nobody", who is given the test folder first. Other users are left alone.
+class ScopedUnprivilegedUser {
+ public:
+  explicit ScopedUnprivilegedUser(const TempFolder& folder) {
+    if (::geteuid() != 0) return;
+    std::error_code ec;
+    ::lchown(folder.Path().c_str(), kNobody, kNobody);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder.Path(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      ::lchown(it->path().c_str(), kNobody, kNobody);
+    fDropped = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    EXPECT_TRUE(fDropped);
+  }
+  ~ScopedUnprivilegedUser() {
+    if (!fDropped) return;
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(::setegid(0), 0);
+  }
+  ScopedUnprivilegedUser(const ScopedUnprivilegedUser&) = delete;
+  ScopedUnprivilegedUser& operator=(const ScopedUnprivilegedUser&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool fDropped = false;
+};
