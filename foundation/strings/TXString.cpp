@@ -106,7 +106,21 @@ bool TXString::Reallocate(unsigned newCapacity) {
   const bool oldHeap = HasHeapBlock();
   unsigned char* block;
   if (oldHeap || uint64_t(newCapacity) + 2 >= kInlineLimit) {
-    block = reinterpret_cast<unsigned char*>(NewPointerChecked(long(newCapacity) + 1));
+    long size = long(newCapacity) + 1;
+    if (oldHeap && newCapacity > fCapacity) {
+      // A heap block that grows is given room beyond its capacity (half as
+      // much again, while memory is plentiful), so that a run of appends does
+      // not copy the whole text at every 16-byte step. The capacity itself
+      // stays the rounded value.
+      long physical = GetPtrSize(reinterpret_cast<Ptr>(oldBlock));
+      if (size <= physical) {
+        fCapacity = newCapacity;
+        return true;
+      }
+      long roomy = std::min<long>(physical + physical / 2, long(kMaxCapacity) + 1);
+      if (roomy > size && GetFreeMemory() - (roomy - size) > kMemoryReserveBytes + size) size = roomy;
+    }
+    block = reinterpret_cast<unsigned char*>(NewPointerChecked(size));
     if (!block) return false;  // the allocation has raised the memory-error flag
     block[0] = kHeapTag;
   } else {
@@ -331,6 +345,11 @@ TXString& TXString::Append(ConstStr255Param s) {
 TXString& TXString::Append(const TXString& other) { return Append(other.fText); }
 
 TXString& TXString::AppendChar(char c) {
+  if (c != 0 && uint64_t(fLength) + 3 <= fCapacity) {
+    fText[fLength] = c;
+    SetLengthFields(fLength + 1);
+    return *this;
+  }
   const char text[2] = {c, 0};
   return Append(text);
 }

@@ -14,12 +14,13 @@
 // the memory-error flag and, where the operation answers a result, answers false.
 #pragma once
 
+#include "foundation/platform/DebugObject.h"
 #include "host/toolbox/MacTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class TXString {
+class TXString : public TDebugObject {
  public:
   TXString();
   TXString(const TXString& other);
