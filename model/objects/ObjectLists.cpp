@@ -400,6 +400,9 @@ void DisposeObjectNode(ObjectHandle h) {
     return;
   }
   if (IsObjectNodeDisposalPending(h)) return;  // already asked; the last hold frees it
+  // A node disposed in place is taken out first, so that its neighbours and
+  // owner keep no id of a freed node (ids are reused).
+  if ((n->fLink & kLinkOwnerMask) || n->fPrev || n->fNext) UnlinkObject(h);
   const TObjectModelHooks& hooks = ObjectModelHooks();
   bool held = GetObjectNodeHoldCount(h) > 0;
   if ((n->fLink & kLinkUndoHeld) &&

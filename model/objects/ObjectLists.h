@@ -79,9 +79,9 @@ void DeleteObjectList(ObjectHandle* head);
 void DisposeDeletedObject(ObjectHandle* h, bool disposeNow, uint16_t linkBit);
 void DisposeObjectListEx(ObjectHandle first, bool disposeNow, uint16_t extra);
 
-// The final release of one node record. A node that an undo primitive or a
-// running walk still holds is not freed: it is taken out of its links and
-// freed when the last hold ends.
+// The final release of one node record. A node still in a list is taken out
+// first. A node that an undo primitive or a running walk still holds is not
+// freed: its own links are cleared and it is freed when the last hold ends.
 void DisposeObjectNode(ObjectHandle h);
 // A node with its child list (recursively) and its attached list.
 void DisposeObjectTree(ObjectHandle h);

@@ -303,6 +303,23 @@ TEST_F(ObjectListsTest, WalkCallbackMayDeleteTheNodeItIsOffered) {
   EXPECT_EQ(GetBytesInUse(), before);
 }
 
+TEST_F(ObjectListsTest, DisposingALinkedNodeTakesItOut) {
+  ObjectHandle g = MakeGroup();
+  ObjectHandle a = MakeLine(), b = MakeLine(), c = MakeLine();
+  for (ObjectHandle h : {a, b, c}) InsertObject(h, kInsertLastChild, g);
+  ObjectHandle r1 = Make(kTagNode, 60), r2 = Make(kTagNode, 60);
+  InsertObject(r1, kInsertLastAttached, g);
+  InsertObject(r2, kInsertLastAttached, g);
+  DisposeObjectTree(b);
+  DisposeObjectNode(a);
+  DisposeObjectNode(r1);
+  EXPECT_EQ(ListOf(GetNodeFirstChild(g)).size(), 2u);  // c and the end node
+  EXPECT_EQ(GetNodeFirstChild(g), c);
+  EXPECT_EQ(GetNodeAuxList(g), r2);
+  EXPECT_TRUE(CheckTree(g).empty());
+  DisposeObjectTree(g);
+}
+
 TEST_F(ObjectListsTest, LinkIntoObjectListAndMerge) {
   ObjectHandle head = nullptr;
   ObjectHandle v[6];
