@@ -1,5 +1,7 @@
 #include "foundation/records/TaggedData.h"
 
+#include "foundation/memory/ByteAccess.h"
+
 #include "foundation/memory/HandleMemory.h"
 #include "modeling/composite/KeyedTable.h"
 #include "sdk/callbacks/ObjectListCallbacks.h"
@@ -8,18 +10,6 @@
 #include <cstring>
 
 namespace {
-
-template <class T>
-T Load(const void* p, long at) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(p) + at, sizeof v);
-  return v;
-}
-
-template <class T>
-void Store(void* p, long at, T v) {
-  std::memcpy(static_cast<char*>(p) + at, &v, sizeof v);
-}
 
 // Largest value size: the record's 32-bit data total must still hold the
 // value, its table and the record around it.
@@ -103,12 +93,12 @@ void* MakeValue(int type, uint32_t count) {
     SetMemErrorFlag();
     return nullptr;
   }
-  Store<int16_t>(value, 0, static_cast<int16_t>(type));
+  StoreAt<int16_t>(value, 0, static_cast<int16_t>(type));
   if (type == kTaggedTransform) {
     const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     std::memcpy(static_cast<char*>(value) + 2, identity, sizeof identity);
   } else if (InfoOf(type)->elementSize) {
-    Store<uint32_t>(value, kTaggedValueCountOffset, count);
+    StoreAt<uint32_t>(value, kTaggedValueCountOffset, count);
   }
   return value;
 }
@@ -121,7 +111,7 @@ long RecordSize(Handle record) { return record && *record ? GetHandleByteSize(re
 bool IsTaggedRecordNode(Handle record) {
   // Node type 76 at offset 13, aux type at 40, and room for the table header.
   if (RecordSize(record) < kTaggedRecordEntriesOffset) return false;
-  return Load<int8_t>(*record, 13) == 76 && Load<uint32_t>(*record, 40) == kTaggedDataAuxType;
+  return LoadAt<int8_t>(*record, 13) == 76 && LoadAt<uint32_t>(*record, 40) == kTaggedDataAuxType;
 }
 
 // Converts a record whose swap-pending flag is set and clears the flag.
@@ -132,12 +122,12 @@ void ConvertRecord(Handle record, bool anyVersion) {
   long size = RecordSize(record);
   if (size < kTaggedRecordEntriesOffset) return;
   char* r = *record;
-  uint8_t flags = Load<uint8_t>(r, kTaggedRecordFlagsOffset);
+  uint8_t flags = LoadAt<uint8_t>(r, kTaggedRecordFlagsOffset);
   if (!(flags & kTaggedRecordSwapPending)) return;
-  if (!anyVersion && Load<uint8_t>(r, kTaggedRecordVersionOffset) == 0) return;
+  if (!anyVersion && LoadAt<uint8_t>(r, kTaggedRecordVersionOffset) == 0) return;
   SwapBytes32(r + kTaggedRecordTagOffset);
   KeyedTableSwap(r + kTaggedRecordTableOffset, kKeyedTableFromOtherOrder, SwapTaggedValue, r + size);
-  Store<uint8_t>(r, kTaggedRecordFlagsOffset, flags & ~kTaggedRecordSwapPending);
+  StoreAt<uint8_t>(r, kTaggedRecordFlagsOffset, flags & ~kTaggedRecordSwapPending);
 }
 
 void ConvertIfPending(Handle record) { ConvertRecord(record, true); }
@@ -166,7 +156,7 @@ bool ReadTable(Handle record, TableView* view) {
 // The value of entry i when it lies inside the record's data and fits in its
 // entry; its extent is the entry's size.
 const char* ValueAt(const TableView& t, uint16_t i, uint16_t* key, uint32_t* extent) {
-  *key = Load<uint16_t>(t.table, 6 + 6 * long(i));
+  *key = LoadAt<uint16_t>(t.table, 6 + 6 * long(i));
   if (*key == kKeyedTableFree) return nullptr;
   uint32_t offset = KeyedTableOffset(t.table, i);
   uint32_t end = i + 1 < t.count ? KeyedTableOffset(t.table, uint16_t(i + 1)) : t.total;
@@ -174,7 +164,7 @@ const char* ValueAt(const TableView& t, uint16_t i, uint16_t* key, uint32_t* ext
   uint32_t room = end - offset;
   const char* value = t.table + 6 + offset;
   if (room < 2) return nullptr;
-  const TypeInfo* info = InfoOf(Load<int16_t>(value, 0));
+  const TypeInfo* info = InfoOf(LoadAt<int16_t>(value, 0));
   if (!info) return nullptr;
   if (info->elementSize && room < kTaggedValueElementsOffset) return nullptr;
   uint32_t size = TaggedValueSize(value);
@@ -185,11 +175,11 @@ const char* ValueAt(const TableView& t, uint16_t i, uint16_t* key, uint32_t* ext
 
 }  // namespace
 
-int16_t GetTaggedValueType(const void* value) { return value ? Load<int16_t>(value, 0) : 0; }
+int16_t GetTaggedValueType(const void* value) { return value ? LoadAt<int16_t>(value, 0) : 0; }
 
 uint32_t GetTaggedValueCount(const void* value) {
   const TypeInfo* info = InfoOf(GetTaggedValueType(value));
-  return info && info->elementSize ? Load<uint32_t>(value, kTaggedValueCountOffset) : 0;
+  return info && info->elementSize ? LoadAt<uint32_t>(value, kTaggedValueCountOffset) : 0;
 }
 
 uint32_t TaggedElementSize(int type) {
@@ -232,7 +222,7 @@ void SwapTaggedValue(void* value, uint32_t size, uint16_t /*key*/, int direction
   char* v = static_cast<char*>(value);
   bool fromOther = direction == kKeyedTableFromOtherOrder;
   if (fromOther) SwapBytes16(v);
-  int type = Load<int16_t>(v, 0);
+  int type = LoadAt<int16_t>(v, 0);
   if (!fromOther) SwapBytes16(v);
   const TypeInfo* info = InfoOf(type);
   if (!info) return;
@@ -242,7 +232,7 @@ void SwapTaggedValue(void* value, uint32_t size, uint16_t /*key*/, int direction
   }
   if (size < kTaggedValueElementsOffset) return;
   if (fromOther) SwapBytes32(v + kTaggedValueCountOffset);
-  uint32_t count = Load<uint32_t>(v, kTaggedValueCountOffset);
+  uint32_t count = LoadAt<uint32_t>(v, kTaggedValueCountOffset);
   if (!fromOther) SwapBytes32(v + kTaggedValueCountOffset);
   uint64_t full = SizeOf(type, count);
   if (!full || full > size) return;
@@ -261,7 +251,7 @@ Handle FindTaggedDataRecord(ObjectHandle object, OSType ownerTag) {
        r = FindNextTaggedAuxData(CB_NextObject(r), kTaggedDataAuxType)) {
     if (!IsTaggedRecordNode(r)) continue;
     ConvertIfPending(r);
-    if (Load<uint32_t>(*r, kTaggedRecordTagOffset) == ownerTag) return r;
+    if (LoadAt<uint32_t>(*r, kTaggedRecordTagOffset) == ownerTag) return r;
   }
   return nullptr;
 }
@@ -274,7 +264,7 @@ void* GetTaggedDataRecordEntryExtent(Handle record, uint16_t key, uint32_t* exte
   for (uint16_t i = 0; i < t.count; ++i) {
     uint16_t k;
     uint32_t room;
-    if (Load<uint16_t>(t.table, 6 + 6 * long(i)) != key) continue;
+    if (LoadAt<uint16_t>(t.table, 6 + 6 * long(i)) != key) continue;
     const char* value = ValueAt(t, i, &k, &room);
     if (!value) return nullptr;  // the key's first entry is damaged
     if (extent) *extent = room;
@@ -294,7 +284,7 @@ void* GetTaggedDataEntry(ObjectHandle object, OSType ownerTag, uint16_t key) {
 OSType GetTaggedDataRecordTag(Handle record) {
   if (!IsTaggedRecordNode(record)) return 0;
   ConvertIfPending(record);
-  return Load<uint32_t>(*record, kTaggedRecordTagOffset);
+  return LoadAt<uint32_t>(*record, kTaggedRecordTagOffset);
 }
 
 void ForEachTaggedValue(Handle record, TaggedValueVisitor visit, void* data) {

@@ -1,5 +1,7 @@
 #include "model/geometry/WorldGeometry.h"
 
+#include "foundation/memory/ByteAccess.h"
+
 #include "model/geometry/Transform.h"
 
 #include <algorithm>
@@ -310,7 +312,7 @@ double DistanceBetweenCoordinates(double y1, double x1, double y2, double x2) {
 
 void SwapDoubleBytes(void* p, std::size_t count) {
   unsigned char* bytes = static_cast<unsigned char*>(p);
-  for (std::size_t i = 0; i < count; ++i, bytes += 8) std::reverse(bytes, bytes + 8);
+  for (std::size_t i = 0; i < count; ++i, bytes += 8) ReverseBytes(bytes, 8);
 }
 
 void SwapWorldPtBytes(WorldPt& p) { SwapDoubleBytes(&p, 2); }

@@ -1,47 +1,37 @@
 #include "modeling/composite/KeyedTable.h"
 
+#include "foundation/memory/ByteAccess.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-template <class T>
-T Load(const void* p, uint32_t at) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(p) + at, sizeof v);
-  return v;
-}
-
-template <class T>
-void Store(void* p, uint32_t at, T v) {
-  std::memcpy(static_cast<char*>(p) + at, &v, sizeof v);
-}
-
 uint32_t EntryAt(uint16_t index) { return kKeyedTableHeaderSize + kKeyedTableEntrySize * uint32_t(index); }
-uint16_t KeyOf(const void* table, uint16_t index) { return Load<uint16_t>(table, EntryAt(index)); }
-uint32_t RawOffset(const void* table, uint16_t index) { return Load<uint32_t>(table, EntryAt(index) + 2); }
+uint16_t KeyOf(const void* table, uint16_t index) { return LoadAt<uint16_t>(table, EntryAt(index)); }
+uint32_t RawOffset(const void* table, uint16_t index) { return LoadAt<uint32_t>(table, EntryAt(index) + 2); }
 
 }  // namespace
 
-uint16_t KeyedTableCount(const void* table) { return Load<uint16_t>(table, 0); }
-uint32_t KeyedTableTotal(const void* table) { return Load<uint32_t>(table, 2); }
+uint16_t KeyedTableCount(const void* table) { return LoadAt<uint16_t>(table, 0); }
+uint32_t KeyedTableTotal(const void* table) { return LoadAt<uint32_t>(table, 2); }
 
 void KeyedTableInit(void* table, uint16_t n) {
   uint32_t start = kKeyedTableHeaderSize + kKeyedTableEntrySize * uint32_t(n);
-  Store<uint16_t>(table, 0, n);
-  Store<uint32_t>(table, 2, start);
+  StoreAt<uint16_t>(table, 0, n);
+  StoreAt<uint32_t>(table, 2, start);
   for (uint16_t i = 0; i < n; ++i) {
-    Store<uint16_t>(table, EntryAt(i), kKeyedTableFree);
-    Store<uint32_t>(table, EntryAt(i) + 2, start);
+    StoreAt<uint16_t>(table, EntryAt(i), kKeyedTableFree);
+    StoreAt<uint32_t>(table, EntryAt(i) + 2, start);
   }
 }
 
 bool KeyedTableClaim(void* table, uint16_t key) {
   uint16_t index = KeyedTableFind(table, kKeyedTableFree);
   if (index == kKeyedTableNoIndex) return false;
-  Store<uint16_t>(table, EntryAt(index), key);
-  Store<uint32_t>(table, EntryAt(index) + 2, KeyedTableTotal(table));
+  StoreAt<uint16_t>(table, EntryAt(index), key);
+  StoreAt<uint32_t>(table, EntryAt(index) + 2, KeyedTableTotal(table));
   return true;
 }
 
@@ -79,8 +69,8 @@ void KeyedTableInsertBytes(void* table, uint16_t index, uint32_t position, const
   char* data = static_cast<char*>(table) + kKeyedTableHeaderSize;
   if (total > at) std::memmove(data + at + length, data + at, total - at);
   if (length && src) std::memmove(data + at, src, length);
-  for (uint16_t i = uint16_t(index + 1); i < n; ++i) Store<uint32_t>(table, EntryAt(i) + 2, RawOffset(table, i) + length);
-  Store<uint32_t>(table, 2, total + length);
+  for (uint16_t i = uint16_t(index + 1); i < n; ++i) StoreAt<uint32_t>(table, EntryAt(i) + 2, RawOffset(table, i) + length);
+  StoreAt<uint32_t>(table, 2, total + length);
 }
 
 void KeyedTableAppend(void* table, uint16_t key, const void* src, uint32_t length) {
@@ -104,8 +94,8 @@ bool KeyedTableSwap(void* table, int direction, KeyedTableConverter converter, c
   uint64_t arrayEnd = EntryAt(n);
   uint64_t room = end ? uint64_t(static_cast<const char*>(end) - base) : UINT64_MAX;
   if (end && (static_cast<const char*>(end) < base || arrayEnd > room)) {
-    Store<uint16_t>(table, 0, 0);
-    Store<uint32_t>(table, 2, 0);
+    StoreAt<uint16_t>(table, 0, 0);
+    StoreAt<uint32_t>(table, 2, 0);
     return false;
   }
   if (!fromOther) {
@@ -120,10 +110,10 @@ bool KeyedTableSwap(void* table, int direction, KeyedTableConverter converter, c
   std::vector<Block> blocks(n);
   for (uint16_t i = 0; i < n; ++i) {
     char* entry = base + EntryAt(i);
-    if (!fromOther) blocks[i] = {Load<uint16_t>(entry, 0), Load<uint32_t>(entry, 2)};
+    if (!fromOther) blocks[i] = {LoadAt<uint16_t>(entry, 0), LoadAt<uint32_t>(entry, 2)};
     SwapBytes16(entry);
     SwapBytes32(entry + 2);
-    if (fromOther) blocks[i] = {Load<uint16_t>(entry, 0), Load<uint32_t>(entry, 2)};
+    if (fromOther) blocks[i] = {LoadAt<uint16_t>(entry, 0), LoadAt<uint32_t>(entry, 2)};
   }
   if (!converter) return true;
   for (uint16_t i = 0; i < n; ++i) {
@@ -138,17 +128,6 @@ bool KeyedTableSwap(void* table, int direction, KeyedTableConverter converter, c
   return true;
 }
 
-void SwapBytes16(void* p) {
-  auto* b = static_cast<unsigned char*>(p);
-  std::swap(b[0], b[1]);
-}
-
-void SwapBytes32(void* p) {
-  auto* b = static_cast<unsigned char*>(p);
-  std::reverse(b, b + 4);
-}
-
-void SwapBytes64(void* p) {
-  auto* b = static_cast<unsigned char*>(p);
-  std::reverse(b, b + 8);
-}
+void SwapBytes16(void* p) { ReverseBytes(p, 2); }
+void SwapBytes32(void* p) { ReverseBytes(p, 4); }
+void SwapBytes64(void* p) { ReverseBytes(p, 8); }
