@@ -455,3 +455,14 @@ TEST(TXString, DoubleByteTextOnAJapaneseSystem) {
   TXString m("\x82" "a" "a");
   ExpectText(m.MakeUpper(), "\x82" "aA");
 }
+
+TEST(TXString, ChunkedConversionNeverSplitsADoubleByteCharacter) {
+  ScopedLocale japanese(kJapaneseLocaleId);
+  // The special character's lead byte is the last byte of the first 16,384-byte chunk.
+  const std::string head(16383, 'a');
+  TXString s((head + "\x87\x40" + "z").c_str());
+  EXPECT_EQ(s.ConvertWindowsToMac(), 16386u);
+  ExpectText(s, head + "\x85\x40" + "z");
+  EXPECT_EQ(s.ConvertMacToWindows(), 16386u);
+  ExpectText(s, head + "\x87\x40" + "z");
+}
