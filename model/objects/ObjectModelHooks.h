@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct WorldPt;
+
 struct TObjectModelHooks {
   // References subsystem: forget an object that is being disposed.
   void (*releaseObjectReferences)(ObjectHandle object) = nullptr;
@@ -70,6 +72,9 @@ struct TObjectModelHooks {
   ObjectHandle (*findAuxObject)(ObjectHandle object, int type) = nullptr;
   // Plug-in interface: delete an object with undo (null: DeleteObject).
   void (*deleteObjectWithUndo)(ObjectHandle object) = nullptr;
+  // Drawing engine: removes the plan rotation from a point in place (null:
+  // the plan is not rotated).
+  void (*planRotationInverseTransformPoint)(WorldPt* point) = nullptr;
   // References: whether an object is a layer link inside a design-layer viewport.
   bool (*isInDLViewportAuxList)(ObjectHandle object) = nullptr;  // null: false
 };
