@@ -112,7 +112,8 @@ TEST(TXString, ConstructionAndLongTexts) {
   TXString g;
   g = a;
   ExpectText(g, long300);
-  g = g;  // self-assignment keeps the text
+  const TXString& alias = g;
+  g = alias;  // self-assignment keeps the text
   ExpectText(g, long300);
   g = "short";
   ExpectText(g, "short");

@@ -43,7 +43,8 @@ TEST(TXUniString, GrowthInStepsOf16) {
   TXUniString n(u"abcdef", 3);
   EXPECT_EQ(Text(n), u"abc");
   TXUniString copy(n);
-  copy = copy;
+  const TXUniString& alias = copy;
+  copy = alias;
   EXPECT_EQ(Text(copy), u"abc");
   copy.Append(copy);  // its own units, across a move
   copy.Append(copy.fChars, copy.fLength);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 TEST(MbcsBytes, MatchesTheTypeOfEachPosition) {
-  const char* texts[] = {"plain", "a\x95\\\x95\x95\x95" "b\x95", "\x81\x7F\x81\x40", "\x82\xA0\xB1\xE0"};
+  const char* texts[] = {"plain", ("a\x95\\\x95\x95\x95" "b\x95"), "\x81\x7F\x81\x40", "\x82\xA0\xB1\xE0"};
   for (uint32_t locale : {kWesternLocaleId, kJapaneseLocaleId, 2052u}) {
     SetSystemDefaultLocaleId(locale);
     SetSystemLocaleFlags();
