@@ -94,7 +94,9 @@ TEST(ArcPolyline, StepsAndTurns) {
 
 TEST(ArcPolyline, RefusalsAndPlanRotation) {
   EXPECT_EQ(CreateArcPolyline(kBox, 0, 0, false, kStep), nullptr);
-  EXPECT_EQ(CreateArcPolyline(kBox, 0, 1e300, false, kStep) != nullptr, true);  // no endless reduction
+  ObjectHandle huge = CreateArcPolyline(kBox, 0, 1e300, false, kStep);  // no endless reduction
+  EXPECT_NE(huge, nullptr);
+  DisposeObjectNode(huge);
   long budget = GetMemoryBudget();
   SetMemoryBudget(GetBytesInUse() + 100);
   EXPECT_EQ(CreateArcPolyline(kBox, 0, kPi, false, kStep), nullptr);

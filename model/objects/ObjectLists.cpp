@@ -364,21 +364,22 @@ void DeleteObjectList(ObjectHandle* head) {
   *head = nullptr;
 }
 
-void DisposeDeletedObject(ObjectHandle* var, bool disposeNow, uint16_t linkBit) {
+void DisposeDeletedObject(ObjectHandle* var, bool disposeNow, uint16_t) {
   if (!var) return;
   ObjectHandle h = *var;
-  NodeRecord* n = NodeOf(h);
-  if (!n) {
-    *var = nullptr;
-    return;
-  }
-  if (HasChildList(h)) DisposeObjectListEx(GetNodeFirstChild(h), disposeNow, linkBit);
-  DisposeObjectListEx(GetNodeAuxList(h), disposeNow, linkBit);
-  const TObjectModelHooks& hooks = ObjectModelHooks();
-  if (hooks.releaseObjectReferences) hooks.releaseObjectReferences(h);
-  if (n->fRefNumber && hooks.freeRefNumber) hooks.freeRefNumber(n->fRefNumber);
-  if (disposeNow) DisposeObjectNode(h);
   *var = nullptr;
+  if (!NodeOf(h)) return;
+  // Children and attached records first, then the node itself.
+  std::vector<ObjectHandle> nodes;
+  CollectObjectTree(h, nodes);
+  const TObjectModelHooks& hooks = ObjectModelHooks();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    ObjectHandle x = *it;
+    if (hooks.releaseObjectReferences) hooks.releaseObjectReferences(x);
+    int32_t ref = NodeOf(x)->fRefNumber;
+    if (ref && hooks.freeRefNumber) hooks.freeRefNumber(ref);
+    if (disposeNow) DisposeObjectNode(x);
+  }
 }
 
 void DisposeObjectListEx(ObjectHandle first, bool disposeNow, uint16_t extra) {
@@ -421,23 +422,22 @@ void DisposeObjectNode(ObjectHandle h) {
 }
 
 void DisposeObjectTree(ObjectHandle h) {
-  if (!NodeOf(h)) return;
-  if (HasChildList(h)) {
-    for (ObjectHandle c = GetNodeFirstChild(h); c;) {
-      ObjectHandle next = GetNodeNext(c);
-      DisposeObjectTree(c);
-      c = next;
-    }
-    SetNodeFirstChild(h, nullptr);
-    SetNodeLastChild(h, nullptr);
+  std::vector<ObjectHandle> nodes;
+  CollectObjectTree(h, nodes);
+  // Descendants before their owners; each is taken out of its list as it goes.
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) DisposeObjectNode(*it);
+}
+
+void CollectObjectTree(ObjectHandle root, std::vector<ObjectHandle>& out) {
+  std::vector<ObjectHandle> pending{root};
+  while (!pending.empty()) {
+    ObjectHandle h = pending.back();
+    pending.pop_back();
+    if (!NodeOf(h)) continue;
+    out.push_back(h);
+    for (ObjectHandle c = GetNodeFirstChild(h); c; c = GetNodeNext(c)) pending.push_back(c);
+    for (ObjectHandle a = GetNodeAuxList(h); a; a = GetNodeNext(a)) pending.push_back(a);
   }
-  for (ObjectHandle a = GetNodeAuxList(h); a;) {
-    ObjectHandle next = GetNodeNext(a);
-    DisposeObjectTree(a);
-    a = next;
-  }
-  SetNodeAuxList(h, nullptr);
-  DisposeObjectNode(h);
 }
 
 void DisposeHandleIfSet(Handle* h) {

@@ -83,8 +83,12 @@ void DisposeObjectListEx(ObjectHandle first, bool disposeNow, uint16_t extra);
 // first. A node that an undo primitive or a running walk still holds is not
 // freed: its own links are cleared and it is freed when the last hold ends.
 void DisposeObjectNode(ObjectHandle h);
-// A node with its child list (recursively) and its attached list.
+// A node with its child list and attached list, at every depth.
 void DisposeObjectTree(ObjectHandle h);
+// The node and every node below it (children and attached records at every
+// depth), owners before what they hold. Iterative, so that deep nesting read
+// from a document cannot exhaust the stack.
+void CollectObjectTree(ObjectHandle root, std::vector<ObjectHandle>& out);
 void DisposeHandleIfSet(Handle* h);
 
 // Merges two chains sorted by `first` (true when a goes before b) into one

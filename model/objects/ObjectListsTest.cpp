@@ -320,6 +320,28 @@ TEST_F(ObjectListsTest, DisposingALinkedNodeTakesItOut) {
   DisposeObjectTree(g);
 }
 
+// Nesting read from a damaged document can be very deep: disposal and walks
+// must not exhaust the stack.
+TEST_F(ObjectListsTest, DeepNestingIsDisposedAndWalkedSafely) {
+  long before = GetBytesInUse();
+  ObjectHandle inner = MakeLine();
+  for (int i = 0; i < 50000; ++i) {
+    ObjectHandle outer = Make(kGroupNode, kGroupSize);
+    ASSERT_TRUE(InsertObject(inner, kInsertLastChild, outer));
+    inner = outer;
+  }
+  int visited = 0;
+  auto count = [](ObjectHandle, void* p) {
+    ++*static_cast<int*>(p);
+    return false;
+  };
+  WalkObjectList(inner, 0, true, count, &visited, true, false);
+  EXPECT_GT(visited, 1000);
+  EXPECT_LT(visited, 5000);
+  DeleteObjectEx(&inner, false);
+  EXPECT_EQ(GetBytesInUse(), before);
+}
+
 TEST_F(ObjectListsTest, LinkIntoObjectListAndMerge) {
   ObjectHandle head = nullptr;
   ObjectHandle v[6];

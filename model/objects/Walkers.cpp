@@ -30,6 +30,16 @@ bool EntersChildren(ObjectHandle h) {
          GetObjectBoolProperty(h, kEnterContainerProperty, kFilterCategory);
 }
 
+// Nesting deeper than this is not entered: no real drawing comes near it,
+// and a damaged document must not exhaust the stack.
+constexpr int kMaxWalkDepth = 1000;
+int gWalkDepth = 0;
+
+struct TWalkDepth {
+  TWalkDepth() { ++gWalkDepth; }
+  ~TWalkDepth() { --gWalkDepth; }
+};
+
 bool WalkNode(ObjectHandle h, uint16_t mask, bool forward, ObjectWalkCallback cb, void* data, bool children,
               bool attached) {
   if (forward) {
@@ -54,7 +64,8 @@ bool WalkNode(ObjectHandle h, uint16_t mask, bool forward, ObjectWalkCallback cb
 
 bool WalkObjectList(ObjectHandle first, uint16_t mask, bool forward, ObjectWalkCallback callback, void* userData,
                     bool descendChildren, bool descendAttached) {
-  if (!callback) return false;
+  if (!callback || gWalkDepth >= kMaxWalkDepth) return false;
+  TWalkDepth depth;
   for (ObjectHandle h = first; NodeOf(h);) {
     TObjectNodeHold hold(h);
     if (WalkNode(h, mask, forward, callback, userData, descendChildren, descendAttached)) return true;
@@ -247,9 +258,10 @@ bool SeekHandleOfType(int type, ObjectHandle first, ObjectHandle* result) {
 
 bool IsInAttachedTree(ObjectHandle root, ObjectHandle node) {
   if (!root || !node) return false;
-  if (root == node) return true;
-  for (ObjectHandle a = GetNodeAuxList(root); a; a = GetNodeNext(a))
-    if (IsInAttachedTree(a, node)) return true;
+  // Climbing attached-list owners from the node reaches the root exactly when
+  // the node lies in the root's attached lists at some depth.
+  for (ObjectHandle h = node; h; h = NodeLinkHas(h, kLinkInAuxList) ? GetNodeOwner(h) : nullptr)
+    if (h == root) return true;
   return false;
 }
 
