@@ -3,6 +3,8 @@
 #include "foundation/memory/HandleMemory.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,26 @@ TEST(NodeRecord, ChainOwnership) {
   SetChainOwnerContainer(nullptr, owner);  // a null chain does nothing
   for (ObjectHandle h : n) DisposeHandle(h);
   DisposeHandle(owner);
+}
+
+TEST(NodeRecord, PlaceholderAndEndNodesHaveNoAttributeBlock) {
+  ObjectHandle group = MakeNode(144, kGroupNode);
+  ObjectHandle placeholder = NewPlaceholderNode();
+  ObjectHandle end = NewEndNode(group);
+  ASSERT_TRUE(group && placeholder && end);
+  EXPECT_EQ(GetNodeSize(placeholder), kNodeHeaderSize);
+  EXPECT_EQ(GetNodeType(placeholder), kPlaceholderNode);
+  EXPECT_EQ(GetNodeState(placeholder), 0);
+  EXPECT_EQ(GetNodeSize(end), kEndNodeSize);
+  EXPECT_EQ(GetNodeType(end), kEndNode);
+  EXPECT_EQ(GetNodeState(end), 0);
+  EXPECT_EQ(NodeOf(end)->fRefNumber, 0);
+  EXPECT_EQ(GetEndNodeOwner(end), group);
+  EXPECT_EQ(HGetState(end) & kHandleLockedBit, kHandleLockedBit);
+  EXPECT_FALSE(HasAttributeBlock(placeholder));
+  EXPECT_FALSE(HasAttributeBlock(end));
+  EXPECT_TRUE(HasAttributeBlock(group));
+  for (ObjectHandle h : {group, placeholder, end}) DisposeHandle(h);
 }
 
 TEST(NodeRecord, CreationFailsCleanlyWhenMemoryIsShort) {
