@@ -301,7 +301,7 @@ TEST(NodeRecord, PlaceholderAndEndNodesHaveNoAttributeBlock) {
   EXPECT_EQ(GetNodeSize(end), kEndNodeSize);
   EXPECT_EQ(GetNodeType(end), kEndNode);
   EXPECT_EQ(GetNodeState(end), 0);
-  EXPECT_EQ(NodeOf(end)->fRefNumber, 0);
+  EXPECT_EQ(int32_t(NodeOf(end)->fRefNumber), 0);
   EXPECT_EQ(GetEndNodeOwner(end), group);
   EXPECT_EQ(HGetState(end) & kHandleLockedBit, kHandleLockedBit);
   EXPECT_FALSE(HasAttributeBlock(placeholder));
