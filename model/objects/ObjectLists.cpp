@@ -373,13 +373,19 @@ void DisposeDeletedObject(ObjectHandle* var, bool disposeNow, uint16_t) {
   std::vector<ObjectHandle> nodes;
   CollectObjectTree(h, nodes);
   const TObjectModelHooks& hooks = ObjectModelHooks();
+  // Held while this runs: the clean-up may delete records of the same tree,
+  // and a held node is only marked, never freed under this loop.
+  for (ObjectHandle x : nodes) HoldObjectNode(x);
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     ObjectHandle x = *it;
+    if (IsObjectNodeDisposalPending(x)) continue;
+    CleanUpKeyedReferencesOnDelete(x);
     if (hooks.releaseObjectReferences) hooks.releaseObjectReferences(x);
     int32_t ref = NodeOf(x)->fRefNumber;
     if (ref && hooks.freeRefNumber) hooks.freeRefNumber(ref);
     if (disposeNow) DisposeObjectNode(x);
   }
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) ReleaseObjectNode(*it);
 }
 
 void DisposeObjectListEx(ObjectHandle first, bool disposeNow, uint16_t extra) {
@@ -497,4 +503,53 @@ void DeferredDelete::EventEnding() {
     else
       DeleteObject(&h);
   }
+}
+
+bool CleanUpKeyedReferencesOnDelete(ObjectHandle object) {
+  NodeRecord* n = NodeOf(object);
+  if (!n || n->fType == kKeyedAssociationNode) return false;
+  ObjectHandle record = FindKeyedAssociationRecord(object);
+  if (!record) return false;
+  const TObjectModelHooks& hooks = ObjectModelHooks();
+  auto lookup = [&](int32_t ref) { return hooks.refNumberToHandle ? hooks.refNumberToHandle(ref) : nullptr; };
+
+  // Copy the entries first: resetting or unbinding may change the record.
+  std::vector<std::pair<int16_t, int32_t>> entries;
+  for (int i = 0, count = GetKeyedEntryCount(record); i < count; ++i) {
+    int16_t key = 0;
+    int32_t value = 0;
+    if (GetKeyedEntry(record, i, &key, &value)) entries.emplace_back(key, value);
+  }
+
+  bool hasDependants = false;
+  for (const auto& [key, value] : entries) {
+    if (key == 4 || key == 6) hasDependants = true;
+    if (key == 5 && !HasUndoOption(16) && hooks.resetObjectViaPlugin)
+      if (ObjectHandle target = lookup(value)) hooks.resetObjectViaPlugin(target);
+  }
+
+  const int32_t selfRef = n->fRefNumber;
+  if (n->fType == kPluginObjectNode && selfRef && hooks.isSlabLikePluginObject && hooks.isSlabLikePluginObject(object)) {
+    bool globalOption = hooks.isConstraintGlobalOptionOn && hooks.isConstraintGlobalOptionOn();
+    for (const auto& [key, value] : entries) {
+      if (key != 8) continue;
+      ObjectHandle wall = lookup(value);
+      int type = GetNodeType(wall);
+      if (type != kWallNode && type != kRoundWallNode) continue;
+      uint16_t state = GetNodeState(wall);
+      if ((state & kNodeSelected) && !(state & kNodeLocked) && !globalOption) continue;
+      if (!IsUndoNotRecording()) {
+        std::unique_ptr<TUndoPrimitive> p(new (std::nothrow) TUndoSwapPrimitive(
+            TUndoSwapPrimitive::kChanged, GetTopContainerObject(wall), nullptr));
+        if (p)
+          AddUndoPrimitive(std::move(p));
+        else
+          SetMemErrorFlag();
+      }
+      ObjectHandle wallRecord = FindKeyedAssociationRecord(wall);
+      RemoveKeyedEntry(8, selfRef, wallRecord);
+      if (wallRecord && GetKeyedEntryCount(wallRecord) == 0) DeleteObjectEx(&wallRecord, false);
+    }
+  }
+  return hasDependants;
 }

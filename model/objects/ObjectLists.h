@@ -79,6 +79,15 @@ void DeleteObjectList(ObjectHandle* head);
 void DisposeDeletedObject(ObjectHandle* h, bool disposeNow, uint16_t linkBit);
 void DisposeObjectListEx(ObjectHandle first, bool disposeNow, uint16_t extra);
 
+// Keyed references of an object that is being deleted: true when its keyed
+// association record names dependants (keys 4 and 6); objects named under
+// key 5 are reset (unless undo option 16 is set); a slab-like plug-in object
+// lets go of the walls bound to it under key 8 (each wall's entry pointing
+// back is removed, an emptied record deleted, the wall's outermost container
+// recorded for undo). A selected, unlocked wall is passed over while the
+// constraint manager's global option is off.
+bool CleanUpKeyedReferencesOnDelete(ObjectHandle object);
+
 // The final release of one node record. A node still in a list is taken out
 // first. A node that an undo primitive or a running walk still holds is not
 // freed: its own links are cleared and it is freed when the last hold ends.

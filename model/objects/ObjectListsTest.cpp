@@ -405,6 +405,69 @@ TEST_F(ObjectListsTest, DeferredDeleteRunsWhenTheEventEnds) {
   gRefs.clear();
 }
 
+TEST_F(ObjectListsTest, KeyedReferencesAreCleanedUpOnDelete) {
+  static std::vector<ObjectHandle> resets;
+  static bool slabLike = true;
+  TObjectModelHooks& hooks = ObjectModelHooks();
+  hooks.refNumberToHandle = [](int32_t ref) {
+    auto it = gRefs.find(ref);
+    return it == gRefs.end() ? ObjectHandle(nullptr) : it->second;
+  };
+  hooks.resetObjectViaPlugin = [](ObjectHandle h) { resets.push_back(h); };
+  hooks.isSlabLikePluginObject = [](ObjectHandle) { return slabLike; };
+  TestDocument doc(1);
+  auto keyed = [](ObjectHandle owner, std::vector<std::pair<int16_t, int32_t>> entries) {
+    ObjectHandle r = Make(kKeyedAssociationNode, kKeyedEntriesOffset + long(entries.size()) * kKeyedEntrySize);
+    WriteNodeField(r, kKeyedCountOffset, int16_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) SetKeyedEntry(r, int(i), entries[i].first, entries[i].second);
+    InsertObject(r, kInsertFirstAttached, owner);
+    return r;
+  };
+
+  ObjectHandle dependant = MakeLine(), plain = MakeLine();
+  InsertObject(dependant, kInsertLastChild, doc.layers[0]);
+  gRefs = {{50, dependant}};
+  keyed(plain, {{5, 50}, {6, 1}});
+  EXPECT_TRUE(CleanUpKeyedReferencesOnDelete(plain));  // key 6: it has dependants
+  EXPECT_EQ(resets, std::vector<ObjectHandle>{dependant});
+  SetUndoOption(16);
+  resets.clear();
+  ObjectHandle other = MakeLine();
+  keyed(other, {{5, 50}});
+  EXPECT_FALSE(CleanUpKeyedReferencesOnDelete(other));
+  EXPECT_TRUE(resets.empty());  // undo option 16 holds the reset back
+  ClearUndoOption(16);
+
+  // A slab-like plug-in object lets go of the walls bound to it.
+  ObjectHandle slab = Make(kPluginObjectNode, 300);
+  NodeOf(slab)->fRefNumber = 70;
+  ObjectHandle wall1 = Make(kWallNode, 200), wall2 = Make(kWallNode, 200), wall3 = Make(kRoundWallNode, 200);
+  for (ObjectHandle h : {slab, wall1, wall2, wall3}) InsertObject(h, kInsertLastChild, doc.layers[0]);
+  gRefs[71] = wall1;
+  gRefs[72] = wall2;
+  gRefs[73] = wall3;
+  keyed(slab, {{8, 71}, {8, 72}, {8, 73}});
+  ObjectHandle rec1 = keyed(wall1, {{8, 70}});
+  keyed(wall2, {{8, 70}, {4, 9}});
+  keyed(wall3, {{8, 70}});
+  SetObjectSelected(wall3, true);  // selected and unlocked: passed over
+  ObjectHandle victim = slab;
+  BeginUndoEvent(1, 0);
+  DeleteObject(&victim);
+  EndUndoEvent();
+  EXPECT_FALSE(IsLiveHandle(rec1) && GetNodeType(rec1) == kKeyedAssociationNode);  // emptied and deleted
+  EXPECT_EQ(GetNodeAuxList(wall1), nullptr);
+  EXPECT_EQ(FindKeyedValue(wall2, 8), 0);
+  EXPECT_EQ(FindKeyedValue(wall2, 4), 9);
+  EXPECT_EQ(FindKeyedValue(wall3, 8), 70);
+  EXPECT_EQ(CountUndoPrimitives(), 3u);  // two walls changed, the slab deleted
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+  DeleteObjectEx(&other, false);
+  DeleteObjectEx(&plain, false);
+  ObjectModelHooks() = TObjectModelHooks{};
+  gRefs.clear();
+}
+
 // Many random operations over a document; the link invariants are checked
 // after every step, and every node is accounted for.
 TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {

@@ -75,6 +75,12 @@ struct TObjectModelHooks {
   // Drawing engine: removes the plan rotation from a point in place (null:
   // the plan is not rotated).
   void (*planRotationInverseTransformPoint)(WorldPt* point) = nullptr;
+  // Plug-in interface: reset an object (its keyed dependants changed).
+  void (*resetObjectViaPlugin)(ObjectHandle object) = nullptr;
+  // Slabs: whether a plug-in object is slab-like (walls bound to it by key 8).
+  bool (*isSlabLikePluginObject)(ObjectHandle object) = nullptr;  // null: false
+  // Constraints: the constraint manager's global option.
+  bool (*isConstraintGlobalOptionOn)() = nullptr;  // null: false
   // References: whether an object is a layer link inside a design-layer viewport.
   bool (*isInDLViewportAuxList)(ObjectHandle object) = nullptr;  // null: false
 };
