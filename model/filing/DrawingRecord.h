@@ -3,6 +3,7 @@
 // activated or closed; further fields join as the code that owns them grows.
 #pragma once
 
+#include "model/attributes/CurrentAttributes.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ struct TDrawingRecord {
   uint8_t fGrayOtherClasses2 = 0;
   int32_t fActiveClass2 = 0;   // class that the second visibility treats as active
   uint16_t fLayerOptions = 0;  // kLayerOptionActiveLayerOnly: work in the active layer only
+  // Attributes that new objects get (fActiveClass is the class they get).
+  TCurrentAttributes fAttributes;
 };
 
 constexpr uint16_t kLayerOptionActiveLayerOnly = 0x8000;
