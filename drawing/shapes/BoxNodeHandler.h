@@ -1,0 +1,90 @@
+// Rectangles (node type 3), ovals (4) and rounded rectangles (13) are stored
+// as one rotated box: an origin corner, the direction of the width edge, a
+// width and a height, and for rounded rectangles two corner diameters.
+//
+// These handlers read and write that box. A handler is built on the stack for
+// one node and binds it only when the node has the handler's own type (and is
+// large enough for the box); otherwise it has no node, getters answer false
+// or -1 and setters false.
+//
+// So far the handlers carry the box accessors, the corners and the stored
+// bounds; drawing, handles and transforms join them later.
+#pragma once
+
+#include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
+
+struct TransformMatrix;
+
+// Offsets of the box in the node.
+constexpr long kRotBoxOriginOffset = 88;
+constexpr long kRotBoxDirectionOffset = 104;
+constexpr long kRotBoxWidthOffset = 120;
+constexpr long kRotBoxHeightOffset = 128;
+constexpr long kRotBoxEnd = 136;
+constexpr long kRoundRectDiameterAlongHeightOffset = 136;
+constexpr long kRoundRectDiameterAlongWidthOffset = 144;
+constexpr long kRoundRectEnd = 152;
+
+class TRectangularObjectHandler {
+ public:
+  // Binds the node when its type is `ownType` (3, 4 or 13).
+  TRectangularObjectHandler(ObjectHandle object, int ownType);
+  virtual ~TRectangularObjectHandler() = default;
+
+  ObjectHandle Object() const { return fObject; }
+
+  double GetRotBoxWidth() const;   // -1 without a node
+  double GetRotBoxHeight() const;  // -1 without a node
+  // Refused for 0 (a box never degenerates through them); the sign is kept.
+  bool SetRotBoxWidth(double width);
+  bool SetRotBoxHeight(double height);
+  bool GetRotBoxOrigin(WorldPt* out) const;
+  bool SetRotBoxOrigin(const WorldPt& origin);
+  // The direction, normalised.
+  bool GetRotBoxDirection(WorldPt* out) const;
+  // Refused when both components are nearly 0; stored as given otherwise.
+  bool SetRotBoxDirection(const WorldPt& direction);
+
+  // The corners A = O + h n, B = O + w D + h n, C = O, E = O + w D (D the unit
+  // direction, n D turned a quarter turn counter-clockwise) as the quad
+  // (A, B, C, E) when h > 0 and (C, E, A, B) otherwise, so that quad corners 0
+  // and 1 lie on the edge with the larger local y. Each corner is mapped
+  // through the transform when one is given. Unchanged without a node.
+  void GetCorners(WorldQuad* out, const TransformMatrix* transform = nullptr) const;
+
+  bool GetChangedFlag() const { return fChanged; }
+  void SetChangedFlag(bool changed) { fChanged = changed; }
+
+  // Stores the bounds of the corners when the box changed or the node lies in
+  // a working plane; ovals that are circles get the bounds of the circle.
+  virtual void RecalculateBounds();
+
+  // Rounded rectangles: the two corner diameters, along the height and along
+  // the width. Setting takes magnitudes and limits each to the box's extent
+  // in its direction; the values stored are written back.
+  bool GetCornerDiameters(double* alongHeight, double* alongWidth) const;
+  bool SetCornerDiameters(double* alongHeight, double* alongWidth);
+
+ protected:
+  ObjectHandle fObject = nullptr;
+  bool fChanged = false;
+};
+
+class TBoxNodeHandler : public TRectangularObjectHandler {
+ public:
+  explicit TBoxNodeHandler(ObjectHandle object) : TRectangularObjectHandler(object, kRectNode) {}
+};
+
+class TOvalNodeHandler : public TRectangularObjectHandler {
+ public:
+  explicit TOvalNodeHandler(ObjectHandle object) : TRectangularObjectHandler(object, kOvalNode) {}
+};
+
+class TRBoxNodeHandler : public TRectangularObjectHandler {
+ public:
+  explicit TRBoxNodeHandler(ObjectHandle object) : TRectangularObjectHandler(object, kRoundRectNode) {}
+};
+
+// True when the oval's two half-axes are nearly equal.
+bool IsCircle(ObjectHandle oval);
