@@ -1,0 +1,597 @@
+#include "model/objects/TypedCreators.h"
+
+#include "drawing/shapes/BoxNodeHandler.h"
+#include "foundation/memory/HandleMemory.h"
+#include "model/attributes/AttributeTestSupport.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/geometry/Transform.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/ObjectModelHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using objtest::CheckTree;
+using objtest::ListOf;
+using objtest::TestDocument;
+
+constexpr int32_t kClassRef = 700;
+
+class TypedCreatorsTest : public attrtest::AttributeTest {
+ protected:
+  void SetUp() override {
+    AttributeTest::SetUp();
+    Calls().clear();
+    gObjectCreationFlag = 0;
+  }
+  void TearDown() override {
+    for (ObjectHandle h : free_) DisposeObjectTree(h);
+    CreationHooks() = TCreationHooks{};
+    AttributeTest::TearDown();
+  }
+  // A new object that stays free: disposed at the end of the test.
+  ObjectHandle Keep(ObjectHandle h) {
+    if (h) free_.push_back(h);
+    return h;
+  }
+  // What the hooks saw: the object and the creation flag at the time.
+  struct Call {
+    const char* hook;
+    ObjectHandle object;
+    uint8_t creationFlag;
+  };
+  static std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+  }
+  static void RecordHooks() {
+    CreationHooks().applyCurrentMarkers = [](ObjectHandle h) { Calls().push_back({"markers", h, gObjectCreationFlag}); };
+    CreationHooks().updateNewObjectMarkers = [](ObjectHandle h) {
+      Calls().push_back({"update", h, gObjectCreationFlag});
+    };
+    CreationHooks().getContainerPlanarTransform = [](ObjectHandle h) {
+      Calls().push_back({"planar", h, gObjectCreationFlag});
+    };
+  }
+  static void SetCurrentAttributes(TestDocument& doc) {
+    TCurrentAttributes& a = doc.record.fAttributes;
+    a.lineStyle = 3;
+    a.lineWeight = 20;
+    a.fill = 5;
+    a.fillFore = 11;
+    a.fillBack = 12;
+    a.penFore = 13;
+    a.penBack = 14;
+    a.opacity = 60;
+  }
+
+ private:
+  std::vector<ObjectHandle> free_;
+};
+
+template <class T>
+T Field(ObjectHandle h, long offset) {
+  T value{};
+  EXPECT_TRUE(ReadNodeField(h, offset, &value)) << "offset " << offset;
+  return value;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(TypedCreatorsTest, CreateObjectAppliesTheCurrentAttributesFrom56Bytes) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  MakeClass(kClassRef, TClassAttributes{});
+  doc.record.fActiveClass = kClassRef;
+  struct Case {
+    long size;
+    int32_t classRef;
+    bool attributes;
+  };
+  const Case cases[] = {{44, kActiveClass, false}, {55, kActiveClass, false}, {56, kActiveClass, true},
+                        {92, kActiveClass, true},  {92, kClassRef, true}};
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    CreateObject(c.size, kLineNode, true, &h, c.classRef);
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeSize(h), c.size);
+    EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible), kNodeSelected | kNodeVisible);
+    EXPECT_EQ(NodeOf(h)->fClass, c.attributes ? kClassRef : 0) << c.size;
+    if (c.attributes) {
+      const NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd);
+      EXPECT_EQ(n->fLineWeight, 20);
+      EXPECT_EQ(n->fFillFore, 11);
+      EXPECT_EQ(n->fPenBack, 14);
+    }
+  }
+}
+
+TEST_F(TypedCreatorsTest, CreationFailsCleanlyWhenMemoryIsShort) {
+  TestDocument doc(1);
+  const long budget = GetMemoryBudget();
+  SetMemoryBudget(GetBytesInUse() + 20);
+  ObjectHandle line = reinterpret_cast<ObjectHandle>(1), rect = line, poly = line, group = line, end = line;
+  EXPECT_FALSE(CreateLineObjectInserted(&line, WorldPt(0, 0), WorldPt(1, 1)));
+  CreateRectObjectInserted(&rect, WorldPt(0, 0), WorldPt(1, 0), 1, 1, kActiveClass, false, true);
+  CreatePolygonObject(&poly, 3, true, true, true, kActiveClass);
+  CreateGroupObject(&group, &end, WorldRect(1, 0, 0, 1), kActiveClass, false);
+  ObjectHandle locus = CreateLocus3DObject(WorldPt3(0, 0, 0), true);
+  ObjectHandle link = CreateLayerLinkObject(doc.layers[0]);
+  ObjectHandle arc = CreateArcPolylineWithDefaults(WorldRect(1, 0, 0, 1), 0, 1, true, true);
+  ObjectHandle table = GetOrCreateColorTableNode(doc.header);
+  SetMemoryBudget(budget);
+  ClearMemErrorFlag();
+  for (ObjectHandle h : {line, rect, poly, group, end, locus, link, arc, table}) EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(GetNodeFirstChild(doc.layers[0]), GetNodeLastChild(doc.layers[0]));  // only the end node
+  EXPECT_EQ(GetNodeAuxList(doc.header), nullptr);
+  EXPECT_EQ(gObjectCreationFlag, 0);
+}
+
+TEST_F(TypedCreatorsTest, GroupWhoseEndNodeCannotBeMadeIsNotLeftBehind) {
+  TestDocument doc(1);
+  const long inUse = GetBytesInUse();
+  const long budget = GetMemoryBudget();
+  SetMemoryBudget(inUse + kGroupNodeSize + 8);
+  ObjectHandle group = nullptr, end = nullptr;
+  CreateGroupObject(&group, &end, WorldRect(1, 0, 0, 1), kActiveClass, false);
+  SetMemoryBudget(budget);
+  ClearMemErrorFlag();
+  EXPECT_EQ(group, nullptr);
+  EXPECT_EQ(end, nullptr);
+  EXPECT_EQ(GetBytesInUse(), inUse);
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+TEST_F(TypedCreatorsTest, LinesNeedTwoDifferentPoints) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  RecordHooks();
+  struct Case {
+    WorldPt start, end;
+    bool made;
+  };
+  const Case cases[] = {
+      {WorldPt(3, 4), WorldPt(3, 4), false},
+      {WorldPt(1e6, 0), WorldPt(1e6 * (1 + 1e-15), 0), false},  // within the coordinate tolerance
+      {WorldPt(0, 0), WorldPt(0, 1e-12), true},
+      {WorldPt(-2, 5), WorldPt(7, -1), true},
+  };
+  for (const Case& c : cases) {
+    Calls().clear();
+    ObjectHandle h = reinterpret_cast<ObjectHandle>(1);
+    EXPECT_EQ(CreateLineObject(&h, c.start, c.end, kActiveClass, true), c.made);
+    Keep(h);
+    if (!c.made) {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_TRUE(Calls().empty());
+      continue;
+    }
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kLineNode);
+    EXPECT_EQ(GetNodeSize(h), kLineNodeSize);
+    EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible | kNodeStateCreationBit),
+              kNodeSelected | kNodeVisible);
+    WorldPt s = Field<WorldPt>(h, kLineStartOffset), e = Field<WorldPt>(h, kLineEndOffset);
+    EXPECT_EQ(s.x, c.start.x);
+    EXPECT_EQ(s.y, c.start.y);
+    EXPECT_EQ(e.x, c.end.x);
+    EXPECT_EQ(e.y, c.end.y);
+    EXPECT_EQ(NodeWithSize(h, kNodeAttributesEnd)->fFill, 5);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].object, h);
+  }
+}
+
+TEST_F(TypedCreatorsTest, LineMarkersOnlyWhenAsked) {
+  RecordHooks();
+  ObjectHandle h = nullptr;
+  ASSERT_TRUE(CreateLineObject(&h, WorldPt(0, 0), WorldPt(1, 0), kActiveClass, false));
+  Keep(h);
+  EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(TypedCreatorsTest, FlaggedLineRaisesTheCreationFlagForTheCallOnly) {
+  RecordHooks();
+  gObjectCreationFlag = 0;
+  ObjectHandle h = nullptr;
+  ASSERT_TRUE(CreateLineObjectFlagged(&h, WorldPt(0, 0), WorldPt(1, 0), kActiveClass));
+  Keep(h);
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_STREQ(Calls()[0].hook, "markers");
+  EXPECT_EQ(Calls()[0].creationFlag, 1);
+  EXPECT_EQ(gObjectCreationFlag, 0);
+}
+
+TEST_F(TypedCreatorsTest, InsertedLineGoesToTheActiveContainer) {
+  TestDocument doc(2);
+  RecordHooks();
+  doc.record.fActiveLayer = doc.layers[1];
+  ObjectHandle h = nullptr;
+  ASSERT_TRUE(CreateLineObjectInserted(&h, WorldPt(0, 0), WorldPt(1, 0)));
+  EXPECT_EQ(GetNodeOwner(h), doc.layers[1]);
+  EXPECT_EQ(GetNodeNext(h), GetNodeLastChild(doc.layers[1]));
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_STREQ(Calls()[1].hook, "planar");
+  EXPECT_EQ(Calls()[1].object, h);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+TEST_F(TypedCreatorsTest, InsertingWithoutADocumentLeavesNoFreeNode) {
+  const long inUse = GetBytesInUse();
+  ObjectHandle line = reinterpret_cast<ObjectHandle>(1), rect = line, locus = line;
+  EXPECT_FALSE(CreateLineObjectInserted(&line, WorldPt(0, 0), WorldPt(1, 0)));
+  CreateRectObjectInserted(&rect, WorldPt(0, 0), WorldPt(1, 0), 1, 1, kActiveClass, false, true);
+  CreateLocus3DObjectInserted(&locus, WorldPt3(1, 2, 3));
+  EXPECT_EQ(line, nullptr);
+  EXPECT_EQ(rect, nullptr);
+  EXPECT_EQ(locus, nullptr);
+  EXPECT_EQ(GetBytesInUse(), inUse);
+}
+
+// ---------------------------------------------------------------------------
+// Rotated boxes
+
+TEST_F(TypedCreatorsTest, BoxesFromBounds) {
+  struct Case {
+    int type;
+    WorldRect r;
+    double width, height;
+  };
+  const Case cases[] = {
+      {kRectNode, WorldRect(5, 1, 2, 4), 3, 3},
+      {kOvalNode, WorldRect(10, -10, 0, 10), 20, 10},
+      {kRoundRectNode, WorldRect(8, 2, 1, 12), 10, 7},
+      {kRectNode, WorldRect(), 0, 0},  // empty: width and height 0
+      {kOvalNode, WorldRect(), 0, 0},
+      {kRoundRectNode, WorldRect(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    switch (c.type) {
+      case kRectNode: CreateRectObjectFromBounds(&h, c.r, kActiveClass, false, false, true); break;
+      case kOvalNode: CreateOvalObjectFromBounds(&h, c.r, kActiveClass, false, false, true); break;
+      default: CreateRoundRectObjectFromBounds(&h, c.r, kActiveClass, false, false, true, 1, 1, false); break;
+    }
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), c.type);
+    EXPECT_EQ(GetNodeSize(h), c.type == kRoundRectNode ? kRoundRectNodeSize : kRectNodeSize);
+    TRectangularObjectHandler box(h, c.type);
+    EXPECT_EQ(box.GetRotBoxWidth(), c.width) << c.type;
+    EXPECT_EQ(box.GetRotBoxHeight(), c.height) << c.type;
+    WorldPt origin, direction;
+    ASSERT_TRUE(box.GetRotBoxOrigin(&origin));
+    EXPECT_EQ(origin.x, c.r.Left());
+    EXPECT_EQ(origin.y, c.r.Bottom());
+    if (c.width != 0) {
+      ASSERT_TRUE(box.GetRotBoxDirection(&direction));
+      EXPECT_EQ(direction.x, 1);
+      EXPECT_EQ(direction.y, 0);
+    }
+    WorldRect stored;
+    ASSERT_TRUE(GetNodeBounds(h, &stored));
+    EXPECT_TRUE(stored.IsNearlyEqual(c.r));
+  }
+}
+
+TEST_F(TypedCreatorsTest, PlanarBoxesTakeTheBoundsOfTheirCorners) {
+  const double s = std::sqrt(0.5);
+  struct Case {
+    bool planar;
+    WorldRect expected;
+  };
+  // A 2 by 2 rectangle turned 45 degrees about (1, 1).
+  const Case cases[] = {
+      {true, WorldRect(1 + 4 * s, 1 - 2 * s, 1, 1 + 2 * s)},
+      {false, WorldRect(3, 1, 1, 3)},  // origin over width and height, unturned
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    CreateRectObject(&h, WorldPt(1, 1), WorldPt(1, 1), 2, 2, kActiveClass, false, c.planar, false);
+    Keep(h);
+    WorldRect stored;
+    ASSERT_TRUE(GetNodeBounds(h, &stored));
+    EXPECT_TRUE(stored.IsNearlyEqual(c.expected))
+        << c.planar << ": " << stored.top << " " << stored.left << " " << stored.bottom << " " << stored.right;
+    EXPECT_EQ(GetNodeState(h) & kNodeSelected, 0);
+  }
+}
+
+TEST_F(TypedCreatorsTest, RoundRectCorners) {
+  struct Case {
+    double width, height, cornerWidth, cornerHeight;
+    bool autoCorners, proportional;
+    double alongWidth, alongHeight;
+  };
+  const Case cases[] = {
+      {9, 30, 0, 0, true, false, 3, 10},    // a third of each extent
+      {9, -30, 0, 0, true, true, 3, 3},     // proportional: both the smaller one
+      {10, 20, 4, 5, false, false, 4, 5},   // as given
+      {10, 20, 50, -1, false, false, 10, 1},  // limited to the box, magnitudes
+  };
+  for (const Case& c : cases) {
+    if (c.proportional) CreationHooks().isProportionalCornersOn = [] { return true; };
+    ObjectHandle h = nullptr;
+    CreateRoundRectObject(&h, WorldPt(0, 0), WorldPt(1, 0), c.width, c.height, kActiveClass, false, false, true,
+                          c.cornerWidth, c.cornerHeight, c.autoCorners);
+    Keep(h);
+    CreationHooks().isProportionalCornersOn = nullptr;
+    double alongHeight = -1, alongWidth = -1;
+    ASSERT_TRUE(TRBoxNodeHandler(h).GetCornerDiameters(&alongHeight, &alongWidth));
+    EXPECT_DOUBLE_EQ(alongWidth, c.alongWidth) << c.width << "x" << c.height;
+    EXPECT_DOUBLE_EQ(alongHeight, c.alongHeight) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(TypedCreatorsTest, InsertedBoxesGoToTheActiveContainerAndEnsureTheirFillSpace) {
+  TestDocument doc(1);
+  RecordHooks();
+  static std::vector<ObjectHandle> filled;
+  filled.clear();
+  AttributeHooks().ensureFillSpace = [](ObjectHandle h, bool) {
+    filled.push_back(h);
+    return true;
+  };
+  ObjectHandle rect = nullptr, oval = nullptr, rrect = nullptr;
+  CreateRectObjectInserted(&rect, WorldPt(0, 0), WorldPt(1, 0), 1, 1, kActiveClass, false, true);
+  CreateOvalObjectInserted(&oval, WorldPt(0, 0), WorldPt(1, 0), 1, 1, kActiveClass, false, true);
+  CreateRoundRectObjectInserted(&rrect, WorldPt(0, 0), WorldPt(1, 0), 1, 1, kActiveClass, false, true, 0, 0, true);
+  EXPECT_EQ(ListOf(GetNodeFirstChild(doc.layers[0])),
+            (std::vector<ObjectHandle>{rect, oval, rrect, GetNodeLastChild(doc.layers[0])}));
+  EXPECT_EQ(filled, (std::vector<ObjectHandle>{rect, oval, rrect}));
+  EXPECT_EQ(Calls().size(), 3u);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+// ---------------------------------------------------------------------------
+// Polygons, arcs, groups, loci, layer links
+
+TEST_F(TypedCreatorsTest, PolygonRoomAndCount) {
+  RecordHooks();
+  struct Case {
+    int count;
+    long size;
+    bool selected;
+  };
+  const Case cases[] = {{-4, 92, true}, {0, 92, false}, {3, 140, true}, {0x7FFF, 92 + 16L * 0x7FFF, false}};
+  for (const Case& c : cases) {
+    Calls().clear();
+    ObjectHandle h = nullptr;
+    CreatePolygonObject(&h, c.count, false, true, c.selected, kActiveClass);
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kPolyNode);
+    EXPECT_EQ(GetNodeSize(h), c.size);
+    EXPECT_EQ(Field<int16_t>(h, kPolygonCountOffset), c.count < 0 ? 0 : c.count);
+    EXPECT_EQ(Field<uint16_t>(h, kPolygonFlagsOffset), 0);
+    EXPECT_EQ((GetNodeState(h) & kNodeSelected) != 0, c.selected);
+    // Markers, then the marker update, with the flag raised only for selected polygons.
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_STREQ(Calls()[0].hook, "markers");
+    EXPECT_STREQ(Calls()[1].hook, "update");
+    EXPECT_EQ(Calls()[1].creationFlag, c.selected ? 1 : 0);
+    EXPECT_EQ(gObjectCreationFlag, 0);
+  }
+  ObjectHandle tooMany = reinterpret_cast<ObjectHandle>(1);
+  CreatePolygonObject(&tooMany, 0x8000, false, false, true, kActiveClass);
+  EXPECT_EQ(tooMany, nullptr);
+}
+
+TEST_F(TypedCreatorsTest, ArcNodeIsSelectedVisibleAndCarriesTheMarkers) {
+  TestDocument doc(1);
+  RecordHooks();
+  ObjectHandle free = nullptr, inserted = nullptr;
+  CreateArcObject(&free, false);
+  Keep(free);
+  CreateArcObject(&inserted, true);
+  for (ObjectHandle h : {free, inserted}) {
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kArcNode);
+    EXPECT_EQ(GetNodeSize(h), kArcNodeSize);
+    EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible), kNodeSelected | kNodeVisible);
+  }
+  EXPECT_EQ(GetNodeOwner(free), nullptr);
+  EXPECT_EQ(GetNodeOwner(inserted), doc.layers[0]);
+  ASSERT_EQ(Calls().size(), 3u);
+  EXPECT_STREQ(Calls()[2].hook, "planar");
+}
+
+TEST_F(TypedCreatorsTest, GroupComesWithItsEndNodeAndStandardAttributes) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  doc.record.fAttributes.byClassDefaults = 0xFFFF;
+  MakeClass(kClassRef, TClassAttributes{});
+  for (bool extended : {false, true}) {
+    gExtendedPaletteMode = extended;
+    ObjectHandle g = nullptr, end = nullptr;
+    const WorldRect bounds(4, 1, 2, 3);
+    CreateGroupObject(&g, &end, bounds, kClassRef, true);
+    Keep(g);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(GetNodeSize(g), kGroupNodeSize);
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(IsEndNode(end));
+    EXPECT_EQ(GetNodeFirstChild(g), end);
+    EXPECT_EQ(GetNodeLastChild(g), end);
+    const NodeRecord* n = NodeWithSize(g, kNodeAttributesEnd);
+    EXPECT_EQ(n->fClass, kClassRef);
+    EXPECT_EQ(n->fLineStyle, 2);
+    EXPECT_EQ(n->fFill, 0);
+    EXPECT_EQ(n->fFillFore, extended ? 257 : 255);
+    EXPECT_EQ(n->fPenFore, extended ? 257 : 255);
+    EXPECT_EQ(n->fFillBack, extended ? 256 : 0);
+    EXPECT_EQ(n->fPenBack, extended ? 256 : 0);
+    EXPECT_EQ(GetNodeByClass(g) & (kLSByClass | kFPatByClass | kFillColorByClass | kPenColorByClass), 0);
+    EXPECT_EQ(GetNodeState(g) & kNodeStateCreationBit, 0);
+    WorldRect stored;
+    ASSERT_TRUE(GetNodeBounds(g, &stored));
+    EXPECT_TRUE(stored.IsNearlyEqual(bounds));
+    EXPECT_TRUE(CheckTree(g).empty());
+  }
+}
+
+TEST_F(TypedCreatorsTest, LocusTakesItsOwnLineAndNoFill) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  MakeClass(kClassRef, TClassAttributes{});
+  doc.record.fActiveClass = kClassRef;
+  for (uint16_t defaults : {uint16_t(0), uint16_t(0xFFFF)}) {
+    doc.record.fAttributes.byClassDefaults = defaults;
+    ObjectHandle h = nullptr;
+    CreateLocusObject(&h, true, WorldPt(7, 8));
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeSize(h), kLocusNodeSize);
+    const NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd);
+    EXPECT_EQ(n->fClass, kClassRef);
+    EXPECT_EQ(n->fFill, 0);
+    EXPECT_EQ(n->fLineStyle, 2);
+    EXPECT_EQ(n->fLineWeight, 1);
+    EXPECT_EQ(GetNodeByClass(h) & (kLSByClass | kLWByClass), 0);
+    EXPECT_EQ((GetNodeByClass(h) & kFPatByClass) != 0, defaults != 0);  // the fill stays with the class
+    WorldPt p = Field<WorldPt>(h, kLocusPointOffset);
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 8);
+  }
+}
+
+TEST_F(TypedCreatorsTest, Locus3DPointWinsOverTheFillItOverlaps) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  const WorldPt3 p(1.5, -2.5, 3.25);
+  ObjectHandle free = CreateLocus3DObject(p, false);
+  Keep(free);
+  ObjectHandle inserted = nullptr;
+  CreateLocus3DObjectInserted(&inserted, p);
+  for (ObjectHandle h : {free, inserted}) {
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeSize(h), kLocus3DNodeSize);
+    WorldPt3 q = Field<WorldPt3>(h, kLocus3DPointOffset);
+    EXPECT_EQ(q.x, p.x);
+    EXPECT_EQ(q.y, p.y);
+    EXPECT_EQ(q.z, p.z);
+  }
+  EXPECT_EQ(GetNodeState(free) & kNodeSelected, 0);
+  EXPECT_EQ(GetNodeState(inserted) & kNodeSelected, kNodeSelected);
+  EXPECT_EQ(GetNodeOwner(inserted), doc.layers[0]);
+}
+
+TEST_F(TypedCreatorsTest, LayerLinkIsLockedWithTheIdentityAndItsLayer) {
+  TestDocument doc(2);
+  MakeClass(kClassRef, TClassAttributes{});
+  doc.record.fActiveClass = kClassRef;
+  ObjectHandle h = Keep(CreateLayerLinkObject(doc.layers[1]));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetNodeType(h), kLayerLinkNode);
+  EXPECT_EQ(GetNodeSize(h), kLayerLinkNodeSize);
+  EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible | kNodeLocked),
+            kNodeSelected | kNodeVisible | kNodeLocked);
+  EXPECT_EQ(NodeOf(h)->fClass, kClassRef);
+  EXPECT_EQ(HandleFromId(Field<uint32_t>(h, kLayerLinkLayerOffset)), doc.layers[1]);
+  TransformMatrix m = Field<TransformMatrix>(h, kLayerLinkTransformOffset);
+  EXPECT_TRUE(IsIdentityTransform(m));
+}
+
+TEST_F(TypedCreatorsTest, NodesMadeDuringATextEditStayUnselectedAndHidden) {
+  ObjectModelHooks().isTextEditActive = [] { return true; };
+  ObjectHandle link = Keep(CreateLayerLinkObject(nullptr));
+  ObjectHandle poly = nullptr;
+  CreatePolygonObject(&poly, 2, false, false, true, kActiveClass);
+  Keep(poly);
+  for (ObjectHandle h : {link, poly}) {
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Arc polylines with the document's attributes
+
+TEST_F(TypedCreatorsTest, ArcPolylineTakesTheActiveClassAndCurrentAttributes) {
+  TestDocument doc(1);
+  SetCurrentAttributes(doc);
+  TClassAttributes plain, useClass;
+  useClass.options = kClassUseAttributes;
+  struct Case {
+    TClassAttributes cls;
+    uint16_t defaults;
+    uint16_t expectedByClass;
+  };
+  const Case cases[] = {
+      {plain, 0, 0},
+      {plain, kDefaultLWByClass | kDefaultPenColorByClass, kLWByClass | kPenColorByClass},
+      {useClass, 0, 0xFFFF},
+  };
+  int32_t ref = kClassRef;
+  for (const Case& c : cases) {
+    MakeClass(++ref, c.cls);
+    doc.record.fActiveClass = ref;
+    doc.record.fAttributes.byClassDefaults = c.defaults;
+    ObjectHandle h = CreateArcPolylineWithDefaults(WorldRect(1, -1, -1, 1), 0, std::numbers::pi / 2, true, false);
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetPolylineVertexCount(h), 6);  // centre, end, three arc vertices of 30 degrees, start
+    const NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd);
+    EXPECT_EQ(n->fClass, ref);
+    EXPECT_EQ(GetNodeByClass(h), c.expectedByClass);
+    EXPECT_EQ(n->fLineStyle, 3);
+    EXPECT_EQ(n->fLineWeight, 20);
+    EXPECT_EQ(n->fFill, 5);
+    EXPECT_EQ(n->fFillFore, 11);
+    EXPECT_EQ(n->fFillBack, 12);
+    EXPECT_EQ(n->fPenFore, 13);
+    EXPECT_EQ(n->fPenBack, 14);
+    EXPECT_EQ(GetObjectOpacity(h), 60);
+  }
+}
+
+TEST_F(TypedCreatorsTest, ArcPolylineInsertionAndRefusal) {
+  TestDocument doc(1);
+  EXPECT_EQ(CreateArcPolylineWithDefaults(WorldRect(1, -1, -1, 1), 0, 0, true, true), nullptr);
+  ObjectHandle h = CreateArcPolylineWithDefaults(WorldRect(1, -1, -1, 1), 0, 2 * std::numbers::pi, true, true);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetPolylineVertexCount(h), 12);  // a full circle of 30-degree arc vertices
+  EXPECT_EQ(GetNodeOwner(h), doc.layers[0]);
+  EXPECT_EQ(ListOf(GetNodeFirstChild(doc.layers[0])).size(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// Colour tables
+
+TEST_F(TypedCreatorsTest, ColorTableNodes) {
+  ObjectHandle standard = Keep(CreateColorTableNode(true));
+  ObjectHandle other = Keep(CreateColorTableNode(false));
+  ASSERT_NE(standard, nullptr);
+  ASSERT_NE(other, nullptr);
+  for (ObjectHandle h : {standard, other}) {
+    EXPECT_EQ(GetNodeType(h), kColorTableNode);
+    EXPECT_EQ(GetNodeSize(h), kColorTableNodeSize);
+    EXPECT_EQ(GetNodeState(h) & kNodeSelected, 0);
+  }
+  EXPECT_EQ(NodeOf(standard)->fClass, 0);
+  EXPECT_EQ(GetNodeState(standard) & kNodeLocked, 0);
+  EXPECT_EQ(NodeOf(other)->fClass, 255);
+  EXPECT_EQ(GetNodeState(other) & kNodeLocked, kNodeLocked);
+}
+
+TEST_F(TypedCreatorsTest, DocumentColorTableIsMadeOnce) {
+  TestDocument doc(1);
+  ObjectHandle other = objtest::Make(kTagNode, 48);
+  InsertObject(other, kInsertFirstAttached, doc.header);
+  ObjectHandle first = GetOrCreateColorTableNode(doc.header);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetOrCreateColorTableNode(doc.header), first);
+  EXPECT_EQ(ListOf(GetNodeAuxList(doc.header)), (std::vector<ObjectHandle>{other, first}));
+  EXPECT_EQ(GetOrCreateColorTableNode(nullptr), nullptr);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+}  // namespace
