@@ -216,6 +216,11 @@ void TResourceStringRef::Load() {
   fLoaded = 1;
 }
 
+const TXString& TResourceStringRef::GetText() {
+  Load();
+  return fText;
+}
+
 // --- start-up and shut-down phases ---
 
 namespace {

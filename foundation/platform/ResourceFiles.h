@@ -102,6 +102,9 @@ struct TResourceStringRef {
   // Fetches the text unless it was fetched before; later changes of the
   // resource files do not reach it.
   void Load();
+  // The text, fetched on the first call (a missing list or item gives an
+  // empty text, and is not asked for again); later calls answer the cache.
+  const TXString& GetText();
 
   short fListId;  // kStringResourceListId: fIndex is the id of a string resource
   short fIndex;
