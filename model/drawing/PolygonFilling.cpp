@@ -1,0 +1,521 @@
+#include "model/drawing/PolygonFilling.h"
+
+#include "drawing/engine/RenderState.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/attributes/AttributeServices.h"
+#include "model/filing/DrawingRecord.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRecordedPolyKind = 2;
+constexpr int kRecordedPolyFlag = 1;
+// Dashed polygons of more points than this are framed as one group.
+constexpr int kDashedPolyGroupThreshold = 20;
+// Highest vertex index of a run that a 16-bit polygon can frame.
+constexpr int kMaxRunIndex = kPolyMaxPoints - 1;
+// Halving and splitting nest at most this deep; polygon widths halve at each
+// level, so real polygons never come near it.
+constexpr int kMaxFillDepth = 64;
+
+int gFillDepth = 0;
+
+struct DepthGuard {
+  bool ok;
+  DepthGuard() : ok(gFillDepth < kMaxFillDepth) { ++gFillDepth; }
+  ~DepthGuard() { --gFillDepth; }
+};
+
+TDrawPad* CurrentPad() { return gRedrawContext ? gRedrawContext->Pad() : nullptr; }
+
+// Locks a polygon for the duration of a scope and restores its state.
+struct PolyLock {
+  PolyHandle poly;
+  int8_t state = 0;
+  explicit PolyLock(PolyHandle p) : poly(p && IsLiveHandle(p) ? p : nullptr) {
+    if (poly) {
+      state = HGetState(poly);
+      HLock(poly);
+    }
+  }
+  ~PolyLock() {
+    if (poly && IsLiveHandle(poly)) HSetState(poly, state);
+  }
+};
+
+int32_t RoundLength(double x) {
+  x = std::clamp(x, -2147483647.0, 2147483647.0);
+  double r = x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+  int32_t v = int32_t(r);
+  return v == 0 ? 1 : v;
+}
+
+// The dash record and follows-zoom flag for a line style: the context's own
+// record in its own-dash modes, else the document's record of a dash style.
+bool DashRecordFor(int lineStyle, TDashRecord* record, bool* followsZoom, uint32_t* frameOption) {
+  if (gRedrawContext && gRedrawContext->OwnDashesOn()) {
+    *record = gRedrawContext->ownDashRecord;
+    *followsZoom = false;
+    if (frameOption && gRedrawContext->ownDashesClearOption) *frameOption &= ~uint32_t(0xFF);
+    return true;
+  }
+  *followsZoom = true;
+  return GetDocumentDashRecord(lineStyle, record);
+}
+
+// Vertices of a polygon, read with checks.
+std::vector<Point16> PointsOf(PolyHandle poly) {
+  std::vector<Point16> v;
+  int n = PolyPointCount(poly);
+  v.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    Point16 p;
+    if (PolyPoint(poly, i, &p)) v.push_back(p);
+  }
+  return v;
+}
+
+// Records a polygon on the pad from a list of points.
+PolyHandle RecordPoly(TDrawPad* pad, const std::vector<Point16>& points) {
+  pad->OpenPoly(kRecordedPolyKind, kRecordedPolyFlag, kPolyMaxPoints);
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i == 0)
+      pad->MoveTo(points[i]);
+    else
+      pad->LineTo(points[i]);
+  }
+  return pad->ClosePoly();
+}
+
+void FillWithCurrent(PolyHandle poly) {
+  KVPolyFill* filler = gCurrentPolyFiller;
+  if (!filler || !poly) return;
+  PolyLock lock(poly);
+  DepthGuard depth;
+  if (depth.ok && filler->NeedToSplitPoly(poly))
+    HalveAndFillQDPoly(poly);
+  else
+    filler->FillPoly(poly);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Frames.
+
+void FrameQDPolyMaybeSplit(PolyHandle poly) {
+  TDrawPad* pad = CurrentPad();
+  if (!pad || !poly) return;
+  if (gRedrawContext->NeedToSplitPoly(poly)) {
+    PolyLock lock(poly);
+    int n = PolyPointCount(poly);
+    if (n > 0) pad->FrameLargePoly(poly, 0, n - 1);
+  } else {
+    pad->FramePoly(poly);
+  }
+}
+
+void FrameQDPolyRuns(PolyHandle poly, const TPadPath* path, const std::vector<TPolyRun>* runs) {
+  TDrawPad* pad = CurrentPad();
+  if (!pad) return;
+  bool wholePaths = gRedrawContext->IsInMode(kRedrawModeWholePaths);
+  if (pad->TakesPaths() && path) {
+    if (!runs || wholePaths) {
+      pad->FramePath(*path);
+      return;
+    }
+    int count = int(path->elements.size());
+    for (const TPolyRun& run : *runs) {
+      if (run.start < 0 || run.end >= count || run.start > run.end) continue;
+      pad->MoveTo(path->elements[size_t(run.start)].point);
+      for (int i = run.start + 1; i <= run.end; ++i) pad->LineTo(path->elements[size_t(i)].point);
+    }
+    return;
+  }
+  if (!poly) return;
+  if (runs && !wholePaths) {
+    int count = PolyPointCount(poly);
+    PolyLock lock(poly);
+    for (const TPolyRun& run : *runs) {
+      if (run.start < 0 || run.end >= count || run.start > run.end) continue;
+      pad->FrameLargePoly(poly, run.start, run.end);
+    }
+  } else {
+    FrameQDPolyMaybeSplit(poly);
+  }
+}
+
+void FrameQDPolyRunGroups(const TPolyRunGroup& group, const std::vector<TPolyRunGroup>& more) {
+  FrameQDPolyRuns(group.poly, group.path, group.runs);
+  for (auto it = more.rbegin(); it != more.rend(); ++it) FrameQDPolyRuns(it->poly, it->path, it->runs);
+}
+
+// Resolution factor F: the screen's pixels per inch in the context's own-dash
+// modes; the output device's resolution for fixed-scale styles or without a
+// drawing; otherwise pixels per inch over the unit factor, times the zoom for
+// styles that follow it. Scale S: 1 in the own-dash modes; the output scale
+// for fixed-scale styles; otherwise weight / 14 for records that follow a
+// weight above 14, times the line scale of a viewport being rendered.
+void DashLengths(const TDashRecord& record, bool followsZoom, int16_t lineWeight, int32_t* out, int count,
+                 bool fixedScale) {
+  if (!out || count <= 0) return;
+  count = std::min(count, std::clamp(record.count, 0, kDashRecordMaxEntries));
+  bool ownDashes = gRedrawContext && gRedrawContext->OwnDashesOn();
+  const TDrawingRecord* doc = gCurrentDrawing;
+
+  double f;
+  if (ownDashes && doc) {
+    f = doc->fScreenPixelsPerInch;
+  } else if (fixedScale || !doc) {
+    f = gOutputResolution;
+  } else {
+    double unit = gCurrentUnits.fUnitFactor;
+    f = doc->fScreenPixelsPerInch / (unit != 0 && std::isfinite(unit) ? unit : 1.0);
+    if (followsZoom) f *= doc->fZoom;
+  }
+
+  double s;
+  if (ownDashes) {
+    s = 1;
+  } else if (fixedScale) {
+    s = gOutputScale;
+  } else {
+    s = record.followsWeight && lineWeight > 14 ? lineWeight / 14.0 : 1.0;
+    if (ObjectHandle viewport = gViewportBeingRendered) {
+      auto lineScale = AttributeHooks().getViewportLineWeightScale;
+      double scale = lineScale ? lineScale(viewport) : -1;
+      if (scale > 0 && std::isfinite(scale)) s *= scale;
+    }
+  }
+  for (int i = 0; i < count; ++i) out[i] = RoundLength(record.Length(i) * s * f);
+}
+
+void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption) {
+  TDrawPad* pad = CurrentPad();
+  int points = PolyPointCount(poly);
+  if (!pad || !gDocumentDashTable || points < 2) return;
+  TDashRecord record;
+  bool followsZoom = false;
+  if (!DashRecordFor(int8_t(pen & 0xFF), &record, &followsZoom, &frameOption) || record.count <= 0) return;
+  int32_t lengths[kDashRecordMaxEntries];
+  DashLengths(record, followsZoom, int16_t(pen >> 8), lengths, record.count, false);
+  if (points > kDashedPolyGroupThreshold) {
+    PolyLock lock(poly);
+    gRedrawContext->BeginGroup();
+    pad->FrameDashedPoly(poly, lengths, record.count, frameOption);
+    gRedrawContext->EndGroup();
+    return;
+  }
+  FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
+}
+
+void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption) {
+  TDrawPad* pad = CurrentPad();
+  int points = PolyPointCount(poly);
+  if (!pad || !gDocumentDashTable || points < 2) return;
+  TDashRecord record;
+  bool followsZoom = false;
+  if (!DashRecordFor(int8_t(pen & 0xFF), &record, &followsZoom, &frameOption) || record.count <= 0) return;
+  int32_t lengths[kDashRecordMaxEntries];
+  DashLengths(record, followsZoom, int16_t(pen >> 8), lengths, record.count, false);
+  int32_t phase = 0;
+  for (const TPolyRun& run : runs) {
+    if (run.start < 0 || run.start > run.end || run.end > kMaxRunIndex || run.end >= points) continue;
+    for (int i = run.start; i < run.end; ++i) {
+      Point16 a, b;
+      if (!PolyPoint(poly, i, &a) || !PolyPoint(poly, i + 1, &b)) break;
+      pad->DrawDashedLine(a, b, lengths, record.count, &phase, frameOption);
+    }
+  }
+}
+
+void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int16_t lineWeight, bool followsZoom,
+                    uint32_t frameOption, bool fixedScale) {
+  if (!pad || from == to) return;
+  TDashRecord record;
+  bool recordFollowsZoom = false;
+  if (!DashRecordFor(lineStyle, &record, &recordFollowsZoom, &frameOption) || record.count <= 0) return;
+  int32_t lengths[kDashRecordMaxEntries];
+  DashLengths(record, followsZoom, lineWeight, lengths, record.count, fixedScale);
+  int32_t localPhase = 0;
+  int32_t* phase = gRedrawContext && gRedrawContext->keepsDashPhase ? &gRedrawContext->dashPhase : &localPhase;
+  pad->DrawDashedLine(from, to, lengths, record.count, phase, frameOption);
+}
+
+void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_t frameOption) {
+  TDrawPad* pad = CurrentPad();
+  if (!pad || r.IsEmpty()) return;
+  bool ownDashes = gRedrawContext->OwnDashesOn();
+  if (gRedrawContext->CanGroupOutput() && (lineStyle < 0 || ownDashes)) {
+    TDashRecord record;
+    bool followsZoom = false;
+    if (!DashRecordFor(lineStyle, &record, &followsZoom, &frameOption) || record.count <= 0) return;
+    int32_t lengths[kDashRecordMaxEntries];
+    DashLengths(record, followsZoom, lineWeight, lengths, record.count, false);
+    gRedrawContext->BeginGroup();
+    pad->FrameDashedRect(r, lengths, record.count, frameOption);
+    gRedrawContext->EndGroup();
+    return;
+  }
+  pad->FrameRect(r);
+}
+
+// ---------------------------------------------------------------------------
+// Fills.
+
+void FillAndFrameQDPoly(PolyHandle poly, uint16_t pen, int16_t fill, uint32_t frameAttributes) {
+  TDrawPad* pad = CurrentPad();
+  if (!pad || !poly) return;
+  bool normal = !gCurrentDrawing || gCurrentDrawing->fAttributes.drawAttributes != 0;
+  int8_t lineStyle = int8_t(pen & 0xFF);
+  bool grouped = lineStyle < 0 && gRedrawContext->CanGroupOutput() && normal;
+  if (grouped) gRedrawContext->BeginGroup();
+  if (normal && fill > 0) {
+    KVPolyFill filler(pad);
+    FillQDPolyWith(poly, &filler);
+  }
+  gRedrawContext->MyPenSize(int16_t((pen >> 8) & 0xFF));
+  if (!normal) {
+    FrameQDPolyMaybeSplit(poly);
+    return;
+  }
+  if (lineStyle == 0) return;
+  gRedrawContext->SetFrameAttributes(frameAttributes);
+  if (lineStyle > 0) {
+    FrameQDPolyMaybeSplit(poly);
+  } else if (grouped) {
+    FrameDashedQDPoly(poly, pen, frameAttributes);
+    gRedrawContext->EndGroup();
+  } else {
+    FrameQDPolyMaybeSplit(poly);
+  }
+}
+
+void FillQDPolyWith(PolyHandle poly, KVPolyFill* filler) {
+  if (!filler) return;
+  SetCurrentPolyFiller scope(filler);
+  FillWithCurrent(poly);
+}
+
+void FillQDPolyOrHalve(PolyHandle poly) { FillWithCurrent(poly); }
+
+void HalveAndFillQDPoly(PolyHandle poly) {
+  KVPolyFill* filler = gCurrentPolyFiller;
+  Rect16 bounds;
+  if (!filler || !PolyBounds(poly, &bounds)) return;
+  int width = bounds.right - bounds.left;
+  TDrawPad* pad = CurrentPad();
+  if (width <= 3 || !pad) {
+    filler->FillPoly(poly);
+    return;
+  }
+  int16_t cut = int16_t(bounds.left + width / 2);
+  for (int side = 0; side < 2; ++side) {
+    int leftCode = side == 0 ? 1 : -1;
+    pad->OpenPoly(kRecordedPolyKind, kRecordedPolyFlag, kPolyMaxPoints);
+    QDPolyHalfClipper(pad, poly, cut, leftCode, -leftCode).Run();
+    PolyHandle half = pad->ClosePoly();
+    if (!half) continue;
+    SplitQDPolyAtCoincidentEdges(half, cut);
+    pad->KillPoly(half);
+  }
+}
+
+void QDPolyHalfClipper::Emit(Point16 p) {
+  if (firstPoint_) {
+    pad_->MoveTo(p);
+    first_ = p;
+    firstPoint_ = false;
+    penDown_ = true;
+  } else {
+    pad_->LineTo(p);
+  }
+  last_ = p;
+}
+
+void QDPolyHalfClipper::Run() {
+  firstPoint_ = true;
+  penDown_ = false;
+  int n = PolyPointCount(poly_);
+  if (!pad_ || n == 0) return;
+  Point16 prev;
+  PolyPoint(poly_, n - 1, &prev);
+  int prevCode = SideOf(prev);
+  for (int i = 0; i < n; ++i) {
+    Point16 q;
+    if (!PolyPoint(poly_, i, &q)) break;
+    int code = SideOf(q);
+    if ((prevCode == 1 && code == -1) || (prevCode == -1 && code == 1)) {
+      double t = double(cut_ - prev.h) / double(q.h - prev.h);
+      Emit(Point16{int16_t(std::trunc(prev.v + t * (q.v - prev.v))), cut_});
+    }
+    if (code == 0 || code == 1) Emit(q);
+    prev = q;
+    prevCode = code;
+  }
+}
+
+std::vector<TCutRun> FindCutRuns(PolyHandle poly, int16_t cut) {
+  std::vector<Point16> pts = PointsOf(poly);
+  int n = int(pts.size());
+  std::vector<TCutRun> runs;
+  if (n < 2) return runs;
+  auto on = [&](int i) { return pts[size_t((i % n + n) % n)].h == cut; };
+  // Start after a vertex off the line so that no run wraps past the start.
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (!on(i)) {
+      start = i + 1;
+      break;
+    }
+  if (start < 0) {  // every vertex on the line: one run around the ring
+    TCutRun run{0, n - 1, pts[0].v, pts[0].v};
+    for (const Point16& p : pts) {
+      run.low = std::min(run.low, p.v);
+      run.high = std::max(run.high, p.v);
+    }
+    runs.push_back(run);
+    return runs;
+  }
+  for (int k = 0; k < n;) {
+    int i = (start + k) % n;
+    if (!on(i)) {
+      ++k;
+      continue;
+    }
+    int length = 0;
+    while (k + length < n && on(start + k + length)) ++length;
+    if (length >= 2) {
+      int last = (start + k + length - 1) % n;
+      int16_t a = pts[size_t(i)].v, b = pts[size_t(last)].v;
+      runs.push_back(TCutRun{i, last, std::min(a, b), std::max(a, b)});
+    }
+    k += length;
+  }
+  return runs;
+}
+
+bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j) {
+  int n = int(runs.size());
+  if (i < 0 || j < 0 || i >= n || j >= n || i == j) return false;
+  const TCutRun& ri = runs[size_t(i)];
+  const TCutRun& rj = runs[size_t(j)];
+  if (!(rj.low < ri.low && ri.high < rj.high)) return false;
+  for (int k = 0; k < n; ++k) {
+    if (k == i || k == j) continue;
+    const TCutRun& rk = runs[size_t(k)];
+    auto holds = [&](int16_t x) { return rk.low <= x && x <= rk.high; };
+    if (holds(rj.low) || holds(rj.high) || holds(ri.low)) return false;
+  }
+  return true;
+}
+
+void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) {
+  DepthGuard depth;
+  std::vector<TCutRun> runs = FindCutRuns(half, cut);
+  TDrawPad* pad = CurrentPad();
+  int n = int(runs.size());
+  if (!depth.ok || n < 2 || !pad) {
+    FillQDPolyOrHalve(half);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      int a = -1, b = -1;
+      if (CutPairAllowedInVector(runs, i, j)) {
+        a = i;
+        b = j;
+      } else if (CutPairAllowedInVector(runs, j, i)) {
+        a = j;
+        b = i;
+      }
+      if (a < 0) continue;
+      // Two pieces: from the end of one run forwards round the ring to the
+      // start of the other, and from the end of that one back to the first.
+      std::vector<Point16> pts = PointsOf(half);
+      int count = int(pts.size());
+      auto walk = [&](int from, int to) {
+        std::vector<Point16> piece;
+        for (int k = from;; k = (k + 1) % count) {
+          piece.push_back(pts[size_t(k)]);
+          if (k == to || int(piece.size()) > count) break;
+        }
+        return piece;
+      };
+      for (const auto& piece : {walk(runs[size_t(a)].endIndex, runs[size_t(b)].startIndex),
+                                walk(runs[size_t(b)].endIndex, runs[size_t(a)].startIndex)}) {
+        PolyHandle p = RecordPoly(pad, piece);
+        if (!p) continue;
+        SplitQDPolyAtCoincidentEdges(p, cut);
+        pad->KillPoly(p);
+      }
+      return;
+    }
+  }
+  FillQDPolyOrHalve(half);
+}
+
+// ---------------------------------------------------------------------------
+
+bool AddStripInterval(std::vector<TStripInterval>& list, TStripInterval interval) {
+  if (interval.left > interval.right) return false;
+  auto overlaps = [](const TStripInterval& a, const TStripInterval& b) {
+    return a.left <= b.right && b.left <= a.right;
+  };
+  for (size_t k = list.size(); k-- > 0;) {
+    if (!overlaps(list[k], interval)) continue;
+    list[k].left = std::min(list[k].left, interval.left);
+    list[k].right = std::max(list[k].right, interval.right);
+    // The widened entry may now reach its neighbours: join them.
+    while (k > 0 && overlaps(list[k - 1], list[k])) {
+      list[k - 1].left = std::min(list[k - 1].left, list[k].left);
+      list[k - 1].right = std::max(list[k - 1].right, list[k].right);
+      list.erase(list.begin() + long(k));
+      --k;
+    }
+    while (k + 1 < list.size() && overlaps(list[k], list[k + 1])) {
+      list[k].right = std::max(list[k].right, list[k + 1].right);
+      list.erase(list.begin() + long(k) + 1);
+    }
+    return true;
+  }
+  auto at = std::find_if(list.begin(), list.end(), [&](const TStripInterval& e) { return e.left > interval.left; });
+  list.insert(at, interval);
+  return true;
+}
+
+void SpendVertexBudget(int n) {
+  TRedrawContext* ctx = gRedrawContext;
+  if (!ctx || !ctx->keepsVertexBudget || ctx->vertexBudget < 0) return;
+  if (n < 1 || n > 1500 || ctx->vertexBudget < n) return;
+  ctx->vertexBudget -= n;
+}
+
+void InvalidateRectInCurrentWindow(const Rect16& r) {
+  if (HasCurrentDrawingWindow()) InvalidateDrawingArea(r, 1);
+}
+
+std::unique_ptr<TSmallArrayHandler> NewVertexArrayAccess(ObjectHandle h, bool in2D, bool in3D) {
+  constexpr uint32_t kCountOffset = 90;
+  uint32_t elementSize = 0, headerSize = 0;
+  switch (GetNodeType(h)) {
+    case kPolyNode:
+    case kFreehandNode:
+      if (in2D) elementSize = 16, headerSize = 92;
+      break;
+    case kPolylineNode:
+      if (in2D) elementSize = 36, headerSize = 92;
+      break;
+    case kPoly3DNode:
+      if (in3D) elementSize = 24, headerSize = 148;
+      break;
+    default:
+      break;
+  }
+  if (!elementSize) return nullptr;
+  auto view = std::make_unique<TSmallArrayHandler>();
+  if (!view->Attach(h, elementSize, headerSize, kCountOffset, false)) return nullptr;
+  return view;
+}

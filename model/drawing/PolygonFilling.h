@@ -1,0 +1,158 @@
+// Framing and filling polygon-shaped objects on the draw pad.
+//
+// Polygons that are too large for the device are framed in pieces; dashed
+// line styles are turned into device lengths and framed with a continuous dash
+// phase; area fills are handed to the current polygon filler in pieces it
+// accepts, by halving a polygon at vertical lines and separating the pieces
+// that touch along a cut.
+//
+// Everything draws through the current redraw context (gRedrawContext) and its
+// pad; without a context nothing is drawn.
+#pragma once
+
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/objects/RedrawContext.h"
+#include "foundation/files/HandleArrays.h"
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A run of a polygon outline: vertex indices start..end.
+struct TPolyRun {
+  int start = 0;
+  int end = 0;
+};
+
+// What FrameQDPolyRuns frames: a polygon and/or a pad path, with optional runs.
+struct TPolyRunGroup {
+  PolyHandle poly = nullptr;
+  const TPadPath* path = nullptr;
+  const std::vector<TPolyRun>* runs = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Frames.
+
+// Frames a polygon, in pieces when the context says it is too large.
+void FrameQDPolyMaybeSplit(PolyHandle poly);
+
+// Frames a polygon or a pad path, whole or run by run.
+void FrameQDPolyRuns(PolyHandle poly, const TPadPath* path, const std::vector<TPolyRun>* runs);
+// Frames the group, then each group of the list from the last to the first.
+void FrameQDPolyRunGroups(const TPolyRunGroup& group, const std::vector<TPolyRunGroup>& more);
+
+// The device lengths of a dash record: `count` lengths (at most the record's
+// entries) into `out`. See the .cpp for the resolution and scale rules.
+void DashLengths(const TDashRecord& record, bool followsZoom, int16_t lineWeight, int32_t* out, int count,
+                 bool fixedScale);
+
+// Dashed frames. The pen word holds the line style in its low byte and the
+// line weight in its high byte.
+void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption);
+void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption);
+void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int16_t lineWeight, bool followsZoom,
+                    uint32_t frameOption, bool fixedScale);
+void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_t frameOption);
+
+// ---------------------------------------------------------------------------
+// Fills.
+
+// Fills (when `fill` is above 0 and the layer is drawn normally) and frames a
+// polygon. The pen word holds the line style in its low byte and the pen size
+// in its second byte.
+void FillAndFrameQDPoly(PolyHandle poly, uint16_t pen, int16_t fill, uint32_t frameAttributes);
+
+// Installs the filler for the call and fills the polygon, halving it first
+// when the filler asks for it.
+void FillQDPolyWith(PolyHandle poly, KVPolyFill* filler);
+// The same with the current filler; nothing without one.
+void FillQDPolyOrHalve(PolyHandle poly);
+// Cuts a polygon at the vertical line through the middle of its bounds and
+// fills each half (a polygon at most 3 pixels wide is filled whole).
+void HalveAndFillQDPoly(PolyHandle poly);
+
+// Records, on the pad, the part of a polygon at or on one side of the vertical
+// line h = cut. Side codes: `leftCode` for vertices left of the cut,
+// `rightCode` for those right of it; the side coded 1 is kept. The caller has
+// opened the pad's polygon.
+class QDPolyHalfClipper {
+ public:
+  QDPolyHalfClipper(TDrawPad* pad, PolyHandle poly, int16_t cut, int leftCode, int rightCode)
+      : pad_(pad), poly_(poly), cut_(cut), leftCode_(leftCode), rightCode_(rightCode) {}
+  void Run();
+
+ private:
+  int SideOf(Point16 p) const { return p.h < cut_ ? leftCode_ : (p.h > cut_ ? rightCode_ : 0); }
+  void Emit(Point16 p);
+
+  TDrawPad* pad_;
+  PolyHandle poly_;
+  int16_t cut_;
+  int leftCode_;
+  int rightCode_;
+  bool firstPoint_ = true;
+  bool penDown_ = false;
+  Point16 last_;
+  Point16 first_;
+};
+
+// A run of a half's outline lying on the cut line: vertex indices and its
+// extent along the line (low <= high).
+struct TCutRun {
+  int startIndex = 0;
+  int endIndex = 0;
+  int16_t low = 0;
+  int16_t high = 0;
+};
+
+// The runs of vertices (two or more in a row, around the ring) lying on h = cut.
+std::vector<TCutRun> FindCutRuns(PolyHandle poly, int16_t cut);
+// Whether the half may be split along runs i and j: run i lies strictly
+// within run j, and no third run's extent holds the start or end of j or the
+// start of i.
+bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j);
+// Splits a half into its pieces that only touch along the cut and fills
+// each; a half without such pieces is filled as it is.
+void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut);
+
+// Installs a filler as gCurrentPolyFiller for the scope and puts the previous
+// one back at its end.
+class SetCurrentPolyFiller {
+ public:
+  explicit SetCurrentPolyFiller(KVPolyFill* filler) : saved_(gCurrentPolyFiller) { gCurrentPolyFiller = filler; }
+  ~SetCurrentPolyFiller() { gCurrentPolyFiller = saved_; }
+  SetCurrentPolyFiller(const SetCurrentPolyFiller&) = delete;
+  SetCurrentPolyFiller& operator=(const SetCurrentPolyFiller&) = delete;
+
+ private:
+  KVPolyFill* saved_;
+};
+
+// ---------------------------------------------------------------------------
+// Strip intervals: the sorted, disjoint h intervals at which strips are cut.
+struct TStripInterval {
+  int16_t left = 0;
+  int16_t right = 0;
+  friend bool operator==(const TStripInterval&, const TStripInterval&) = default;
+};
+// Merges the interval into the first entry from the end that it overlaps
+// (and joins entries that then overlap), or inserts it in order. False for an
+// interval whose left is beyond its right.
+bool AddStripInterval(std::vector<TStripInterval>& list, TStripInterval interval);
+
+// ---------------------------------------------------------------------------
+// Small operations.
+
+// Takes n (1 to 1500) from the context's vertex budget when one is kept and
+// set and at least n is left.
+void SpendVertexBudget(int n);
+// Adds a rectangle to the invalid area when the current window is open.
+void InvalidateRectInCurrentWindow(const Rect16& r);
+
+// A view over the vertex array of a polygon or freehand object (16-byte
+// vertices) or polyline (36-byte vertices) with the 2D flag, or a 3D polygon
+// (24-byte vertices) with the 3D flag; null for other types, a clear flag, or
+// a count that does not fit the node. The view does not own the node.
+std::unique_ptr<TSmallArrayHandler> NewVertexArrayAccess(ObjectHandle h, bool in2D, bool in3D);
