@@ -1,0 +1,122 @@
+#include "model/handlers/HandlerClassTree.h"
+
+#include "modeling/segmentation/FaceConsumers.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+void StoredBoundsOf(ObjectHandle object, WorldRect& bounds) { ReadNodeStoredBounds(object, bounds); }
+
+}  // namespace
+
+void AddObjectTextureReferences(ObjectHandle object, TMapList& list, bool flag) {
+  const THandlerServices& services = HandlerServices();
+  if (!object || !services.texturesAvailable || !services.texturesAvailable()) return;
+  if (services.collectTextureReferences) services.collectTextureReferences(object, list, flag);
+}
+
+// ---------------------------------------------------------------------------
+
+void TContainerObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& functions) {
+  TGraphicObjectHandler::ApplyFunctions(kind, functions);
+}
+
+// ---------------------------------------------------------------------------
+// Meshes
+
+bool TMeshHandler::Reset(int16_t) { return true; }
+void TMeshHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+
+void TMeshHandler::Get3DBounds(WorldCube& cube) {
+  NodeRecord* n = NodeWithSize(fObject, kNodeBounds3DEnd);
+  if (!n || n->fType != kMeshNode) return;
+  std::memcpy(&cube, reinterpret_cast<const char*>(n) + offsetof(NodeRecord, fBounds3D), sizeof cube);
+}
+
+int32_t TMeshHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kMeshShapePaneKind; }
+int32_t TMeshHandler::GetMaterialPaneKind(TPaneFactoryFlags&) { return k3DMaterialPaneKind; }
+void TMeshHandler::Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) {}
+void TMeshHandler::Get3DPoints(int16_t&, T3DPointHandlerFunctions&) {}
+bool TMeshHandler::Get3DFaces(T3DFaceHandlerFunctions&) { return true; }
+
+// ---------------------------------------------------------------------------
+// Solids
+
+bool TSolidHandler::Reset(int16_t) { return true; }
+void TSolidHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+void TSolidHandler::AddTextureReferences(TMapList& list, bool flag) { AddObjectTextureReferences(fObject, list, flag); }
+int32_t TSolidHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kSolidShapePaneKind; }
+int32_t TSolidHandler::GetMaterialPaneKind(TPaneFactoryFlags&) { return k3DMaterialPaneKind; }
+void TSolidHandler::Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) {}
+void TSolidHandler::Get3DPoints(int16_t&, T3DPointHandlerFunctions&) {}
+
+bool TSolidHandler::Get3DFaces(T3DFaceHandlerFunctions& consumer) {
+  auto find = HandlerServices().findSolidBRep;
+  ObjectHandle brep = find ? find(fObject) : nullptr;
+  if (!brep || GetNodeType(brep) != kBRepNode) return false;
+  TBoundaryRepHandler brepHandler(brep);
+  T3DFaceWithSolidIDsHandlerFunctions tagged(consumer, fObject);
+  return brepHandler.Get3DFaces(tagged);
+}
+
+int32_t TSolidSphereHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kSolidSphereShapePaneKind; }
+int32_t TSolidConeHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kSolidConeShapePaneKind; }
+
+// ---------------------------------------------------------------------------
+// CSG solids
+
+bool CSGTreeHandler::Reset(int16_t) { return true; }
+void CSGTreeHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+void CSGTreeHandler::AddTextureReferences(TMapList& list, bool flag) { AddObjectTextureReferences(fObject, list, flag); }
+int32_t CSGTreeHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kCSGShapePaneKind; }
+int32_t CSGTreeHandler::GetMaterialPaneKind(TPaneFactoryFlags&) { return k3DMaterialPaneKind; }
+void CSGTreeHandler::Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) {}
+void CSGTreeHandler::Get3DPoints(int16_t&, T3DPointHandlerFunctions&) {}
+bool CSGTreeHandler::Get3DFaces(T3DFaceHandlerFunctions&) { return true; }
+
+// ---------------------------------------------------------------------------
+// Boundary representations
+
+bool TBoundaryRepHandler::Reset(int16_t) { return true; }
+void TBoundaryRepHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+void TBoundaryRepHandler::Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) {}
+void TBoundaryRepHandler::Get3DPoints(int16_t&, T3DPointHandlerFunctions&) {}
+
+bool TBoundaryRepHandler::Get3DFaces(T3DFaceHandlerFunctions& consumer) {
+  auto faces = HandlerServices().brepFaces;
+  return faces ? faces(fObject, consumer) : false;
+}
+
+// ---------------------------------------------------------------------------
+// Plug-in objects
+
+bool TParametricHandler::Reset(int16_t reason) {
+  auto reset = HandlerServices().resetParametricObject;
+  return reset ? reset(fObject, reason) : false;
+}
+
+void TParametricHandler::Draw() {}
+bool TParametricHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+void TParametricHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+
+bool TParametricHandler::FindParametricRecord(ObjectHandle* record, ObjectHandle* format) const {
+  auto find = HandlerServices().findParametricRecord;
+  return find ? find(fObject, record, format) : false;
+}
+
+// ---------------------------------------------------------------------------
+// Roof edges and roof elements
+
+bool TRoofEdgeHandler::Reset(int16_t) { return true; }
+void TRoofEdgeHandler::DrawSimplified() {}
+void TRoofEdgeHandler::Draw() {}
+bool TRoofEdgeHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+void TRoofEdgeHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
+
+bool TRoofAdornerHandler::Reset(int16_t) { return true; }
+void TRoofAdornerHandler::DrawSimplified() {}
+void TRoofAdornerHandler::Draw() {}
+bool TRoofAdornerHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+void TRoofAdornerHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
