@@ -1,5 +1,6 @@
 #include "model/objects/TypedCreators.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
@@ -265,6 +266,74 @@ void CreateArcObject(ObjectHandle* out, bool insert) {
   ApplyCurrentMarkers(h);
   if (insert && !InsertNewObject(&h)) return;
   *out = h;
+}
+
+void CreateArcObjectDefined(ObjectHandle* out, bool insert, const ArcGeometry& arc) {
+  if (!out) return;
+  *out = nullptr;
+  if (!arc.IsValid()) return;
+  ObjectHandle h = nullptr;
+  CreateArcObject(&h, false);
+  if (!h) return;
+  SetArcObjectDefinition(h, arc, true);
+  if (insert && !InsertNewObject(&h)) return;
+  *out = h;
+}
+
+namespace {
+
+// Width and height agree within 1e-11: absolutely when either is that small,
+// else relative to the larger.
+bool IsSquareBox(double width, double height) {
+  constexpr double kTolerance = 1e-11;
+  const double a = std::fabs(width), b = std::fabs(height);
+  const double diff = std::fabs(width - height);
+  if (a <= kTolerance || b <= kTolerance) return diff <= kTolerance;
+  return diff <= kTolerance * std::max(a, b);
+}
+
+}  // namespace
+
+void CreateArcFromBox(ObjectHandle* out, int quadrant, const WorldRect& box, bool insert) {
+  if (!out) return;
+  *out = nullptr;
+  if (quadrant < 1 || quadrant > 4) return;
+  const double w = box.Width(), h = box.Height();
+  const double T = box.Top(), L = box.Left(), B = box.Bottom(), R = box.Right();
+  // The ellipse's centre and its bounding box, the quarter box extended by
+  // its own width and height away from the arc.
+  WorldPt center;
+  WorldRect ellipse;
+  switch (quadrant) {
+    case 1: center = WorldPt(L, B), ellipse = WorldRect(T, L - w, B - h, R); break;
+    case 2: center = WorldPt(R, B), ellipse = WorldRect(T, L, B - h, R + w); break;
+    case 3: center = WorldPt(R, T), ellipse = WorldRect(T + h, L, B, R + w); break;
+    default: center = WorldPt(L, T), ellipse = WorldRect(T + h, L - w, B, R); break;
+  }
+  const double start = (quadrant - 1) * std::numbers::pi / 2;
+  const double quarter = std::numbers::pi / 2;
+
+  ObjectHandle made = nullptr;
+  if (IsSquareBox(w, h)) {
+    ArcGeometry arc;
+    if (!arc.SetByCenterRadiusAngles(center, w, start, start + quarter)) return;
+    CreateObject(kArcNodeSize, kArcNode, true, &made, kActiveClass);
+    if (!made) return;
+    NodeOf(made)->fState |= kNodeVisible;
+    if (!SetArcObjectDefinition(made, arc, true)) {
+      DisposeObjectNode(made);
+      return;
+    }
+  } else {
+    made = CreateArcPolylineWithDefaults(ellipse, start, quarter, true, false);
+    if (!made) return;
+  }
+  int32_t planarRef = 0;
+  if (auto planar = CreationHooks().getPlanarRefForNewObject; planar && planar(&planarRef))
+    SetObjectPlanarRef(made, planarRef);
+  if (insert && !InsertNewObject(&made)) return;
+  ApplyCurrentMarkers(made);
+  *out = made;
 }
 
 void CreateGroupObject(ObjectHandle* out, ObjectHandle* outEndNode, const WorldRect& bounds, int32_t classRef,

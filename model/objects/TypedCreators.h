@@ -10,6 +10,7 @@
 // when memory is short; no partial node is left behind.
 #pragma once
 
+#include "drawing/curves/ArcGeometry.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -122,6 +123,17 @@ void CreatePolygonObject(ObjectHandle* out, int count, bool insert, bool markers
 // An arc node in the active class with the current markers; the caller sets
 // its arc.
 void CreateArcObject(ObjectHandle* out, bool insert);
+// CreateArcObject, then the arc with its bounds. A null handle (and no node
+// left behind) when the arc is not valid.
+void CreateArcObjectDefined(ObjectHandle* out, bool insert, const ArcGeometry& arc);
+// A quarter of the ellipse whose quarter box is `box`. Quadrant 1 is the
+// upper-right quarter (0 to 90 degrees, the ellipse's centre at the box's
+// bottom-left corner), 2 the upper-left (centre bottom-right), 3 the
+// lower-left (centre top-right), 4 the lower-right (centre top-left). A
+// square box gives an arc node, any other an arc-shaped polyline. Either gets
+// the planar reference for new objects and the current markers. Null for a
+// quadrant outside 1 to 4 or a box that makes no arc.
+void CreateArcFromBox(ObjectHandle* out, int quadrant, const WorldRect& box, bool insert);
 
 // A group with its end node, standard colours, line style 2 and no fill.
 void CreateGroupObject(ObjectHandle* out, ObjectHandle* outEndNode, const WorldRect& bounds, int32_t classRef,

@@ -1,5 +1,6 @@
 #include "model/objects/TypedCreators.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "foundation/memory/HandleMemory.h"
 #include "model/attributes/AttributeTestSupport.h"
@@ -510,6 +511,121 @@ TEST_F(TypedCreatorsTest, NodesMadeDuringATextEditStayUnselectedAndHidden) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible), 0);
   }
+}
+
+TEST_F(TypedCreatorsTest, DefinedArcsCarryTheirArcAndBounds) {
+  TestDocument doc(1);
+  ArcGeometry arc, invalid;
+  ASSERT_TRUE(arc.SetByCenterRadiusAngles(WorldPt(1, 1), 2, 0, std::numbers::pi / 2));
+  ObjectHandle h = nullptr, refused = reinterpret_cast<ObjectHandle>(1);
+  const long inUse = GetBytesInUse();
+  CreateArcObjectDefined(&refused, true, invalid);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(GetBytesInUse(), inUse);
+  CreateArcObjectDefined(&h, true, arc);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetNodeOwner(h), doc.layers[0]);
+  ArcGeometry stored;
+  ASSERT_TRUE(GetArcObjectDefinition(h, &stored));
+  EXPECT_EQ(stored.fFlags, arc.fFlags);
+  WorldRect bounds;
+  ASSERT_TRUE(GetNodeBounds(h, &bounds));
+  EXPECT_TRUE(bounds.IsNearlyEqual(WorldRect(3, 1, 1, 3)));
+}
+
+TEST_F(TypedCreatorsTest, ArcsFromSquareBoxesAreArcNodes) {
+  struct Case {
+    int quadrant;
+    WorldPt center, start, end;
+  };
+  // The box (top 4, left 2, bottom 1, right 5) is 3 by 3.
+  const Case cases[] = {
+      {1, WorldPt(2, 1), WorldPt(5, 1), WorldPt(2, 4)},
+      {2, WorldPt(5, 1), WorldPt(5, 4), WorldPt(2, 1)},
+      {3, WorldPt(5, 4), WorldPt(2, 4), WorldPt(5, 1)},
+      {4, WorldPt(2, 4), WorldPt(2, 1), WorldPt(5, 4)},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    CreateArcFromBox(&h, c.quadrant, WorldRect(4, 2, 1, 5), false);
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kArcNode);
+    EXPECT_EQ(GetNodeSize(h), kArcNodeSize);
+    ArcGeometry arc;
+    ASSERT_TRUE(GetArcObjectDefinition(h, &arc));
+    EXPECT_TRUE(arc.IsValid());
+    EXPECT_NEAR(arc.GetRadius(), 3, 1e-12);
+    EXPECT_NEAR(arc.fSweepDegrees, 90, 1e-9);
+    for (auto [got, want] : {std::pair{arc.fCenter, c.center}, {arc.fStart, c.start}, {arc.fEnd, c.end}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-12) << "quadrant " << c.quadrant;
+      EXPECT_NEAR(got.y, want.y, 1e-12) << "quadrant " << c.quadrant;
+    }
+    WorldRect bounds;
+    ASSERT_TRUE(GetNodeBounds(h, &bounds));
+    EXPECT_TRUE(bounds.IsNearlyEqual(WorldRect(4, 2, 1, 5))) << "quadrant " << c.quadrant;
+  }
+}
+
+TEST_F(TypedCreatorsTest, ArcsFromOtherBoxesArePolylinesOfTheEllipse) {
+  struct Case {
+    int quadrant;
+    WorldPt center;
+  };
+  // The box (top 2, left 0, bottom 0, right 4) is 4 by 2.
+  const Case cases[] = {{1, WorldPt(0, 0)}, {2, WorldPt(4, 0)}, {3, WorldPt(4, 2)}, {4, WorldPt(0, 2)}};
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    CreateArcFromBox(&h, c.quadrant, WorldRect(2, 0, 0, 4), false);
+    Keep(h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kPolylineNode);
+    PolylineVertex first;
+    ASSERT_TRUE(GetPolylineVertex(h, 0, &first));  // an open arc starts at the ellipse's centre
+    EXPECT_NEAR(first.point.x, c.center.x, 1e-12) << "quadrant " << c.quadrant;
+    EXPECT_NEAR(first.point.y, c.center.y, 1e-12) << "quadrant " << c.quadrant;
+    WorldRect bounds;
+    ASSERT_TRUE(GetNodeBounds(h, &bounds));
+    // The arc vertices at 15, 45 and 75 degrees reach the box's edges exactly.
+    EXPECT_TRUE(bounds.IsNearlyEqual(WorldRect(2, 0, 0, 4)))
+        << "quadrant " << c.quadrant << ": " << bounds.top << " " << bounds.left << " " << bounds.bottom << " "
+        << bounds.right;
+  }
+}
+
+TEST_F(TypedCreatorsTest, ArcsFromBoxesRefusalsPlaneInsertionAndMarkers) {
+  TestDocument doc(1);
+  RecordHooks();
+  CreationHooks().getPlanarRefForNewObject = [](int32_t* ref) {
+    *ref = 42;
+    return true;
+  };
+  const long inUse = GetBytesInUse();
+  for (int quadrant : {0, 5, -1}) {
+    ObjectHandle h = reinterpret_cast<ObjectHandle>(1);
+    CreateArcFromBox(&h, quadrant, WorldRect(1, 0, 0, 1), true);
+    EXPECT_EQ(h, nullptr);
+  }
+  ObjectHandle empty = reinterpret_cast<ObjectHandle>(1);
+  CreateArcFromBox(&empty, 1, WorldRect(), true);
+  EXPECT_EQ(empty, nullptr);
+  EXPECT_EQ(GetBytesInUse(), inUse);
+  EXPECT_TRUE(Calls().empty());
+
+  ObjectHandle arc = nullptr, poly = nullptr;
+  CreateArcFromBox(&arc, 2, WorldRect(1, 0, 0, 1), true);
+  CreateArcFromBox(&poly, 2, WorldRect(1, 0, 0, 3), true);
+  for (ObjectHandle h : {arc, poly}) {
+    ASSERT_NE(h, nullptr);
+    const int32_t planarRef = NodeOf(h)->fPlanarRef;
+    EXPECT_EQ(planarRef, 42);
+    EXPECT_EQ(GetNodeOwner(h), doc.layers[0]);
+  }
+  // Each: fitted to the container's plane on insertion, then its markers.
+  ASSERT_EQ(Calls().size(), 4u);
+  EXPECT_STREQ(Calls()[0].hook, "planar");
+  EXPECT_STREQ(Calls()[1].hook, "markers");
+  EXPECT_EQ(Calls()[3].object, poly);
 }
 
 // ---------------------------------------------------------------------------
