@@ -412,13 +412,18 @@ bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j) {
   return true;
 }
 
-void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) {
+namespace {
+
+// Splits a polygon into the pieces that only touch along the vertical line
+// h = cut and hands each piece (or the polygon, when it has none) to `leaf`.
+template <class Leaf>
+void SplitAtLine(PolyHandle poly, int16_t cut, const Leaf& leaf) {
   DepthGuard depth;
-  std::vector<TCutRun> runs = FindCutRuns(half, cut);
+  std::vector<TCutRun> runs = FindCutRuns(poly, cut);
   TDrawPad* pad = CurrentPad();
   int n = int(runs.size());
   if (!depth.ok || n < 2 || !pad) {
-    FillQDPolyOrHalve(half);
+    leaf(poly);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -434,7 +439,7 @@ void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) {
       if (a < 0) continue;
       // Two pieces: from the end of one run forwards round the ring to the
       // start of the other, and from the end of that one back to the first.
-      std::vector<Point16> pts = PointsOf(half);
+      std::vector<Point16> pts = PointsOf(poly);
       int count = int(pts.size());
       auto walk = [&](int from, int to) {
         std::vector<Point16> piece;
@@ -448,13 +453,144 @@ void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) {
                                 walk(runs[size_t(b)].endIndex, runs[size_t(a)].startIndex)}) {
         PolyHandle p = RecordPoly(pad, piece);
         if (!p) continue;
-        SplitQDPolyAtCoincidentEdges(p, cut);
+        SplitAtLine(p, cut, leaf);
         pad->KillPoly(p);
       }
       return;
     }
   }
-  FillQDPolyOrHalve(half);
+  leaf(poly);
+}
+
+}  // namespace
+
+void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) { SplitAtLine(half, cut, FillQDPolyOrHalve); }
+
+// ---------------------------------------------------------------------------
+// Strip clipping.
+
+Point16 QDPolyStripClipper::CrossingAt(Point16 p, Point16 q, int16_t line) const {
+  double t = double(line - p.h) / double(q.h - p.h);
+  return Point16{int16_t(std::trunc(p.v + t * (q.v - p.v))), line};
+}
+
+void QDPolyStripClipper::Emit(Point16 p, bool fromOutline) {
+  if (firstPoint_) {
+    pad_->MoveTo(p);
+    firstPoint_ = false;
+    penDown_ = true;
+  } else {
+    pad_->LineTo(p);
+  }
+  last_ = p;
+  if (!fromOutline) return;
+  // The first arrival on each line walks in the holes that reach it.
+  if (p.h == left_ && !enteredLeft_) {
+    enteredLeft_ = true;
+    entry_ = p;
+    EnterLine(-1);
+  }
+  if (p.h == right_ && !enteredRight_) {
+    enteredRight_ = true;
+    entry_ = p;
+    EnterLine(1);
+  }
+}
+
+void QDPolyStripClipper::Step(Point16 p, Point16 q, bool fromOutline) {
+  int a = SideOf(p), b = SideOf(q);
+  bool crossesLeft = (a == -2 && b >= 0) || (b == -2 && a >= 0);
+  bool crossesRight = (a == 2 && b <= 0) || (b == 2 && a <= 0);
+  if (q.h >= p.h) {
+    if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
+    if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
+  } else {
+    if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
+    if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
+  }
+  if (b >= -1 && b <= 1) Emit(q, fromOutline);
+}
+
+void QDPolyStripClipper::EnterLine(int line) {
+  int16_t at = line < 0 ? left_ : right_;
+  int16_t other = line < 0 ? right_ : left_;
+  bool otherEntered = line < 0 ? enteredRight_ : enteredLeft_;
+  Point16 entry = entry_;
+  for (size_t k = area_.holes.size(); k-- > 0;) {
+    if (holeDone_[k]) continue;
+    Rect16 r;
+    if (!PolyBounds(area_.holes[k], &r) || PolyPointCount(area_.holes[k]) < 2) continue;
+    bool holdsLine = r.left <= at && at <= r.right;
+    bool holdsOther = r.left <= other && other <= r.right;
+    if (!holdsLine || (otherEntered && holdsOther)) continue;
+    WalkHole(k, line);
+    pad_->LineTo(entry);  // back to where the outline arrived
+    last_ = entry;
+  }
+}
+
+void QDPolyStripClipper::WalkHole(size_t index, int line) {
+  holeDone_[index] = true;
+  std::vector<Point16> pts = PointsOf(area_.holes[index]);
+  size_t n = pts.size();
+  if (n == 0) return;
+  // Start from a vertex on or beyond the line.
+  size_t start = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if ((line < 0 && pts[i].h <= left_) || (line > 0 && pts[i].h >= right_)) {
+      start = i;
+      break;
+    }
+  }
+  Point16 p = pts[start];
+  if (int side = SideOf(p); side >= -1 && side <= 1) Emit(p, false);
+  for (size_t k = 1; k <= n; ++k) {
+    Point16 q = pts[(start + k) % n];
+    Step(p, q, false);
+    p = q;
+  }
+}
+
+PolyHandle QDPolyStripClipper::Record() {
+  firstPoint_ = true;
+  penDown_ = false;
+  enteredLeft_ = enteredRight_ = holesWalked_ = false;
+  holeDone_.assign(area_.holes.size(), false);
+  if (!pad_ || left_ > right_) return nullptr;
+  std::vector<Point16> pts = PointsOf(area_.outline);
+  pad_->OpenPoly(kRecordedPolyKind, kRecordedPolyFlag, kPolyMaxPoints);
+  if (!pts.empty()) {
+    Point16 p = pts.back();
+    for (const Point16& q : pts) {
+      Step(p, q, true);
+      p = q;
+    }
+    // Holes that lie inside the strip without reaching either line are
+    // walked in from the last point, so that they are not filled over.
+    if (!firstPoint_) {
+      for (size_t k = 0; k < area_.holes.size(); ++k) {
+        Rect16 r;
+        if (holeDone_[k] || !PolyBounds(area_.holes[k], &r) || r.left <= left_ || r.right >= right_) continue;
+        Point16 from = last_;
+        WalkHole(k, -1);
+        pad_->LineTo(from);
+        last_ = from;
+      }
+    }
+    holesWalked_ = true;
+  }
+  return pad_->ClosePoly();
+}
+
+void QDPolyStripClipper::Run() {
+  PolyHandle recorded = Record();
+  if (!recorded) return;
+  if (PolyPointCount(recorded) >= 3) BuildQDStripPieces(recorded, left_, right_);
+  pad_->KillPoly(recorded);
+}
+
+void BuildQDStripPieces(PolyHandle recorded, int16_t left, int16_t right) {
+  SplitAtLine(recorded, left, [right](PolyHandle piece) { SplitAtLine(piece, right, FillQDPolyOrHalve); });
 }
 
 // ---------------------------------------------------------------------------

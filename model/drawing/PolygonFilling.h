@@ -117,6 +117,62 @@ bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j);
 // each; a half without such pieces is filled as it is.
 void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut);
 
+// ---------------------------------------------------------------------------
+// Strip clipping of areas with holes.
+
+// An outline with the holes cut out of it.
+struct TStripOutline {
+  PolyHandle outline = nullptr;
+  std::vector<PolyHandle> holes;
+};
+
+// Records, on the pad, the part of an area that lies in the vertical strip
+// left <= h <= right, with the holes the strip reaches walked in, then fills
+// the strip's pieces.
+class QDPolyStripClipper {
+ public:
+  QDPolyStripClipper(TDrawPad* pad, const TStripOutline& area, int16_t left, int16_t right)
+      : pad_(pad), area_(area), left_(left), right_(right) {}
+  // Records the strip's outline; the caller kills the polygon. Null without
+  // a pad or when nothing could be recorded.
+  PolyHandle Record();
+  // Records the outline, fills its pieces and kills it.
+  void Run();
+
+ private:
+  // -2 left of the strip, -1 on its left line, 0 inside, 1 on its right line,
+  // 2 right of it.
+  int SideOf(Point16 p) const {
+    if (p.h < left_) return -2;
+    if (p.h == left_) return -1;
+    if (p.h < right_) return 0;
+    return p.h == right_ ? 1 : 2;
+  }
+  Point16 CrossingAt(Point16 p, Point16 q, int16_t line) const;
+  void Emit(Point16 p, bool fromOutline);
+  // Handles the edge p -> q: crossing points, then q itself.
+  void Step(Point16 p, Point16 q, bool fromOutline);
+  void EnterLine(int line);
+  void WalkHole(size_t index, int line);
+
+  TDrawPad* pad_;
+  const TStripOutline& area_;
+  int16_t left_;
+  int16_t right_;
+  bool firstPoint_ = true;
+  bool penDown_ = false;
+  bool enteredLeft_ = false;
+  bool enteredRight_ = false;
+  bool holesWalked_ = false;
+  Point16 entry_;
+  Point16 last_;
+  std::vector<bool> holeDone_;
+};
+
+// Fills the pieces of a recorded strip outline: pieces that only touch along
+// the left or right line of the strip are separated first.
+void BuildQDStripPieces(PolyHandle recorded, int16_t left, int16_t right);
+
 // Installs a filler as gCurrentPolyFiller for the scope and puts the previous
 // one back at its end.
 class SetCurrentPolyFiller {

@@ -530,3 +530,86 @@ TEST(VertexArrays, ViewsOverNodeVertexArraysAreSizeChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+class StripClippingTest : public PolygonFillingTest {
+ protected:
+  // The points of the last recorded polygon.
+  std::vector<Point16> Recorded() {
+    auto closes = pad.CallsOf(Op::ClosePoly);
+    return closes.empty() ? std::vector<Point16>{} : closes.front().points;
+  }
+};
+
+TEST_F(StripClippingTest, OutlineIsClippedToTheStrip) {
+  PolyHandle rect = Poly(HV({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  TStripOutline area{rect, {}};
+  TestFiller filler(100);
+  SetCurrentPolyFiller scope(&filler);
+  QDPolyStripClipper(&pad, area, 2, 5).Run();
+  EXPECT_EQ(Recorded(), HV({{2, 0}, {5, 0}, {5, 10}, {2, 10}}));
+  ASSERT_EQ(filler.filled.size(), 1u);
+  EXPECT_EQ(filler.filled[0], Recorded());
+  EXPECT_EQ(pad.livePolys, 0);
+}
+
+TEST_F(StripClippingTest, HoleInsideTheStripIsWalkedExactlyOnce) {
+  PolyHandle rect = Poly(HV({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  struct Case {
+    const char* name;
+    int16_t right;
+    std::vector<Point16> hole;
+    std::vector<Point16> expected;
+  };
+  const Case cases[] = {
+      {"hole spanning the strip",
+       8,
+       HV({{2, 4}, {8, 4}, {8, 6}, {2, 6}}),
+       HV({{2, 0}, {2, 4}, {8, 4}, {8, 6}, {2, 6}, {2, 4}, {2, 0}, {8, 0}, {8, 10}, {2, 10}})},
+      {"hole reaching out over the left line",
+       8,
+       HV({{1, 4}, {4, 4}, {4, 6}, {1, 6}}),
+       HV({{2, 0}, {2, 4}, {4, 4}, {4, 6}, {2, 6}, {2, 0}, {8, 0}, {8, 10}, {2, 10}})},
+      {"hole inside without reaching a line",
+       8,
+       HV({{4, 4}, {6, 4}, {6, 6}, {4, 6}}),
+       HV({{2, 0}, {8, 0}, {8, 10}, {2, 10}, {4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}, {2, 10}})},
+      {"hole outside the strip is left out", 7, HV({{8, 4}, {9, 4}, {9, 6}, {8, 6}}), HV({{2, 0}, {7, 0}, {7, 10}, {2, 10}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad.calls.clear();
+    PolyHandle hole = Poly(c.hole);
+    TStripOutline area{rect, {hole}};
+    PolyHandle recorded = QDPolyStripClipper(&pad, area, 2, c.right).Record();
+    EXPECT_EQ(Recorded(), c.expected);
+    pad.KillPoly(recorded);
+  }
+}
+
+TEST_F(StripClippingTest, PiecesThatTouchAlongAStripLineAreFilledApart) {
+  // The sideways U again; the strip [5, 20] cuts both arms at its left line.
+  PolyHandle u = Poly(HV({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}}));
+  TStripOutline area{u, {}};
+  TestFiller filler(100);
+  SetCurrentPolyFiller scope(&filler);
+  QDPolyStripClipper(&pad, area, 5, 20).Run();
+  ASSERT_EQ(filler.filled.size(), 2u);
+  EXPECT_EQ(filler.filled[0], HV({{5, 7}, {10, 7}, {10, 10}, {5, 10}}));
+  EXPECT_EQ(filler.filled[1], HV({{5, 0}, {10, 0}, {10, 3}, {5, 3}}));
+  EXPECT_EQ(pad.livePolys, 0);
+}
+
+TEST_F(StripClippingTest, StripBesideTheAreaFillsNothing) {
+  PolyHandle rect = Poly(HV({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  TStripOutline area{rect, {}};
+  TestFiller filler(100);
+  SetCurrentPolyFiller scope(&filler);
+  QDPolyStripClipper(&pad, area, 20, 30).Run();
+  QDPolyStripClipper(&pad, area, 8, 3).Run();  // inverted strip
+  EXPECT_TRUE(filler.filled.empty());
+  EXPECT_EQ(pad.livePolys, 0);
+}
+
+}  // namespace
