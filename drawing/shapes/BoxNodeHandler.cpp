@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 TRectangularObjectHandler::TRectangularObjectHandler(ObjectHandle object, int ownType) {
   const long end = ownType == kRoundRectNode ? kRoundRectEnd : kRotBoxEnd;
@@ -71,6 +72,13 @@ void TRectangularObjectHandler::GetCorners(WorldQuad* out, const TransformMatrix
     for (WorldPt& p : out->corner) TransformPoint2D(WorldPt(p), *transform, p);
 }
 
+bool TRectangularObjectHandler::IsAxisAligned(const TransformMatrix* transform) const {
+  WorldPt d;
+  if (!GetRotBoxDirection(&d)) return false;
+  if (transform) RotationTimesVector2D(WorldPt(d), *transform, d);
+  return std::fabs(d.y) <= 8.7e-11;
+}
+
 void TRectangularObjectHandler::RecalculateBounds() {
   if (!fObject) return;
   NodeRecord* n = NodeOf(fObject);
@@ -109,4 +117,83 @@ bool IsCircle(ObjectHandle oval) {
   double w = 0, h = 0;
   if (!ReadNodeField(oval, kRotBoxWidthOffset, &w) || !ReadNodeField(oval, kRotBoxHeightOffset, &h)) return false;
   return IsNearlyEqual(std::fabs(w), std::fabs(h));
+}
+
+// ---------------------------------------------------------------------------
+// Rounded-rectangle outline.
+
+void TRBoxNodeHandler::GetOutlineIterator(RoundRectVertexIterator* it, const WorldRect& rect,
+                                          const WorldPt& diameters, ObjectHandle object) {
+  if (!it) return;
+  *it = RoundRectVertexIterator{};
+  it->corners.SetEmpty();
+  it->rect = rect;
+  it->radii = WorldPt(diameters.x / 2, diameters.y / 2);
+  it->arcStep = std::numbers::pi / 6;
+  it->arcScale = std::cos(std::numbers::pi / 12);
+  it->angle = std::numbers::pi / 2 + std::numbers::pi / 12;
+  TRBoxNodeHandler handler(object);
+  it->axisAligned = handler.IsAxisAligned();
+  WorldPt tl, tr, bl, br;
+  if (it->axisAligned || !handler.Object()) {
+    const double t = rect.Top(), l = rect.Left(), b = rect.Bottom(), r = rect.Right();
+    tl = WorldPt(l, t), tr = WorldPt(r, t), bl = WorldPt(l, b), br = WorldPt(r, b);
+    it->d = WorldPt(1, 0);
+    it->corners.corner[0] = tl, it->corners.corner[1] = tr, it->corners.corner[2] = bl, it->corners.corner[3] = br;
+  } else {
+    handler.GetCorners(&it->corners);
+    handler.GetRotBoxDirection(&it->d);
+    tl = it->corners.corner[0], tr = it->corners.corner[1], bl = it->corners.corner[2], br = it->corners.corner[3];
+  }
+  it->n = WorldPt(-it->d.y, it->d.x);
+  const WorldPt rxd = it->d * it->radii.x, ryn = it->n * it->radii.y;
+  it->centers[0] = tr - rxd - ryn;
+  it->centers[1] = br - rxd + ryn;
+  it->centers[2] = bl + rxd + ryn;
+  it->centers[3] = tl + rxd - ryn;
+  const bool square = it->radii.x == 0 || it->radii.y == 0;
+  it->count = square ? 4 : 20;
+  it->current = square ? tr : tr - rxd;
+  it->kind = 0;
+}
+
+void NextRoundRectVertex(RoundRectVertexIterator* it) {
+  if (!it) return;
+  ++it->step;
+  const WorldQuad& q = it->corners;
+  const WorldPt &tl = q.corner[0], &tr = q.corner[1], &bl = q.corner[2], &br = q.corner[3];
+  if (it->count == 4) {
+    switch (it->step) {
+      case 1: it->current = br; break;
+      case 2: it->current = bl; break;
+      case 3: it->current = tl; break;
+      default: return;
+    }
+    it->kind = 0;
+    return;
+  }
+  if (it->step > 19) return;
+  const WorldPt rxd = it->d * it->radii.x, ryn = it->n * it->radii.y;
+  // Steps 1-3, 6-8, 11-13 and 16-18 are arc vertices about the corner
+  // centres; the others are the tangent points on the straight edges.
+  const int s = it->step;
+  const int phase = (s - 1) % 5;  // 0..2 arc, 3 and 4 tangent points
+  if (phase <= 2) {
+    it->angle -= it->arcStep;
+    const WorldPt& c = it->centers[(s - 1) / 5];
+    const WorldPt offset = (it->d * (std::cos(it->angle) * it->radii.x) + it->n * (std::sin(it->angle) * it->radii.y));
+    it->current = c + offset * (1 / it->arcScale);
+  } else {
+    switch (s) {
+      case 4: it->current = tr - ryn; break;
+      case 5: it->current = br + ryn; break;
+      case 9: it->current = br - rxd; break;
+      case 10: it->current = bl + rxd; break;
+      case 14: it->current = bl + ryn; break;
+      case 15: it->current = tl - ryn; break;
+      case 19: it->current = tl + rxd; break;
+      default: break;
+    }
+  }
+  it->kind = 1;
 }

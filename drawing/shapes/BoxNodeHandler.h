@@ -53,6 +53,11 @@ class TRectangularObjectHandler {
   // through the transform when one is given. Unchanged without a node.
   void GetCorners(WorldQuad* out, const TransformMatrix* transform = nullptr) const;
 
+  // The width edge is horizontal: the direction, mapped through the
+  // transform's axis rows when one is given, has a y component within
+  // 8.7e-11 of 0. False without a node.
+  bool IsAxisAligned(const TransformMatrix* transform = nullptr) const;
+
   bool GetChangedFlag() const { return fChanged; }
   void SetChangedFlag(bool changed) { fChanged = changed; }
 
@@ -81,10 +86,41 @@ class TOvalNodeHandler : public TRectangularObjectHandler {
   explicit TOvalNodeHandler(ObjectHandle object) : TRectangularObjectHandler(object, kOvalNode) {}
 };
 
+// The outline of a rounded rectangle walked clockwise from the top-right
+// corner: 20 vertices (the tangent points and three arc vertices per corner),
+// or the 4 box corners when either corner radius is 0. Users loop: while
+// step < count, take the current point and kind, then NextRoundRectVertex.
+struct RoundRectVertexIterator {
+  int16_t step = 0;
+  int16_t count = 0;
+  WorldPt radii;  // x: half the horizontal corner diameter, y: half the vertical one
+  WorldRect rect;
+  WorldPt centers[4];  // top-right, bottom-right, bottom-left, top-left corner arcs
+  double arcStep = 0;
+  WorldPt current;
+  uint8_t kind = 0;
+  double angle = 0;
+  double arcScale = 0;
+  bool axisAligned = false;
+  WorldPt d;  // the box's unit direction
+  WorldPt n;  // d turned a quarter turn counter-clockwise
+  WorldQuad corners;
+};
+
 class TRBoxNodeHandler : public TRectangularObjectHandler {
  public:
   explicit TRBoxNodeHandler(ObjectHandle object) : TRectangularObjectHandler(object, kRoundRectNode) {}
+
+  // Prepares the outline of the object with the given bounds and corner
+  // diameters (x horizontal, y vertical). An axis-aligned box takes its
+  // corners from the rectangle, a turned one from its own corners.
+  static void GetOutlineIterator(RoundRectVertexIterator* it, const WorldRect& rect, const WorldPt& diameters,
+                                 ObjectHandle object);
 };
+
+// Moves to the next vertex of the outline; past the last one nothing changes.
+void NextRoundRectVertex(RoundRectVertexIterator* it);
+inline WorldPt GetRoundRectVertexPoint(const RoundRectVertexIterator& it) { return it.current; }
 
 // True when the oval's two half-axes are nearly equal.
 bool IsCircle(ObjectHandle oval);

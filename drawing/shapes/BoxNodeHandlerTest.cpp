@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,68 @@ TEST(BoxNodeHandlerTest, UnchangedBoxInTheLayerPlaneKeepsItsBounds) {
   fresh.RecalculateBounds();
   GetNodeBounds(rect.h, &r);
   EXPECT_TRUE(r.IsNearlyEqual(WorldRect(3, 0, 0, 3)));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<WorldPt, uint8_t>> Outline(const WorldRect& r, WorldPt diameters, ObjectHandle object) {
+  std::vector<std::pair<WorldPt, uint8_t>> out;
+  RoundRectVertexIterator it;
+  TRBoxNodeHandler::GetOutlineIterator(&it, r, diameters, object);
+  for (; it.step < it.count; NextRoundRectVertex(&it)) out.emplace_back(GetRoundRectVertexPoint(it), it.kind);
+  NextRoundRectVertex(&it);  // past the end: nothing changes
+  EXPECT_TRUE(out.empty() || WorldPt::IsNearlyEqual(it.current, out.back().first));
+  return out;
+}
+
+TEST(RoundRectOutlineTest, AxisAlignedOutlines) {
+  BoxNode rrect(kRoundRectNode);
+  TRBoxNodeHandler handler(rrect.h);
+  SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 10, 6);
+  const WorldRect r(16, 10, 10, 20);
+  const double expected20[20][2] = {
+      {19, 16},           {19.2679, 16},      {19.7321, 15.7321}, {20, 15.2679}, {20, 15},
+      {20, 11},           {20, 10.7321},      {19.7321, 10.2679}, {19.2679, 10}, {19, 10},
+      {11, 10},           {10.7321, 10},      {10.2679, 10.2679}, {10, 10.7321}, {10, 11},
+      {10, 15},           {10, 15.2679},      {10.2679, 15.7321}, {10.7321, 16}, {11, 16}};
+  auto rounded = Outline(r, WorldPt(2, 2), rrect.h);
+  ASSERT_EQ(rounded.size(), 20u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NEAR(rounded[i].first.x, expected20[i][0], 1e-4) << i;
+    EXPECT_NEAR(rounded[i].first.y, expected20[i][1], 1e-4) << i;
+    EXPECT_EQ(rounded[i].second, i == 0 ? 0 : 1) << i;
+  }
+  const double expected4[4][2] = {{20, 16}, {20, 10}, {10, 10}, {10, 16}};
+  for (WorldPt diameters : {WorldPt(0, 2), WorldPt(2, 0)}) {
+    auto square = Outline(r, diameters, rrect.h);
+    ASSERT_EQ(square.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(square[i].first.x, expected4[i][0]) << i;
+      EXPECT_EQ(square[i].first.y, expected4[i][1]) << i;
+      EXPECT_EQ(square[i].second, 0) << i;
+    }
+  }
+}
+
+TEST(RoundRectOutlineTest, TurnedBoxFollowsItsCorners) {
+  // The same 10 by 6 box turned a quarter turn about its origin: every vertex
+  // is the axis-aligned one turned the same way.
+  BoxNode straight(kRoundRectNode), turned(kRoundRectNode);
+  TRBoxNodeHandler a(straight.h), b(turned.h);
+  SetBox(a, WorldPt(0, 0), WorldPt(1, 0), 10, 6);
+  SetBox(b, WorldPt(0, 0), WorldPt(0, 3), 10, 6);
+  EXPECT_TRUE(a.IsAxisAligned());
+  EXPECT_FALSE(b.IsAxisAligned());
+  auto expected = Outline(WorldRect(6, 0, 0, 10), WorldPt(4, 2), straight.h);
+  auto got = Outline(WorldRect(), WorldPt(4, 2), turned.h);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].first.x, -expected[i].first.y, 1e-12) << i;
+    EXPECT_NEAR(got[i].first.y, expected[i].first.x, 1e-12) << i;
+    EXPECT_EQ(got[i].second, expected[i].second) << i;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectProperties.h"
 #include "model/objects/Walkers.h"
+#include "modeling/segmentation/PolylineNodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,6 +431,24 @@ ObjectHandle CreateArcPolylineWithDefaults(const WorldRect& rect, double startAn
   }
   SetObjectOpacity(h, current.opacity, 0);
   if (insert && !InsertNewObject(&h)) return nullptr;
+  return h;
+}
+
+ObjectHandle CreateRoundRectPolyline(ObjectHandle roundRect, const WorldRect& bounds, const WorldPt& diameters,
+                                     bool selected) {
+  if (GetNodeType(roundRect) != kRoundRectNode) return nullptr;
+  ObjectHandle h = nullptr;
+  NewObjectNode(kPolylineVerticesOffset, kPolylineNode, selected, &h);
+  if (!h) return nullptr;
+  RoundRectVertexIterator it;
+  TRBoxNodeHandler::GetOutlineIterator(&it, bounds, diameters, roundRect);
+  for (; it.step < it.count; NextRoundRectVertex(&it)) {
+    if (!AddPolylineVertex(h, GetRoundRectVertexPoint(it), it.kind, true)) {
+      DisposeObjectNode(h);
+      return nullptr;
+    }
+  }
+  SetObjectPlanarRef(h, NodeOf(roundRect)->fPlanarRef);
   return h;
 }
 

@@ -151,6 +151,14 @@ ObjectHandle CreateLayerLinkObject(ObjectHandle layer);
 ObjectHandle CreateArcPolylineWithDefaults(const WorldRect& rect, double startAngle, double sweep, bool selected,
                                            bool insert);
 
+// A polyline of the rounded rectangle's outline (the 20 vertices of its
+// corners and edges, or its 4 corners when a corner diameter is 0) for the
+// given bounds and corner diameters (x horizontal, y vertical), in the
+// rounded rectangle's working plane. Null for any other node or when memory
+// is short.
+ObjectHandle CreateRoundRectPolyline(ObjectHandle roundRect, const WorldRect& bounds, const WorldPt& diameters,
+                                     bool selected);
+
 // Colour table node. A non-standard one is locked and carries 255 in its
 // class field; the table comes from colour lookup table resource 1009 for
 // those, 1008 for standard ones. Entries the resource lacks stay 0.

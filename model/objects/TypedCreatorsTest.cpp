@@ -679,6 +679,46 @@ TEST_F(TypedCreatorsTest, ArcPolylineInsertionAndRefusal) {
   EXPECT_EQ(ListOf(GetNodeFirstChild(doc.layers[0])).size(), 2u);
 }
 
+TEST_F(TypedCreatorsTest, RoundRectPolylineFollowsTheOutline) {
+  ObjectHandle rrect = nullptr, rect = nullptr;
+  CreateRoundRectObject(&rrect, WorldPt(10, 10), WorldPt(1, 0), 10, 6, kActiveClass, false, false, true, 2, 2, false);
+  CreateRectObject(&rect, WorldPt(10, 10), WorldPt(1, 0), 10, 6, kActiveClass, false, false, true);
+  Keep(rrect);
+  Keep(rect);
+  NodeOf(rrect)->fPlanarRef = 9;
+  EXPECT_EQ(CreateRoundRectPolyline(rect, WorldRect(16, 10, 10, 20), WorldPt(2, 2), true), nullptr);
+  EXPECT_EQ(CreateRoundRectPolyline(nullptr, WorldRect(16, 10, 10, 20), WorldPt(2, 2), true), nullptr);
+  struct Case {
+    WorldPt diameters;
+    int vertices;
+  };
+  for (const Case& c : {Case{WorldPt(2, 2), 20}, Case{WorldPt(0, 2), 4}}) {
+    ObjectHandle h = Keep(CreateRoundRectPolyline(rrect, WorldRect(16, 10, 10, 20), c.diameters, true));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetNodeType(h), kPolylineNode);
+    ASSERT_EQ(GetPolylineVertexCount(h), c.vertices);
+    PolylineVertex first, last;
+    ASSERT_TRUE(GetPolylineVertex(h, 0, &first));
+    ASSERT_TRUE(GetPolylineVertex(h, c.vertices - 1, &last));
+    EXPECT_EQ(first.kind, 0);
+    EXPECT_EQ(last.kind, c.vertices == 20 ? 1 : 0);
+    EXPECT_EQ(first.point.x, c.vertices == 20 ? 19 : 20);
+    EXPECT_EQ(first.point.y, 16);
+    const int32_t planarRef = NodeOf(h)->fPlanarRef;
+    EXPECT_EQ(planarRef, 9);
+    WorldRect bounds;
+    ASSERT_TRUE(GetNodeBounds(h, &bounds));
+    EXPECT_TRUE(bounds.IsNearlyEqual(WorldRect(16, 10, 10, 20)));
+  }
+  const long inUse = GetBytesInUse();
+  const long budget = GetMemoryBudget();
+  SetMemoryBudget(inUse + 400);  // the node and a few vertices, not all twenty
+  EXPECT_EQ(CreateRoundRectPolyline(rrect, WorldRect(16, 10, 10, 20), WorldPt(2, 2), true), nullptr);
+  SetMemoryBudget(budget);
+  ClearMemErrorFlag();
+  EXPECT_EQ(GetBytesInUse(), inUse);
+}
+
 // ---------------------------------------------------------------------------
 // Colour tables
 

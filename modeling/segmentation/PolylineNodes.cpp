@@ -1,0 +1,50 @@
+#include "modeling/segmentation/PolylineNodes.h"
+
+#include "foundation/memory/HandleMemory.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/objects/ArcPolyline.h"
+
+double gDefaultFilletRadius = 0;
+
+namespace {
+
+int16_t StoredCount(ObjectHandle polyline) {
+  int16_t count = 0;
+  ReadNodeField(polyline, kPolylineCountOffset, &count);
+  return count;
+}
+
+}  // namespace
+
+bool SetPolylineVertex(ObjectHandle polyline, int index, const WorldPt& point, uint8_t kind, bool visible) {
+  if (GetNodeType(polyline) != kPolylineNode || index < 0 || index >= StoredCount(polyline)) return false;
+  const long at = kPolylineVerticesOffset + long(index) * kPolylineVertexSize;
+  if (!NodeWithSize(polyline, at + kPolylineVertexSize)) return false;
+  WriteNodeField(polyline, at, point);
+  WriteNodeField(polyline, at + 16, uint8_t(visible ? kPolylineVertexFlag : 0));
+  WriteNodeField(polyline, at + 17, kind);
+  WriteNodeField(polyline, at + kPolylineVertexRadiusOffset, gDefaultFilletRadius);
+  return true;
+}
+
+bool AddPolylineVertex(ObjectHandle polyline, const WorldPt& point, uint8_t kind, bool visible) {
+  if (GetNodeType(polyline) != kPolylineNode) return false;
+  const int16_t count = StoredCount(polyline);
+  if (count < 0 || count >= kMaxAddedPolylineVertices) return false;
+  const int8_t state = HGetState(polyline);
+  HUnlock(polyline);
+  const bool grown = ResizeHandle(polyline, kPolylineVerticesOffset + (long(count) + 1) * kPolylineVertexSize);
+  HSetState(polyline, state);
+  if (!grown) return false;
+  // The new record starts zeroed, so that no stale bytes reach a document.
+  const uint8_t zeros[kPolylineVertexSize] = {};
+  WriteNodeField(polyline, kPolylineVerticesOffset + long(count) * kPolylineVertexSize, zeros);
+  WriteNodeField(polyline, kPolylineCountOffset, int16_t(count + 1));
+  SetPolylineVertex(polyline, count, point, kind, visible);
+  WorldRect bounds;
+  GetNodeBounds(polyline, &bounds);
+  bounds.UniteWithPoint(point);
+  SetObjectBounds(polyline, bounds, true);
+  return true;
+}
