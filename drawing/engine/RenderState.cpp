@@ -9,7 +9,6 @@ bool gDraw3DSegsActive = false;
 bool gDrawingViewportal = false;
 int16_t gOutputResolution = 72;
 double gOutputScale = 1.0;
-int16_t gCurrentViewRenderMode = 0;
 Rect16 gInvalidDrawingArea;
 int gInvalidDrawingAreaCalls = 0;
 

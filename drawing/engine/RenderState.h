@@ -29,9 +29,6 @@ extern bool gDrawingViewportal;
 extern int16_t gOutputResolution;
 extern double gOutputScale;
 
-// Render mode of the current view (7: imaging with line polygons).
-extern int16_t gCurrentViewRenderMode;
-
 // The union of the rectangles invalidated in the current window since it was
 // last cleared (empty when nothing was invalidated), and the number of calls.
 extern Rect16 gInvalidDrawingArea;

@@ -2,9 +2,9 @@
 
 #include "drawing/engine/RenderState.h"
 #include "drawing/shapes/FillStyle.h"
-#include "foundation/memory/HandleMemory.h"
 #include "model/filing/DrawingRecord.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 

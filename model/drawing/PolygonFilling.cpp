@@ -318,7 +318,7 @@ void HalveAndFillQDPoly(PolyHandle poly) {
     QDPolyHalfClipper(pad, poly, cut, leftCode, -leftCode).Run();
     PolyHandle half = pad->ClosePoly();
     if (!half) continue;
-    SplitQDPolyAtCoincidentEdges(half, cut);
+    if (PolyPointCount(half) >= 3) SplitQDPolyAtCoincidentEdges(half, cut);  // fewer points enclose nothing
     pad->KillPoly(half);
   }
 }
@@ -451,6 +451,7 @@ void SplitAtLine(PolyHandle poly, int16_t cut, const Leaf& leaf) {
       };
       for (const auto& piece : {walk(runs[size_t(a)].endIndex, runs[size_t(b)].startIndex),
                                 walk(runs[size_t(b)].endIndex, runs[size_t(a)].startIndex)}) {
+        if (piece.size() < 3) continue;  // a piece along the line encloses nothing
         PolyHandle p = RecordPoly(pad, piece);
         if (!p) continue;
         SplitAtLine(p, cut, leaf);
