@@ -1,5 +1,6 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
+#include "model/attributes/AttributeServices.h"
 #include "model/geometry/Transform.h"
 #include "model/objects/ArcPolyline.h"
 
@@ -117,6 +118,21 @@ bool IsCircle(ObjectHandle oval) {
   double w = 0, h = 0;
   if (!ReadNodeField(oval, kRotBoxWidthOffset, &w) || !ReadNodeField(oval, kRotBoxHeightOffset, &h)) return false;
   return IsNearlyEqual(std::fabs(w), std::fabs(h));
+}
+
+void InstallBoxShapeHooks() {
+  TAttributeHooks& hooks = AttributeHooks();
+  hooks.isBoxAxisAligned = [](ObjectHandle box) {
+    return TRectangularObjectHandler(box, GetNodeType(box)).IsAxisAligned();
+  };
+  hooks.setRotBox = [](ObjectHandle box, const WorldPt& origin, const WorldPt& direction, double width,
+                       double height) {
+    TRectangularObjectHandler handler(box, GetNodeType(box));
+    handler.SetRotBoxOrigin(origin);
+    handler.SetRotBoxDirection(direction);
+    handler.SetRotBoxWidth(width);
+    handler.SetRotBoxHeight(height);
+  };
 }
 
 // ---------------------------------------------------------------------------

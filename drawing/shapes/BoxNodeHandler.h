@@ -124,3 +124,9 @@ inline WorldPt GetRoundRectVertexPoint(const RoundRectVertexIterator& it) { retu
 
 // True when the oval's two half-axes are nearly equal.
 bool IsCircle(ObjectHandle oval);
+
+// Gives the attribute code the box operations it reaches through its hooks:
+// whether a rectangle, oval or rounded rectangle is axis-aligned, and setting
+// its whole box (so that stored bounds can reshape an axis-aligned box). Run
+// once at start-up.
+void InstallBoxShapeHooks();

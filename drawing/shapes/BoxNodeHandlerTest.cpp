@@ -1,5 +1,7 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
+#include "model/attributes/AttributeServices.h"
+#include "model/attributes/ByClassAttributes.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -154,6 +156,32 @@ TEST(BoxNodeHandlerTest, UnchangedBoxInTheLayerPlaneKeepsItsBounds) {
 }  // namespace
 
 namespace {
+
+TEST(BoxShapeHooksTest, StoredBoundsReshapeAxisAlignedBoxesOnly) {
+  InstallBoxShapeHooks();
+  struct Case {
+    int type;
+    WorldPt direction;
+    bool reshaped;
+  };
+  const Case cases[] = {{kRectNode, WorldPt(1, 0), true},
+                        {kOvalNode, WorldPt(2, 0), true},
+                        {kRoundRectNode, WorldPt(1, 0), true},
+                        {kRectNode, WorldPt(1, 1), false}};
+  for (const Case& c : cases) {
+    BoxNode node(c.type);
+    TRectangularObjectHandler handler(node.h, c.type);
+    SetBox(handler, WorldPt(0, 0), c.direction, 1, 1);
+    SetObjectBounds(node.h, WorldRect(7, 3, 4, 8), true);
+    WorldPt origin;
+    handler.GetRotBoxOrigin(&origin);
+    EXPECT_EQ(handler.GetRotBoxWidth(), c.reshaped ? 5 : 1) << c.type;
+    EXPECT_EQ(handler.GetRotBoxHeight(), c.reshaped ? 3 : 1) << c.type;
+    EXPECT_EQ(origin.x, c.reshaped ? 3 : 0) << c.type;
+    EXPECT_EQ(origin.y, c.reshaped ? 4 : 0) << c.type;
+  }
+  AttributeHooks() = TAttributeHooks{};
+}
 
 std::vector<std::pair<WorldPt, uint8_t>> Outline(const WorldRect& r, WorldPt diameters, ObjectHandle object) {
   std::vector<std::pair<WorldPt, uint8_t>> out;
