@@ -1,6 +1,7 @@
 #include "exchange/commands/WaitCursor.h"
 #include "model/support/PStr.h"
 #include "model/support/ScriptRuns.h"
+#include "model/support/ShortRect.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,19 @@ TEST_F(ScriptRunsTest, SpinCursorEveryTurnsTheCursorOnEveryNPlusSecondCall) {
   gSpinCursorCounter = 1;
   SpinCursorEvery(10);
   EXPECT_EQ(gSpinCursorCounter, -10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShortRectTest, ArgumentsComeLeftTopRightBottom) {
+  Rect16 r;
+  SetShortRect(r, 10, 20, 30, 40);
+  EXPECT_EQ(r, (Rect16{20, 10, 40, 30}));
+  SetShortRect(r, -32768, 32767, 0, -1);
+  EXPECT_EQ(r, (Rect16{32767, -32768, -1, 0}));
+  EXPECT_TRUE(r.IsEmpty());
 }
 
 }  // namespace
