@@ -164,7 +164,6 @@ bool CreateLineObject(ObjectHandle* out, const WorldPt& start, const WorldPt& en
   ObjectHandle h = nullptr;
   CreateObject(kLineNodeSize, kLineNode, true, &h, classRef);
   if (!h) return false;
-  NodeOf(h)->fState |= kNodeVisible;
   WriteNodeField(h, offsetof(NodeRecord, fFill), CurrentAttributes().fill);
   if (markers) ApplyCurrentMarkers(h);
   WriteNodeField(h, kLineStartOffset, start);
@@ -263,7 +262,6 @@ void CreateArcObject(ObjectHandle* out, bool insert) {
   ObjectHandle h = nullptr;
   CreateObject(kArcNodeSize, kArcNode, true, &h, kActiveClass);
   if (!h) return;
-  NodeOf(h)->fState |= kNodeVisible;
   ApplyCurrentMarkers(h);
   if (insert && !InsertNewObject(&h)) return;
   *out = h;
@@ -320,7 +318,6 @@ void CreateArcFromBox(ObjectHandle* out, int quadrant, const WorldRect& box, boo
     if (!arc.SetByCenterRadiusAngles(center, w, start, start + quarter)) return;
     CreateObject(kArcNodeSize, kArcNode, true, &made, kActiveClass);
     if (!made) return;
-    NodeOf(made)->fState |= kNodeVisible;
     if (!SetArcObjectDefinition(made, arc, true)) {
       DisposeObjectNode(made);
       return;
@@ -353,7 +350,6 @@ void CreateGroupObject(ObjectHandle* out, ObjectHandle* outEndNode, const WorldR
   n->fLineStyle = 2;
   SetNodeLSByClass(h, false);
   n->fFill = 0;
-  SetNodeFPatByClass(h, false);
   n->fFillFore = n->fPenFore = GetBlackColorIndex();
   n->fFillBack = n->fPenBack = GetWhiteColorIndex();
   SetNodeFillColorByClass(h, false);

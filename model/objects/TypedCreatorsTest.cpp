@@ -430,7 +430,8 @@ TEST_F(TypedCreatorsTest, GroupComesWithItsEndNodeAndStandardAttributes) {
     EXPECT_EQ(n->fPenFore, extended ? 257 : 255);
     EXPECT_EQ(n->fFillBack, extended ? 256 : 0);
     EXPECT_EQ(n->fPenBack, extended ? 256 : 0);
-    EXPECT_EQ(GetNodeByClass(g) & (kLSByClass | kFPatByClass | kFillColorByClass | kPenColorByClass), 0);
+    EXPECT_EQ(GetNodeByClass(g) & (kLSByClass | kFillColorByClass | kPenColorByClass), 0);
+    EXPECT_TRUE(GetNodeByClass(g) & kFPatByClass);  // the fill's by-class choice is the document's
     EXPECT_EQ(GetNodeState(g) & kNodeStateCreationBit, 0);
     WorldRect stored;
     ASSERT_TRUE(GetNodeBounds(g, &stored));
@@ -499,6 +500,23 @@ TEST_F(TypedCreatorsTest, LayerLinkIsLockedWithTheIdentityAndItsLayer) {
   EXPECT_EQ(HandleFromId(Field<uint32_t>(h, kLayerLinkLayerOffset)), doc.layers[1]);
   TransformMatrix m = Field<TransformMatrix>(h, kLayerLinkTransformOffset);
   EXPECT_TRUE(IsIdentityTransform(m));
+}
+
+TEST_F(TypedCreatorsTest, NewObjectsFollowTheVisibilityOfTheirClass) {
+  TestDocument doc(1);
+  constexpr int8_t kHiddenClass = -1, kGrayedClass = 2;
+  MakeClass(kClassRef, TClassAttributes{}, kHiddenClass);
+  MakeClass(kClassRef + 1, TClassAttributes{}, kGrayedClass);
+  for (auto [classRef, visible] : {std::pair{kClassRef, false}, std::pair{kClassRef + 1, true}}) {
+    ObjectHandle line = nullptr, rect = nullptr;
+    ASSERT_TRUE(CreateLineObject(&line, WorldPt(0, 0), WorldPt(1, 0), classRef, false));
+    CreateRectObject(&rect, WorldPt(0, 0), WorldPt(1, 0), 1, 1, classRef, false, false, true);
+    for (ObjectHandle h : {Keep(line), Keep(rect)}) {
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ((GetNodeState(h) & kNodeVisible) != 0, visible) << classRef;
+      EXPECT_EQ(GetNodeState(h) & kNodeSelected, kNodeSelected);
+    }
+  }
 }
 
 TEST_F(TypedCreatorsTest, NodesMadeDuringATextEditStayUnselectedAndHidden) {
