@@ -52,6 +52,11 @@ class TDrawPad {
   // One dashed segment. `phase` is the distance into the pattern at which the
   // segment starts; on return it holds the distance at which the next
   // segment continues.
+  // The same for the TKVPoly form.
+  virtual void FramePoly(const TKVPoly& poly) = 0;
+  virtual void FrameLargePoly(const TKVPoly& poly, int first, int last) = 0;
+  virtual void PaintPoly(const TKVPoly& poly) = 0;
+  virtual void FrameDashedPoly(const TKVPoly& poly, const int32_t* lengths, int count, uint32_t option) = 0;
   virtual void DrawDashedLine(Point16 from, Point16 to, const int32_t* lengths, int count, int32_t* phase,
                               uint32_t option) = 0;
 

@@ -57,3 +57,16 @@ PolyHandle NewPolyFromPoints(const Point16* points, int count) {
   if (count) std::memcpy(*poly + kPolyHeaderSize, points, 4 * size_t(count));
   return poly;
 }
+
+Rect16 TKVPoly::Bounds() const {
+  Rect16 r;
+  if (points.empty()) return r;
+  r = {points[0].v, points[0].h, points[0].v, points[0].h};
+  for (const Point16& p : points) {
+    r.top = std::min(r.top, p.v);
+    r.bottom = std::max(r.bottom, p.v);
+    r.left = std::min(r.left, p.h);
+    r.right = std::max(r.right, p.h);
+  }
+  return r;
+}

@@ -6,6 +6,7 @@
 #include "host/toolbox/MacTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // A device point: vertical first, as the 16-bit polygon stores it.
 struct Point16 {
@@ -41,3 +42,12 @@ bool PolyPoint(PolyHandle poly, int index, Point16* out);
 // A new polygon record from points (its bounds computed); null when there
 // are more than kPolyMaxPoints points or memory is short.
 PolyHandle NewPolyFromPoints(const Point16* points, int count);
+
+// The pads' second polygon form: a count and packed vertices, held in memory
+// only. Every polygon operation of the pads has a twin for it.
+struct TKVPoly {
+  std::vector<Point16> points;
+  int Count() const { return int(points.size()); }
+  // The bounding rectangle; all zero without points.
+  Rect16 Bounds() const;
+};

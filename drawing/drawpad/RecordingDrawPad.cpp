@@ -97,6 +97,26 @@ void TRecordingDrawPad::FrameDashedPoly(PolyHandle poly, const int32_t* lengths,
   calls.push_back({Op::FrameDashedPoly, PointsOf(poly), v, {}});
 }
 
+void TRecordingDrawPad::FramePoly(const TKVPoly& poly) {
+  calls.push_back({Op::FramePoly, poly.points, {}, {}, true});
+}
+
+void TRecordingDrawPad::FrameLargePoly(const TKVPoly& poly, int first, int last) {
+  std::vector<Point16> pts;
+  for (int i = std::max(first, 0); i <= last && i < poly.Count(); ++i) pts.push_back(poly.points[size_t(i)]);
+  calls.push_back({Op::FrameLargePoly, pts, {first, last}, {}, true});
+}
+
+void TRecordingDrawPad::PaintPoly(const TKVPoly& poly) {
+  calls.push_back({Op::PaintPoly, poly.points, {}, {}, true});
+}
+
+void TRecordingDrawPad::FrameDashedPoly(const TKVPoly& poly, const int32_t* lengths, int count, uint32_t option) {
+  std::vector<int32_t> v = Lengths(lengths, count);
+  v.push_back(int32_t(option));
+  calls.push_back({Op::FrameDashedPoly, poly.points, v, {}, true});
+}
+
 void TRecordingDrawPad::DrawDashedLine(Point16 from, Point16 to, const int32_t* lengths, int count,
                                        int32_t* phase, uint32_t option) {
   std::vector<int32_t> v = Lengths(lengths, count);

@@ -18,6 +18,7 @@ class TRecordingDrawPad : public TDrawPad {
     std::vector<Point16> points;    // polygon vertices, line ends, path points
     std::vector<int32_t> values;    // arguments: sizes, indices, lengths, phase, option
     Rect16 rect;
+    bool kvPoly = false;  // the polygon came in the TKVPoly form
   };
 
   ~TRecordingDrawPad() override;
@@ -33,6 +34,10 @@ class TRecordingDrawPad : public TDrawPad {
   void FrameLargePoly(PolyHandle poly, int first, int last) override;
   void PaintPoly(PolyHandle poly) override;
   void FrameDashedPoly(PolyHandle poly, const int32_t* lengths, int count, uint32_t option) override;
+  void FramePoly(const TKVPoly& poly) override;
+  void FrameLargePoly(const TKVPoly& poly, int first, int last) override;
+  void PaintPoly(const TKVPoly& poly) override;
+  void FrameDashedPoly(const TKVPoly& poly, const int32_t* lengths, int count, uint32_t option) override;
   void DrawDashedLine(Point16 from, Point16 to, const int32_t* lengths, int count, int32_t* phase,
                       uint32_t option) override;
   void FrameRect(const Rect16& r) override;

@@ -43,9 +43,16 @@ bool GetDocumentDashRecord(int lineStyle, TDashRecord* out) {
 }
 
 bool TRedrawContext::NeedToSplitPoly(PolyHandle poly) const { return PolyPointCount(poly) > padPolyLimit; }
+bool TRedrawContext::NeedToSplitPoly(const TKVPoly& poly) const { return poly.Count() > padPolyLimit; }
 
 void KVPolyFill::FillPoly(PolyHandle poly) {
   if (pad_) pad_->PaintPoly(poly);
 }
 
 bool KVPolyFill::NeedToSplitPoly(PolyHandle) { return false; }
+
+void KVPolyFill::FillPoly(const TKVPoly& poly) {
+  if (pad_) pad_->PaintPoly(poly);
+}
+
+bool KVPolyFill::NeedToSplitPoly(const TKVPoly&) { return false; }

@@ -61,6 +61,7 @@ class TRedrawContext {
 
   // Whether a polygon has more vertices than the pad frames in one call.
   virtual bool NeedToSplitPoly(PolyHandle poly) const;
+  virtual bool NeedToSplitPoly(const TKVPoly& poly) const;
   int padPolyLimit = kPolyMaxPoints;
 
   // Output grouping.
@@ -110,6 +111,8 @@ class KVPolyFill {
   virtual ~KVPolyFill() = default;
   virtual void FillPoly(PolyHandle poly);
   virtual bool NeedToSplitPoly(PolyHandle poly);
+  virtual void FillPoly(const TKVPoly& poly);
+  virtual bool NeedToSplitPoly(const TKVPoly& poly);
 
  protected:
   TDrawPad* pad_;

@@ -65,6 +65,16 @@ bool DashRecordFor(int lineStyle, TDashRecord* record, bool* followsZoom, uint32
   return GetDocumentDashRecord(lineStyle, record);
 }
 
+// The device lengths for a pen word; false when nothing dashed is drawn.
+bool PenDashLengths(uint16_t pen, uint32_t* frameOption, int32_t* lengths, int* count) {
+  TDashRecord record;
+  bool followsZoom = false;
+  if (!DashRecordFor(int8_t(pen & 0xFF), &record, &followsZoom, frameOption) || record.count <= 0) return false;
+  DashLengths(record, followsZoom, int16_t(pen >> 8), lengths, record.count, false);
+  *count = record.count;
+  return true;
+}
+
 // Vertices of a polygon, read with checks.
 std::vector<Point16> PointsOf(PolyHandle poly) {
   std::vector<Point16> v;
@@ -89,16 +99,159 @@ PolyHandle RecordPoly(TDrawPad* pad, const std::vector<Point16>& points) {
   return pad->ClosePoly();
 }
 
-void FillWithCurrent(PolyHandle poly) {
-  KVPolyFill* filler = gCurrentPolyFiller;
-  if (!filler || !poly) return;
-  PolyLock lock(poly);
+// The two polygon forms, for the operations they share.
+struct QDForm {
+  using Poly = PolyHandle;
+  static std::vector<Point16> Points(PolyHandle p) { return PointsOf(p); }
+  static bool Bounds(PolyHandle p, Rect16* r) { return PolyBounds(p, r); }
+  // Pieces of 16-bit polygons are recorded on the pad and killed after use.
+  static bool Make(const std::vector<Point16>& pts, PolyHandle* out) {
+    TDrawPad* pad = CurrentPad();
+    *out = pad ? RecordPoly(pad, pts) : nullptr;
+    return *out != nullptr;
+  }
+  static void Release(PolyHandle p) {
+    if (TDrawPad* pad = CurrentPad(); pad && p) pad->KillPoly(p);
+  }
+  static bool NeedSplit(KVPolyFill* f, PolyHandle p) { return f->NeedToSplitPoly(p); }
+  static void Fill(KVPolyFill* f, PolyHandle p) {
+    PolyLock lock(p);
+    f->FillPoly(p);
+  }
+};
+
+struct KVForm {
+  using Poly = TKVPoly;
+  static std::vector<Point16> Points(const TKVPoly& p) { return p.points; }
+  static bool Bounds(const TKVPoly& p, Rect16* r) {
+    if (p.points.empty()) return false;
+    *r = p.Bounds();
+    return true;
+  }
+  static bool Make(const std::vector<Point16>& pts, TKVPoly* out) {
+    out->points = pts;
+    return true;
+  }
+  static void Release(const TKVPoly&) {}
+  static bool NeedSplit(KVPolyFill* f, const TKVPoly& p) { return f->NeedToSplitPoly(p); }
+  static void Fill(KVPolyFill* f, const TKVPoly& p) { f->FillPoly(p); }
+};
+
+template <class F>
+void FillWithCurrent(const typename F::Poly& poly);
+
+// Splits a polygon into the pieces that only touch along the vertical line
+// h = cut and hands each piece (or the polygon, when it has none) to `leaf`.
+template <class F, class Leaf>
+void SplitAtLine(const typename F::Poly& poly, int16_t cut, const Leaf& leaf) {
   DepthGuard depth;
-  if (depth.ok && filler->NeedToSplitPoly(poly))
-    HalveAndFillQDPoly(poly);
-  else
-    filler->FillPoly(poly);
+  std::vector<Point16> pts = F::Points(poly);
+  std::vector<TCutRun> runs = FindCutRuns(pts, cut);
+  int n = int(runs.size());
+  if (!depth.ok || n < 2) {
+    leaf(poly);
+    return;
+  }
+  int count = int(pts.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      int a = -1, b = -1;
+      if (CutPairAllowedInVector(runs, i, j)) {
+        a = i;
+        b = j;
+      } else if (CutPairAllowedInVector(runs, j, i)) {
+        a = j;
+        b = i;
+      }
+      if (a < 0) continue;
+      // Two pieces: from the end of one run forwards round the ring to the
+      // start of the other, and from the end of that one back to the first.
+      auto walk = [&](int from, int to) {
+        std::vector<Point16> piece;
+        for (int k = from;; k = (k + 1) % count) {
+          piece.push_back(pts[size_t(k)]);
+          if (k == to || int(piece.size()) > count) break;
+        }
+        return piece;
+      };
+      for (const auto& piece : {walk(runs[size_t(a)].endIndex, runs[size_t(b)].startIndex),
+                                walk(runs[size_t(b)].endIndex, runs[size_t(a)].startIndex)}) {
+        if (piece.size() < 3) continue;  // a piece along the line encloses nothing
+        typename F::Poly p{};
+        if (!F::Make(piece, &p)) continue;
+        SplitAtLine<F>(p, cut, leaf);
+        F::Release(p);
+      }
+      return;
+    }
+  }
+  leaf(poly);
 }
+
+template <class F>
+void HalveAndFill(const typename F::Poly& poly) {
+  KVPolyFill* filler = gCurrentPolyFiller;
+  Rect16 bounds;
+  if (!filler || !F::Bounds(poly, &bounds)) return;
+  int width = bounds.right - bounds.left;
+  if (width <= 3) {
+    F::Fill(filler, poly);
+    return;
+  }
+  int16_t cut = int16_t(bounds.left + width / 2);
+  std::vector<Point16> pts = F::Points(poly);
+  for (int side = 0; side < 2; ++side) {
+    int leftCode = side == 0 ? 1 : -1;
+    std::vector<Point16> halfPoints = ClipPolygonHalf(pts, cut, leftCode, -leftCode);
+    if (halfPoints.size() < 3) continue;  // fewer points enclose nothing
+    typename F::Poly half{};
+    if (!F::Make(halfPoints, &half)) {
+      // Without a pad to record on, the filler gets the polygon whole.
+      if (side == 0) F::Fill(filler, poly);
+      return;
+    }
+    SplitAtLine<F>(half, cut, [](const typename F::Poly& piece) { FillWithCurrent<F>(piece); });
+    F::Release(half);
+  }
+}
+
+template <class F>
+void FillWithCurrent(const typename F::Poly& poly) {
+  KVPolyFill* filler = gCurrentPolyFiller;
+  if (!filler) return;
+  DepthGuard depth;
+  if (depth.ok && F::NeedSplit(filler, poly))
+    HalveAndFill<F>(poly);
+  else
+    F::Fill(filler, poly);
+}
+
+template <class F>
+void BuildStripPieces(const typename F::Poly& recorded, int16_t left, int16_t right) {
+  SplitAtLine<F>(recorded, left, [right](const typename F::Poly& piece) {
+    SplitAtLine<F>(piece, right, [](const typename F::Poly& leaf) { FillWithCurrent<F>(leaf); });
+  });
+}
+
+// Frames the vertices of a polygon segment by segment with the pad's dashed
+// line, the dash phase running on from one segment to the next.
+void FrameDashedSegments(const std::vector<Point16>& pts, const std::vector<TPolyRun>& runs, int maxIndex,
+                         uint16_t pen, uint32_t frameOption) {
+  TDrawPad* pad = CurrentPad();
+  int points = int(pts.size());
+  if (!pad || !gDocumentDashTable || points < 2) return;
+  int32_t lengths[kDashRecordMaxEntries];
+  int count = 0;
+  if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
+  int32_t phase = 0;
+  for (const TPolyRun& run : runs) {
+    if (run.start < 0 || run.start > run.end || run.end > maxIndex || run.end >= points) continue;
+    for (int i = run.start; i < run.end; ++i)
+      pad->DrawDashedLine(pts[size_t(i)], pts[size_t(i) + 1], lengths, count, &phase, frameOption);
+  }
+}
+
+bool ValidRun(const TPolyRun& run, int count) { return run.start >= 0 && run.start <= run.end && run.end < count; }
 
 }  // namespace
 
@@ -117,39 +270,59 @@ void FrameQDPolyMaybeSplit(PolyHandle poly) {
   }
 }
 
-void FrameQDPolyRuns(PolyHandle poly, const TPadPath* path, const std::vector<TPolyRun>* runs) {
+void FrameTKVPolyMaybeSplit(const TKVPoly& poly) {
+  TDrawPad* pad = CurrentPad();
+  if (!pad) return;
+  if (gRedrawContext->NeedToSplitPoly(poly)) {
+    if (poly.Count() > 0) pad->FrameLargePoly(poly, 0, poly.Count() - 1);
+  } else {
+    pad->FramePoly(poly);
+  }
+}
+
+void FrameQDPolyRuns(PolyHandle poly, const TKVPoly* kvPoly, const TPadPath* path,
+                     const std::vector<TPolyRun>* runs) {
   TDrawPad* pad = CurrentPad();
   if (!pad) return;
   bool wholePaths = gRedrawContext->IsInMode(kRedrawModeWholePaths);
+  bool byRuns = runs && !wholePaths;
   if (pad->TakesPaths() && path) {
-    if (!runs || wholePaths) {
+    if (!byRuns) {
       pad->FramePath(*path);
       return;
     }
     int count = int(path->elements.size());
     for (const TPolyRun& run : *runs) {
-      if (run.start < 0 || run.end >= count || run.start > run.end) continue;
+      if (!ValidRun(run, count)) continue;
       pad->MoveTo(path->elements[size_t(run.start)].point);
       for (int i = run.start + 1; i <= run.end; ++i) pad->LineTo(path->elements[size_t(i)].point);
     }
     return;
   }
-  if (!poly) return;
-  if (runs && !wholePaths) {
+  if (poly) {
+    if (!byRuns) {
+      FrameQDPolyMaybeSplit(poly);
+      return;
+    }
     int count = PolyPointCount(poly);
     PolyLock lock(poly);
-    for (const TPolyRun& run : *runs) {
-      if (run.start < 0 || run.end >= count || run.start > run.end) continue;
-      pad->FrameLargePoly(poly, run.start, run.end);
+    for (const TPolyRun& run : *runs)
+      if (ValidRun(run, count)) pad->FrameLargePoly(poly, run.start, run.end);
+    return;
+  }
+  if (kvPoly) {
+    if (!byRuns) {
+      FrameTKVPolyMaybeSplit(*kvPoly);
+      return;
     }
-  } else {
-    FrameQDPolyMaybeSplit(poly);
+    for (const TPolyRun& run : *runs)
+      if (ValidRun(run, kvPoly->Count())) pad->FrameLargePoly(*kvPoly, run.start, run.end);
   }
 }
 
 void FrameQDPolyRunGroups(const TPolyRunGroup& group, const std::vector<TPolyRunGroup>& more) {
-  FrameQDPolyRuns(group.poly, group.path, group.runs);
-  for (auto it = more.rbegin(); it != more.rend(); ++it) FrameQDPolyRuns(it->poly, it->path, it->runs);
+  FrameQDPolyRuns(group.poly, group.kvPoly, group.path, group.runs);
+  for (auto it = more.rbegin(); it != more.rend(); ++it) FrameQDPolyRuns(it->poly, it->kvPoly, it->path, it->runs);
 }
 
 // Resolution factor F: the screen's pixels per inch in the context's own-dash
@@ -196,39 +369,41 @@ void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption) {
   TDrawPad* pad = CurrentPad();
   int points = PolyPointCount(poly);
   if (!pad || !gDocumentDashTable || points < 2) return;
-  TDashRecord record;
-  bool followsZoom = false;
-  if (!DashRecordFor(int8_t(pen & 0xFF), &record, &followsZoom, &frameOption) || record.count <= 0) return;
-  int32_t lengths[kDashRecordMaxEntries];
-  DashLengths(record, followsZoom, int16_t(pen >> 8), lengths, record.count, false);
-  if (points > kDashedPolyGroupThreshold) {
-    PolyLock lock(poly);
-    gRedrawContext->BeginGroup();
-    pad->FrameDashedPoly(poly, lengths, record.count, frameOption);
-    gRedrawContext->EndGroup();
+  if (points <= kDashedPolyGroupThreshold) {
+    FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
     return;
   }
-  FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
+  int32_t lengths[kDashRecordMaxEntries];
+  int count = 0;
+  if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
+  PolyLock lock(poly);
+  gRedrawContext->BeginGroup();
+  pad->FrameDashedPoly(poly, lengths, count, frameOption);
+  gRedrawContext->EndGroup();
+}
+
+void FrameDashedTKVPoly(const TKVPoly& poly, uint16_t pen, uint32_t frameOption) {
+  TDrawPad* pad = CurrentPad();
+  int points = poly.Count();
+  if (!pad || !gDocumentDashTable || points < 2) return;
+  if (points <= kDashedPolyGroupThreshold) {
+    FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
+    return;
+  }
+  int32_t lengths[kDashRecordMaxEntries];
+  int count = 0;
+  if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
+  gRedrawContext->BeginGroup();
+  pad->FrameDashedPoly(poly, lengths, count, frameOption);
+  gRedrawContext->EndGroup();
 }
 
 void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption) {
-  TDrawPad* pad = CurrentPad();
-  int points = PolyPointCount(poly);
-  if (!pad || !gDocumentDashTable || points < 2) return;
-  TDashRecord record;
-  bool followsZoom = false;
-  if (!DashRecordFor(int8_t(pen & 0xFF), &record, &followsZoom, &frameOption) || record.count <= 0) return;
-  int32_t lengths[kDashRecordMaxEntries];
-  DashLengths(record, followsZoom, int16_t(pen >> 8), lengths, record.count, false);
-  int32_t phase = 0;
-  for (const TPolyRun& run : runs) {
-    if (run.start < 0 || run.start > run.end || run.end > kMaxRunIndex || run.end >= points) continue;
-    for (int i = run.start; i < run.end; ++i) {
-      Point16 a, b;
-      if (!PolyPoint(poly, i, &a) || !PolyPoint(poly, i + 1, &b)) break;
-      pad->DrawDashedLine(a, b, lengths, record.count, &phase, frameOption);
-    }
-  }
+  FrameDashedSegments(PointsOf(poly), runs, kMaxRunIndex, pen, frameOption);
+}
+
+void FrameDashedPolyRuns(const TKVPoly& poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption) {
+  FrameDashedSegments(poly.points, runs, INT32_MAX, pen, frameOption);
 }
 
 void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int16_t lineWeight, bool followsZoom,
@@ -294,75 +469,63 @@ void FillAndFrameQDPoly(PolyHandle poly, uint16_t pen, int16_t fill, uint32_t fr
 }
 
 void FillQDPolyWith(PolyHandle poly, KVPolyFill* filler) {
+  if (!filler || !poly) return;
+  SetCurrentPolyFiller scope(filler);
+  PolyLock lock(poly);
+  FillWithCurrent<QDForm>(poly);
+}
+
+void FillTKVPolyWith(const TKVPoly& poly, KVPolyFill* filler) {
   if (!filler) return;
   SetCurrentPolyFiller scope(filler);
-  FillWithCurrent(poly);
+  FillWithCurrent<KVForm>(poly);
 }
 
-void FillQDPolyOrHalve(PolyHandle poly) { FillWithCurrent(poly); }
-
-void HalveAndFillQDPoly(PolyHandle poly) {
-  KVPolyFill* filler = gCurrentPolyFiller;
-  Rect16 bounds;
-  if (!filler || !PolyBounds(poly, &bounds)) return;
-  int width = bounds.right - bounds.left;
-  TDrawPad* pad = CurrentPad();
-  if (width <= 3 || !pad) {
-    filler->FillPoly(poly);
-    return;
-  }
-  int16_t cut = int16_t(bounds.left + width / 2);
-  for (int side = 0; side < 2; ++side) {
-    int leftCode = side == 0 ? 1 : -1;
-    pad->OpenPoly(kRecordedPolyKind, kRecordedPolyFlag, kPolyMaxPoints);
-    QDPolyHalfClipper(pad, poly, cut, leftCode, -leftCode).Run();
-    PolyHandle half = pad->ClosePoly();
-    if (!half) continue;
-    if (PolyPointCount(half) >= 3) SplitQDPolyAtCoincidentEdges(half, cut);  // fewer points enclose nothing
-    pad->KillPoly(half);
-  }
+void FillQDPolyOrHalve(PolyHandle poly) {
+  if (poly) FillWithCurrent<QDForm>(poly);
 }
 
-void QDPolyHalfClipper::Emit(Point16 p) {
-  if (firstPoint_) {
-    pad_->MoveTo(p);
-    first_ = p;
-    firstPoint_ = false;
-    penDown_ = true;
-  } else {
-    pad_->LineTo(p);
-  }
-  last_ = p;
-}
+void FillTKVPolyOrHalve(const TKVPoly& poly) { FillWithCurrent<KVForm>(poly); }
 
-void QDPolyHalfClipper::Run() {
-  firstPoint_ = true;
-  penDown_ = false;
-  int n = PolyPointCount(poly_);
-  if (!pad_ || n == 0) return;
-  Point16 prev;
-  PolyPoint(poly_, n - 1, &prev);
-  int prevCode = SideOf(prev);
-  for (int i = 0; i < n; ++i) {
-    Point16 q;
-    if (!PolyPoint(poly_, i, &q)) break;
-    int code = SideOf(q);
+void HalveAndFillQDPoly(PolyHandle poly) { HalveAndFill<QDForm>(poly); }
+
+void HalveAndFillTKVPoly(const TKVPoly& poly) { HalveAndFill<KVForm>(poly); }
+
+std::vector<Point16> ClipPolygonHalf(const std::vector<Point16>& points, int16_t cut, int leftCode, int rightCode) {
+  std::vector<Point16> out;
+  if (points.empty()) return out;
+  auto side = [&](Point16 p) { return p.h < cut ? leftCode : (p.h > cut ? rightCode : 0); };
+  Point16 prev = points.back();
+  int prevCode = side(prev);
+  for (const Point16& q : points) {
+    int code = side(q);
     if ((prevCode == 1 && code == -1) || (prevCode == -1 && code == 1)) {
-      double t = double(cut_ - prev.h) / double(q.h - prev.h);
-      Emit(Point16{int16_t(std::trunc(prev.v + t * (q.v - prev.v))), cut_});
+      double t = double(cut - prev.h) / double(q.h - prev.h);
+      out.push_back(Point16{int16_t(std::trunc(prev.v + t * (q.v - prev.v))), cut});
     }
-    if (code == 0 || code == 1) Emit(q);
+    if (code == 0 || code == 1) out.push_back(q);
     prev = q;
     prevCode = code;
   }
+  return out;
 }
 
-std::vector<TCutRun> FindCutRuns(PolyHandle poly, int16_t cut) {
-  std::vector<Point16> pts = PointsOf(poly);
+void QDPolyHalfClipper::Run() {
+  if (!pad_) return;
+  std::vector<Point16> half = ClipPolygonHalf(PointsOf(poly_), cut_, leftCode_, rightCode_);
+  for (size_t i = 0; i < half.size(); ++i) {
+    if (i == 0)
+      pad_->MoveTo(half[i]);
+    else
+      pad_->LineTo(half[i]);
+  }
+}
+
+std::vector<TCutRun> FindCutRuns(const std::vector<Point16>& pts, int16_t cut) {
   int n = int(pts.size());
   std::vector<TCutRun> runs;
   if (n < 2) return runs;
-  auto on = [&](int i) { return pts[size_t((i % n + n) % n)].h == cut; };
+  auto on = [&](int i) { return pts[size_t(i % n)].h == cut; };
   // Start after a vertex off the line so that no run wraps past the start.
   int start = -1;
   for (int i = 0; i < n; ++i)
@@ -412,175 +575,157 @@ bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j) {
   return true;
 }
 
-namespace {
-
-// Splits a polygon into the pieces that only touch along the vertical line
-// h = cut and hands each piece (or the polygon, when it has none) to `leaf`.
-template <class Leaf>
-void SplitAtLine(PolyHandle poly, int16_t cut, const Leaf& leaf) {
-  DepthGuard depth;
-  std::vector<TCutRun> runs = FindCutRuns(poly, cut);
-  TDrawPad* pad = CurrentPad();
-  int n = int(runs.size());
-  if (!depth.ok || n < 2 || !pad) {
-    leaf(poly);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      int a = -1, b = -1;
-      if (CutPairAllowedInVector(runs, i, j)) {
-        a = i;
-        b = j;
-      } else if (CutPairAllowedInVector(runs, j, i)) {
-        a = j;
-        b = i;
-      }
-      if (a < 0) continue;
-      // Two pieces: from the end of one run forwards round the ring to the
-      // start of the other, and from the end of that one back to the first.
-      std::vector<Point16> pts = PointsOf(poly);
-      int count = int(pts.size());
-      auto walk = [&](int from, int to) {
-        std::vector<Point16> piece;
-        for (int k = from;; k = (k + 1) % count) {
-          piece.push_back(pts[size_t(k)]);
-          if (k == to || int(piece.size()) > count) break;
-        }
-        return piece;
-      };
-      for (const auto& piece : {walk(runs[size_t(a)].endIndex, runs[size_t(b)].startIndex),
-                                walk(runs[size_t(b)].endIndex, runs[size_t(a)].startIndex)}) {
-        if (piece.size() < 3) continue;  // a piece along the line encloses nothing
-        PolyHandle p = RecordPoly(pad, piece);
-        if (!p) continue;
-        SplitAtLine(p, cut, leaf);
-        pad->KillPoly(p);
-      }
-      return;
-    }
-  }
-  leaf(poly);
+void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) {
+  SplitAtLine<QDForm>(half, cut, [](PolyHandle piece) { FillWithCurrent<QDForm>(piece); });
 }
 
-}  // namespace
-
-void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut) { SplitAtLine(half, cut, FillQDPolyOrHalve); }
+void SplitTKVPolyAtCoincidentEdges(const TKVPoly& half, int16_t cut) {
+  SplitAtLine<KVForm>(half, cut, [](const TKVPoly& piece) { FillWithCurrent<KVForm>(piece); });
+}
 
 // ---------------------------------------------------------------------------
 // Strip clipping.
 
-Point16 QDPolyStripClipper::CrossingAt(Point16 p, Point16 q, int16_t line) const {
-  double t = double(line - p.h) / double(q.h - p.h);
-  return Point16{int16_t(std::trunc(p.v + t * (q.v - p.v))), line};
-}
+namespace {
 
-void QDPolyStripClipper::Emit(Point16 p, bool fromOutline) {
-  if (firstPoint_) {
-    pad_->MoveTo(p);
-    firstPoint_ = false;
-    penDown_ = true;
-  } else {
-    pad_->LineTo(p);
-  }
-  last_ = p;
-  if (!fromOutline) return;
-  // The first arrival on each line walks in the holes that reach it.
-  if (p.h == left_ && !enteredLeft_) {
-    enteredLeft_ = true;
-    entry_ = p;
-    EnterLine(-1);
-  }
-  if (p.h == right_ && !enteredRight_) {
-    enteredRight_ = true;
-    entry_ = p;
-    EnterLine(1);
-  }
-}
+// Walks an outline and its holes into the points of one strip.
+class StripWalker {
+ public:
+  StripWalker(const std::vector<std::vector<Point16>>& holes, int16_t left, int16_t right)
+      : holes_(holes), left_(left), right_(right), holeDone_(holes.size(), false) {}
 
-void QDPolyStripClipper::Step(Point16 p, Point16 q, bool fromOutline) {
-  int a = SideOf(p), b = SideOf(q);
-  bool crossesLeft = (a == -2 && b >= 0) || (b == -2 && a >= 0);
-  bool crossesRight = (a == 2 && b <= 0) || (b == 2 && a <= 0);
-  if (q.h >= p.h) {
-    if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
-    if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
-  } else {
-    if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
-    if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
-  }
-  if (b >= -1 && b <= 1) Emit(q, fromOutline);
-}
-
-void QDPolyStripClipper::EnterLine(int line) {
-  int16_t at = line < 0 ? left_ : right_;
-  int16_t other = line < 0 ? right_ : left_;
-  bool otherEntered = line < 0 ? enteredRight_ : enteredLeft_;
-  Point16 entry = entry_;
-  for (size_t k = area_.holes.size(); k-- > 0;) {
-    if (holeDone_[k]) continue;
-    Rect16 r;
-    if (!PolyBounds(area_.holes[k], &r) || PolyPointCount(area_.holes[k]) < 2) continue;
-    bool holdsLine = r.left <= at && at <= r.right;
-    bool holdsOther = r.left <= other && other <= r.right;
-    if (!holdsLine || (otherEntered && holdsOther)) continue;
-    WalkHole(k, line);
-    pad_->LineTo(entry);  // back to where the outline arrived
-    last_ = entry;
-  }
-}
-
-void QDPolyStripClipper::WalkHole(size_t index, int line) {
-  holeDone_[index] = true;
-  std::vector<Point16> pts = PointsOf(area_.holes[index]);
-  size_t n = pts.size();
-  if (n == 0) return;
-  // Start from a vertex on or beyond the line.
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if ((line < 0 && pts[i].h <= left_) || (line > 0 && pts[i].h >= right_)) {
-      start = i;
-      break;
-    }
-  }
-  Point16 p = pts[start];
-  if (int side = SideOf(p); side >= -1 && side <= 1) Emit(p, false);
-  for (size_t k = 1; k <= n; ++k) {
-    Point16 q = pts[(start + k) % n];
-    Step(p, q, false);
-    p = q;
-  }
-}
-
-PolyHandle QDPolyStripClipper::Record() {
-  firstPoint_ = true;
-  penDown_ = false;
-  enteredLeft_ = enteredRight_ = holesWalked_ = false;
-  holeDone_.assign(area_.holes.size(), false);
-  if (!pad_ || left_ > right_) return nullptr;
-  std::vector<Point16> pts = PointsOf(area_.outline);
-  pad_->OpenPoly(kRecordedPolyKind, kRecordedPolyFlag, kPolyMaxPoints);
-  if (!pts.empty()) {
-    Point16 p = pts.back();
-    for (const Point16& q : pts) {
+  std::vector<Point16> Walk(const std::vector<Point16>& outline) {
+    if (outline.empty()) return out_;
+    Point16 p = outline.back();
+    for (const Point16& q : outline) {
       Step(p, q, true);
       p = q;
     }
     // Holes that lie inside the strip without reaching either line are
     // walked in from the last point, so that they are not filled over.
-    if (!firstPoint_) {
-      for (size_t k = 0; k < area_.holes.size(); ++k) {
+    if (!out_.empty()) {
+      for (size_t k = 0; k < holes_.size(); ++k) {
         Rect16 r;
-        if (holeDone_[k] || !PolyBounds(area_.holes[k], &r) || r.left <= left_ || r.right >= right_) continue;
-        Point16 from = last_;
+        if (holeDone_[k] || !BoundsOf(holes_[k], &r) || r.left <= left_ || r.right >= right_) continue;
+        Point16 from = out_.back();
         WalkHole(k, -1);
-        pad_->LineTo(from);
-        last_ = from;
+        out_.push_back(from);
       }
     }
-    holesWalked_ = true;
+    return out_;
   }
-  return pad_->ClosePoly();
+
+ private:
+  // -2 left of the strip, -1 on its left line, 0 inside, 1 on its right line,
+  // 2 right of it.
+  int SideOf(Point16 p) const {
+    if (p.h < left_) return -2;
+    if (p.h == left_) return -1;
+    if (p.h < right_) return 0;
+    return p.h == right_ ? 1 : 2;
+  }
+  static bool BoundsOf(const std::vector<Point16>& pts, Rect16* r) {
+    if (pts.size() < 2) return false;
+    *r = TKVPoly{pts}.Bounds();
+    return true;
+  }
+  static Point16 CrossingAt(Point16 p, Point16 q, int16_t line) {
+    double t = double(line - p.h) / double(q.h - p.h);
+    return Point16{int16_t(std::trunc(p.v + t * (q.v - p.v))), line};
+  }
+
+  void Emit(Point16 p, bool fromOutline) {
+    out_.push_back(p);
+    if (!fromOutline) return;
+    // The first arrival on each line walks in the holes that reach it.
+    if (p.h == left_ && !enteredLeft_) {
+      enteredLeft_ = true;
+      EnterLine(-1, p);
+    }
+    if (p.h == right_ && !enteredRight_) {
+      enteredRight_ = true;
+      EnterLine(1, p);
+    }
+  }
+
+  // The edge p -> q: the crossing points in the order the edge meets the
+  // lines, then q itself when it lies in the strip or on a line.
+  void Step(Point16 p, Point16 q, bool fromOutline) {
+    int a = SideOf(p), b = SideOf(q);
+    bool crossesLeft = (a == -2 && b >= 0) || (b == -2 && a >= 0);
+    bool crossesRight = (a == 2 && b <= 0) || (b == 2 && a <= 0);
+    if (q.h >= p.h) {
+      if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
+      if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
+    } else {
+      if (crossesRight) Emit(CrossingAt(p, q, right_), fromOutline);
+      if (crossesLeft) Emit(CrossingAt(p, q, left_), fromOutline);
+    }
+    if (b >= -1 && b <= 1) Emit(q, fromOutline);
+  }
+
+  // From the last hole to the first: a hole whose extent holds the line (and
+  // not the other line, once that was entered) is walked once round and the
+  // walk returns to the entry point.
+  void EnterLine(int line, Point16 entry) {
+    int16_t at = line < 0 ? left_ : right_;
+    int16_t other = line < 0 ? right_ : left_;
+    bool otherEntered = line < 0 ? enteredRight_ : enteredLeft_;
+    for (size_t k = holes_.size(); k-- > 0;) {
+      Rect16 r;
+      if (holeDone_[k] || !BoundsOf(holes_[k], &r)) continue;
+      bool holdsLine = r.left <= at && at <= r.right;
+      bool holdsOther = r.left <= other && other <= r.right;
+      if (!holdsLine || (otherEntered && holdsOther)) continue;
+      WalkHole(k, line);
+      out_.push_back(entry);
+    }
+  }
+
+  void WalkHole(size_t index, int line) {
+    holeDone_[index] = true;
+    const std::vector<Point16>& pts = holes_[index];
+    size_t n = pts.size();
+    if (n == 0) return;
+    // Start from a vertex on or beyond the line.
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if ((line < 0 && pts[i].h <= left_) || (line > 0 && pts[i].h >= right_)) {
+        start = i;
+        break;
+      }
+    }
+    Point16 p = pts[start];
+    if (int side = SideOf(p); side >= -1 && side <= 1) Emit(p, false);
+    for (size_t k = 1; k <= n; ++k) {
+      Point16 q = pts[(start + k) % n];
+      Step(p, q, false);
+      p = q;
+    }
+  }
+
+  const std::vector<std::vector<Point16>>& holes_;
+  int16_t left_;
+  int16_t right_;
+  bool enteredLeft_ = false;
+  bool enteredRight_ = false;
+  std::vector<bool> holeDone_;
+  std::vector<Point16> out_;
+};
+
+}  // namespace
+
+std::vector<Point16> ClipAreaToStrip(const std::vector<Point16>& outline,
+                                     const std::vector<std::vector<Point16>>& holes, int16_t left, int16_t right) {
+  if (left > right) return {};
+  return StripWalker(holes, left, right).Walk(outline);
+}
+
+PolyHandle QDPolyStripClipper::Record() {
+  if (!pad_ || left_ > right_) return nullptr;
+  std::vector<std::vector<Point16>> holes;
+  for (PolyHandle h : area_.holes) holes.push_back(PointsOf(h));
+  return RecordPoly(pad_, ClipAreaToStrip(PointsOf(area_.outline), holes, left_, right_));
 }
 
 void QDPolyStripClipper::Run() {
@@ -590,8 +735,23 @@ void QDPolyStripClipper::Run() {
   pad_->KillPoly(recorded);
 }
 
+TKVPoly TKVPolyStripClipper::Record() const {
+  std::vector<std::vector<Point16>> holes;
+  for (const TKVPoly& h : area_.holes) holes.push_back(h.points);
+  return TKVPoly{ClipAreaToStrip(area_.outline.points, holes, left_, right_)};
+}
+
+void TKVPolyStripClipper::Run() const {
+  TKVPoly recorded = Record();
+  if (recorded.Count() >= 3) BuildTKVStripPieces(recorded, left_, right_);
+}
+
 void BuildQDStripPieces(PolyHandle recorded, int16_t left, int16_t right) {
-  SplitAtLine(recorded, left, [right](PolyHandle piece) { SplitAtLine(piece, right, FillQDPolyOrHalve); });
+  if (recorded) BuildStripPieces<QDForm>(recorded, left, right);
+}
+
+void BuildTKVStripPieces(const TKVPoly& recorded, int16_t left, int16_t right) {
+  BuildStripPieces<KVForm>(recorded, left, right);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,10 @@
 // line styles are turned into device lengths and framed with a continuous dash
 // phase; area fills are handed to the current polygon filler in pieces it
 // accepts, by halving a polygon at vertical lines and separating the pieces
-// that touch along a cut.
+// that touch along a cut. Areas with holes are cut into vertical strips.
+//
+// Every operation on a 16-bit polygon (PolyHandle) has a twin for the pad's
+// TKVPoly form that differs only in how the vertices are held.
 //
 // Everything draws through the current redraw context (gRedrawContext) and its
 // pad; without a context nothing is drawn.
@@ -25,9 +28,11 @@ struct TPolyRun {
   int end = 0;
 };
 
-// What FrameQDPolyRuns frames: a polygon and/or a pad path, with optional runs.
+// What FrameQDPolyRuns frames: a 16-bit polygon, a TKVPoly and/or a pad path,
+// with optional runs.
 struct TPolyRunGroup {
   PolyHandle poly = nullptr;
+  const TKVPoly* kvPoly = nullptr;
   const TPadPath* path = nullptr;
   const std::vector<TPolyRun>* runs = nullptr;
 };
@@ -37,9 +42,12 @@ struct TPolyRunGroup {
 
 // Frames a polygon, in pieces when the context says it is too large.
 void FrameQDPolyMaybeSplit(PolyHandle poly);
+void FrameTKVPolyMaybeSplit(const TKVPoly& poly);
 
-// Frames a polygon or a pad path, whole or run by run.
-void FrameQDPolyRuns(PolyHandle poly, const TPadPath* path, const std::vector<TPolyRun>* runs);
+// Frames a pad path (on pads that take paths), else the 16-bit polygon, else
+// the TKVPoly; whole, or run by run when runs are given.
+void FrameQDPolyRuns(PolyHandle poly, const TKVPoly* kvPoly, const TPadPath* path,
+                     const std::vector<TPolyRun>* runs);
 // Frames the group, then each group of the list from the last to the first.
 void FrameQDPolyRunGroups(const TPolyRunGroup& group, const std::vector<TPolyRunGroup>& more);
 
@@ -51,7 +59,9 @@ void DashLengths(const TDashRecord& record, bool followsZoom, int16_t lineWeight
 // Dashed frames. The pen word holds the line style in its low byte and the
 // line weight in its high byte.
 void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption);
+void FrameDashedTKVPoly(const TKVPoly& poly, uint16_t pen, uint32_t frameOption);
 void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption);
+void FrameDashedPolyRuns(const TKVPoly& poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption);
 void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int16_t lineWeight, bool followsZoom,
                     uint32_t frameOption, bool fixedScale);
 void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_t frameOption);
@@ -67,16 +77,21 @@ void FillAndFrameQDPoly(PolyHandle poly, uint16_t pen, int16_t fill, uint32_t fr
 // Installs the filler for the call and fills the polygon, halving it first
 // when the filler asks for it.
 void FillQDPolyWith(PolyHandle poly, KVPolyFill* filler);
+void FillTKVPolyWith(const TKVPoly& poly, KVPolyFill* filler);
 // The same with the current filler; nothing without one.
 void FillQDPolyOrHalve(PolyHandle poly);
+void FillTKVPolyOrHalve(const TKVPoly& poly);
 // Cuts a polygon at the vertical line through the middle of its bounds and
 // fills each half (a polygon at most 3 pixels wide is filled whole).
 void HalveAndFillQDPoly(PolyHandle poly);
+void HalveAndFillTKVPoly(const TKVPoly& poly);
 
-// Records, on the pad, the part of a polygon at or on one side of the vertical
-// line h = cut. Side codes: `leftCode` for vertices left of the cut,
-// `rightCode` for those right of it; the side coded 1 is kept. The caller has
-// opened the pad's polygon.
+// The part of a polygon at or on one side of the vertical line h = cut. Side
+// codes: `leftCode` for vertices left of the cut, `rightCode` for those right
+// of it; the side coded 1 is kept, and crossing points are put on the cut.
+std::vector<Point16> ClipPolygonHalf(const std::vector<Point16>& points, int16_t cut, int leftCode, int rightCode);
+
+// Records that part on the pad; the caller has opened the pad's polygon.
 class QDPolyHalfClipper {
  public:
   QDPolyHalfClipper(TDrawPad* pad, PolyHandle poly, int16_t cut, int leftCode, int rightCode)
@@ -84,18 +99,11 @@ class QDPolyHalfClipper {
   void Run();
 
  private:
-  int SideOf(Point16 p) const { return p.h < cut_ ? leftCode_ : (p.h > cut_ ? rightCode_ : 0); }
-  void Emit(Point16 p);
-
   TDrawPad* pad_;
   PolyHandle poly_;
   int16_t cut_;
   int leftCode_;
   int rightCode_;
-  bool firstPoint_ = true;
-  bool penDown_ = false;
-  Point16 last_;
-  Point16 first_;
 };
 
 // A run of a half's outline lying on the cut line: vertex indices and its
@@ -108,7 +116,7 @@ struct TCutRun {
 };
 
 // The runs of vertices (two or more in a row, around the ring) lying on h = cut.
-std::vector<TCutRun> FindCutRuns(PolyHandle poly, int16_t cut);
+std::vector<TCutRun> FindCutRuns(const std::vector<Point16>& points, int16_t cut);
 // Whether the half may be split along runs i and j: run i lies strictly
 // within run j, and no third run's extent holds the start or end of j or the
 // start of i.
@@ -116,6 +124,7 @@ bool CutPairAllowedInVector(const std::vector<TCutRun>& runs, int i, int j);
 // Splits a half into its pieces that only touch along the cut and fills
 // each; a half without such pieces is filled as it is.
 void SplitQDPolyAtCoincidentEdges(PolyHandle half, int16_t cut);
+void SplitTKVPolyAtCoincidentEdges(const TKVPoly& half, int16_t cut);
 
 // ---------------------------------------------------------------------------
 // Strip clipping of areas with holes.
@@ -125,53 +134,53 @@ struct TStripOutline {
   PolyHandle outline = nullptr;
   std::vector<PolyHandle> holes;
 };
+struct TKVStripOutline {
+  TKVPoly outline;
+  std::vector<TKVPoly> holes;
+};
 
-// Records, on the pad, the part of an area that lies in the vertical strip
-// left <= h <= right, with the holes the strip reaches walked in, then fills
-// the strip's pieces.
+// The outline of the part of an area that lies in the vertical strip
+// left <= h <= right: the outline clipped to the strip, with each hole that
+// reaches a strip line walked in once, at the walk's first arrival on that
+// line, and holes inside the strip walked in from the last point.
+std::vector<Point16> ClipAreaToStrip(const std::vector<Point16>& outline,
+                                     const std::vector<std::vector<Point16>>& holes, int16_t left, int16_t right);
+
+// Records the strip's outline on the pad and fills the strip's pieces.
 class QDPolyStripClipper {
  public:
   QDPolyStripClipper(TDrawPad* pad, const TStripOutline& area, int16_t left, int16_t right)
       : pad_(pad), area_(area), left_(left), right_(right) {}
   // Records the strip's outline; the caller kills the polygon. Null without
-  // a pad or when nothing could be recorded.
+  // a pad, for an inverted strip, or when nothing could be recorded.
   PolyHandle Record();
   // Records the outline, fills its pieces and kills it.
   void Run();
 
  private:
-  // -2 left of the strip, -1 on its left line, 0 inside, 1 on its right line,
-  // 2 right of it.
-  int SideOf(Point16 p) const {
-    if (p.h < left_) return -2;
-    if (p.h == left_) return -1;
-    if (p.h < right_) return 0;
-    return p.h == right_ ? 1 : 2;
-  }
-  Point16 CrossingAt(Point16 p, Point16 q, int16_t line) const;
-  void Emit(Point16 p, bool fromOutline);
-  // Handles the edge p -> q: crossing points, then q itself.
-  void Step(Point16 p, Point16 q, bool fromOutline);
-  void EnterLine(int line);
-  void WalkHole(size_t index, int line);
-
   TDrawPad* pad_;
   const TStripOutline& area_;
   int16_t left_;
   int16_t right_;
-  bool firstPoint_ = true;
-  bool penDown_ = false;
-  bool enteredLeft_ = false;
-  bool enteredRight_ = false;
-  bool holesWalked_ = false;
-  Point16 entry_;
-  Point16 last_;
-  std::vector<bool> holeDone_;
+};
+
+class TKVPolyStripClipper {
+ public:
+  TKVPolyStripClipper(const TKVStripOutline& area, int16_t left, int16_t right)
+      : area_(area), left_(left), right_(right) {}
+  TKVPoly Record() const;
+  void Run() const;
+
+ private:
+  const TKVStripOutline& area_;
+  int16_t left_;
+  int16_t right_;
 };
 
 // Fills the pieces of a recorded strip outline: pieces that only touch along
 // the left or right line of the strip are separated first.
 void BuildQDStripPieces(PolyHandle recorded, int16_t left, int16_t right);
+void BuildTKVStripPieces(const TKVPoly& recorded, int16_t left, int16_t right);
 
 // Installs a filler as gCurrentPolyFiller for the scope and puts the previous
 // one back at its end.

@@ -43,7 +43,16 @@ class TestFiller : public KVPolyFill {
     Rect16 r;
     return PolyBounds(poly, &r) && r.right - r.left > maxWidth_;
   }
+  void FillPoly(const TKVPoly& poly) override {
+    filled.push_back(poly.points);
+    ++kvFills;
+  }
+  bool NeedToSplitPoly(const TKVPoly& poly) override {
+    Rect16 r = poly.Bounds();
+    return r.right - r.left > maxWidth_;
+  }
   std::vector<std::vector<Point16>> filled;
+  int kvFills = 0;
 
  private:
   int maxWidth_;
@@ -140,8 +149,7 @@ TEST_F(PolygonFillingTest, FillerThatNeverStopsAskingStillEnds) {
 }
 
 TEST_F(PolygonFillingTest, CutRunsAndThePairTest) {
-  PolyHandle half = Poly(HV({{5, 7}, {10, 7}, {10, 10}, {5, 10}, {5, 0}, {10, 0}, {10, 3}, {5, 3}}));
-  std::vector<TCutRun> runs = FindCutRuns(half, 5);
+  std::vector<TCutRun> runs = FindCutRuns(HV({{5, 7}, {10, 7}, {10, 10}, {5, 10}, {5, 0}, {10, 0}, {10, 3}, {5, 3}}), 5);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].low, 0);
   EXPECT_EQ(runs[0].high, 10);
@@ -408,7 +416,7 @@ TEST_F(PolygonFillingTest, RunsOfPolygonsAndPaths) {
     pad.calls.clear();
     pad.takesPaths = c.padPaths;
     ctx.SetMode(kRedrawModeWholePaths, c.wholePathsMode);
-    FrameQDPolyRuns(poly, c.withPath ? &path : nullptr, c.withRuns ? &runs : nullptr);
+    FrameQDPolyRuns(poly, nullptr, c.withPath ? &path : nullptr, c.withRuns ? &runs : nullptr);
     EXPECT_EQ(pad.Ops(), c.ops);
   }
   // Groups: the first, then the list from its last entry to its first.
@@ -417,7 +425,7 @@ TEST_F(PolygonFillingTest, RunsOfPolygonsAndPaths) {
   ctx.SetMode(kRedrawModeWholePaths, false);
   PolyHandle a = Poly(HV({{1, 1}, {2, 2}}));
   PolyHandle b = Poly(HV({{3, 3}, {4, 4}}));
-  FrameQDPolyRunGroups({poly, nullptr, nullptr}, {{a, nullptr, nullptr}, {b, nullptr, nullptr}});
+  FrameQDPolyRunGroups({poly, nullptr, nullptr, nullptr}, {{a, nullptr, nullptr, nullptr}, {b, nullptr, nullptr, nullptr}});
   auto frames = pad.CallsOf(Op::FramePoly);
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[1].points[0].h, 3);
@@ -610,6 +618,67 @@ TEST_F(StripClippingTest, StripBesideTheAreaFillsNothing) {
   QDPolyStripClipper(&pad, area, 8, 3).Run();  // inverted strip
   EXPECT_TRUE(filler.filled.empty());
   EXPECT_EQ(pad.livePolys, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The TKVPoly twins go the same ways as the 16-bit polygon operations.
+class TKVPolyTest : public PolygonFillingTest {};
+
+TEST_F(TKVPolyTest, FillingHalvesAndSeparatesPiecesLikeTheSixteenBitForm) {
+  TKVPoly u{HV({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})};
+  TestFiller filler(5);
+  FillTKVPolyWith(u, &filler);
+  ASSERT_EQ(filler.filled.size(), 3u);
+  EXPECT_EQ(filler.kvFills, 3);
+  EXPECT_EQ(filler.filled[1], HV({{5, 7}, {10, 7}, {10, 10}, {5, 10}}));
+  EXPECT_EQ(filler.filled[2], HV({{5, 0}, {10, 0}, {10, 3}, {5, 3}}));
+  EXPECT_TRUE(pad.calls.empty()) << "TKVPoly pieces need no pad polygons";
+
+  TestFiller narrow(0);
+  FillTKVPolyWith(TKVPoly{HV({{0, 0}, {3, 0}, {3, 10}, {0, 10}})}, &narrow);
+  EXPECT_EQ(narrow.filled.size(), 1u);
+  FillTKVPolyWith(TKVPoly{}, &narrow);
+  EXPECT_EQ(narrow.filled.size(), 2u) << "the filler decides about an empty polygon itself";
+}
+
+TEST_F(TKVPolyTest, StripClipperFillsEachPiece) {
+  TKVStripOutline area{TKVPoly{HV({{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}})}, {}};
+  TestFiller filler(100);
+  SetCurrentPolyFiller scope(&filler);
+  TKVPolyStripClipper(area, 5, 20).Run();
+  ASSERT_EQ(filler.filled.size(), 2u);
+  EXPECT_EQ(filler.kvFills, 2);
+  TKVPolyStripClipper(area, 20, 30).Run();
+  EXPECT_EQ(filler.filled.size(), 2u);
+}
+
+TEST_F(TKVPolyTest, FramesAndDashedFrames) {
+  DashTable({0, 4, 6});
+  std::vector<Point16> pts;
+  for (int i = 0; i < 21; ++i) pts.push_back(Point16{int16_t(i % 2 * 10), int16_t(i * 10)});
+  TKVPoly big{pts};
+  FrameDashedTKVPoly(big, uint16_t(uint8_t(-1)), 0);
+  EXPECT_EQ(pad.Ops(), (std::vector<Op>{Op::BeginGroup, Op::FrameDashedPoly, Op::EndGroup}));
+  EXPECT_TRUE(pad.calls[1].kvPoly);
+
+  pad.calls.clear();
+  pts.pop_back();
+  FrameDashedTKVPoly(TKVPoly{pts}, uint16_t(uint8_t(-1)), 0);
+  EXPECT_EQ(pad.CallsOf(Op::DrawDashedLine).size(), 19u);
+  EXPECT_TRUE(pad.CallsOf(Op::BeginGroup).empty());
+
+  pad.calls.clear();
+  ctx.padPolyLimit = 5;
+  FrameTKVPolyMaybeSplit(big);
+  FrameTKVPolyMaybeSplit(TKVPoly{HV({{0, 0}, {1, 1}})});
+  std::vector<TPolyRun> runs = {{0, 2}, {5, 30}};
+  FrameQDPolyRuns(nullptr, &big, nullptr, &runs);
+  ASSERT_EQ(pad.Ops(), (std::vector<Op>{Op::FrameLargePoly, Op::FramePoly, Op::FrameLargePoly}));
+  EXPECT_EQ(pad.calls[0].values, (std::vector<int32_t>{0, 20}));
+  EXPECT_EQ(pad.calls[2].values, (std::vector<int32_t>{0, 2}));
 }
 
 }  // namespace
