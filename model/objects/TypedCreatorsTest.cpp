@@ -9,9 +9,16 @@
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/ObjectModelHooks.h"
 
+#include "host/toolbox/ResourceManager.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -754,6 +761,55 @@ TEST_F(TypedCreatorsTest, ColorTableNodes) {
   EXPECT_EQ(GetNodeState(standard) & kNodeLocked, 0);
   EXPECT_EQ(NodeOf(other)->fClass, 255);
   EXPECT_EQ(GetNodeState(other) & kNodeLocked, kNodeLocked);
+}
+
+// A colour lookup table resource: seed, flags, last index, then entries of
+// value, red, green, blue, all big-endian.
+Handle MakeClut(int16_t lastIndex, const std::vector<std::array<uint16_t, 3>>& colors) {
+  std::vector<uint8_t> bytes = {0, 0, 0, 0, 0, 0, uint8_t(uint16_t(lastIndex) >> 8), uint8_t(lastIndex)};
+  uint16_t value = 0;
+  for (const auto& rgb : colors) {
+    for (uint16_t v : {value++, rgb[0], rgb[1], rgb[2]}) {
+      bytes.push_back(uint8_t(v >> 8));
+      bytes.push_back(uint8_t(v));
+    }
+  }
+  Handle h = NewHandle(long(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+TEST_F(TypedCreatorsTest, ColorTablesComeFromTheirResources) {
+  char dir[] = "/tmp/creators-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/colors.ziv";
+  FSSpec spec;
+  FSMakeFSSpecFromPath(path.c_str(), &spec);
+  FSpCreateResFile(&spec, FourCharCode("PLAN"), FourCharCode("rsrc"), smSystemScript);
+  const int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  ASSERT_GT(ref, 0);
+  // 1008: two entries. 1009: a damaged count of 300 over three entries.
+  AddResource(MakeClut(1, {{0xFFFF, 0x8000, 0x0001}, {1, 2, 3}}), FourCharCode("clut"), 1008, nullptr);
+  AddResource(MakeClut(299, {{9, 8, 7}, {6, 5, 4}, {3, 2, 1}}), FourCharCode("clut"), 1009, nullptr);
+
+  struct Case {
+    bool standard;
+    std::vector<std::array<uint16_t, 3>> colors;
+  };
+  const Case cases[] = {
+      {true, {{0xFFFF, 0x8000, 0x0001}, {1, 2, 3}, {0, 0, 0}}},
+      {false, {{9, 8, 7}, {6, 5, 4}, {3, 2, 1}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = Keep(CreateColorTableNode(c.standard));
+    ASSERT_NE(h, nullptr);
+    for (size_t i = 0; i < c.colors.size(); ++i) {
+      auto rgb = Field<std::array<uint16_t, 3>>(h, kColorTableOffset + long(i) * 6);
+      EXPECT_EQ(rgb, c.colors[i]) << "entry " << i << (c.standard ? " standard" : " other");
+    }
+  }
+  CloseResFile(ref);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TypedCreatorsTest, DocumentColorTableIsMadeOnce) {
