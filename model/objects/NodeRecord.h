@@ -79,8 +79,10 @@ enum : int8_t {
   kNurbsCurveNode = 111,
   kNurbsSurfaceNode = 113,
   kCompositeSurfaceNode = 114,
-  kGradientFillNode = 119,
-  kImageFillNode = 120,
+  // Image fill resources are 119 and gradients 120, as the fill kinds, the
+  // resource-change requests and the image and gradient code all number them.
+  kImageFillNode = 119,
+  kGradientFillNode = 120,
   kFillSpaceNode = 121,
   kViewportNode = 122,
   kKeyedAssociationNode = 124,
