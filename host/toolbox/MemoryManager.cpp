@@ -124,6 +124,9 @@ uint32_t slotIndex(Handle h) {
   if (p < base + sizeof(Ptr) || p >= base + sizeof(Ptr) * t.nextUnused) return 0;
   if ((p - base) % sizeof(Ptr) != 0) return 0;
   uint32_t i = uint32_t((p - base) / sizeof(Ptr));
+  // Disposing a handle clears its master pointer, so a set master pointer
+  // means a live handle without a look at the flags table.
+  if (t.masters[i]) return i;
   return (t.slotFlags[i] & kSlotInUse) ? i : 0;
 }
 
@@ -414,6 +417,12 @@ Handle HandleFromId(uint32_t id) {
 }
 
 bool IsLiveHandle(Handle h) { return h && slotIndex(h) != 0; }
+
+Size GetLiveHandleSize(Handle h) {
+  uint32_t i = h ? slotIndex(h) : 0;
+  char* block = i ? table().masters[i] : nullptr;
+  return block ? headerOf(block)->size : 0;
+}
 
 void SetMemoryBudget(long bytes) { gBudget = bytes < 0 ? -1 : bytes; }
 long GetMemoryBudget() { return gBudget; }

@@ -58,6 +58,9 @@ void BlockMoveData(const void* src, void* dst, Size n);
 uint32_t HandleToId(Handle h);
 Handle HandleFromId(uint32_t id);  // null for 0 or an id that names no live handle
 bool IsLiveHandle(Handle h);
+// The block size of a live handle; 0 for no handle, a dead or an emptied one.
+// Leaves MemError alone: it serves checks on hot paths.
+Size GetLiveHandleSize(Handle h);
 
 // The memory budget. A negative value removes the budget.
 void SetMemoryBudget(long bytes);

@@ -100,10 +100,7 @@ bool NodeTypeHas3DBounds(int type) {
   }
 }
 
-long GetNodeSize(ObjectHandle h) {
-  if (!h || !IsLiveHandle(h) || !*h) return 0;
-  return GetHandleSize(h);
-}
+long GetNodeSize(ObjectHandle h) { return GetLiveHandleSize(h); }
 
 NodeRecord* NodeWithSize(ObjectHandle h, long bytes) {
   if (bytes < kNodeHeaderSize) bytes = kNodeHeaderSize;
