@@ -3,10 +3,14 @@
 // activated or closed; further fields join as the code that owns them grows.
 #pragma once
 
+#include "drawing/printing/PageSetupRecord.h"
 #include "model/attributes/CurrentAttributes.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <memory>
+
+struct TDocumentNameTables;  // model/undo/NameTable.h
 
 // The in-memory record of the drawing shown in the current document window.
 struct TDrawingRecord {
@@ -16,6 +20,12 @@ struct TDrawingRecord {
   int16_t fScreenRect[4] = {0, 0, 0, 0};  // the view's screen rectangle, in the order given
   // The active layer's scale factor.
   double fLayerScale = 1.0;
+  // The page scale factor, 144 / (zoom x pixels per inch) x unit factor x
+  // layer scale x 25.4: recomputed whenever a layer's view state is loaded.
+  double fPageScaleFactor = 1.0;
+  // The document's current page setup; its page size block is the page that
+  // sheet layers show.
+  PageSetupRecord fPageSetup;
 
   // Object model: the document header node (type 32), whose child list holds
   // the layers and whose attached list is the document's header list.
@@ -36,6 +46,21 @@ struct TDrawingRecord {
   uint16_t fLayerOptions = 0;  // kLayerOptionActiveLayerOnly: work in the active layer only
   // Attributes that new objects get (fActiveClass is the class they get).
   TCurrentAttributes fAttributes;
+
+  // Document options that plug-ins and scripts read as program variables:
+  // the option word (bits 3, 4, 6, 9, 12 and 14 in use), the option short
+  // and option double re-applied to the view in render mode 7, and the angle
+  // (0 to 90 degrees) re-applied in render modes 5 to 7.
+  uint16_t fDocumentOptions = 0;
+  int16_t fRenderOptionShort = 0;
+  double fRenderOptionDouble = 0.0;  // 0, 0.25, 0.5 or 0.75
+  double fRenderAngle = 0.0;
+  // The document's own reference context (node type 30), which viewports
+  // that show this document's own layers refer to.
+  ObjectHandle fOwnReferenceContext = nullptr;
+  // The reference table and the name table, made on first use and released
+  // with the record.
+  std::shared_ptr<TDocumentNameTables> fNameTables;
 };
 
 constexpr uint16_t kLayerOptionActiveLayerOnly = 0x8000;

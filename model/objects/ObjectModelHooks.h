@@ -12,6 +12,12 @@
 
 struct WorldPt;
 
+// The current document's reference table (model/undo/NameTable.h), which the
+// reference-number entries below use unless a test or subsystem installs its
+// own.
+ObjectHandle RefNumberToHandle(int32_t refNumber);
+void FreeRefNumber(int32_t refNumber);
+
 struct TObjectModelHooks {
   // References subsystem: forget an object that is being disposed.
   void (*releaseObjectReferences)(ObjectHandle object) = nullptr;
@@ -38,9 +44,9 @@ struct TObjectModelHooks {
   bool (*addPropertyRecord)(ObjectHandle object, int32_t propertyId, int32_t category) = nullptr;
   void (*removePropertyRecord)(ObjectHandle object, int32_t propertyId, int32_t category) = nullptr;
   // Reference numbers: the handle registered under a number, null when none.
-  ObjectHandle (*refNumberToHandle)(int32_t refNumber) = nullptr;
+  ObjectHandle (*refNumberToHandle)(int32_t refNumber) = &RefNumberToHandle;
   // Reference numbers: release a number when its object is disposed.
-  void (*freeRefNumber)(int32_t refNumber) = nullptr;
+  void (*freeRefNumber)(int32_t refNumber) = &FreeRefNumber;
   // Drawing engine: unified view is on, and whether a layer takes part in it.
   bool (*isUnifiedViewOn)() = nullptr;                       // null: false
   bool (*layerTakesPartInUnifiedView)(ObjectHandle layer) = nullptr;  // null: true
