@@ -8,6 +8,7 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "model/geometry/WorldGeometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,4 +72,11 @@ class TDrawPad {
   // Paths, for pads that draw them natively.
   virtual bool TakesPaths() const = 0;
   virtual void FramePath(const TPadPath& path) = 0;
+
+  // World coordinates, for pads that keep them (drawing lists, vector
+  // output): whether the pad takes them, and the pen moves in them. Pads that
+  // work in pixels only keep the defaults and are never handed world points.
+  virtual bool TakesWorldCoordinates() const { return false; }
+  virtual void WorldMoveTo(const WorldPt& /*p*/) {}
+  virtual void WorldLineTo(const WorldPt& /*p*/, int16_t /*option*/) {}
 };

@@ -144,6 +144,18 @@ void TRecordingDrawPad::FramePath(const TPadPath& path) {
   calls.push_back(c);
 }
 
+void TRecordingDrawPad::WorldMoveTo(const WorldPt& p) {
+  Call c{Op::WorldMoveTo, {}, {}, {}};
+  c.world.push_back(p);
+  calls.push_back(c);
+}
+
+void TRecordingDrawPad::WorldLineTo(const WorldPt& p, int16_t option) {
+  Call c{Op::WorldLineTo, {}, {option}, {}};
+  c.world.push_back(p);
+  calls.push_back(c);
+}
+
 std::vector<TRecordingDrawPad::Call> TRecordingDrawPad::CallsOf(Op op) const {
   std::vector<Call> v;
   for (const Call& c : calls)

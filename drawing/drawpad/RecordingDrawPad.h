@@ -12,6 +12,7 @@ class TRecordingDrawPad : public TDrawPad {
   enum class Op {
     MoveTo, LineTo, PenSize, SetFrameAttributes, OpenPoly, ClosePoly, KillPoly, FramePoly, FrameLargePoly,
     PaintPoly, FrameDashedPoly, DrawDashedLine, FrameRect, FrameDashedRect, BeginGroup, EndGroup, FramePath,
+    WorldMoveTo, WorldLineTo,
   };
   struct Call {
     Op op;
@@ -19,6 +20,7 @@ class TRecordingDrawPad : public TDrawPad {
     std::vector<int32_t> values;    // arguments: sizes, indices, lengths, phase, option
     Rect16 rect;
     bool kvPoly = false;  // the polygon came in the TKVPoly form
+    std::vector<WorldPt> world = {};  // world points of the world-coordinate calls
   };
 
   ~TRecordingDrawPad() override;
@@ -46,6 +48,9 @@ class TRecordingDrawPad : public TDrawPad {
   void EndGroup() override;
   bool TakesPaths() const override { return takesPaths; }
   void FramePath(const TPadPath& path) override;
+  bool TakesWorldCoordinates() const override { return takesWorld; }
+  void WorldMoveTo(const WorldPt& p) override;
+  void WorldLineTo(const WorldPt& p, int16_t option) override;
 
   // The calls of one kind, in order.
   std::vector<Call> CallsOf(Op op) const;
@@ -54,6 +59,7 @@ class TRecordingDrawPad : public TDrawPad {
 
   std::vector<Call> calls;
   bool takesPaths = false;
+  bool takesWorld = false;
   // Polygons made by ClosePoly and not yet killed.
   int livePolys = 0;
   Point16 pen;
