@@ -73,6 +73,7 @@ void EndUndoEvent() {
 }
 
 void SetUndoRecordingSuspended(bool suspended) { State().suspended = suspended; }
+bool IsUndoRecordingSuspended() { return State().suspended; }
 
 void AddUndoPrimitive(std::unique_ptr<TUndoPrimitive> primitive) {
   if (!primitive) return;

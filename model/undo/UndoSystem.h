@@ -52,6 +52,7 @@ bool IsUndoNotRecording();
 void BeginUndoEvent(short nameIndex, short kind);
 void EndUndoEvent();
 void SetUndoRecordingSuspended(bool suspended);
+bool IsUndoRecordingSuspended();
 
 // Adds a primitive to the current event, opening an unnamed one when none is
 // open; a null primitive is ignored.

@@ -1,0 +1,289 @@
+#include "model/objects/LayerLinkCrop.h"
+
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/objects/DrawingModeSaver.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/LayerViews.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectProperties.h"
+#include "model/objects/TypedCreators.h"
+#include "model/undo/UndoSystem.h"
+
+#include <vector>
+
+namespace {
+
+// Deep enough for any real nesting; a deeper chain of owners is damaged.
+constexpr int kMaxOwnerDepth = 100000;
+
+OSType TagOfKind(int kind) {
+  return kind == kLayerLinkCropGroup ? kLayerLinkCropTag : kind == kLayerLinkCacheGroup ? kLayerLinkCacheTag : 0;
+}
+
+bool IsLayerLink(ObjectHandle h) { return GetNodeType(h) == kLayerLinkNode; }
+
+bool HasTagRecord(ObjectHandle group, OSType tag) {
+  for (ObjectHandle h = GetNodeAuxList(group); h; h = GetNodeNext(h)) {
+    uint32_t stored = 0;
+    if (GetNodeType(h) == kTagNode && ReadNodeField(h, 40, &stored) && stored == tag) return true;
+  }
+  return false;
+}
+
+ObjectHandle FirstCropChild(ObjectHandle group) {
+  if (!HasChildList(group)) return nullptr;
+  for (ObjectHandle h = GetNodeFirstChild(group); h; h = GetNodeNext(h)) {
+    int type = GetNodeType(h);
+    if (type == kEndNode) return nullptr;
+    if (type != kPlaceholderNode) return h;
+  }
+  return nullptr;
+}
+
+void DeleteWithPluginUndo(ObjectHandle h) {
+  if (auto del = ObjectModelHooks().deleteObjectWithUndo)
+    del(h);
+  else
+    DeleteObject(&h);
+}
+
+// Turns undo recording off for a scope, as the plug-in interface's undo
+// switch does, and puts the previous state back.
+class TUndoOffScope {
+ public:
+  TUndoOffScope() : fWas(IsUndoRecordingSuspended()) { SetUndoRecordingSuspended(true); }
+  ~TUndoOffScope() { SetUndoRecordingSuspended(fWas); }
+  TUndoOffScope(const TUndoOffScope&) = delete;
+  TUndoOffScope& operator=(const TUndoOffScope&) = delete;
+
+ private:
+  bool fWas;
+};
+
+// True when `node` is `target` or one of the owners above it.
+bool Encloses(ObjectHandle node, ObjectHandle target) {
+  int depth = 0;
+  for (ObjectHandle h = target; h && depth < kMaxOwnerDepth; h = GetNodeOwner(h), ++depth)
+    if (h == node) return true;
+  return false;
+}
+
+void RecalcGroupBounds(ObjectHandle group) {
+  WorldRect bounds;
+  for (ObjectHandle h = GetNodeFirstChild(group); h && GetNodeType(h) != kEndNode; h = GetNodeNext(h)) {
+    WorldRect r;
+    if (GetNodeType(h) != kPlaceholderNode && GetNodeBounds(h, &r)) bounds.Unite(r);
+  }
+  StoreNodeBounds(group, bounds);
+}
+
+// Keeps the crop object's fill, its four colours and the fill and colour
+// by-class bits, and puts them back when it ends.
+class TCropAttributeSaver {
+ public:
+  explicit TCropAttributeSaver(ObjectHandle h) : fObject(h) {
+    NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd);
+    if (!n) return;
+    fSaved = true;
+    fFill = n->fFill;
+    fFillFore = n->fFillFore;
+    fFillBack = n->fFillBack;
+    fPenFore = n->fPenFore;
+    fPenBack = n->fPenBack;
+    fByClass = n->fByClass & (kFPatByClass | kFillColorByClass);
+  }
+  ~TCropAttributeSaver() {
+    NodeRecord* n = NodeWithSize(fObject, kNodeAttributesEnd);
+    if (!fSaved || !n) return;
+    n->fFill = fFill;
+    n->fFillFore = fFillFore;
+    n->fFillBack = fFillBack;
+    n->fPenFore = fPenFore;
+    n->fPenBack = fPenBack;
+    n->fByClass = uint16_t((n->fByClass & ~(kFPatByClass | kFillColorByClass)) | fByClass);
+  }
+  TCropAttributeSaver(const TCropAttributeSaver&) = delete;
+  TCropAttributeSaver& operator=(const TCropAttributeSaver&) = delete;
+
+ private:
+  ObjectHandle fObject;
+  bool fSaved = false;
+  int32_t fFill = 0;
+  uint16_t fFillFore = 0, fFillBack = 0, fPenFore = 0, fPenBack = 0, fByClass = 0;
+};
+
+// Makes the crop object the link's drawn area for a scope: visible, filled
+// with the link, line style 0 not by class; puts everything back after.
+class TCropAreaSetter {
+ public:
+  TCropAreaSetter(ObjectHandle crop, int32_t linkRef) : fCrop(crop) {
+    NodeRecord* n = NodeWithSize(crop, kNodeAttributesEnd);
+    if (!n) return;
+    fSet = true;
+    fVisible = (n->fState & kNodeVisible) != 0;
+    fFill = n->fFill;
+    fFillByClass = (n->fByClass & kFPatByClass) != 0;
+    fLineStyle = n->fLineStyle;
+    fLSByClass = (n->fByClass & kLSByClass) != 0;
+    n->fState |= kNodeVisible;
+    SetNodeFillRaw(crop, -linkRef, false);
+    SetNodeLSByClass(crop, false);
+    if (NodeRecord* m = NodeWithSize(crop, kNodeAttributesEnd)) m->fLineStyle = 0;
+  }
+  ~TCropAreaSetter() {
+    if (!fSet || !NodeWithSize(fCrop, kNodeAttributesEnd)) return;
+    // Setting line-style-by-class resets the own style, so the style follows.
+    SetNodeLSByClass(fCrop, fLSByClass);
+    NodeWithSize(fCrop, kNodeAttributesEnd)->fLineStyle = fLineStyle;
+    SetNodeFillRaw(fCrop, fFill, false);
+    if (fFillByClass) SyncFillFromClass(fCrop, true);
+    NodeRecord* n = NodeOf(fCrop);
+    n->fState = uint16_t(fVisible ? (n->fState | kNodeVisible) : (n->fState & ~kNodeVisible));
+  }
+  TCropAreaSetter(const TCropAreaSetter&) = delete;
+  TCropAreaSetter& operator=(const TCropAreaSetter&) = delete;
+
+ private:
+  ObjectHandle fCrop;
+  bool fSet = false;
+  bool fVisible = false;
+  int32_t fFill = 0;
+  bool fFillByClass = false;
+  int8_t fLineStyle = 0;
+  bool fLSByClass = false;
+};
+
+void ResetCachesUnder(ObjectHandle layer) {
+  const TLayerServiceHooks& hooks = LayerServiceHooks();
+  // Explicit stack: nesting read from a document must not exhaust the call stack.
+  std::vector<ObjectHandle> pending;
+  auto pushChildren = [&](ObjectHandle container) {
+    for (ObjectHandle h = GetNodeFirstChild(container); h && GetNodeType(h) != kEndNode; h = GetNodeNext(h))
+      pending.push_back(h);
+  };
+  pushChildren(layer);
+  while (!pending.empty()) {
+    ObjectHandle h = pending.back();
+    pending.pop_back();
+    switch (GetNodeType(h)) {
+      case kLayerLinkNode:
+        if (FirstCropChild(FindLayerLinkGroup(h, kLayerLinkCropGroup)))
+          if (ObjectHandle cache = FindLayerLinkGroup(h, kLayerLinkCacheGroup)) DeleteWithPluginUndo(cache);
+        break;
+      case kPluginObjectNode:
+        if (hooks.isDesignLayerViewport && hooks.isDesignLayerViewport(h) && hooks.deleteDLViewportCache)
+          hooks.deleteDLViewportCache(h);
+        break;
+      case kGroupNode:
+        pushChildren(h);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+ObjectHandle FindLayerLinkGroup(ObjectHandle link, int kind) {
+  OSType tag = TagOfKind(kind);
+  if (!IsLayerLink(link) || !tag) return nullptr;
+  for (ObjectHandle h = GetNodeAuxList(link); h; h = GetNodeNext(h)) {
+    int type = GetNodeType(h);
+    if (type == kEndNode) break;
+    if (type == kGroupNode && HasTagRecord(h, tag)) return h;
+  }
+  return nullptr;
+}
+
+ObjectHandle GetOrCreateLayerLinkGroup(ObjectHandle link, int kind) {
+  OSType tag = TagOfKind(kind);
+  if (!IsLayerLink(link) || !tag) return nullptr;
+  TUndoOffScope undoOff;
+  if (ObjectHandle group = FindLayerLinkGroup(link, kind)) return group;
+  ObjectHandle group = nullptr;
+  NewObjectNode(kGroupNodeSize, kGroupNode, false, &group);
+  if (!group) return nullptr;
+  ObjectHandle record = nullptr;
+  NewObjectNode(kLayerLinkGroupTagSize, kTagNode, false, &record);
+  if (!record || !EnsureContainerEndNode(group) || !WriteNodeField(record, 40, tag) ||
+      !InsertObject(record, kInsertLastAttached, group) || !InsertObject(group, kInsertLastAttached, link)) {
+    if (record && !GetNodeOwner(record)) DisposeObjectNode(record);
+    DisposeObjectTree(group);
+    return nullptr;
+  }
+  return group;
+}
+
+ObjectHandle GetLayerLinkCropObject(ObjectHandle link) {
+  ObjectHandle crop = FirstCropChild(FindLayerLinkGroup(link, kLayerLinkCropGroup));
+  if (crop) SetObjectPlanarRef(crop, 0);
+  return crop;
+}
+
+void DrawLayerLinkCropOrCache(ObjectHandle link, int kind, TRedrawContext* context) {
+  if (!IsLayerLink(link)) return;
+  if (kind == kLayerLinkCropGroup) {
+    ObjectHandle crop = GetLayerLinkCropObject(link);
+    if (!crop) return;
+    TCropAttributeSaver saver(crop);
+    SetNodeFillRaw(crop, 0, false);
+    DrawObjectInPass(crop, context);
+  } else if (kind == kLayerLinkCacheGroup) {
+    if (ObjectHandle cache = FindLayerLinkGroup(link, kLayerLinkCacheGroup)) DrawLayerLinkCache(cache, context);
+  }
+}
+
+void DrawLayerLinkCropFilled(ObjectHandle link, TRedrawContext* context) {
+  ObjectHandle crop = GetLayerLinkCropObject(link);
+  if (!crop) return;
+  TCropAreaSetter area(crop, NodeOf(link)->fRefNumber);
+  TDrawingModeSaver planRotation(15, IsPlanRotationActive(), context ? context : gRedrawContext);
+  DrawObjectInPass(crop, context);
+}
+
+bool SetLayerLinkGroupContents(ObjectHandle chain, ObjectHandle link, int kind) {
+  if (!NodeOf(chain) || !IsLayerLink(link) || !TagOfKind(kind)) return false;
+  TUndoOffScope undoOff;
+  ObjectHandle group = GetOrCreateLayerLinkGroup(link, kind);
+  if (!group) return false;
+  if (Encloses(chain, group)) return false;
+  if (kind == kLayerLinkCropGroup) {
+    ObjectHandle old = FirstCropChild(group);
+    if (old && old != chain) DeleteWithPluginUndo(old);
+    SetObjectPlanarRef(chain, 0);
+    return InsertObject(chain, kInsertLastChild, group);
+  }
+  ObjectHandle cursor = chain;
+  while (cursor && GetNodeType(cursor) != kEndNode) {
+    ObjectHandle node = cursor;
+    if (Encloses(node, group)) {
+      cursor = GetNodeNext(node);
+      continue;
+    }
+    UnlinkObjectAdvancing(node, 0, &cursor);
+    InsertObject(node, kInsertLastChild, group);
+  }
+  RecalcGroupBounds(group);
+  return true;
+}
+
+void ResetLayerLinkCaches() {
+  for (ObjectHandle layer = GetDocumentLayerList(gCurrentDrawing); layer; layer = GetNodeNext(layer)) {
+    if (GetNodeType(layer) == kEndNode) break;
+    int16_t kind = 0;
+    if (GetNodeType(layer) == kLayerNode && ReadNodeField(layer, kLayerKindOffset, &kind) && kind == 1)
+      ResetCachesUnder(layer);
+  }
+}
+
+void DrawPortalWithSavedRects(TDrawPortal* portal, TRedrawContext* context, const Rect16& screenRect) {
+  if (!portal) return;
+  TDrawingRectsSaver rects;
+  SetViewRectsFromScreenRect(screenRect);
+  portal->Draw(context);
+}

@@ -1,0 +1,64 @@
+// The crop and cache of layer links.
+//
+// A layer link (node type 29) may own, in its attached list, a crop group and
+// a cache group: groups (type 11) marked by a 44-byte attached record (type
+// 76) of their own whose tag (32-bit at 40) is 'llcr' (kind 1, crop) or
+// 'llch' (kind 2, cache). The crop group's first shape clips what the link
+// shows; the cache group holds geometry made for the link.
+#pragma once
+
+#include "drawing/drawpad/PadTypes.h"
+#include "drawing/engine/PassDrawing.h"
+#include "host/toolbox/MacTypes.h"
+#include "model/objects/NodeRecord.h"
+
+constexpr OSType kLayerLinkCropTag = FourCharCode("llcr");
+constexpr OSType kLayerLinkCacheTag = FourCharCode("llch");
+enum : int {
+  kLayerLinkCropGroup = 1,
+  kLayerLinkCacheGroup = 2,
+};
+constexpr long kLayerLinkGroupTagSize = 44;
+
+// The link's group of the kind; null for anything that is not a layer link,
+// another kind, or when there is none.
+ObjectHandle FindLayerLinkGroup(ObjectHandle link, int kind);
+// The group, made and tagged when missing (with undo recording suspended).
+// Null for anything that is not a layer link, another kind, or when memory is
+// short (nothing is left behind then).
+ObjectHandle GetOrCreateLayerLinkGroup(ObjectHandle link, int kind);
+
+// The crop object: the first child of the crop group that is neither an end
+// node nor a placeholder, its working-plane reference set to 0 on the way.
+// Null for anything that is not a layer link, or without one.
+ObjectHandle GetLayerLinkCropObject(ObjectHandle link);
+
+// Kind 1 draws the crop object without fill (its fill, colours and their
+// by-class bits are put back afterwards); kind 2 draws the cache group's
+// visible children. Nothing for other kinds or anything not a layer link.
+void DrawLayerLinkCropOrCache(ObjectHandle link, int kind, TRedrawContext* context);
+
+// Draws the crop object as the area the link shows in: for the call it is
+// visible, filled with the link (the negative of the link's reference
+// number), drawn with line style 0 not by class, and drawing mode 15 says
+// whether plan rotation is active. Everything is put back afterwards, also
+// when drawing ends with an exception.
+void DrawLayerLinkCropFilled(ObjectHandle link, TRedrawContext* context);
+
+// With undo recording suspended: kind 1 makes the object the link's crop
+// (the old crop object deleted, the new one's working-plane reference 0);
+// kind 2 moves every node of the chain (up to the end of its list) into the
+// cache group and recomputes the group's bounds from its children. False for
+// another kind, a null chain, anything that is not a layer link, or when no
+// group can be made. Nodes that enclose the link are left where they are.
+bool SetLayerLinkGroupContents(ObjectHandle chain, ObjectHandle link, int kind);
+
+// In every design layer, at every depth of groups: a layer link with a crop
+// object loses its cache group (deleted with undo); a design-layer viewport
+// loses its cache (without undo).
+void ResetLayerLinkCaches();
+
+// Keeps the three world rectangles of the drawing state, sets them from the
+// screen rectangle, lets the portal draw and puts the rectangles back, also
+// when the portal's drawing ends with an exception. Nothing for a null portal.
+void DrawPortalWithSavedRects(TDrawPortal* portal, TRedrawContext* context, const Rect16& screenRect);
