@@ -1,0 +1,326 @@
+#include "model/objects/LayerLinkCrop.h"
+
+#include "drawing/engine/LayerViewServices.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/LayerViews.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/objects/TypedCreators.h"
+#include "model/undo/UndoSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace objtest;
+
+namespace {
+
+// What the pass drawer saw of each object it was handed.
+struct Drawn {
+  ObjectHandle object;
+  TRedrawContext* context;
+  int32_t fill;
+  uint16_t byClass;
+  int8_t lineStyle;
+  bool visible;
+  bool mode15;
+};
+std::vector<Drawn> gDrawn;
+bool gThrowOnDraw = false;
+
+void RecordDraw(ObjectHandle h, TRedrawContext* context) {
+  NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd);
+  gDrawn.push_back({h, gRedrawContext, n->fFill, n->fByClass, n->fLineStyle, (n->fState & kNodeVisible) != 0,
+                    context && context->IsInMode(15)});
+  if (gThrowOnDraw) throw std::runtime_error("draw failed");
+}
+
+class LayerLinkCropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gDrawn.clear();
+    gThrowOnDraw = false;
+    gPassObjectDrawer = RecordDraw;
+    SetUndoRecordingSuspended(false);
+  }
+  void TearDown() override {
+    gPassObjectDrawer = nullptr;
+    LayerServiceHooks() = TLayerServiceHooks{};
+    ObjectModelHooks() = TObjectModelHooks{};
+    SetUndoRecordingSuspended(false);
+    DiscardUndoHistory();
+  }
+  // A layer link in the layer, with a reference number.
+  static ObjectHandle AddLink(ObjectHandle layer, int32_t ref = 77) {
+    ObjectHandle link = Make(kLayerLinkNode, kLayerLinkNodeSize);
+    NodeOf(link)->fRefNumber = ref;
+    InsertObject(link, kInsertLastChild, layer);
+    return link;
+  }
+  static ObjectHandle Rect(int32_t fill = 5) {
+    ObjectHandle r = Make(kRectNode, 144);
+    NodeOf(r)->fFill = fill;
+    return r;
+  }
+};
+
+TEST_F(LayerLinkCropTest, GroupsAreFoundAndMadeByKind) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCropGroup), nullptr);
+  ObjectHandle crop = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  ObjectHandle cache = GetOrCreateLayerLinkGroup(link, kLayerLinkCacheGroup);
+  ASSERT_NE(crop, nullptr);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_NE(crop, cache);
+  EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCropGroup), crop);
+  EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCacheGroup), cache);
+  EXPECT_EQ(GetOrCreateLayerLinkGroup(link, kLayerLinkCacheGroup), cache);  // not made twice
+  EXPECT_EQ(ListOf(GetNodeAuxList(link)).size(), 2u);
+  EXPECT_EQ(GetNodeType(crop), kGroupNode);
+  uint32_t tag = 0;
+  ReadNodeField(GetNodeAuxList(crop), 40, &tag);
+  EXPECT_EQ(tag, kLayerLinkCropTag);
+  EXPECT_EQ(GetNodeSize(GetNodeAuxList(crop)), kLayerLinkGroupTagSize);
+  EXPECT_EQ(CountUndoPrimitives(), 0u);
+  EXPECT_FALSE(IsUndoRecordingSuspended());  // the switch is put back
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+
+  // Other kinds, and nodes that are not layer links.
+  ObjectHandle group = MakeGroup();
+  for (int kind : {0, 3, -1}) {
+    EXPECT_EQ(FindLayerLinkGroup(link, kind), nullptr);
+    EXPECT_EQ(GetOrCreateLayerLinkGroup(link, kind), nullptr);
+  }
+  EXPECT_EQ(GetOrCreateLayerLinkGroup(group, kLayerLinkCropGroup), nullptr);
+  EXPECT_EQ(GetOrCreateLayerLinkGroup(nullptr, kLayerLinkCropGroup), nullptr);
+  EXPECT_EQ(GetNodeAuxList(group), nullptr);
+  DisposeObjectTree(group);
+}
+
+TEST_F(LayerLinkCropTest, CropObjectSkipsPlaceholdersAndLiesInTheLayerPlane) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  EXPECT_EQ(GetLayerLinkCropObject(link), nullptr);
+  ObjectHandle group = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  EXPECT_EQ(GetLayerLinkCropObject(link), nullptr);  // an empty group
+  InsertObject(NewPlaceholderNode(), kInsertLastChild, group);
+  ObjectHandle rect = Rect();
+  NodeOf(rect)->fPlanarRef = 12;
+  InsertObject(rect, kInsertLastChild, group);
+  EXPECT_EQ(GetLayerLinkCropObject(link), rect);
+  EXPECT_EQ(+NodeOf(rect)->fPlanarRef, 0);
+  EXPECT_EQ(GetLayerLinkCropObject(rect), nullptr);
+  EXPECT_EQ(GetLayerLinkCropObject(nullptr), nullptr);
+}
+
+TEST_F(LayerLinkCropTest, CropDrawnWithoutFillAndPutBack) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  ObjectHandle rect = Rect(9);
+  NodeRecord* n = NodeOf(rect);
+  n->fByClass = kFPatByClass | kFillColorByClass | kLSByClass;
+  n->fFillFore = 3;
+  n->fPenBack = 4;
+  ASSERT_TRUE(SetLayerLinkGroupContents(rect, link, kLayerLinkCropGroup));
+  TRedrawContext context(nullptr);
+
+  DrawLayerLinkCropOrCache(link, kLayerLinkCropGroup, &context);
+  ASSERT_EQ(gDrawn.size(), 1u);
+  EXPECT_EQ(gDrawn[0].object, rect);
+  EXPECT_EQ(gDrawn[0].fill, 0);
+  EXPECT_EQ(gDrawn[0].byClass & kFPatByClass, 0);
+  EXPECT_EQ(gDrawn[0].context, &context);
+  EXPECT_EQ(gRedrawContext, nullptr);  // the context was current only for the draw
+  EXPECT_EQ(+n->fFill, 9);
+  EXPECT_EQ(+n->fByClass, kFPatByClass | kFillColorByClass | kLSByClass);
+  EXPECT_EQ(+n->fFillFore, 3);
+  EXPECT_EQ(+n->fPenBack, 4);
+
+  // Kind 2 draws the visible children of the cache group; other kinds nothing.
+  gDrawn.clear();
+  ObjectHandle shown = Rect(), hidden = Rect();
+  NodeOf(hidden)->fState &= uint16_t(~kNodeVisible);
+  ObjectHandle chain = nullptr;
+  LinkIntoObjectList(shown, true, &chain);
+  LinkIntoObjectList(hidden, true, &chain);
+  ASSERT_TRUE(SetLayerLinkGroupContents(chain, link, kLayerLinkCacheGroup));
+  DrawLayerLinkCropOrCache(link, kLayerLinkCacheGroup, &context);
+  DrawLayerLinkCropOrCache(link, 3, &context);
+  DrawLayerLinkCropOrCache(rect, kLayerLinkCropGroup, &context);
+  ASSERT_EQ(gDrawn.size(), 1u);
+  EXPECT_EQ(gDrawn[0].object, shown);
+}
+
+TEST_F(LayerLinkCropTest, CropDrawnFilledAsTheLinkAndPutBackAfterAFailedDraw) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0], 41);
+  ObjectHandle rect = Rect(0);
+  NodeRecord* n = NodeOf(rect);
+  n->fState &= uint16_t(~kNodeVisible);
+  n->fLineStyle = -3;
+  n->fByClass = kLSByClass;
+  ASSERT_TRUE(SetLayerLinkGroupContents(rect, link, kLayerLinkCropGroup));
+  n->fLineStyle = -3;  // by class, yet its own value kept
+  TRedrawContext context(nullptr);
+  SetPlanRotationActive(true);
+
+  for (bool fails : {false, true}) {
+    gDrawn.clear();
+    gThrowOnDraw = fails;
+    if (fails)
+      EXPECT_THROW(DrawLayerLinkCropFilled(link, &context), std::runtime_error);
+    else
+      DrawLayerLinkCropFilled(link, &context);
+    ASSERT_EQ(gDrawn.size(), 1u);
+    EXPECT_EQ(gDrawn[0].fill, -41);
+    EXPECT_TRUE(gDrawn[0].visible);
+    EXPECT_EQ(gDrawn[0].lineStyle, 0);
+    EXPECT_EQ(gDrawn[0].byClass & kLSByClass, 0);
+    EXPECT_TRUE(gDrawn[0].mode15);  // plan rotation is on
+    // Put back.
+    EXPECT_EQ(+n->fFill, 0);
+    EXPECT_EQ(+n->fLineStyle, -3);
+    EXPECT_EQ(+n->fByClass, kLSByClass);
+    EXPECT_FALSE(+n->fState & kNodeVisible);
+    EXPECT_FALSE(context.IsInMode(15));
+  }
+  SetPlanRotationActive(false);
+}
+
+TEST_F(LayerLinkCropTest, NewCropReplacesTheOld) {
+  TestDocument doc(1);
+  ObjectHandle layer = doc.layers[0];
+  ObjectHandle link = AddLink(layer);
+  ObjectHandle first = Rect(), second = Rect();
+  InsertObject(second, kInsertLastChild, layer);  // an object of the drawing becomes the crop
+  NodeOf(second)->fPlanarRef = 5;
+  ASSERT_TRUE(SetLayerLinkGroupContents(first, link, kLayerLinkCropGroup));
+  ASSERT_TRUE(SetLayerLinkGroupContents(second, link, kLayerLinkCropGroup));
+  ObjectHandle group = FindLayerLinkGroup(link, kLayerLinkCropGroup);
+  EXPECT_EQ(GetLayerLinkCropObject(link), second);
+  EXPECT_EQ(+NodeOf(second)->fPlanarRef, 0);
+  EXPECT_EQ(GetNodeOwner(second), group);
+  EXPECT_EQ(ListOf(GetNodeFirstChild(group)).size(), 2u);  // the crop and the end node
+  EXPECT_EQ(CountUndoPrimitives(), 0u);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+
+  // Refused: other kinds, null chain, not a link, a chain that holds the link.
+  ObjectHandle r = Rect();
+  EXPECT_FALSE(SetLayerLinkGroupContents(r, link, 0));
+  EXPECT_FALSE(SetLayerLinkGroupContents(nullptr, link, kLayerLinkCropGroup));
+  EXPECT_FALSE(SetLayerLinkGroupContents(r, r, kLayerLinkCropGroup));
+  EXPECT_FALSE(SetLayerLinkGroupContents(link, link, kLayerLinkCacheGroup));
+  EXPECT_EQ(GetNodeOwner(link), layer);
+  DisposeObjectNode(r);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+TEST_F(LayerLinkCropTest, ChainMovedIntoTheCacheWithItsBounds) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  ObjectHandle a = Rect(), b = Rect();
+  StoreNodeBounds(a, WorldRect(10, 0, 0, 10));
+  StoreNodeBounds(b, WorldRect(5, -5, -20, 2));
+  ObjectHandle chain = nullptr;
+  LinkIntoObjectList(a, true, &chain);
+  LinkIntoObjectList(b, true, &chain);
+  ASSERT_TRUE(SetLayerLinkGroupContents(chain, link, kLayerLinkCacheGroup));
+  ObjectHandle cache = FindLayerLinkGroup(link, kLayerLinkCacheGroup);
+  EXPECT_EQ(GetNodeOwner(a), cache);
+  EXPECT_EQ(GetNodeOwner(b), cache);
+  WorldRect bounds;
+  ASSERT_TRUE(GetNodeBounds(cache, &bounds));
+  EXPECT_EQ(bounds.top, 10);
+  EXPECT_EQ(bounds.left, -5);
+  EXPECT_EQ(bounds.bottom, -20);
+  EXPECT_EQ(bounds.right, 10);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+TEST_F(LayerLinkCropTest, ResetCachesOfCroppedLinksInDesignLayers) {
+  TestDocument doc(2);
+  ObjectHandle design = doc.layers[0], sheet = doc.layers[1];
+  WriteNodeField(sheet, kLayerKindOffset, int16_t(2));
+  auto addCache = [](ObjectHandle link) {
+    ObjectHandle r = Make(kRectNode, 144);
+    SetLayerLinkGroupContents(r, link, kLayerLinkCacheGroup);
+  };
+  auto addCrop = [](ObjectHandle link) { SetLayerLinkGroupContents(Make(kRectNode, 144), link, kLayerLinkCropGroup); };
+  ObjectHandle cropped = AddLink(design);
+  addCrop(cropped);
+  addCache(cropped);
+  ObjectHandle uncropped = AddLink(design);
+  addCache(uncropped);
+  // A cropped link two groups deep.
+  ObjectHandle outer = MakeGroup(), inner = MakeGroup();
+  InsertObject(outer, kInsertLastChild, design);
+  InsertObject(inner, kInsertLastChild, outer);
+  ObjectHandle deep = AddLink(inner);
+  addCrop(deep);
+  addCache(deep);
+  ObjectHandle onSheet = AddLink(sheet);
+  addCrop(onSheet);
+  addCache(onSheet);
+  // A design-layer viewport.
+  ObjectHandle viewport = Make(kPluginObjectNode, 300);
+  InsertObject(viewport, kInsertLastChild, design);
+  static std::vector<ObjectHandle> dropped;
+  dropped.clear();
+  LayerServiceHooks().isDesignLayerViewport = [](ObjectHandle) { return true; };
+  LayerServiceHooks().deleteDLViewportCache = [](ObjectHandle h) { dropped.push_back(h); };
+
+  ResetLayerLinkCaches();
+  EXPECT_EQ(FindLayerLinkGroup(cropped, kLayerLinkCacheGroup), nullptr);
+  EXPECT_EQ(FindLayerLinkGroup(deep, kLayerLinkCacheGroup), nullptr);
+  EXPECT_NE(FindLayerLinkGroup(cropped, kLayerLinkCropGroup), nullptr);  // the crop stays
+  EXPECT_NE(FindLayerLinkGroup(uncropped, kLayerLinkCacheGroup), nullptr);
+  EXPECT_NE(FindLayerLinkGroup(onSheet, kLayerLinkCacheGroup), nullptr);  // sheet layers are left
+  EXPECT_EQ(dropped, std::vector<ObjectHandle>{viewport});
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+class RectRecordingPortal : public TDrawPortal {
+ public:
+  int Draw(TRedrawContext*) override {
+    seen = gViewWorldRect;
+    clip = gClipWorldRect;
+    if (fail) throw std::runtime_error("portal failed");
+    return 0;
+  }
+  WorldRect seen, clip;
+  bool fail = false;
+};
+
+TEST_F(LayerLinkCropTest, PortalDrawsInTheScreenRectanglesWorldArea) {
+  TestDocument doc(1);
+  doc.record.fZoom = 1;
+  doc.record.fScreenPixelsPerInch = 254;  // one pixel is 0.1 mm
+  gScreenOriginWorld = WorldPt(100, 50);
+  const WorldRect before(1, 2, 3, 4);
+  gDrawableWorldRect = gClipWorldRect = gViewWorldRect = before;
+  RectRecordingPortal portal;
+  for (bool fails : {false, true}) {
+    portal.fail = fails;
+    if (fails)
+      EXPECT_THROW(DrawPortalWithSavedRects(&portal, nullptr, Rect16{10, 20, 30, 60}), std::runtime_error);
+    else
+      DrawPortalWithSavedRects(&portal, nullptr, Rect16{10, 20, 30, 60});
+    EXPECT_DOUBLE_EQ(portal.seen.top, 49);
+    EXPECT_DOUBLE_EQ(portal.seen.left, 102);
+    EXPECT_DOUBLE_EQ(portal.seen.bottom, 47);
+    EXPECT_DOUBLE_EQ(portal.seen.right, 106);
+    EXPECT_DOUBLE_EQ(portal.clip.right, 106);
+    for (const WorldRect* r : {&gDrawableWorldRect, &gClipWorldRect, &gViewWorldRect}) {
+      EXPECT_EQ(r->top, before.top);
+      EXPECT_EQ(r->right, before.right);
+    }
+  }
+  gScreenOriginWorld = WorldPt(0, 0);
+  DrawPortalWithSavedRects(nullptr, nullptr, Rect16{});
+}
+
+}  // namespace
