@@ -2,12 +2,10 @@
 
 #include "drawing/engine/RenderState.h"
 #include "model/filing/DrawingRecord.h"
-#include "model/geometry/LengthConversions.h"
 
 #include <cmath>
 
 WorldRect gViewWorldRect;
-WorldPt gScreenOriginWorld(0, 0);
 
 namespace {
 
@@ -110,11 +108,13 @@ bool ApplyViewSettings(const ViewSettingsRecord& settings, ViewSettingsRecord* c
 }
 
 bool SetViewRectsFromScreenRect(const Rect16& r) {
-  if (!gCurrentDrawing) return false;
-  const double unit = PixelsToWorldLength(1);
-  if (!(unit > 0) || !std::isfinite(unit)) return false;
-  WorldRect rect(gScreenOriginWorld.y - r.top * unit, gScreenOriginWorld.x + r.left * unit,
-                 gScreenOriginWorld.y - r.bottom * unit, gScreenOriginWorld.x + r.right * unit);
+  // The inverse of the current mapping h = Z x + OH, v = OV - Z y.
+  const double zoom = gCurrentLayerViewRecord.fValues[0];
+  const double originH = gCurrentLayerViewRecord.fValues[1];
+  const double originV = gCurrentLayerViewRecord.fValues[2];
+  if (!(zoom > 0) || !std::isfinite(zoom) || !std::isfinite(originH) || !std::isfinite(originV)) return false;
+  WorldRect rect((originV - r.top) / zoom, (r.left - originH) / zoom, (originV - r.bottom) / zoom,
+                 (r.right - originH) / zoom);
   gDrawableWorldRect = rect;
   gClipWorldRect = rect;
   gViewWorldRect = rect;

@@ -55,14 +55,11 @@ bool ApplyViewSettings(const ViewSettingsRecord& settings, ViewSettingsRecord* c
 // The world rectangle of the current view; with gDrawableWorldRect and
 // gClipWorldRect the three world rectangles of the drawing state.
 extern WorldRect gViewWorldRect;
-// The world point shown at screen pixel (0, 0) of the current window; the
-// regeneration manager moves it when the view scrolls.
-extern WorldPt gScreenOriginWorld;
-
-// Converts a screen rectangle to world coordinates at the current zoom,
-// resolution, layer scale and unit factor (screen y grows downwards, world y
+// Converts a screen rectangle to world coordinates through the current
+// view mapping (the zoom and screen origin of the current layer view record,
+// as world-to-screen conversion uses them; screen v grows downwards, world y
 // upwards) and makes it all three world rectangles. False, nothing changed,
-// without a current drawing or with a zoom or resolution that maps no pixel.
+// while the zoom is not a positive number or the origin is not finite.
 bool SetViewRectsFromScreenRect(const Rect16& screenRect);
 
 // Keeps the three world rectangles and puts them back when it ends.

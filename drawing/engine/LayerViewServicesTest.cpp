@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace objtest;
 
 namespace {
@@ -53,16 +55,21 @@ TEST(LayerViewServicesTest, SheetLayersTakeOnlyThePlanView) {
   EXPECT_FALSE(ApplyViewSettings(perspective, nullptr, true));
 }
 
-TEST(LayerViewServicesTest, ScreenRectangleNeedsAUsableScale) {
+TEST(LayerViewServicesTest, ScreenRectangleNeedsAUsableMapping) {
+  const LayerViewRecord saved = gCurrentLayerViewRecord;
   const WorldRect before(1, 2, 3, 4);
   gViewWorldRect = before;
-  EXPECT_FALSE(SetViewRectsFromScreenRect(Rect16{0, 0, 10, 10}));  // no drawing
-  TestDocument doc(1);
-  for (double zoom : {0.0, -1.0}) {
-    doc.record.fZoom = zoom;
-    EXPECT_FALSE(SetViewRectsFromScreenRect(Rect16{0, 0, 10, 10})) << zoom;
+  struct Case {
+    double zoom, originH, originV;
+  } cases[] = {{0, 0, 0}, {-1, 0, 0}, {NAN, 0, 0}, {1, INFINITY, 0}, {1, 0, NAN}};
+  for (const Case& c : cases) {
+    gCurrentLayerViewRecord.fValues[0] = c.zoom;
+    gCurrentLayerViewRecord.fValues[1] = c.originH;
+    gCurrentLayerViewRecord.fValues[2] = c.originV;
+    EXPECT_FALSE(SetViewRectsFromScreenRect(Rect16{0, 0, 10, 10})) << c.zoom;
     EXPECT_EQ(gViewWorldRect.top, before.top);
   }
+  gCurrentLayerViewRecord = saved;
 }
 
 }  // namespace

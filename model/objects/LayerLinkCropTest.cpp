@@ -296,10 +296,11 @@ class RectRecordingPortal : public TDrawPortal {
 };
 
 TEST_F(LayerLinkCropTest, PortalDrawsInTheScreenRectanglesWorldArea) {
-  TestDocument doc(1);
-  doc.record.fZoom = 1;
-  doc.record.fScreenPixelsPerInch = 254;  // one pixel is 0.1 mm
-  gScreenOriginWorld = WorldPt(100, 50);
+  const LayerViewRecord saved = gCurrentLayerViewRecord;
+  // Ten pixels to the world unit; world (0, 0) at screen (-1000, 500).
+  gCurrentLayerViewRecord.fValues[0] = 10;
+  gCurrentLayerViewRecord.fValues[1] = -1000;
+  gCurrentLayerViewRecord.fValues[2] = 500;
   const WorldRect before(1, 2, 3, 4);
   gDrawableWorldRect = gClipWorldRect = gViewWorldRect = before;
   RectRecordingPortal portal;
@@ -319,7 +320,7 @@ TEST_F(LayerLinkCropTest, PortalDrawsInTheScreenRectanglesWorldArea) {
       EXPECT_EQ(r->right, before.right);
     }
   }
-  gScreenOriginWorld = WorldPt(0, 0);
+  gCurrentLayerViewRecord = saved;
   DrawPortalWithSavedRects(nullptr, nullptr, Rect16{});
 }
 
