@@ -63,6 +63,8 @@ class TDrawPad {
 
   // Rectangles.
   virtual void FrameRect(const Rect16& r) = 0;
+  // Fills the rectangle's inside (its right and bottom edges excluded).
+  virtual void FillRect(const Rect16& r) = 0;
   virtual void FrameDashedRect(const Rect16& r, const int32_t* lengths, int count, uint32_t option) = 0;
 
   // Output grouping (one logical figure, for pads that keep structure).

@@ -128,6 +128,7 @@ void TRecordingDrawPad::DrawDashedLine(Point16 from, Point16 to, const int32_t* 
 }
 
 void TRecordingDrawPad::FrameRect(const Rect16& r) { calls.push_back({Op::FrameRect, {}, {}, r}); }
+void TRecordingDrawPad::FillRect(const Rect16& r) { calls.push_back({Op::FillRect, {}, {}, r}); }
 
 void TRecordingDrawPad::FrameDashedRect(const Rect16& r, const int32_t* lengths, int count, uint32_t option) {
   std::vector<int32_t> v = Lengths(lengths, count);

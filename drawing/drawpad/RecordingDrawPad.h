@@ -11,7 +11,7 @@ class TRecordingDrawPad : public TDrawPad {
  public:
   enum class Op {
     MoveTo, LineTo, PenSize, SetFrameAttributes, OpenPoly, ClosePoly, KillPoly, FramePoly, FrameLargePoly,
-    PaintPoly, FrameDashedPoly, DrawDashedLine, FrameRect, FrameDashedRect, BeginGroup, EndGroup, FramePath,
+    PaintPoly, FrameDashedPoly, DrawDashedLine, FrameRect, FillRect, FrameDashedRect, BeginGroup, EndGroup, FramePath,
     WorldMoveTo, WorldLineTo,
   };
   struct Call {
@@ -43,6 +43,7 @@ class TRecordingDrawPad : public TDrawPad {
   void DrawDashedLine(Point16 from, Point16 to, const int32_t* lengths, int count, int32_t* phase,
                       uint32_t option) override;
   void FrameRect(const Rect16& r) override;
+  void FillRect(const Rect16& r) override;
   void FrameDashedRect(const Rect16& r, const int32_t* lengths, int count, uint32_t option) override;
   void BeginGroup() override;
   void EndGroup() override;

@@ -160,6 +160,12 @@ bool ReadNodeStoredBounds(ObjectHandle object, WorldRect& bounds);
 // Handle ids name blocks of this session only and never go into a file.
 void ClearNodeHandleIdsInCopy(int type, unsigned char* copy, long copyOffset, long nodeSize);
 
+// The drawing engine's own handle placement and wire frame
+// (model/handlers/HandlerDrawing.h), the defaults of the entries below.
+bool PlaceHandlerSelectionHandles(const WorldRect& bounds, bool hitTest, Point16 where, int16_t* part,
+                                  int16_t* cursor);
+void DrawHandlerWireFrame(TGraphic3DObjectHandler& handler);
+
 // ---------------------------------------------------------------------------
 // Services of other subsystems that the handlers call. Those subsystems sit
 // above the object model and install their entries at start-up; an entry
@@ -170,9 +176,9 @@ struct THandlerServices {
   // midpoints) around a rectangle in view pixels and draws them, or with
   // `hitTest` tests `where` against them. Null: nothing drawn, no hit.
   bool (*placeSelectionHandles)(const WorldRect& bounds, bool hitTest, Point16 where, int16_t* part,
-                                int16_t* cursor) = nullptr;
+                                int16_t* cursor) = &PlaceHandlerSelectionHandles;
   // Drawing engine: the 3D wireframe drawer. Null: no wireframe.
-  void (*drawWireFrame)(TGraphic3DObjectHandler& handler) = nullptr;
+  void (*drawWireFrame)(TGraphic3DObjectHandler& handler) = &DrawHandlerWireFrame;
   // Drawing engine: low-level draw of an object handed out whole by a 3D
   // handler's segments. Null: not drawn.
   void (*drawObject)(ObjectHandle object) = nullptr;

@@ -1,0 +1,118 @@
+#include "model/handlers/HandlerDrawing.h"
+
+#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/RedrawContext.h"
+#include "model/handlers/HandlerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace handlertest;
+using Op = TRecordingDrawPad::Op;
+
+constexpr long kNodeSize = 160;
+
+// The default services on a screen that maps h = x, v = -y, with a
+// recording pad.
+class HandlerDrawingTest : public HandlerTest {
+ protected:
+  void SetUp() override {
+    HandlerTest::SetUp();
+    HandlerServices() = THandlerServices{};
+    gCurrentLayerViewRecord.fValues[0] = 1;
+    gCurrentLayerViewRecord.fValues[1] = 0;
+    gCurrentLayerViewRecord.fValues[2] = 0;
+    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
+    gRedrawContext = &context_;
+    gCurrentViewSettings = ViewSettingsRecord();
+  }
+  void TearDown() override {
+    gCurrentLayerViewRecord = savedRecord_;
+    gDrawableWorldRect = savedDrawable_;
+    gRedrawContext = savedContext_;
+    HandlerTest::TearDown();
+  }
+
+  TRecordingDrawPad pad_;
+  TRedrawContext context_{&pad_};
+
+ private:
+  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
+  WorldRect savedDrawable_ = gDrawableWorldRect;
+  TRedrawContext* savedContext_ = gRedrawContext;
+};
+
+TEST_F(HandlerDrawingTest, WireFrameNeedsLineStyleAndWeightExceptInRenderMode18) {
+  struct Case {
+    int8_t style;
+    uint8_t weight;
+    int16_t renderMode;
+    bool drawn;
+  } cases[] = {{2, 1, 0, true}, {0, 1, 0, false}, {2, 0, 0, false}, {0, 0, 18, true}, {-3, 5, 0, true}};
+  for (const Case& c : cases) {
+    TNode node(kMeshNode, kNodeSize);
+    node.rec()->fLineStyle = c.style;
+    node.rec()->fLineWeight = c.weight;
+    TFixed3DHandler handler(node);
+    handler.points = {WorldPt3(10, 20, 0), WorldPt3(30, 40, 0)};
+    handler.box = WorldCube(WorldPt3(30, 40, 0), WorldPt3(10, 20, 0));
+    gCurrentViewSettings.fRenderMode = c.renderMode;
+    pad_.calls.clear();
+    handler.Draw();
+    auto lines = pad_.CallsOf(Op::LineTo);
+    ASSERT_EQ(lines.size(), c.drawn ? 1u : 0u) << int(c.style) << " " << int(c.weight) << " " << c.renderMode;
+    if (c.drawn) {
+      ASSERT_EQ(pad_.CallsOf(Op::MoveTo).size(), 1u);
+      EXPECT_EQ(pad_.CallsOf(Op::MoveTo)[0].points[0], (Point16{-20, 10}));
+      EXPECT_EQ(lines[0].points[0], (Point16{-40, 30}));
+    }
+  }
+  EXPECT_FALSE(gDraw3DSegsActive);  // restored after drawing
+}
+
+TEST_F(HandlerDrawingTest, WireFrameDrawsTheViewProjectionOnly) {
+  TNode node(kMeshNode, kNodeSize);
+  TNode whole(kPolyNode, kNodeSize);
+  node.rec()->fLineStyle = 2;
+  node.rec()->fLineWeight = 1;
+  TFixed3DHandler handler(node);
+  // A segment along the view axis collapses in the plan; one outside the
+  // drawable area is left out; whole objects are not the wire frame's.
+  handler.points = {WorldPt3(5, 5, 0), WorldPt3(5, 5, 50), WorldPt3(500, 0, 0), WorldPt3(600, 0, 0),
+                    WorldPt3(0, 0, 0), WorldPt3(10, 0, 0)};
+  handler.box = WorldCube(WorldPt3(600, 5, 50), WorldPt3(0, 0, 0));
+  handler.wholeObjects = {whole.get()};
+  DrawHandlerWireFrame(handler);
+  auto lines = pad_.CallsOf(Op::LineTo);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].points[0], (Point16{0, 10}));
+}
+
+TEST_F(HandlerDrawingTest, SelectionHandlesOfAHandlerGoAroundItsStoredBounds) {
+  TNode node(kPolyNode, kNodeSize);
+  node.SetBounds(WorldRect(20, -30, -20, 30));
+  TPlainHandler handler(node);
+  handler.DrawSelectionHandles();
+  EXPECT_EQ(pad_.CallsOf(Op::FrameRect).size(), 8u);
+
+  struct Case {
+    Point16 where;
+    bool hit;
+    int16_t part;
+  } cases[] = {{{20, 30}, true, 4}, {{0, -30}, true, 6}, {{0, 0}, false, 0}};
+  for (const Case& c : cases) {
+    int16_t part = -1, cursor = 77;
+    pad_.calls.clear();
+    EXPECT_EQ(handler.FindSelectionHandle(0, c.where, &part, &cursor), c.hit);
+    EXPECT_EQ(part, c.part);
+    EXPECT_EQ(cursor, 77);  // the tools choose the cursor
+    EXPECT_TRUE(pad_.calls.empty());
+  }
+}
+
+}  // namespace
