@@ -19,6 +19,9 @@ struct TDocumentNameTables {
   };
   std::vector<Slot> slots;     // slot r at index r - 1
   std::vector<Entry> entries;  // sorted by name
+  // No slot below this index is free, so that numbers are given out without
+  // scanning the whole table each time.
+  size_t firstMaybeFree = 0;
 };
 
 namespace {
@@ -149,8 +152,11 @@ ObjectHandle FindLayerByName(ConstStr255Param name) {
 int32_t FindFreeRefNumber() {
   TDocumentNameTables* t = CurrentNameTables();
   if (!t) return 0;
-  for (size_t i = 0; i < t->slots.size(); ++i)
+  for (size_t i = t->firstMaybeFree; i < t->slots.size(); ++i) {
+    t->firstMaybeFree = i;
     if (!t->slots[i].object) return int32_t(i + 1);
+  }
+  t->firstMaybeFree = t->slots.size();
   if (t->slots.size() >= size_t(kMaxRefNumber)) return 0;
   try {
     t->slots.emplace_back();
@@ -208,6 +214,8 @@ void RemoveObjectName(int32_t refNumber) {
     RemoveNameTableEntry(refNumber);
   }
   slot->object = nullptr;
+  TDocumentNameTables* t = CurrentNameTables();
+  t->firstMaybeFree = std::min(t->firstMaybeFree, size_t(refNumber - 1));
 }
 
 void FreeRefNumber(int32_t refNumber) { RemoveObjectName(refNumber); }
