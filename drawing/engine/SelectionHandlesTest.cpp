@@ -109,7 +109,9 @@ TEST_F(SelectionHandlesTest, PickFindsTheHandleUnderTheMouse) {
     EXPECT_EQ(RectSelectionHandles(kRect, true, false, c.mouse, &index, &world), c.index != 0)
         << c.mouse.v << "," << c.mouse.h;
     EXPECT_EQ(index, c.index) << c.mouse.v << "," << c.mouse.h;
-    if (c.index) EXPECT_TRUE(world.x == c.world.x && world.y == c.world.y) << int(c.index);
+    if (c.index) {
+      EXPECT_TRUE(world.x == c.world.x && world.y == c.world.y) << int(c.index);
+    }
     EXPECT_TRUE(pad_.calls.empty());  // picking draws nothing
   }
   // With four handles the side middles are not there.
