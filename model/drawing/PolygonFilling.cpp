@@ -1,6 +1,7 @@
 #include "model/drawing/PolygonFilling.h"
 
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/filing/DrawingRecord.h"
@@ -416,7 +417,32 @@ void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int1
   DashLengths(record, followsZoom, lineWeight, lengths, record.count, fixedScale);
   int32_t localPhase = 0;
   int32_t* phase = gRedrawContext && gRedrawContext->keepsDashPhase ? &gRedrawContext->dashPhase : &localPhase;
+
+  if (gCurrentViewSettings.fRenderMode == kRenderModeImagingPolygons) {
+    std::vector<Point16> polygon;
+    auto build = PolygonFillingHooks().getDashedSegmentPolygon;
+    if (build && build(from, to, lineStyle, lineWeight, &polygon) && polygon.size() >= 2) {
+      // Framed as a dashed polygon is: large ones as one group, others
+      // segment by segment with the phase running on.
+      if (int(polygon.size()) > kDashedPolyGroupThreshold && gRedrawContext) {
+        TKVPoly kv;
+        kv.points = std::move(polygon);
+        gRedrawContext->BeginGroup();
+        pad->FrameDashedPoly(kv, lengths, record.count, frameOption);
+        gRedrawContext->EndGroup();
+      } else {
+        for (size_t i = 0; i + 1 < polygon.size(); ++i)
+          pad->DrawDashedLine(polygon[i], polygon[i + 1], lengths, record.count, phase, frameOption);
+      }
+      return;
+    }
+  }
   pad->DrawDashedLine(from, to, lengths, record.count, phase, frameOption);
+}
+
+TPolygonFillingHooks& PolygonFillingHooks() {
+  static TPolygonFillingHooks hooks;
+  return hooks;
 }
 
 void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_t frameOption) {

@@ -62,8 +62,25 @@ void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption);
 void FrameDashedTKVPoly(const TKVPoly& poly, uint16_t pen, uint32_t frameOption);
 void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption);
 void FrameDashedPolyRuns(const TKVPoly& poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption);
+// Draws one dashed segment on the pad. In render mode 7 of the current view,
+// the segment's imaging polygon (when the constraint code builds one) is
+// framed dashed instead, its dash phase running on along the polygon.
 void DrawDashedLine(TDrawPad* pad, Point16 from, Point16 to, int lineStyle, int16_t lineWeight, bool followsZoom,
                     uint32_t frameOption, bool fixedScale);
+
+// Render mode of the current view in which dashed segments are drawn through
+// their imaging polygons.
+constexpr int16_t kRenderModeImagingPolygons = 7;
+
+// Calls into subsystems above the object model that polygon drawing uses; a
+// null entry means the subsystem is not present.
+struct TPolygonFillingHooks {
+  // Parametric constraints: the imaging polygon of a dashed segment in view
+  // pixels; false when none can be built for it. Null: none is built.
+  bool (*getDashedSegmentPolygon)(Point16 from, Point16 to, int lineStyle, int16_t lineWeight,
+                                  std::vector<Point16>* polygon) = nullptr;
+};
+TPolygonFillingHooks& PolygonFillingHooks();
 void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_t frameOption);
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/filing/DrawingRecord.h"
@@ -289,6 +290,62 @@ TEST_F(PolygonFillingTest, DashedLineUsesTheContextsPhaseWhenItKeepsOne) {
   EXPECT_EQ(calls[0].values[2], 3);
   EXPECT_EQ(calls[1].values[2], 13);
   EXPECT_EQ(ctx.dashPhase, 18);
+}
+
+// In render mode 7 a dashed segment is drawn through its imaging polygon when
+// one can be built; otherwise, and in other modes, as the plain segment.
+TEST_F(PolygonFillingTest, DashedLineInRenderMode7FramesTheImagingPolygon) {
+  DashTable({0, 4, 6});
+  static std::vector<Point16> gPolygon;
+  static int gAsked;
+  gAsked = 0;
+  auto build = [](Point16, Point16, int, int16_t, std::vector<Point16>* out) {
+    ++gAsked;
+    if (gPolygon.empty()) return false;
+    *out = gPolygon;
+    return true;
+  };
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  PolygonFillingHooks().getDashedSegmentPolygon = build;
+  struct Restore {
+    ViewSettingsRecord view;
+    ~Restore() {
+      gCurrentViewSettings = view;
+      PolygonFillingHooks() = TPolygonFillingHooks{};
+    }
+  } restore{savedView};
+
+  gPolygon = HV({{0, 0}, {10, 0}, {10, 3}, {0, 3}, {0, 0}});
+  gCurrentViewSettings.fRenderMode = 0;
+  DrawDashedLine(&pad, Point16{0, 0}, Point16{0, 10}, -1, 14, true, 0, false);
+  EXPECT_EQ(gAsked, 0) << "other render modes draw the segment itself";
+  EXPECT_EQ(pad.CallsOf(Op::DrawDashedLine).size(), 1u);
+
+  pad.calls.clear();
+  gCurrentViewSettings.fRenderMode = kRenderModeImagingPolygons;
+  DrawDashedLine(&pad, Point16{0, 0}, Point16{0, 10}, -1, 14, true, 0, false);
+  auto calls = pad.CallsOf(Op::DrawDashedLine);
+  ASSERT_EQ(calls.size(), 4u) << "one dashed line per side of the polygon";
+  std::vector<int32_t> phases;
+  for (const auto& c : calls) phases.push_back(c.values[2]);
+  EXPECT_EQ(phases, (std::vector<int32_t>{0, 10, 13, 23})) << "the phase runs on along the polygon";
+  EXPECT_EQ(calls[1].points[0], (Point16{0, 10}));
+
+  pad.calls.clear();
+  DrawDashedLine(&pad, Point16{3, 3}, Point16{3, 3}, -1, 14, true, 0, false);
+  EXPECT_TRUE(pad.calls.empty()) << "a zero-length segment draws nothing in any mode";
+
+  gPolygon.clear();
+  DrawDashedLine(&pad, Point16{0, 0}, Point16{0, 10}, -1, 14, true, 0, false);
+  calls = pad.CallsOf(Op::DrawDashedLine);
+  ASSERT_EQ(calls.size(), 1u) << "no imaging polygon: the segment itself";
+  EXPECT_EQ(calls[0].points[1], (Point16{0, 10}));
+
+  pad.calls.clear();
+  for (int i = 0; i <= 21; ++i) gPolygon.push_back(Point16{int16_t(i % 2), int16_t(i)});
+  DrawDashedLine(&pad, Point16{0, 0}, Point16{0, 10}, -1, 14, true, 0, false);
+  EXPECT_EQ(pad.Ops(), (std::vector<Op>{Op::BeginGroup, Op::FrameDashedPoly, Op::EndGroup}))
+      << "a polygon of more than 20 points is framed as one group";
 }
 
 TEST_F(PolygonFillingTest, DashedRectangles) {
