@@ -81,4 +81,12 @@ class TDrawPad {
   virtual bool TakesWorldCoordinates() const { return false; }
   virtual void WorldMoveTo(const WorldPt& /*p*/) {}
   virtual void WorldLineTo(const WorldPt& /*p*/, int16_t /*option*/) {}
+
+  // Draw-list recording. While a pad records a draw list, drawing in device
+  // pixels does not reach the device (SkipDeviceDrawing answers true) and
+  // lines come through RecordMoveTo and RecordLineTo in world coordinates
+  // instead. Pads that never record keep the defaults.
+  virtual bool SkipDeviceDrawing() const { return false; }
+  virtual void RecordMoveTo(double /*x*/, double /*y*/) {}
+  virtual void RecordLineTo(double /*x*/, double /*y*/, int16_t /*flag*/) {}
 };

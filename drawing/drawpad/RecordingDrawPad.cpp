@@ -157,6 +157,18 @@ void TRecordingDrawPad::WorldLineTo(const WorldPt& p, int16_t option) {
   calls.push_back(c);
 }
 
+void TRecordingDrawPad::RecordMoveTo(double x, double y) {
+  Call c{Op::RecordMoveTo, {}, {}, {}};
+  c.world.push_back(WorldPt(x, y));
+  calls.push_back(c);
+}
+
+void TRecordingDrawPad::RecordLineTo(double x, double y, int16_t flag) {
+  Call c{Op::RecordLineTo, {}, {flag}, {}};
+  c.world.push_back(WorldPt(x, y));
+  calls.push_back(c);
+}
+
 std::vector<TRecordingDrawPad::Call> TRecordingDrawPad::CallsOf(Op op) const {
   std::vector<Call> v;
   for (const Call& c : calls)

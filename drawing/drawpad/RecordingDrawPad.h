@@ -12,7 +12,7 @@ class TRecordingDrawPad : public TDrawPad {
   enum class Op {
     MoveTo, LineTo, PenSize, SetFrameAttributes, OpenPoly, ClosePoly, KillPoly, FramePoly, FrameLargePoly,
     PaintPoly, FrameDashedPoly, DrawDashedLine, FrameRect, FillRect, FrameDashedRect, BeginGroup, EndGroup, FramePath,
-    WorldMoveTo, WorldLineTo,
+    WorldMoveTo, WorldLineTo, RecordMoveTo, RecordLineTo,
   };
   struct Call {
     Op op;
@@ -52,6 +52,10 @@ class TRecordingDrawPad : public TDrawPad {
   bool TakesWorldCoordinates() const override { return takesWorld; }
   void WorldMoveTo(const WorldPt& p) override;
   void WorldLineTo(const WorldPt& p, int16_t option) override;
+  bool SkipDeviceDrawing() const override { return recordsDrawList; }
+  // Recorded with their world point; RecordLineTo's flag is the value.
+  void RecordMoveTo(double x, double y) override;
+  void RecordLineTo(double x, double y, int16_t flag) override;
 
   // The calls of one kind, in order.
   std::vector<Call> CallsOf(Op op) const;
@@ -61,6 +65,8 @@ class TRecordingDrawPad : public TDrawPad {
   std::vector<Call> calls;
   bool takesPaths = false;
   bool takesWorld = false;
+  // Stands for a pad that is recording a draw list.
+  bool recordsDrawList = false;
   // Polygons made by ClosePoly and not yet killed.
   int livePolys = 0;
   Point16 pen;

@@ -69,6 +69,37 @@ TEST_F(WorldSegmentTest, DrawsTheClippedSegmentInPixels) {
   EXPECT_EQ(pad_.calls.size(), 2u);
 }
 
+TEST_F(WorldSegmentTest, RecordsTheWorldSegmentWhileADrawListIsRecorded) {
+  pad_.recordsDrawList = true;
+  struct Case {
+    WorldPt a, b;
+  } cases[] = {
+      {WorldPt(-300, 10), WorldPt(20, 10)},  // would be clipped on the screen: kept whole
+      {WorldPt(200, 0), WorldPt(300, 0)},    // outside the drawable area: still recorded
+      {WorldPt(1e6, -1e6), WorldPt(2.5, 0.25)},
+  };
+  for (const Case& c : cases) {
+    pad_.calls.clear();
+    EXPECT_TRUE(DrawWorldSegment(c.a, c.b));
+    ASSERT_EQ(pad_.Ops(), (std::vector<Op>{Op::RecordMoveTo, Op::RecordLineTo}));
+    EXPECT_EQ(pad_.calls[0].world[0].x, c.a.x);
+    EXPECT_EQ(pad_.calls[0].world[0].y, c.a.y);
+    EXPECT_EQ(pad_.calls[1].world[0].x, c.b.x);
+    EXPECT_EQ(pad_.calls[1].world[0].y, c.b.y);
+    EXPECT_EQ(pad_.calls[1].values, (std::vector<int32_t>{0}));
+  }
+
+  // The plan rotation belongs to the screen conversion, not to the list.
+  double* m = gCurrentViewSettings.fViewMatrix.m;
+  m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0;
+  SetPlanRotationActive(true);
+  pad_.calls.clear();
+  EXPECT_TRUE(DrawWorldSegment(WorldPt(10, 0), WorldPt(20, 0)));
+  ASSERT_EQ(pad_.calls.size(), 2u);
+  EXPECT_EQ(pad_.calls[0].world[0].x, 10);
+  EXPECT_EQ(pad_.calls[0].world[0].y, 0);
+}
+
 TEST_F(WorldSegmentTest, PlanRotationFollowsTheSwitchAndTheSaverRestoresIt) {
   double* m = gCurrentViewSettings.fViewMatrix.m;
   m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0;  // 90 degrees
