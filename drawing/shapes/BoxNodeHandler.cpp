@@ -1,6 +1,10 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
+#include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/geometry/SegmentDrawing.h"
+#include "modeling/segmentation/HandlerFunctions.h"
 #include "model/geometry/Transform.h"
 #include "model/objects/ArcPolyline.h"
 
@@ -8,53 +12,54 @@
 #include <cmath>
 #include <numbers>
 
-TRectangularObjectHandler::TRectangularObjectHandler(ObjectHandle object, int ownType) {
+TRectangularObjectHandler::TRectangularObjectHandler(ObjectHandle object, int ownType)
+    : TGraphicObjectHandler(object) {
   const long end = ownType == kRoundRectNode ? kRoundRectEnd : kRotBoxEnd;
-  if (GetNodeType(object) == ownType && NodeWithSize(object, end)) fObject = object;
+  if (GetNodeType(object) == ownType && NodeWithSize(object, end)) fBox = object;
 }
 
 double TRectangularObjectHandler::GetRotBoxWidth() const {
   double w = -1;
-  return fObject && ReadNodeField(fObject, kRotBoxWidthOffset, &w) ? w : -1;
+  return fBox && ReadNodeField(fBox, kRotBoxWidthOffset, &w) ? w : -1;
 }
 
 double TRectangularObjectHandler::GetRotBoxHeight() const {
   double h = -1;
-  return fObject && ReadNodeField(fObject, kRotBoxHeightOffset, &h) ? h : -1;
+  return fBox && ReadNodeField(fBox, kRotBoxHeightOffset, &h) ? h : -1;
 }
 
 bool TRectangularObjectHandler::SetRotBoxWidth(double width) {
-  if (!fObject || !(std::fabs(width) > 0)) return false;
+  if (!fBox || !(std::fabs(width) > 0)) return false;
   fChanged = true;
-  return WriteNodeField(fObject, kRotBoxWidthOffset, width);
+  return WriteNodeField(fBox, kRotBoxWidthOffset, width);
 }
 
 bool TRectangularObjectHandler::SetRotBoxHeight(double height) {
-  if (!fObject || !(std::fabs(height) > 0)) return false;
+  if (!fBox || !(std::fabs(height) > 0)) return false;
   fChanged = true;
-  return WriteNodeField(fObject, kRotBoxHeightOffset, height);
+  return WriteNodeField(fBox, kRotBoxHeightOffset, height);
 }
 
 bool TRectangularObjectHandler::GetRotBoxOrigin(WorldPt* out) const {
-  return fObject && out && ReadNodeField(fObject, kRotBoxOriginOffset, out);
+  return fBox && out && ReadNodeField(fBox, kRotBoxOriginOffset, out);
 }
 
 bool TRectangularObjectHandler::SetRotBoxOrigin(const WorldPt& origin) {
-  if (!fObject) return false;
+  if (!fBox) return false;
   fChanged = true;
-  return WriteNodeField(fObject, kRotBoxOriginOffset, origin);
+  return WriteNodeField(fBox, kRotBoxOriginOffset, origin);
 }
 
 bool TRectangularObjectHandler::GetRotBoxDirection(WorldPt* out) const {
-  if (!fObject || !out || !ReadNodeField(fObject, kRotBoxDirectionOffset, out)) return false;
+  if (!fBox || !out || !ReadNodeField(fBox, kRotBoxDirectionOffset, out)) return false;
   out->Normalize();
   return true;
 }
 
 bool TRectangularObjectHandler::SetRotBoxDirection(const WorldPt& direction) {
-  if (!fObject || direction.IsNearlyZero()) return false;
+  if (!fBox || direction.IsNearlyZero()) return false;
   fChanged = true;
-  return WriteNodeField(fObject, kRotBoxDirectionOffset, direction);
+  return WriteNodeField(fBox, kRotBoxDirectionOffset, direction);
 }
 
 void TRectangularObjectHandler::GetCorners(WorldQuad* out, const TransformMatrix* transform) const {
@@ -81,37 +86,37 @@ bool TRectangularObjectHandler::IsAxisAligned(const TransformMatrix* transform) 
 }
 
 void TRectangularObjectHandler::RecalculateBounds() {
-  if (!fObject) return;
-  NodeRecord* n = NodeOf(fObject);
+  if (!fBox) return;
+  NodeRecord* n = NodeOf(fBox);
   if (!fChanged && n->fPlanarRef == 0) return;
   WorldQuad quad;
   GetCorners(&quad);
   WorldRect r;
-  if (n->fType == kOvalNode && IsCircle(fObject)) {
+  if (n->fType == kOvalNode && IsCircle(fBox)) {
     const WorldPt c = quad.Center();
     const double radius = std::fabs(GetRotBoxWidth()) / 2;
     r = WorldRect(c.y + radius, c.x - radius, c.y - radius, c.x + radius);
   } else {
     for (const WorldPt& p : quad.corner) r.UniteWithPoint(p);
   }
-  StoreNodeBounds(fObject, r);
+  StoreNodeBounds(fBox, r);
 }
 
 bool TRectangularObjectHandler::GetCornerDiameters(double* alongHeight, double* alongWidth) const {
-  if (!fObject || GetNodeType(fObject) != kRoundRectNode || !alongHeight || !alongWidth) return false;
-  return ReadNodeField(fObject, kRoundRectDiameterAlongHeightOffset, alongHeight) &&
-         ReadNodeField(fObject, kRoundRectDiameterAlongWidthOffset, alongWidth);
+  if (!fBox || GetNodeType(fBox) != kRoundRectNode || !alongHeight || !alongWidth) return false;
+  return ReadNodeField(fBox, kRoundRectDiameterAlongHeightOffset, alongHeight) &&
+         ReadNodeField(fBox, kRoundRectDiameterAlongWidthOffset, alongWidth);
 }
 
 bool TRectangularObjectHandler::SetCornerDiameters(double* alongHeight, double* alongWidth) {
-  if (!fObject || GetNodeType(fObject) != kRoundRectNode || !alongHeight || !alongWidth) return false;
+  if (!fBox || GetNodeType(fBox) != kRoundRectNode || !alongHeight || !alongWidth) return false;
   // NaN sizes become 0 rather than reaching the node.
   auto limit = [](double v, double extent) { return std::isnan(v) ? 0.0 : std::min(std::fabs(v), std::fabs(extent)); };
   *alongHeight = limit(*alongHeight, GetRotBoxHeight());
   *alongWidth = limit(*alongWidth, GetRotBoxWidth());
   fChanged = true;
-  return WriteNodeField(fObject, kRoundRectDiameterAlongHeightOffset, *alongHeight) &&
-         WriteNodeField(fObject, kRoundRectDiameterAlongWidthOffset, *alongWidth);
+  return WriteNodeField(fBox, kRoundRectDiameterAlongHeightOffset, *alongHeight) &&
+         WriteNodeField(fBox, kRoundRectDiameterAlongWidthOffset, *alongWidth);
 }
 
 bool IsCircle(ObjectHandle oval) {
@@ -212,4 +217,198 @@ void NextRoundRectVertex(RoundRectVertexIterator* it) {
     }
   }
   it->kind = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Graphic object operations.
+
+namespace {
+
+constexpr int kOvalOutlineSides = 32;
+
+// The box's fields in node order, handed one by one to handler functions.
+struct TBoxFields {
+  WorldPt origin, direction;
+  double width = 0, height = 0;
+  double diameters[2] = {0, 0};
+};
+
+bool ReadBoxFields(ObjectHandle box, bool rounded, TBoxFields& f) {
+  bool ok = ReadNodeField(box, kRotBoxOriginOffset, &f.origin) &&
+            ReadNodeField(box, kRotBoxDirectionOffset, &f.direction) &&
+            ReadNodeField(box, kRotBoxWidthOffset, &f.width) && ReadNodeField(box, kRotBoxHeightOffset, &f.height);
+  if (ok && rounded)
+    ok = ReadNodeField(box, kRoundRectDiameterAlongHeightOffset, &f.diameters[0]) &&
+         ReadNodeField(box, kRoundRectDiameterAlongWidthOffset, &f.diameters[1]);
+  return ok;
+}
+
+void WriteBoxFields(ObjectHandle box, bool rounded, const TBoxFields& f) {
+  WriteNodeField(box, kRotBoxOriginOffset, f.origin);
+  WriteNodeField(box, kRotBoxDirectionOffset, f.direction);
+  WriteNodeField(box, kRotBoxWidthOffset, f.width);
+  WriteNodeField(box, kRotBoxHeightOffset, f.height);
+  if (rounded) {
+    WriteNodeField(box, kRoundRectDiameterAlongHeightOffset, f.diameters[0]);
+    WriteNodeField(box, kRoundRectDiameterAlongWidthOffset, f.diameters[1]);
+  }
+}
+
+}  // namespace
+
+bool TRectangularObjectHandler::Reset(int16_t) { return false; }
+bool TRectangularObjectHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+
+std::vector<WorldPt> TRectangularObjectHandler::Outline() const {
+  std::vector<WorldPt> points;
+  WorldQuad q;
+  WorldPt o, d;
+  if (!fBox || !GetRotBoxOrigin(&o) || !GetRotBoxDirection(&d)) return points;
+  GetCorners(&q);
+  const int type = GetNodeType(fBox);
+  if (type == kOvalNode) {
+    const double w = GetRotBoxWidth(), h = GetRotBoxHeight();
+    const WorldPt n(-d.y, d.x);
+    const WorldPt c = o + d * (w / 2) + n * (h / 2);
+    for (int i = 0; i < kOvalOutlineSides; ++i) {
+      const double a = 2 * std::numbers::pi * i / kOvalOutlineSides;
+      points.push_back(c + d * (std::cos(a) * w / 2) + n * (std::sin(a) * h / 2));
+    }
+  } else if (type == kRoundRectNode) {
+    double alongHeight = 0, alongWidth = 0;
+    GetCornerDiameters(&alongHeight, &alongWidth);
+    WorldRect r;
+    for (const WorldPt& p : q.corner) r.UniteWithPoint(p);
+    // The iterator takes the horizontal diameter in x: along the width.
+    RoundRectVertexIterator it;
+    TRBoxNodeHandler::GetOutlineIterator(&it, r, WorldPt(alongWidth, alongHeight), fBox);
+    for (; it.step < it.count; NextRoundRectVertex(&it)) points.push_back(GetRoundRectVertexPoint(it));
+  } else {
+    // Corners 0, 1 lie on one edge and 2, 3 on the other: walk 0, 1, 3, 2.
+    points = {q.corner[0], q.corner[1], q.corner[3], q.corner[2]};
+  }
+  return points;
+}
+
+void TRectangularObjectHandler::Draw() {
+  const std::vector<WorldPt> points = Outline();
+  for (std::size_t i = 0; i < points.size(); ++i)
+    DrawSegment2DCallback(points[i], points[(i + 1) % points.size()], nullptr);
+}
+
+void TRectangularObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& functions) {
+  const bool rounded = fBox && GetNodeType(fBox) == kRoundRectNode;
+  TBoxFields f;
+  const bool haveBox = fBox && ReadBoxFields(fBox, rounded, f);
+  switch (kind) {
+    case kFunctionsLengths:
+      if (haveBox) {
+        functions.Coordinate(f.origin.x);
+        functions.Coordinate(f.origin.y);
+        functions.Length(f.width);
+        functions.Length(f.height);
+        if (rounded) {
+          functions.Length(f.diameters[0]);
+          functions.Length(f.diameters[1]);
+        }
+        WriteBoxFields(fBox, rounded, f);
+      }
+      TGraphicObjectHandler::ApplyFunctions(kind, functions);
+      break;
+    case kFunctionsPoints:
+      if (haveBox) {
+        functions.Point(f.origin);
+        functions.Direction(f.direction);
+        WriteBoxFields(fBox, rounded, f);
+        fChanged = true;
+        RecalculateBounds();
+      }
+      break;
+    case kFunctionsByteOrder:
+      if (haveBox) {
+        // Every field as its raw 8 bytes: swapped values are not numbers yet.
+        functions.Coordinate(f.origin.x);
+        functions.Coordinate(f.origin.y);
+        functions.Coordinate(f.direction.x);
+        functions.Coordinate(f.direction.y);
+        functions.Coordinate(f.width);
+        functions.Coordinate(f.height);
+        if (rounded) {
+          functions.Coordinate(f.diameters[0]);
+          functions.Coordinate(f.diameters[1]);
+        }
+        WriteBoxFields(fBox, rounded, f);
+      }
+      TGraphicObjectHandler::ApplyFunctions(kind, functions);
+      break;
+    default:
+      TGraphicObjectHandler::ApplyFunctions(kind, functions);
+      break;
+  }
+}
+
+void TRectangularObjectHandler::Offset(TOffsetHandlerFunctions& functions) {
+  WorldPt o, d;
+  if (!fBox || !GetRotBoxOrigin(&o) || !GetRotBoxDirection(&d)) {
+    TGraphicObjectHandler::Offset(functions);
+    return;
+  }
+  const double w = GetRotBoxWidth(), h = GetRotBoxHeight();
+  const WorldPt n(-d.y, d.x);
+  WorldPt origin = o, widthEnd = o + d * w, heightEnd = o + n * h;
+  functions.OffsetPoint(origin);
+  functions.OffsetPoint(widthEnd);
+  functions.OffsetPoint(heightEnd);
+  const WorldPt along = widthEnd - origin, up = heightEnd - origin;
+  const double newWidth = std::hypot(along.x, along.y);
+  // A box squashed to nothing keeps its shape and only moves.
+  if (!(newWidth > 0) || !(std::hypot(up.x, up.y) > 0)) {
+    SetRotBoxOrigin(origin);
+  } else {
+    const WorldPt newDirection = along * (1 / newWidth);
+    const WorldPt newNormal(-newDirection.y, newDirection.x);
+    // The height's sign follows the side the height edge now lies on, so a
+    // mirrored box keeps its corners.
+    const double side = up.x * newNormal.x + up.y * newNormal.y;
+    const double newHeight = std::copysign(std::hypot(up.x, up.y), side);
+    SetRotBoxOrigin(origin);
+    SetRotBoxDirection(newDirection);
+    SetRotBoxWidth(newWidth);
+    SetRotBoxHeight(newHeight);
+  }
+  fChanged = true;
+  RecalculateBounds();
+}
+
+void TRectangularObjectHandler::GetStoredBounds(WorldRect& bounds) { ReadNodeStoredBounds(fObject, bounds); }
+
+void TRectangularObjectHandler::Get3DBounds(WorldCube& cube) {
+  WorldRect r;
+  if (!ReadNodeStoredBounds(fObject, r) || r.IsEmpty()) return;
+  cube.UniteWithPoint(r.Left(), r.Bottom(), 0);
+  cube.UniteWithPoint(r.Right(), r.Top(), 0);
+}
+
+int16_t TRectangularObjectHandler::ConvertFromVersion(int16_t, uint8_t) { return kConvertNotSupported; }
+
+int32_t TRectangularObjectHandler::GetMaterialPaneKind(TPaneFactoryFlags&) {
+  const NodeRecord* n = NodeOf(fObject);
+  return n && n->fPlanarRef != 0 && n->fPlanarRef != -1 ? kPlanarBoxMaterialPaneKind : kDefaultMaterialPaneKind;
+}
+
+TGraphicObjectHandler* MakeBoxNodeHandler(ObjectHandle object) {
+  return NewGraphicObjectHandler<TBoxNodeHandler>(object);
+}
+TGraphicObjectHandler* MakeOvalNodeHandler(ObjectHandle object) {
+  return NewGraphicObjectHandler<TOvalNodeHandler>(object);
+}
+TGraphicObjectHandler* MakeRBoxNodeHandler(ObjectHandle object) {
+  return NewGraphicObjectHandler<TRBoxNodeHandler>(object);
+}
+
+void InstallBoxNodeHandlerMakers() {
+  THandlerServices& services = HandlerServices();
+  services.makers[kRectNode] = &MakeBoxNodeHandler;
+  services.makers[kOvalNode] = &MakeOvalNodeHandler;
+  services.makers[kRoundRectNode] = &MakeRBoxNodeHandler;
 }

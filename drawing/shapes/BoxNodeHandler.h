@@ -3,16 +3,21 @@
 // width and a height, and for rounded rectangles two corner diameters.
 //
 // These handlers read and write that box. A handler is built on the stack for
-// one node and binds it only when the node has the handler's own type (and is
-// large enough for the box); otherwise it has no node, getters answer false
-// or -1 and setters false.
+// one node, or by the object model's handler factory, and binds the box only
+// when the node has the handler's own type (and is large enough for the box);
+// otherwise it has no box, getters answer false or -1 and setters false.
 //
-// So far the handlers carry the box accessors, the corners and the stored
-// bounds; drawing, handles and transforms join them later.
+// They are the graphic object handlers of their node types: drawing the
+// outline, moving, scaling, transforming and byte-order swapping the box,
+// bounds, and the Object Info material pane. Handlers of these types are
+// never converted from older files (ConvertFromVersion answers -50).
 #pragma once
 
 #include "model/geometry/WorldGeometry.h"
+#include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/NodeRecord.h"
+
+#include <vector>
 
 struct TransformMatrix;
 
@@ -26,13 +31,19 @@ constexpr long kRoundRectDiameterAlongHeightOffset = 136;
 constexpr long kRoundRectDiameterAlongWidthOffset = 144;
 constexpr long kRoundRectEnd = 152;
 
-class TRectangularObjectHandler {
- public:
-  // Binds the node when its type is `ownType` (3, 4 or 13).
-  TRectangularObjectHandler(ObjectHandle object, int ownType);
-  virtual ~TRectangularObjectHandler() = default;
+// Material pane kind of a box in a working plane; boxes in the plan answer
+// the default kind.
+constexpr int32_t kPlanarBoxMaterialPaneKind = 56;
 
-  ObjectHandle Object() const { return fObject; }
+// The box handlers' common part: a plain (not virtual) TGraphicObjectHandler
+// base over the node, and the box accessors over the bound box.
+class TRectangularObjectHandler : public TGraphicObjectHandler {
+ public:
+  // Handles `object`; binds its box when its type is `ownType` (3, 4 or 13).
+  TRectangularObjectHandler(ObjectHandle object, int ownType);
+
+  // The node whose box is bound; null when none is.
+  ObjectHandle Object() const { return fBox; }
 
   double GetRotBoxWidth() const;   // -1 without a node
   double GetRotBoxHeight() const;  // -1 without a node
@@ -63,7 +74,30 @@ class TRectangularObjectHandler {
 
   // Stores the bounds of the corners when the box changed or the node lies in
   // a working plane; ovals that are circles get the bounds of the circle.
-  virtual void RecalculateBounds();
+  void RecalculateBounds() override;
+
+  // The graphic object operations. Reset and PickTest answer false (boxes
+  // are reset and picked by the shape code's own tests).
+  bool Reset(int16_t reason) override;
+  // Frames the outline on the current pad through the segment drawer.
+  void Draw() override;
+  // Lengths (0): the origin, width, height and corner diameters, then the
+  // bounds; points (1): the origin and the direction, then new bounds; byte
+  // order (3): every field of the box, then the base's swap.
+  void ApplyFunctions(int32_t kind, THandlerFunctions& functions) override;
+  // Moves the origin and the ends of the width and height edges; the box
+  // takes its new direction, width and height from them.
+  void Offset(TOffsetHandlerFunctions& functions) override;
+  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  void GetStoredBounds(WorldRect& bounds) override;
+  // Unites the cube with the stored bounds at height 0.
+  void Get3DBounds(WorldCube& cube) override;
+  int16_t ConvertFromVersion(int16_t version, uint8_t swap) override;
+  int32_t GetMaterialPaneKind(TPaneFactoryFlags& flags) override;
+
+  // The outline as a closed list of points (4 corners, the rounded outline
+  // or a 32-sided polygon on the oval); empty without a box.
+  std::vector<WorldPt> Outline() const;
 
   // Rounded rectangles: the two corner diameters, along the height and along
   // the width. Setting takes magnitudes and limits each to the box's extent
@@ -72,7 +106,7 @@ class TRectangularObjectHandler {
   bool SetCornerDiameters(double* alongHeight, double* alongWidth);
 
  protected:
-  ObjectHandle fObject = nullptr;
+  ObjectHandle fBox = nullptr;
   bool fChanged = false;
 };
 
@@ -130,3 +164,11 @@ bool IsCircle(ObjectHandle oval);
 // its whole box (so that stored bounds can reshape an axis-aligned box). Run
 // once at start-up.
 void InstallBoxShapeHooks();
+
+// The factory's makers of the three box handlers (node types 3, 4 and 13).
+// The object model's handler services start with them installed; this puts
+// them back.
+TGraphicObjectHandler* MakeBoxNodeHandler(ObjectHandle object);
+TGraphicObjectHandler* MakeOvalNodeHandler(ObjectHandle object);
+TGraphicObjectHandler* MakeRBoxNodeHandler(ObjectHandle object);
+void InstallBoxNodeHandlerMakers();

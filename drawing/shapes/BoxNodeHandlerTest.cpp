@@ -5,10 +5,15 @@
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+#include "drawing/shapes/OffsetFunctions.h"
+#include "modeling/segmentation/HandlerFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <typeinfo>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -242,3 +247,201 @@ TEST(RoundRectOutlineTest, TurnedBoxFollowsItsCorners) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The box handlers as graphic object handlers.
+
+namespace {
+
+// Doubles every length and coordinate it is handed.
+struct TDoubleLengths : THandlerFunctions {
+  void Coordinate(double& v) override { v *= 2; }
+  void Length(double& v) override { v *= 2; }
+  void Point3(WorldPt3&) override {}
+};
+
+// Turns points and directions a quarter turn counter-clockwise about 0.
+struct TQuarterTurn : THandlerFunctions {
+  void Point(WorldPt& p) override { p.Set(-p.y, p.x); }
+  void Direction(WorldPt& d) override { d.Set(-d.y, d.x); }
+  void Point3(WorldPt3&) override {}
+};
+
+WorldRect BoundsOf(ObjectHandle h) {
+  WorldRect r;
+  ReadNodeStoredBounds(h, r);
+  return r;
+}
+
+void ExpectRect(const WorldRect& r, double top, double left, double bottom, double right, const char* what) {
+  EXPECT_NEAR(r.top, top, 1e-9) << what;
+  EXPECT_NEAR(r.left, left, 1e-9) << what;
+  EXPECT_NEAR(r.bottom, bottom, 1e-9) << what;
+  EXPECT_NEAR(r.right, right, 1e-9) << what;
+}
+
+}  // namespace
+
+TEST(BoxGraphicHandlerTest, FactoryAnswersTheBoxClasses) {
+  struct Case {
+    int type;
+    const std::type_info* expected;
+  };
+  const Case cases[] = {{kRectNode, &typeid(TBoxNodeHandler)},
+                        {kOvalNode, &typeid(TOvalNodeHandler)},
+                        {kRoundRectNode, &typeid(TRBoxNodeHandler)}};
+  for (const Case& c : cases) {
+    BoxNode node(c.type);
+    std::unique_ptr<TGraphicObjectHandler> h(CreateGraphicObjectHandler(node.h));
+    ASSERT_NE(h, nullptr) << c.type;
+    EXPECT_EQ(typeid(*h), *c.expected) << c.type;
+    EXPECT_EQ(h->GetObject(), node.h);
+    EXPECT_EQ(static_cast<TRectangularObjectHandler&>(*h).Object(), node.h);
+    // A 2D box has no 3D part: no handler is left behind.
+    EXPECT_EQ(CreateGraphic3DObjectHandler(node.h), nullptr);
+    // Fixed answers of the box handlers.
+    EXPECT_FALSE(h->Reset(0));
+    EXPECT_EQ(h->ConvertFromVersion(100, 0), kConvertNotSupported);
+    alignas(8) unsigned char flags[8] = {};
+    EXPECT_EQ(h->GetShapePaneKind(*reinterpret_cast<TPaneFactoryFlags*>(flags)), kDefaultShapePaneKind);
+  }
+}
+
+TEST(BoxGraphicHandlerTest, MaterialPaneKindFollowsTheWorkingPlane) {
+  struct Case {
+    int32_t planarRef;
+    int32_t kind;
+  };
+  const Case cases[] = {{0, kDefaultMaterialPaneKind}, {-1, kDefaultMaterialPaneKind}, {7, kPlanarBoxMaterialPaneKind}};
+  for (const Case& c : cases) {
+    BoxNode rect(kRectNode);
+    NodeOf(rect.h)->fPlanarRef = c.planarRef;
+    alignas(8) unsigned char flags[8] = {};
+    EXPECT_EQ(TBoxNodeHandler(rect.h).GetMaterialPaneKind(*reinterpret_cast<TPaneFactoryFlags*>(flags)), c.kind)
+        << c.planarRef;
+  }
+}
+
+TEST(BoxGraphicHandlerTest, OutlinesByShape) {
+  BoxNode rect(kRectNode), oval(kOvalNode), rrect(kRoundRectNode), line(kLineNode);
+  for (ObjectHandle h : {rect.h, oval.h, rrect.h}) {
+    TRectangularObjectHandler handler(h, GetNodeType(h));
+    SetBox(handler, WorldPt(0, 0), WorldPt(1, 0), 10, 4);
+  }
+  double dh = 2, dw = 2;
+  TRBoxNodeHandler(rrect.h).SetCornerDiameters(&dh, &dw);
+
+  const std::vector<WorldPt> box = TBoxNodeHandler(rect.h).Outline();
+  ASSERT_EQ(box.size(), 4u);
+  // Round the rectangle: each corner once, consecutive corners on one edge.
+  for (std::size_t i = 0; i < 4; ++i) {
+    const WorldPt a = box[i], b = box[(i + 1) % 4];
+    EXPECT_TRUE(a.x == b.x || a.y == b.y) << i;
+  }
+  const std::vector<WorldPt> ellipse = TOvalNodeHandler(oval.h).Outline();
+  ASSERT_EQ(ellipse.size(), 32u);
+  for (const WorldPt& p : ellipse) {
+    const double u = (p.x - 5) / 5, v = (p.y - 2) / 2;
+    EXPECT_NEAR(u * u + v * v, 1, 1e-9);
+  }
+  EXPECT_EQ(TRBoxNodeHandler(rrect.h).Outline().size(), 20u);
+  // Without a box of its own type the handler has no outline.
+  EXPECT_TRUE(TRBoxNodeHandler(rect.h).Outline().empty());
+  EXPECT_TRUE(TBoxNodeHandler(line.h).Outline().empty());
+}
+
+TEST(BoxGraphicHandlerTest, OffsetMovesScalesAndMirrorsTheBox) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<TOffsetHandlerFunctions>()> make;
+    WorldPt origin;
+    double width, height;
+    double top, left, bottom, right;
+  };
+  TransformMatrix scale;
+  InitIdentityTransform(scale);
+  scale.m[0] = 2, scale.m[4] = 3;
+  TransformMatrix mirror;
+  InitIdentityTransform(mirror);
+  mirror.m[0] = -1;
+  const Case cases[] = {
+      {"move", [] { return std::make_unique<T2DMoveFunctions>(WorldPt(5, -1)); }, WorldPt(6, 1), 10, 4, 5, 6, 1, 16},
+      {"3D move takes x and y", [] { return std::make_unique<T3DMoveFunctions>(WorldPt3(1, 1, 9)); }, WorldPt(2, 3),
+       10, 4, 7, 2, 3, 12},
+      {"scale", [&] { return std::make_unique<TScaleHandlerFunctions>(scale); }, WorldPt(2, 6), 20, 12, 18, 2, 6,
+       22},
+      // Mirrored in x: the width edge runs the other way, the box covers the
+      // mirrored area.
+      {"mirror", [&] { return std::make_unique<TScaleHandlerFunctions>(mirror); }, WorldPt(-1, 2), 10, 4, 6, -11,
+       2, -1},
+  };
+  for (const Case& c : cases) {
+    BoxNode rect(kRectNode);
+    TBoxNodeHandler handler(rect.h);
+    SetBox(handler, WorldPt(1, 2), WorldPt(1, 0), 10, 4);
+    handler.RecalculateBounds();
+    handler.SetChangedFlag(false);
+    auto functions = c.make();
+    handler.Offset(*functions);
+    WorldPt o;
+    ASSERT_TRUE(handler.GetRotBoxOrigin(&o)) << c.what;
+    EXPECT_NEAR(o.x, c.origin.x, 1e-9) << c.what;
+    EXPECT_NEAR(o.y, c.origin.y, 1e-9) << c.what;
+    EXPECT_NEAR(handler.GetRotBoxWidth(), c.width, 1e-9) << c.what;
+    EXPECT_NEAR(std::fabs(handler.GetRotBoxHeight()), c.height, 1e-9) << c.what;
+    ExpectRect(BoundsOf(rect.h), c.top, c.left, c.bottom, c.right, c.what);
+  }
+}
+
+TEST(BoxGraphicHandlerTest, LengthsAndPointsReachTheBox) {
+  BoxNode rrect(kRoundRectNode);
+  TRBoxNodeHandler handler(rrect.h);
+  SetBox(handler, WorldPt(1, 2), WorldPt(1, 0), 10, 4);
+  double dh = 2, dw = 3;
+  handler.SetCornerDiameters(&dh, &dw);
+  handler.RecalculateBounds();
+
+  TDoubleLengths lengths;
+  handler.ApplyFunctions(kFunctionsLengths, lengths);
+  WorldPt o;
+  ASSERT_TRUE(handler.GetRotBoxOrigin(&o));
+  EXPECT_EQ(o.x, 2);
+  EXPECT_EQ(o.y, 4);
+  EXPECT_EQ(handler.GetRotBoxWidth(), 20);
+  EXPECT_EQ(handler.GetRotBoxHeight(), 8);
+  ASSERT_TRUE(handler.GetCornerDiameters(&dh, &dw));
+  EXPECT_EQ(dh, 4);
+  EXPECT_EQ(dw, 6);
+  ExpectRect(BoundsOf(rrect.h), 12, 2, 4, 22, "lengths");
+
+  TQuarterTurn turn;
+  handler.ApplyFunctions(kFunctionsPoints, turn);
+  WorldPt d;
+  ASSERT_TRUE(handler.GetRotBoxDirection(&d));
+  EXPECT_NEAR(d.x, 0, 1e-12);
+  EXPECT_NEAR(d.y, 1, 1e-12);
+  // The box (2, 4)-(22, 12) turned about 0 covers x -12..-4, y 2..22.
+  ExpectRect(BoundsOf(rrect.h), 22, -12, 2, -4, "turned");
+}
+
+TEST(BoxGraphicHandlerTest, ByteOrderSwapTwiceRestoresEveryByte) {
+  for (int type : {kRectNode, kOvalNode, kRoundRectNode}) {
+    BoxNode node(type);
+    TRectangularObjectHandler handler(node.h, type);
+    SetBox(handler, WorldPt(1.5, -2), WorldPt(0.6, 0.8), 10, -4);
+    if (type == kRoundRectNode) {
+      double dh = 1, dw = 2;
+      handler.SetCornerDiameters(&dh, &dw);
+    }
+    handler.RecalculateBounds();
+    const long size = GetNodeSize(node.h);
+    const std::vector<unsigned char> before(*node.h, *node.h + size);
+    handler.SwapByteOrder(kSwapMemoryToFile, node.h);
+    double width = 0;
+    ReadNodeField(node.h, kRotBoxWidthOffset, &width);
+    EXPECT_NE(width, 10) << "type " << type << ": the box fields are swapped";
+    handler.SwapByteOrder(kSwapFileToMemory, node.h);
+    const std::vector<unsigned char> after(*node.h, *node.h + size);
+    EXPECT_EQ(before, after) << "type " << type;
+  }
+}

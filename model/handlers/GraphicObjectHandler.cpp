@@ -1,5 +1,6 @@
 #include "model/handlers/GraphicObjectHandler.h"
 
+#include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "foundation/memory/HandleMemory.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -13,8 +14,21 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+THandlerServices MakeDefaultHandlerServices() {
+  THandlerServices services;
+  // The box shapes' handlers are linked in with the drawing code.
+  services.makers[kRectNode] = &MakeBoxNodeHandler;
+  services.makers[kOvalNode] = &MakeOvalNodeHandler;
+  services.makers[kRoundRectNode] = &MakeRBoxNodeHandler;
+  return services;
+}
+
+}  // namespace
+
 THandlerServices& HandlerServices() {
-  static THandlerServices services;
+  static THandlerServices services = MakeDefaultHandlerServices();
   return services;
 }
 

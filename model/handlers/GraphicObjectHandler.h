@@ -199,6 +199,7 @@ struct THandlerServices {
   // oval, rounded rectangle (3, 4, 13), roof (83), round wall (89), NURBS
   // curve and surface (111, 113), composite surface (114) and viewport (122).
   // Each makes its handler with NewGraphicObjectHandler. Null: no handler.
+  // The three box shapes start installed (drawing/shapes/BoxNodeHandler.h).
   TGraphicObjectHandler* (*makers[128])(ObjectHandle object) = {};
   // Solids: the boundary-representation node (type 85) of a solid, and the
   // faces of such a node. Null: none, and no faces (false).

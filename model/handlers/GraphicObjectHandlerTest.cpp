@@ -1,5 +1,6 @@
 #include "model/handlers/GraphicObjectHandler.h"
 
+#include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
@@ -63,7 +64,9 @@ TEST_F(FactoryTest, ChoosesTheClassByNodeType) {
       {kLineNode, nullptr},              // no handler flag
       {kGroupNode, nullptr},             // no handler flag
       {kWallNode, nullptr},              // no handler flag
-      {kRectNode, nullptr},              // class of the shapes code, not installed
+      {kRectNode, &typeid(TBoxNodeHandler)},       // the shapes code's classes, installed from the start
+      {kOvalNode, &typeid(TOvalNodeHandler)},
+      {kRoundRectNode, &typeid(TRBoxNodeHandler)},
       {kViewportNode, nullptr},          // class of the viewport code, not installed
       {kMeshNode, &typeid(TMeshHandler)},
       {kRoofEdgeNode, &typeid(TRoofEdgeHandler)},
