@@ -2,10 +2,21 @@
 
 #include "model/filing/DrawingRecord.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72.0;
+
+// The layer scale as the point conversions use it. It cancels out of their
+// results, so a scale of 0 or one that is not finite (a damaged layer) counts
+// as 1 rather than turning every length into NaN.
+double PointLayerScale() {
+  if (gCurrentDrawing == nullptr) return 1.0;
+  const double s = gCurrentDrawing->fLayerScale;
+  return s != 0.0 && std::isfinite(s) ? s : 1.0;
+}
 
 }  // namespace
 
@@ -21,13 +32,13 @@ double PixelsToWorldLength(int16_t pixels) {
 void PixelsToWorldLengthInto(int16_t pixels, double& out) { out = PixelsToWorldLength(pixels); }
 
 double WorldLengthToPoints(double length) {
-  const double s = gCurrentDrawing != nullptr ? gCurrentDrawing->fLayerScale : 1.0;
+  const double s = PointLayerScale();
   return s * (length / (gCurrentUnits.fUnitFactor * kMillimetresPerInch * s)) * kPointsPerInch;
 }
 
 double PointsToWorldLength(double points) {
   if (gCurrentDrawing == nullptr) return kMillimetresPerInch * (points / kPointsPerInch);
-  const double s = gCurrentDrawing->fLayerScale;
+  const double s = PointLayerScale();
   return (s * gCurrentUnits.fUnitFactor * kMillimetresPerInch) * (points / kPointsPerInch) / s;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Installs a current drawing and unit factor for one test and puts the
@@ -67,6 +69,12 @@ TEST_F(LengthConversions, PixelsAnswerZeroWithoutAUsableView) {
 
 TEST_F(LengthConversions, PointsAndWorldLengthsDependOnlyOnTheUnitFactor) {
   for (double layerScale : {1.0, 4.0, 0.01}) {
+    View(1, 72, layerScale);
+    EXPECT_NEAR(WorldLengthToPoints(25.4), 72, 1e-12);
+    EXPECT_NEAR(PointsToWorldLength(72), 25.4, 1e-12);
+  }
+  // A layer scale of 0 (a damaged layer) cancels out like any other.
+  for (double layerScale : {0.0, std::numeric_limits<double>::infinity()}) {
     View(1, 72, layerScale);
     EXPECT_NEAR(WorldLengthToPoints(25.4), 72, 1e-12);
     EXPECT_NEAR(PointsToWorldLength(72), 25.4, 1e-12);
