@@ -40,6 +40,7 @@ struct TObjectModelHooks {
   ObjectHandle (*getTopContainerObject)(ObjectHandle object) = nullptr;
   // Core services: the property records (tagged 'TFDT') of boolean properties
   // with a registry index of 16 or more, kept in an object's attached list.
+  // Null: the object's own 'TFDT' records (BooleanPropertyRecords.h).
   bool (*findPropertyRecord)(ObjectHandle object, int32_t propertyId, int32_t category) = nullptr;
   bool (*addPropertyRecord)(ObjectHandle object, int32_t propertyId, int32_t category) = nullptr;
   void (*removePropertyRecord)(ObjectHandle object, int32_t propertyId, int32_t category) = nullptr;

@@ -1,6 +1,7 @@
 #include "model/objects/ObjectProperties.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/records/BooleanPropertyRecords.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/Walkers.h"
 
@@ -59,11 +60,19 @@ void SetObjectBoolPropertyByIndex(ObjectHandle h, int index, int32_t propertyId,
     return;
   }
   const TObjectModelHooks& hooks = ObjectModelHooks();
+  // Without installed entries the properties are the object's own 'TFDT'
+  // records.
+  auto find = hooks.findPropertyRecord ? hooks.findPropertyRecord : &HasTFDTFlag;
   if (set) {
-    bool exists = hooks.findPropertyRecord && hooks.findPropertyRecord(h, propertyId, category);
-    if (!exists && hooks.addPropertyRecord) hooks.addPropertyRecord(h, propertyId, category);
+    if (find(h, propertyId, category)) return;
+    if (hooks.addPropertyRecord)
+      hooks.addPropertyRecord(h, propertyId, category);
+    else
+      SetTFDTFlag(h, propertyId, category);
   } else if (hooks.removePropertyRecord) {
     hooks.removePropertyRecord(h, propertyId, category);
+  } else {
+    ClearTFDTFlag(h, propertyId, category);
   }
 }
 
@@ -72,7 +81,7 @@ bool GetObjectBoolPropertyByIndex(ObjectHandle h, int index, int32_t propertyId,
   if (!n || index < 0) return false;
   if (index < 16) return (n->fProperties & (1u << index)) != 0;
   auto find = ObjectModelHooks().findPropertyRecord;
-  return find && find(h, propertyId, category);
+  return find ? find(h, propertyId, category) : HasTFDTFlag(h, propertyId, category);
 }
 
 void SetObjectPlanarRef(ObjectHandle h, int32_t planeRef) {

@@ -1,5 +1,6 @@
 #include "model/objects/ObjectProperties.h"
 
+#include "foundation/records/BooleanPropertyRecords.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 
@@ -101,6 +102,29 @@ TEST_F(ObjectPropertiesTest, BooleanProperties) {
   EXPECT_FALSE(GetObjectBoolProperty(a, 20, 1));
   EXPECT_EQ(NodeOf(a)->fProperties, 0);
   DisposeObjectNode(a);
+}
+
+// Without installed record entries, properties with an index of 16 or more
+// are the object's own 'TFDT' records.
+TEST_F(ObjectPropertiesTest, HighPropertiesAreAttachedRecordsByDefault) {
+  TObjectModelHooks& h = ObjectModelHooks();
+  h.findPropertyRecord = nullptr;
+  h.addPropertyRecord = nullptr;
+  h.removePropertyRecord = nullptr;
+  ObjectHandle a = MakeLine();
+  SetObjectBoolProperty(a, 20, true, 1);
+  SetObjectBoolProperty(a, 20, true, 1);
+  EXPECT_TRUE(GetObjectBoolProperty(a, 20, 1));
+  EXPECT_FALSE(GetObjectBoolProperty(a, 21, 1));
+  EXPECT_EQ(NodeOf(a)->fProperties, 0);
+  ObjectHandle record = GetNodeAuxList(a);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(GetNodeNext(record), nullptr) << "set twice, one record";
+  EXPECT_EQ(FindTFDTRecord(a, 20, 1), record);
+  SetObjectBoolProperty(a, 20, false, 1);
+  EXPECT_FALSE(GetObjectBoolProperty(a, 20, 1));
+  EXPECT_EQ(GetNodeAuxList(a), nullptr);
+  DisposeObjectTree(a);
 }
 
 TEST_F(ObjectPropertiesTest, HandleFromNodeFollowsLinks) {
