@@ -257,7 +257,7 @@ void WriteBoxFields(ObjectHandle box, bool rounded, const TBoxFields& f) {
 }  // namespace
 
 bool TRectangularObjectHandler::Reset(int16_t) { return false; }
-bool TRectangularObjectHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+bool TRectangularObjectHandler::PickTest(TPickWalkContext&, int16_t, int32_t*) { return false; }
 
 std::vector<WorldPt> TRectangularObjectHandler::Outline() const {
   std::vector<WorldPt> points;

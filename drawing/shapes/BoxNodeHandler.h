@@ -88,7 +88,7 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   // Moves the origin and the ends of the width and height edges; the box
   // takes its new direction, width and height from them.
   void Offset(TOffsetHandlerFunctions& functions) override;
-  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
   // Unites the cube with the stored bounds at height 0.
   void Get3DBounds(WorldCube& cube) override;

@@ -193,7 +193,7 @@ void TGraphic3DObjectHandler::Draw() {
   Get2DSegments(status, children);
 }
 
-bool TGraphic3DObjectHandler::PickTest(TPickRecord& pick, int16_t option, int32_t* result) {
+bool TGraphic3DObjectHandler::PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) {
   auto pickTest = HandlerServices().pickTest2DSegments;
   return pickTest ? pickTest(*this, pick, option, result) : false;
 }

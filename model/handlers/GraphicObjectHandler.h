@@ -26,7 +26,7 @@
 class THandlerFunctions;
 class TOffsetHandlerFunctions;
 class TPerPointFunctions;    // per-point functions of the edit tools
-struct TPickRecord;          // pick record of the picking code
+struct TPickWalkContext;     // the pick walk (its request and stop rule), tools/picking
 class TMapList;              // texture map list of the rendering code
 struct TPaneFactoryFlags;    // flag record of the Object Info pane factory
 class TBufferedWriter;
@@ -73,7 +73,7 @@ class TGraphicObjectHandler {
   // describe the hit. The first argument is not used by the base.
   virtual bool FindSelectionHandle(int32_t unused, Point16 where, int16_t* part, int16_t* cursor);
   virtual void EditPart(int16_t part);
-  virtual bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) = 0;
+  virtual bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) = 0;
   virtual void GetStoredBounds(WorldRect& bounds) = 0;
   virtual void GetDisplayBounds(WorldRect& bounds);  // calls GetStoredBounds
   virtual void Get3DBounds(WorldCube& cube);         // leaves the cube as it is
@@ -111,7 +111,7 @@ class TGraphic3DObjectHandler : public virtual TGraphicObjectHandler {
   // Draws the wireframe, then the objects that the segments hand out whole.
   void Draw() override;
   // Sends the 2D segments to the picking code; true when it stopped on a hit.
-  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
 
   // The 3D operations, in their fixed order.
   // Projects the 3D segments into the current view and sends them on.
@@ -182,9 +182,10 @@ struct THandlerServices {
   // Drawing engine: low-level draw of an object handed out whole by a 3D
   // handler's segments. Null: not drawn.
   void (*drawObject)(ObjectHandle object) = nullptr;
-  // Picking: a 2D segment consumer for the pick record, fed by the caller and
-  // asked afterwards whether it stopped on a hit. Null: no hit.
-  bool (*pickTest2DSegments)(TGraphic3DObjectHandler& handler, TPickRecord& pick, int16_t option,
+  // Picking: feeds the handler's 2D segments to the pick walk's segment
+  // consumer and answers whether it stopped on a hit
+  // (InstallPickHandlerServices in tools/picking installs it). Null: no hit.
+  bool (*pickTest2DSegments)(TGraphic3DObjectHandler& handler, TPickWalkContext& pick, int16_t option,
                              int32_t* result) = nullptr;
   // Plug-in objects: the handler of a plug-in object (node type 86) by its
   // plug-in kind, made with NewGraphicObjectHandler. Null: no handler.

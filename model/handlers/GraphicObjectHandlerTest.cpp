@@ -626,5 +626,5 @@ TEST_F(ThreeDTest, DrawRunsTheWireframeThenDrawsWholeObjects) {
   EXPECT_EQ(gWireFrames, 1);
   EXPECT_EQ(gDrawn, std::vector<ObjectHandle>{child.get()});
   int32_t result = 0;
-  EXPECT_FALSE(handler.PickTest(Unread<TPickRecord>(), 0, &result));
+  EXPECT_FALSE(handler.PickTest(Unread<TPickWalkContext>(), 0, &result));
 }

@@ -98,7 +98,7 @@ bool TParametricHandler::Reset(int16_t reason) {
 }
 
 void TParametricHandler::Draw() {}
-bool TParametricHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+bool TParametricHandler::PickTest(TPickWalkContext&, int16_t, int32_t*) { return false; }
 void TParametricHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
 
 bool TParametricHandler::FindParametricRecord(ObjectHandle* record, ObjectHandle* format) const {
@@ -112,11 +112,11 @@ bool TParametricHandler::FindParametricRecord(ObjectHandle* record, ObjectHandle
 bool TRoofEdgeHandler::Reset(int16_t) { return true; }
 void TRoofEdgeHandler::DrawSimplified() {}
 void TRoofEdgeHandler::Draw() {}
-bool TRoofEdgeHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+bool TRoofEdgeHandler::PickTest(TPickWalkContext&, int16_t, int32_t*) { return false; }
 void TRoofEdgeHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }
 
 bool TRoofAdornerHandler::Reset(int16_t) { return true; }
 void TRoofAdornerHandler::DrawSimplified() {}
 void TRoofAdornerHandler::Draw() {}
-bool TRoofAdornerHandler::PickTest(TPickRecord&, int16_t, int32_t*) { return false; }
+bool TRoofAdornerHandler::PickTest(TPickWalkContext&, int16_t, int32_t*) { return false; }
 void TRoofAdornerHandler::GetStoredBounds(WorldRect& bounds) { StoredBoundsOf(fObject, bounds); }

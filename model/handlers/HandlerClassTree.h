@@ -136,7 +136,7 @@ class TParametricHandler : public THybridHandler {
   // Regenerates the plug-in object.
   bool Reset(int16_t reason) override;
   void Draw() override;
-  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
 
   // The plug-in parameter record and record format attached to the object.
@@ -157,7 +157,7 @@ class TRoofEdgeHandler : public TGraphicObjectHandler {
   bool Reset(int16_t reason) override;
   void DrawSimplified() override;
   void Draw() override;
-  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
 };
 
@@ -167,7 +167,7 @@ class TRoofAdornerHandler : public TGraphicObjectHandler {
   bool Reset(int16_t reason) override;
   void DrawSimplified() override;
   void Draw() override;
-  bool PickTest(TPickRecord& pick, int16_t option, int32_t* result) override;
+  bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
 };
 

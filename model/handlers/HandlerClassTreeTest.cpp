@@ -83,7 +83,7 @@ TEST_F(ClassTreeTest, RoofEdgesAndElementsResetTrueAndDrawNothing) {
     h->Draw();
     h->DrawSimplified();
     int32_t result = 0;
-    EXPECT_FALSE(h->PickTest(Unread<TPickRecord>(), 0, &result));
+    EXPECT_FALSE(h->PickTest(Unread<TPickWalkContext>(), 0, &result));
   }
 }
 

@@ -71,7 +71,7 @@ class TPlainHandler : public virtual TGraphicObjectHandler {
   explicit TPlainHandler(ObjectHandle h) : TGraphicObjectHandler(h) {}
   bool Reset(int16_t) override { return true; }
   void Draw() override { ++draws; }
-  bool PickTest(TPickRecord&, int16_t, int32_t*) override { return false; }
+  bool PickTest(TPickWalkContext&, int16_t, int32_t*) override { return false; }
   void GetStoredBounds(WorldRect& r) override { ReadNodeStoredBounds(fObject, r); }
   int draws = 0;
 };
