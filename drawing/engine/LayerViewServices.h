@@ -14,13 +14,48 @@
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 
+#include <cstdint>
+
 constexpr int kMaxDocumentWindows = 18;
 
+// Unified view options (six bytes, in this order):
+//  1 2D-only objects are drawn outside Top/Plan, and every tool may be used;
+//  2 with option 1, only the active layer's objects are drawn;
+//  3 only design layers of the source layer's scale take part;
+//  4 leaving unified view, each layer keeps its own view (else every visible
+//    member layer takes the shared view);
+//  5 the view keeps the active layer's elevation point in place;
+//  6 stored and shown; compared to decide a redraw.
+enum : int {
+  kUnifiedOption2DOnlyDrawn = 0,
+  kUnifiedOptionActiveLayer2DOnly = 1,
+  kUnifiedOptionSameScaleOnly = 2,
+  kUnifiedOptionLayersKeepOwnView = 3,
+  kUnifiedOptionKeepElevationPoint = 4,
+  kUnifiedOptionSix = 5,
+  kUnifiedOptionCount = 6,
+};
+
 // Unified view of one document window: while on, every design layer is seen
-// through the view of the source layer.
+// through the view of the source layer, whose own view the state keeps.
 struct TUnifiedViewState {
+  // Called with the new on value after a switch.
+  void (*fCallback)(bool on) = nullptr;
   bool fOn = false;
+  // Set when the state changed; read and cleared by the active-layer update.
+  bool fChanged = false;
+  // Layer views carry the layer elevation.
+  bool fElevationInView = true;
+  // The active layer's view is left without the elevation while a symbol
+  // definition, plug-in object or profile is being edited.
+  bool fActiveException = true;
   ObjectHandle fSourceLayer = nullptr;
+  // The source layer's own view while it lends it to the unified view.
+  ViewSettingsRecord fSavedView;
+  uint8_t fOptions[kUnifiedOptionCount] = {0, 0, 1, 0, 0, 0};
+  // Options 1, 2, 3 and 6 as they were when unified view was last entered.
+  bool fHasRemembered = false;
+  uint8_t fRemembered[4] = {};
 };
 
 // The state of the current window; null without a valid current window.
@@ -28,6 +63,64 @@ TUnifiedViewState* GetUnifiedViewState();
 bool IsUnifiedViewOn();
 // Unified view is on and the layer (the active layer when null) is a design layer.
 bool IsLayerInUnifiedView(ObjectHandle layer);
+// Unified view is off and the layer (the active layer when null) is a design layer.
+bool IsDesignLayerOutsideUnifiedView(ObjectHandle layer);
+// Unified view is on, the layer is a design layer and, with option 3, its
+// scale equals the source layer's (relative 1e-13).
+bool IsUnifiedViewMemberLayer(ObjectHandle layer);
+
+// The layer whose view settings a node is seen with. With `allowOwn`, a layer
+// answers itself while unified view is off or option 3 is on. A design layer
+// while unified view is on answers the source layer (null when that is not a
+// layer); any other layer itself; anything else null.
+ObjectHandle GetViewSourceLayer(ObjectHandle node, bool allowOwn);
+
+// Stores the options in the current window's state. Nothing without a window.
+void SetUnifiedViewOptions(const uint8_t options[kUnifiedOptionCount]);
+// The current window's options; the creation values without a window.
+void GetUnifiedViewOptions(uint8_t options[kUnifiedOptionCount]);
+
+// Switches unified view of the current window: on enters it with the active
+// design layer as the source (nothing when the active layer is not a design
+// layer); off leaves it. With `refresh` the window's view area is marked for
+// redraw. `keepSettings` keeps the state's saved view instead of taking the
+// active layer's. True when unified view is then in the asked state.
+bool SetUnifiedView(bool on, bool refresh, bool keepSettings);
+bool EnterUnifiedView(bool refresh, bool keepSettings);
+void LeaveUnifiedView(bool refresh);
+
+// A layer's elevation (a double in the layer node), 0 for anything else.
+double GetLayerElevationValue(ObjectHandle layer);
+
+// Whether a container edit is in progress in a symbol definition, plug-in
+// object, extrude, sweep, multiple extrude or CSG solid (or inside one), or
+// in a path or profile group.
+bool IsEditingDefinitionOrProfile();
+
+// Adds the layer's elevation to the view (moves the view matrix by
+// (0, 0, elevation) in model space), or with `remove` takes it out. Only for
+// design layers while unified view is off and layer views carry the
+// elevation; the active layer is left alone while its exception applies
+// (IsEditingDefinitionOrProfile). True when the view was changed.
+bool ApplyLayerElevationToView(ObjectHandle layer, ViewSettingsRecord* view, bool remove);
+
+// Stores view settings in the layer they apply to (the source layer for a
+// design layer in unified view); a design layer outside unified view stores
+// them with its elevation added. False, nothing written, without a layer
+// target.
+bool SetLayerViewSettings(ObjectHandle layer, const ViewSettingsRecord& settings);
+
+// The scale of a layer: the first double of the scale record of its view
+// source layer (GetViewSourceLayer with allowOwn), or the default scale 1
+// when there is none or it is not a positive finite number.
+double GetLayerScale(ObjectHandle layer);
+// The scale of the current drawing layer (the current scale record), read
+// the same way.
+double GetCurrentLayerScale();
+// The projection kind a layer is seen with (6 is Top/Plan). A layer whose
+// view record was never set (a zero matrix) and a node that is not a layer
+// answer the current view's projection.
+int16_t GetLayerViewKind(ObjectHandle layer);
 
 // The plan-rotation switch of the current window.
 bool IsPlanRotationActive();
@@ -36,8 +129,8 @@ void SetPlanRotationActive(bool on);
 // The view settings a layer is seen with in the current window: a design
 // layer while unified view is on takes the source layer's settings, or the
 // current view settings when there is no source layer; any other layer its
-// own. Null (out untouched) for a node that is not a layer large enough to
-// hold them.
+// own, a design layer outside unified view without its elevation. Null (out
+// untouched) for a node that is not a layer large enough to hold them.
 ViewSettingsRecord* GetLayerViewSettingsInWindow(ViewSettingsRecord* out, ObjectHandle layer);
 
 // Bring the drawing state's copies up to date from the layer (through the

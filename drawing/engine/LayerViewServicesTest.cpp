@@ -1,11 +1,15 @@
 #include "drawing/engine/LayerViewServices.h"
 
 #include "drawing/engine/RenderState.h"
+#include "model/objects/LayerVisibility.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace objtest;
 
@@ -70,6 +74,294 @@ TEST(LayerViewServicesTest, ScreenRectangleNeedsAUsableMapping) {
     EXPECT_EQ(gViewWorldRect.top, before.top);
   }
   gCurrentLayerViewRecord = saved;
+}
+
+
+// A view record that a layer can store: the identity turned by `turn` about
+// z (a cosine/sine pair), with a projection and a translation.
+ViewSettingsRecord MakeView(int16_t projection, double cosine, double sine, double tz) {
+  ViewSettingsRecord v;
+  v.fViewMatrix = TransformMatrix();
+  double* m = v.fViewMatrix.m;
+  m[0] = cosine, m[1] = sine, m[3] = -sine, m[4] = cosine;
+  m[11] = tz;
+  v.fProjection = projection;
+  return v;
+}
+
+ViewSettingsRecord StoredView(ObjectHandle layer) {
+  ViewSettingsRecord v;
+  ReadNodeField(layer, kLayerViewSettingsOffset, &v);
+  return v;
+}
+
+void SetScale(ObjectHandle layer, double scale) {
+  LayerViewRecord r;
+  r.fScale = scale;
+  WriteNodeField(layer, kLayerViewRecordOffset, r);
+}
+
+class UnifiedViewTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (GetUnifiedViewState()) *GetUnifiedViewState() = TUnifiedViewState{};
+    gCurrentViewSettings = savedView_;
+    gCurrentLayerViewRecord = savedRecord_;
+  }
+  TestDocument doc_{3};
+
+ private:
+  ViewSettingsRecord savedView_ = gCurrentViewSettings;
+  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
+};
+
+TEST_F(UnifiedViewTest, LayerScaleAndViewKind) {
+  ObjectHandle a = doc_.layers[0], b = doc_.layers[1];
+  struct Case {
+    double stored;
+    double expected;
+  } scales[] = {{2.5, 2.5}, {1, 1}, {0, 1}, {-3, 1}, {NAN, 1}, {INFINITY, 1}};
+  for (const Case& c : scales) {
+    SetScale(b, c.stored);
+    EXPECT_EQ(GetLayerScale(b), c.expected) << c.stored;
+    gCurrentLayerViewRecord.fScale = c.stored;
+    EXPECT_EQ(GetCurrentLayerScale(), c.expected) << c.stored;
+  }
+  EXPECT_EQ(GetLayerScale(nullptr), 1);
+  EXPECT_EQ(GetLayerScale(doc_.header), 1);
+
+  // A view record never set reads as the current view's projection.
+  gCurrentViewSettings.fProjection = kProjectionTopPlan;
+  EXPECT_EQ(GetLayerViewKind(b), kProjectionTopPlan);
+  EXPECT_EQ(GetLayerViewKind(nullptr), kProjectionTopPlan);
+  WriteNodeField(b, kLayerViewSettingsOffset, MakeView(kProjectionPerspective, 1, 0, 0));
+  EXPECT_EQ(GetLayerViewKind(b), kProjectionPerspective);
+
+  // In unified view a design layer is seen through the source layer, unless
+  // option 3 lets every layer keep its own scale.
+  SetScale(a, 4);
+  SetScale(b, 2);
+  WriteNodeField(a, kLayerViewSettingsOffset, MakeView(kProjectionObliqueFull45, 1, 0, 0));
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  uint8_t options[kUnifiedOptionCount] = {0, 0, 0, 0, 0, 0};
+  SetUnifiedViewOptions(options);
+  EXPECT_EQ(GetLayerScale(b), 4);
+  EXPECT_EQ(GetLayerViewKind(b), kProjectionObliqueFull45);
+  options[kUnifiedOptionSameScaleOnly] = 1;
+  SetUnifiedViewOptions(options);
+  EXPECT_EQ(GetLayerScale(b), 2);
+  EXPECT_FALSE(IsUnifiedViewMemberLayer(b));  // another scale
+  SetScale(b, 4 * (1 + 1e-15));
+  EXPECT_TRUE(IsUnifiedViewMemberLayer(b));
+  WriteNodeField(b, kLayerKindOffset, int16_t(2));
+  EXPECT_FALSE(IsUnifiedViewMemberLayer(b));  // a sheet layer
+  EXPECT_EQ(GetLayerScale(b), 4 * (1 + 1e-15));
+}
+
+TEST_F(UnifiedViewTest, ObjectModelEntriesDefaultToTheEngine) {
+  TObjectModelHooks hooks;
+  ObjectHandle other = doc_.layers[1];
+  SetScale(other, 3);
+  gCurrentLayerViewRecord.fScale = 3;
+  EXPECT_EQ(hooks.getLayerScale(other), 3);
+  EXPECT_EQ(hooks.getCurrentLayerScale(), 3);
+  EXPECT_FALSE(hooks.isUnifiedViewOn());
+  gCurrentViewSettings.fProjection = kProjectionTopPlan;
+  EXPECT_EQ(hooks.getLayerViewKind(other), kProjectionTopPlan);
+
+  // Walks enter a layer of the current scale seen in plan, leave out one of
+  // another scale, and enter every layer in unified view.
+  ObjectModelHooks() = TObjectModelHooks{};
+  EXPECT_TRUE(IsLayerShownForWalk(other));
+  SetScale(other, 5);
+  EXPECT_FALSE(IsLayerShownForWalk(other));
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_TRUE(IsLayerShownForWalk(other));
+}
+
+TEST_F(UnifiedViewTest, LayerViewsCarryTheElevationOutsideUnifiedView) {
+  ObjectHandle active = doc_.layers[0], other = doc_.layers[1];
+  const double e = 10;
+  WriteNodeField(other, 504, e);
+  WriteNodeField(active, 504, e);
+  // Looking along x: view z is model x, so a lift in model z moves view y.
+  const ViewSettingsRecord turned = MakeView(kProjectionOrthogonal, 1, 0, 0);
+  ViewSettingsRecord side = turned;
+  double* m = side.fViewMatrix.m;
+  const double rows[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};  // x to view z, y to view x, z to view y
+  std::copy(rows, rows + 9, m);
+  struct Case {
+    const char* what;
+    ViewSettingsRecord view;
+    double tx, ty, tz;  // the stored translation
+  } cases[] = {
+      {"plan", turned, 0, 0, e},
+      {"side", side, 0, e, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetLayerViewSettings(other, c.view)) << c.what;
+    const ViewSettingsRecord stored = StoredView(other);
+    EXPECT_EQ(stored.fViewMatrix.m[9], c.tx) << c.what;
+    EXPECT_EQ(stored.fViewMatrix.m[10], c.ty) << c.what;
+    EXPECT_EQ(stored.fViewMatrix.m[11], c.tz) << c.what;
+    ViewSettingsRecord seen;
+    ASSERT_NE(GetLayerViewSettingsInWindow(&seen, other), nullptr);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(seen.fViewMatrix.m[i], c.view.fViewMatrix.m[i]) << c.what << i;
+  }
+
+  // Where the elevation does not apply the view is left as it is.
+  ObjectHandle symbol = Make(16, 144);
+  EnsureContainerEndNode(symbol);
+  InsertObject(symbol, kInsertLastChild, active);
+  struct Skip {
+    const char* what;
+    ObjectHandle layer;
+    int16_t kind;
+    bool elevationInView;
+    bool editingSymbol;
+    bool exception;
+    bool applied;
+  } skips[] = {
+      {"design layer", other, 1, true, false, true, true},
+      {"sheet layer", other, 2, true, false, true, false},
+      {"elevation switched off", other, 1, false, false, true, false},
+      {"active layer while a symbol is edited", active, 1, true, true, true, false},
+      {"active layer without the exception", active, 1, true, true, false, true},
+      {"other layer while a symbol is edited", other, 1, true, true, true, true},
+  };
+  for (const Skip& c : skips) {
+    WriteNodeField(c.layer, kLayerKindOffset, c.kind);
+    GetUnifiedViewState()->fElevationInView = c.elevationInView;
+    GetUnifiedViewState()->fActiveException = c.exception;
+    doc_.record.fContainerEditing = c.editingSymbol;
+    doc_.record.fEditedContainer = c.editingSymbol ? symbol : nullptr;
+    ViewSettingsRecord v = turned;
+    EXPECT_EQ(ApplyLayerElevationToView(c.layer, &v, false), c.applied) << c.what;
+    EXPECT_EQ(v.fViewMatrix.m[11], c.applied ? e : 0) << c.what;
+    WriteNodeField(c.layer, kLayerKindOffset, int16_t(1));
+  }
+  doc_.record.fContainerEditing = 0;
+  doc_.record.fEditedContainer = nullptr;
+  *GetUnifiedViewState() = TUnifiedViewState{};
+
+  // Unified view on: the shared view has no elevation.
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  ViewSettingsRecord v = turned;
+  EXPECT_FALSE(ApplyLayerElevationToView(other, &v, false));
+  EXPECT_FALSE(SetLayerViewSettings(doc_.header, turned));  // no layer target
+}
+
+bool gCallbackOn = false;
+int gCallbacks = 0;
+
+TEST_F(UnifiedViewTest, EnteringAndLeavingCarryTheSharedView) {
+  ObjectHandle a = doc_.layers[0], b = doc_.layers[1], hidden = doc_.layers[2];
+  const ViewSettingsRecord viewA = MakeView(kProjectionTopPlan, 1, 0, 1);
+  const ViewSettingsRecord viewB = MakeView(kProjectionTopPlan, 0, 1, 2);
+  const ViewSettingsRecord viewHidden = MakeView(kProjectionTopPlan, 1, 0, 3);
+  const ViewSettingsRecord shared = MakeView(kProjectionPerspective, 0, -1, 4);
+  auto reset = [&] {
+    *GetUnifiedViewState() = TUnifiedViewState{};
+    GetUnifiedViewState()->fCallback = [](bool on) { gCallbackOn = on, ++gCallbacks; };
+    gCallbacks = 0;
+    doc_.record.fActiveLayer = a;
+    WriteNodeField(a, kLayerViewSettingsOffset, viewA);
+    WriteNodeField(b, kLayerViewSettingsOffset, viewB);
+    WriteNodeField(hidden, kLayerViewSettingsOffset, viewHidden);
+    WriteNodeField(hidden, kLayerVisibilityOffset, int16_t(-1));
+  };
+  auto tz = [](ObjectHandle layer) { return StoredView(layer).fViewMatrix.m[11]; };
+
+  for (int keepOwn = 0; keepOwn < 2; ++keepOwn) {
+    reset();
+    uint8_t options[kUnifiedOptionCount] = {0, 0, 0, uint8_t(keepOwn), 0, 0};
+    SetUnifiedViewOptions(options);
+    ASSERT_TRUE(SetUnifiedView(true, false, false));
+    EXPECT_TRUE(IsUnifiedViewOn());
+    EXPECT_EQ(GetUnifiedViewState()->fSourceLayer, a);
+    EXPECT_EQ(GetUnifiedViewState()->fSavedView.fViewMatrix.m[11], 1);
+    EXPECT_EQ(gCallbacks, 1);
+    EXPECT_TRUE(gCallbackOn);
+    EXPECT_EQ(gCurrentViewSettings.fViewMatrix.m[11], 1);  // the active layer's view was loaded
+
+    // The user changes the shared view; it lands in the source layer.
+    ASSERT_TRUE(SetLayerViewSettings(b, shared));
+    EXPECT_EQ(tz(a), 4);
+    EXPECT_EQ(tz(b), 2);
+
+    // Another active design layer: the view stays, each layer keeps its own.
+    doc_.record.fActiveLayer = b;
+    ASSERT_TRUE(EnterUnifiedView(false, false));
+    EXPECT_EQ(GetUnifiedViewState()->fSourceLayer, b);
+    EXPECT_EQ(tz(a), 1);   // its own view back
+    EXPECT_EQ(tz(b), 4);   // shows the shared view
+    EXPECT_EQ(GetUnifiedViewState()->fSavedView.fViewMatrix.m[11], 2);
+    EXPECT_EQ(gCurrentViewSettings.fViewMatrix.m[11], 4);
+    EXPECT_EQ(gCallbacks, 1);  // no switch
+
+    LeaveUnifiedView(false);
+    EXPECT_FALSE(IsUnifiedViewOn());
+    EXPECT_EQ(GetUnifiedViewState()->fSourceLayer, nullptr);
+    EXPECT_EQ(gCallbacks, 2);
+    EXPECT_FALSE(gCallbackOn);
+    if (keepOwn) {
+      EXPECT_EQ(tz(a), 1);
+      EXPECT_EQ(tz(b), 2);  // the lender's own view back
+    } else {
+      EXPECT_EQ(tz(a), 4);  // every visible member takes the shared view
+      EXPECT_EQ(tz(b), 4);
+    }
+    EXPECT_EQ(tz(hidden), 3);  // an invisible layer is left alone
+    EXPECT_EQ(gCurrentViewSettings.fViewMatrix.m[11], tz(b));
+  }
+
+  // Leaving while off, or entering from a sheet layer, changes nothing.
+  reset();
+  LeaveUnifiedView(true);
+  EXPECT_EQ(gCallbacks, 0);
+  WriteNodeField(a, kLayerKindOffset, int16_t(2));
+  EXPECT_FALSE(EnterUnifiedView(true, false));
+  EXPECT_FALSE(IsUnifiedViewOn());
+  WriteNodeField(a, kLayerKindOffset, int16_t(1));
+
+  // keepSettings keeps the view the state already holds.
+  reset();
+  GetUnifiedViewState()->fSavedView = viewHidden;
+  ASSERT_TRUE(EnterUnifiedView(false, true));
+  EXPECT_EQ(GetUnifiedViewState()->fSavedView.fViewMatrix.m[11], 3);
+}
+
+TEST_F(UnifiedViewTest, OptionsAndRedraws) {
+  uint8_t options[kUnifiedOptionCount];
+  GetUnifiedViewOptions(options);
+  EXPECT_EQ(std::vector<uint8_t>(options, options + 6), (std::vector<uint8_t>{0, 0, 1, 0, 0, 0}));
+
+  ClearInvalidDrawingArea();
+  ASSERT_TRUE(EnterUnifiedView(true, false));
+  EXPECT_EQ(gInvalidDrawingAreaCalls, 1);
+  struct Case {
+    int option;
+    bool redraws;
+  } cases[] = {{kUnifiedOption2DOnlyDrawn, true},         {kUnifiedOptionActiveLayer2DOnly, true},
+               {kUnifiedOptionSameScaleOnly, true},       {kUnifiedOptionSix, true},
+               {kUnifiedOptionLayersKeepOwnView, false},  {kUnifiedOptionKeepElevationPoint, false}};
+  for (const Case& c : cases) {
+    GetUnifiedViewOptions(options);
+    options[c.option] ^= 1;
+    SetUnifiedViewOptions(options);
+    ClearInvalidDrawingArea();
+    ASSERT_TRUE(EnterUnifiedView(false, false));  // entered again, as the options dialog does
+    EXPECT_EQ(gInvalidDrawingAreaCalls, c.redraws ? 1 : 0) << c.option;
+  }
+
+  // Without a window: the creation values, and nothing is stored.
+  gCurrentDocWindowIndex = 0;
+  uint8_t all[kUnifiedOptionCount] = {1, 1, 1, 1, 1, 1};
+  SetUnifiedViewOptions(all);
+  GetUnifiedViewOptions(options);
+  EXPECT_EQ(options[0], 0);
+  EXPECT_FALSE(EnterUnifiedView(true, false));
+  gCurrentDocWindowIndex = 1;
 }
 
 }  // namespace

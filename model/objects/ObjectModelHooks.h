@@ -18,6 +18,14 @@ struct WorldPt;
 ObjectHandle RefNumberToHandle(int32_t refNumber);
 void FreeRefNumber(int32_t refNumber);
 
+// The drawing engine's unified view and layer scales and view kinds
+// (drawing/engine/LayerViewServices.h), which the entries below use unless a
+// test or subsystem installs its own.
+bool IsUnifiedViewOn();
+double GetLayerScale(ObjectHandle layer);
+double GetCurrentLayerScale();
+int16_t GetLayerViewKind(ObjectHandle layer);
+
 struct TObjectModelHooks {
   // References subsystem: forget an object that is being disposed.
   void (*releaseObjectReferences)(ObjectHandle object) = nullptr;
@@ -49,16 +57,18 @@ struct TObjectModelHooks {
   // Reference numbers: release a number when its object is disposed.
   void (*freeRefNumber)(int32_t refNumber) = &FreeRefNumber;
   // Drawing engine: unified view is on, and whether a layer takes part in it.
-  bool (*isUnifiedViewOn)() = nullptr;                       // null: false
+  bool (*isUnifiedViewOn)() = &IsUnifiedViewOn;              // null: false
   bool (*layerTakesPartInUnifiedView)(ObjectHandle layer) = nullptr;  // null: true
   // Drawing engine: a viewport is being rendered; design-layer viewports are
   // being drawn with class overrides.
   bool (*isRenderingViewport)() = nullptr;              // null: false
   bool (*isDrawingDLViewportWithOverrides)() = nullptr;  // null: false
   // Drawing engine: a layer's scale and view kind, the current layer scale.
-  double (*getLayerScale)(ObjectHandle layer) = nullptr;  // null: 1
-  int (*getLayerViewKind)(ObjectHandle layer) = nullptr;  // null: 6 (top/plan)
-  double (*getCurrentLayerScale)() = nullptr;             // null: 1
+  double (*getLayerScale)(ObjectHandle layer) = &GetLayerScale;  // null: 1
+  int (*getLayerViewKind)(ObjectHandle layer) = [](ObjectHandle layer) -> int {
+    return GetLayerViewKind(layer);
+  };                                                              // null: 6 (top/plan)
+  double (*getCurrentLayerScale)() = &GetCurrentLayerScale;       // null: 1
   // Drawing engine: the view kind of the current view settings.
   int (*getCurrentViewKind)() = nullptr;  // null: 6
   // Plug-in objects: a path plug-in object; a path or profile group.

@@ -371,6 +371,10 @@ TEST_F(ObjectWalkersTest, DocumentFormsChooseTheLayersAndMakeEachCurrent) {
   }
   // Layer 3 is hidden; the active layer is layer 1.
   WriteNodeField(doc.layers[2], kLayerVisibilityOffset, int16_t(-1));
+  // The scales only show which layer is current; no layer is left out for
+  // its scale here.
+  ObjectModelHooks().getLayerScale = [](ObjectHandle) { return 1.0; };
+  ObjectModelHooks().getCurrentLayerScale = [] { return 1.0; };
 
   struct Case {
     uint16_t options;
