@@ -13,6 +13,8 @@
 #include "model/objects/TypedCreators.h"
 #include "model/undo/UndoSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -286,4 +288,56 @@ void DrawPortalWithSavedRects(TDrawPortal* portal, TRedrawContext* context, cons
   TDrawingRectsSaver rects;
   SetViewRectsFromScreenRect(screenRect);
   portal->Draw(context);
+}
+
+namespace {
+
+// Makes a context current for a scope and puts the previous one back.
+class TCurrentRedrawContextSwap {
+ public:
+  explicit TCurrentRedrawContextSwap(TRedrawContext* context) : fSaved(gRedrawContext) { gRedrawContext = context; }
+  ~TCurrentRedrawContextSwap() { gRedrawContext = fSaved; }
+  TCurrentRedrawContextSwap(const TCurrentRedrawContextSwap&) = delete;
+  TCurrentRedrawContextSwap& operator=(const TCurrentRedrawContextSwap&) = delete;
+
+ private:
+  TRedrawContext* fSaved;
+};
+
+// Keeps the current view's screen origin and puts it back.
+class TScreenOriginSaver {
+ public:
+  TScreenOriginSaver() : fH(gCurrentLayerViewRecord.fValues[1]), fV(gCurrentLayerViewRecord.fValues[2]) {}
+  ~TScreenOriginSaver() {
+    gCurrentLayerViewRecord.fValues[1] = fH;
+    gCurrentLayerViewRecord.fValues[2] = fV;
+  }
+  TScreenOriginSaver(const TScreenOriginSaver&) = delete;
+  TScreenOriginSaver& operator=(const TScreenOriginSaver&) = delete;
+
+ private:
+  double fH, fV;
+};
+
+int16_t ShiftPixel(int16_t value, int16_t by) {
+  return int16_t(std::clamp(int32_t(value) - int32_t(by), int32_t(INT16_MIN), int32_t(INT16_MAX)));
+}
+
+}  // namespace
+
+void LayerLinkDrawFixerUpper::Paint(TDrawPad* pad, const Rect16& deviceRect) {
+  if (!fPortal || !pad) return;
+  TRedrawContext context(pad);
+  TCurrentRedrawContextSwap current(&context);
+  DrawPortalWithSavedRects(fPortal, &context, deviceRect);
+}
+
+void LayerLinkDrawFixerUpper::PaintAtOffset(TDrawPad* offscreen, Point16 offset, const Rect16& deviceRect) {
+  if (!fPortal || !offscreen) return;
+  TScreenOriginSaver origin;
+  gCurrentLayerViewRecord.fValues[1] -= offset.h;
+  gCurrentLayerViewRecord.fValues[2] -= offset.v;
+  const Rect16 local{ShiftPixel(deviceRect.top, offset.v), ShiftPixel(deviceRect.left, offset.h),
+                     ShiftPixel(deviceRect.bottom, offset.v), ShiftPixel(deviceRect.right, offset.h)};
+  Paint(offscreen, local);
 }

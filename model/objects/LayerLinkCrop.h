@@ -62,3 +62,28 @@ void ResetLayerLinkCaches();
 // screen rectangle, lets the portal draw and puts the rectangles back, also
 // when the portal's drawing ends with an exception. Nothing for a null portal.
 void DrawPortalWithSavedRects(TDrawPortal* portal, TRedrawContext* context, const Rect16& screenRect);
+
+// The fix-up through which the fill code paints what a layer link shows into
+// a device rectangle, once a shape has narrowed the pad's clip. The drawing
+// goes through DrawPortalWithSavedRects on a redraw context over the pad,
+// made the current context for the call (the previous one is put back, also
+// when the portal's drawing ends with an exception). Nothing without a
+// portal or a pad.
+class LayerLinkDrawFixerUpper {
+ public:
+  explicit LayerLinkDrawFixerUpper(TDrawPortal* portal) : fPortal(portal) {}
+  virtual ~LayerLinkDrawFixerUpper() = default;
+
+  // Paints into an offscreen pad whose top-left pixel lies at `offset` on the
+  // device: the current view's screen origin is moved by minus the offset
+  // and `deviceRect` taken into the offscreen's pixels for the call, so the
+  // same world area lands in the offscreen. The origin is put back after.
+  virtual void PaintAtOffset(TDrawPad* offscreen, Point16 offset, const Rect16& deviceRect);
+  // Paints on the pad over the device rectangle.
+  virtual void Paint(TDrawPad* pad, const Rect16& deviceRect);
+
+  TDrawPortal* Portal() const { return fPortal; }
+
+ private:
+  TDrawPortal* fPortal;
+};

@@ -1,5 +1,6 @@
 #include "model/objects/LayerLinkCrop.h"
 
+#include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/objects/ArcPolyline.h"
@@ -322,6 +323,74 @@ TEST_F(LayerLinkCropTest, PortalDrawsInTheScreenRectanglesWorldArea) {
   }
   gCurrentLayerViewRecord = saved;
   DrawPortalWithSavedRects(nullptr, nullptr, Rect16{});
+}
+
+// A portal that notes the pad and view it was drawn with.
+class PadRecordingPortal : public TDrawPortal {
+ public:
+  int Draw(TRedrawContext* context) override {
+    pad = context ? context->Pad() : nullptr;
+    currentPad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+    seen = gViewWorldRect;
+    originH = gCurrentLayerViewRecord.fValues[1];
+    if (fail) throw std::runtime_error("portal failed");
+    return 0;
+  }
+  TDrawPad* pad = nullptr;
+  TDrawPad* currentPad = nullptr;  // the pad of the current context during the draw
+  WorldRect seen;
+  double originH = 0;
+  bool fail = false;
+};
+
+TEST_F(LayerLinkCropTest, FixUpPaintsThePortalOnThePadOrAnOffscreen) {
+  const LayerViewRecord saved = gCurrentLayerViewRecord;
+  TRedrawContext* const savedContext = gRedrawContext;
+  gCurrentLayerViewRecord.fValues[0] = 10;
+  gCurrentLayerViewRecord.fValues[1] = -1000;
+  gCurrentLayerViewRecord.fValues[2] = 500;
+  TRecordingDrawPad device, offscreen;
+  PadRecordingPortal portal;
+  LayerLinkDrawFixerUpper fixUp(&portal);
+  const Rect16 deviceRect{10, 20, 30, 60};
+
+  struct Case {
+    const char* what;
+    bool offset;
+    bool fails;
+  } cases[] = {{"on the pad", false, false}, {"at an offset", true, false}, {"failing at an offset", true, true}};
+  for (const Case& c : cases) {
+    portal = PadRecordingPortal{};
+    portal.fail = c.fails;
+    auto paint = [&] {
+      if (c.offset)
+        fixUp.PaintAtOffset(&offscreen, Point16{5, 15}, deviceRect);
+      else
+        fixUp.Paint(&device, deviceRect);
+    };
+    if (c.fails)
+      EXPECT_THROW(paint(), std::runtime_error) << c.what;
+    else
+      paint();
+    EXPECT_EQ(portal.pad, c.offset ? &offscreen : &device) << c.what;
+    EXPECT_EQ(portal.currentPad, portal.pad) << c.what;
+    // The same world area either way.
+    EXPECT_DOUBLE_EQ(portal.seen.top, 49) << c.what;
+    EXPECT_DOUBLE_EQ(portal.seen.left, 102) << c.what;
+    EXPECT_DOUBLE_EQ(portal.seen.right, 106) << c.what;
+    EXPECT_EQ(portal.originH, c.offset ? -1015 : -1000) << c.what;
+    EXPECT_EQ(gCurrentLayerViewRecord.fValues[1], -1000) << c.what;
+    EXPECT_EQ(gCurrentLayerViewRecord.fValues[2], 500) << c.what;
+    EXPECT_EQ(gRedrawContext, savedContext) << c.what;
+  }
+
+  // Without a portal or a pad nothing is drawn.
+  portal = PadRecordingPortal{};
+  fixUp.Paint(nullptr, deviceRect);
+  fixUp.PaintAtOffset(nullptr, Point16{}, deviceRect);
+  LayerLinkDrawFixerUpper(nullptr).Paint(&device, deviceRect);
+  EXPECT_EQ(portal.pad, nullptr);
+  gCurrentLayerViewRecord = saved;
 }
 
 }  // namespace
