@@ -94,6 +94,11 @@ class TRedrawContext {
   bool keepsVertexBudget = false;
   long vertexBudget = -1;
 
+  // Whether objects of grayed classes count for point walks (snapping and
+  // bounds take their points too).
+  bool IsGrayedObjectsIncluded() const { return grayedObjectsIncluded; }
+  bool grayedObjectsIncluded = false;
+
  private:
   TDrawPad* pad_;
   std::bitset<64> modes_;

@@ -1,5 +1,6 @@
 #include "model/handlers/GraphicObjectHandler.h"
 
+#include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "foundation/memory/HandleMemory.h"
@@ -7,6 +8,7 @@
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/NodeSwapping.h"
 #include "model/handlers/HandlerClassTree.h"
+#include "model/handlers/ParametricHandlers.h"
 #include "modeling/segmentation/HandlerFunctions.h"
 
 #include <cstddef>
@@ -22,6 +24,9 @@ THandlerServices MakeDefaultHandlerServices() {
   services.makers[kRectNode] = &MakeBoxNodeHandler;
   services.makers[kOvalNode] = &MakeOvalNodeHandler;
   services.makers[kRoundRectNode] = &MakeRBoxNodeHandler;
+  services.newParametricHandler = &NewParametricHandler;
+  services.findSolidBRep = &FindSolidBRepNode;
+  services.isGrayedObjectsIncluded = [] { return gRedrawContext && gRedrawContext->IsGrayedObjectsIncluded(); };
   return services;
 }
 

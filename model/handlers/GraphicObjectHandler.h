@@ -188,8 +188,13 @@ struct THandlerServices {
   bool (*pickTest2DSegments)(TGraphic3DObjectHandler& handler, TPickWalkContext& pick, int16_t option,
                              int32_t* result) = nullptr;
   // Plug-in objects: the handler of a plug-in object (node type 86) by its
-  // plug-in kind, made with NewGraphicObjectHandler. Null: no handler.
+  // plug-in kind, made with NewGraphicObjectHandler. Starts as
+  // NewParametricHandler (model/handlers/ParametricHandlers.h). Null: no
+  // handler.
   TGraphicObjectHandler* (*newParametricHandler)(ObjectHandle object) = nullptr;
+  // Plug-in objects: whether a plug-in object is a design-layer viewport
+  // (its handler is then TDLViewportObjectHandler). Null: none is.
+  bool (*isDesignLayerViewportPlugin)(ObjectHandle object) = nullptr;
   // Plug-in objects: regenerate a plug-in object (TParametricHandler::Reset).
   // Null: false.
   bool (*resetParametricObject)(ObjectHandle object, int16_t reason) = nullptr;
@@ -203,14 +208,16 @@ struct THandlerServices {
   // The three box shapes start installed (drawing/shapes/BoxNodeHandler.h).
   TGraphicObjectHandler* (*makers[128])(ObjectHandle object) = {};
   // Solids: the boundary-representation node (type 85) of a solid, and the
-  // faces of such a node. Null: none, and no faces (false).
+  // faces of such a node. The lookup starts as FindSolidBRepNode
+  // (HandlerClassTree.h). Null: none, and no faces (false).
   ObjectHandle (*findSolidBRep)(ObjectHandle solid) = nullptr;
   bool (*brepFaces)(ObjectHandle brep, T3DFaceHandlerFunctions& consumer) = nullptr;
   // Textures: whether textures are available, and the collector of the
   // texture references of an object. Null: unavailable.
   bool (*texturesAvailable)() = nullptr;
   void (*collectTextureReferences)(ObjectHandle object, TMapList& list, bool flag) = nullptr;
-  // Redraw context: whether grayed objects count for point walks. Null: false.
+  // Redraw context: whether grayed objects count for point walks. Starts as
+  // the current redraw context's answer (false outside drawing). Null: false.
   bool (*isGrayedObjectsIncluded)() = nullptr;
 };
 

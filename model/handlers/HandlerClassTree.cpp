@@ -11,6 +11,28 @@ void StoredBoundsOf(ObjectHandle object, WorldRect& bounds) { ReadNodeStoredBoun
 
 }  // namespace
 
+namespace {
+
+// More nodes than any list of a sound document holds; a longer walk is going
+// round a damaged, circular list.
+constexpr long kMaxListSteps = 1L << 22;
+
+ObjectHandle FindInList(ObjectHandle first, int type) {
+  long steps = 0;
+  for (ObjectHandle h = first; h && steps < kMaxListSteps; h = GetNodeNext(h), ++steps)
+    if (GetNodeType(h) == type) return h;
+  return nullptr;
+}
+
+}  // namespace
+
+ObjectHandle FindSolidBRepNode(ObjectHandle solid) {
+  if (!NodeOf(solid)) return nullptr;
+  if (ObjectHandle brep = FindInList(GetNodeAuxList(solid), kBRepNode)) return brep;
+  if (NodeTypeHasFlag(GetNodeType(solid), kTypeIsContainer)) return FindInList(GetNodeFirstChild(solid), kBRepNode);
+  return nullptr;
+}
+
 void AddObjectTextureReferences(ObjectHandle object, TMapList& list, bool flag) {
   const THandlerServices& services = HandlerServices();
   if (!object || !services.texturesAvailable || !services.texturesAvailable()) return;

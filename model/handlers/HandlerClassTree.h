@@ -171,6 +171,12 @@ class TRoofAdornerHandler : public TGraphicObjectHandler {
   void GetStoredBounds(WorldRect& bounds) override;
 };
 
+// The boundary-representation node (type 85) of a solid: the first node of
+// that type among its attached records, then among its members when it is a
+// container; null when it has none. Damaged lists end the search after a
+// bounded number of steps.
+ObjectHandle FindSolidBRepNode(ObjectHandle solid);
+
 // Hands an object's texture references to the rendering code's collector,
 // only while textures are available (the solid, CSG and NURBS surface
 // handlers).

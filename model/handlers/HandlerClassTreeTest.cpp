@@ -1,6 +1,7 @@
 #include "model/handlers/HandlerClassTree.h"
 
 #include "model/handlers/HandlerTestSupport.h"
+#include "model/objects/ObjectLists.h"
 
 #include <string>
 #include <vector>
@@ -154,6 +155,41 @@ TEST_F(ClassTreeTest, SolidFacesComeFromItsBoundaryRepresentationTaggedWithTheSo
     EXPECT_EQ(owner.first, solid.get());
     EXPECT_EQ(owner.second, solid.get());
   }
+}
+
+TEST_F(ClassTreeTest, SolidsFindTheirBoundaryRepresentationAmongAttachedRecordsAndMembers) {
+  // Nodes linked into the solid are freed with it.
+  auto make = [](int type) {
+    ObjectHandle h = nullptr;
+    NewObjectNode(kNodeSize, type, false, &h);
+    return h;
+  };
+  {
+    TNode solid(kSolidNode, kNodeSize);
+    EXPECT_EQ(FindSolidBRepNode(solid), nullptr);
+    ObjectHandle other = make(kMeshNode), brep = make(kBRepNode), later = make(kBRepNode);
+    ASSERT_TRUE(InsertObject(other, kInsertLastAttached, solid));
+    EXPECT_EQ(FindSolidBRepNode(solid), nullptr);
+    ASSERT_TRUE(InsertObject(brep, kInsertLastAttached, solid));
+    ASSERT_TRUE(InsertObject(later, kInsertLastAttached, solid));
+    EXPECT_EQ(FindSolidBRepNode(solid), brep);  // the first one
+
+    // The default lookup serves the solid's faces.
+    HandlerServices().brepFaces = [](ObjectHandle b, T3DFaceHandlerFunctions& c) {
+      return GetNodeType(b) == kBRepNode && c.BeginFace(0);
+    };
+    TRecordedFaces faces;
+    EXPECT_TRUE(TSolidHandler(solid).Get3DFaces(faces));
+    EXPECT_EQ(faces.faces, 1);
+  }
+  {
+    // A container's members are searched after its attached records.
+    TNode csg(kSolidCSGNode, kNodeSize);
+    ObjectHandle member = make(kBRepNode);
+    ASSERT_TRUE(InsertObject(member, kInsertLastChild, csg));
+    EXPECT_EQ(FindSolidBRepNode(csg), member);
+  }
+  EXPECT_EQ(FindSolidBRepNode(nullptr), nullptr);
 }
 
 TEST_F(ClassTreeTest, TextureReferencesAreCollectedOnlyWhileTexturesAreAvailable) {

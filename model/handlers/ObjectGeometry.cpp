@@ -11,8 +11,53 @@
 // ---------------------------------------------------------------------------
 // The TBaseHandler family
 
+namespace {
+
+// More members than any group of a sound document holds; a longer walk is
+// going round a damaged, circular list.
+constexpr long kMaxMemberSteps = 1L << 22;
+
+// Hands each member of a group, front to back, to `send` until it answers a
+// non-zero status.
+template <class Send>
+void ForEachGroupMember(int16_t& status, ObjectHandle group, Send send) {
+  if (!NodeTypeHasFlag(GetNodeType(group), kTypeIsContainer)) return;
+  long steps = 0;
+  for (ObjectHandle member = GetNodeFirstChild(group); member && steps < kMaxMemberSteps;
+       member = GetNodeNext(member), ++steps) {
+    if (GetNodeType(member) == kEndNode) continue;
+    send(member);
+    if (status != kConsumerGoOn) return;
+  }
+}
+
+void SendGroupPoints(int16_t& status, ObjectHandle group, T3DPointHandlerFunctions& consumer) {
+  ForEachGroupMember(status, group, [&](ObjectHandle member) { consumer.Object(status, member); });
+}
+
+void SendGroupSegments(int16_t& status, ObjectHandle group, T3DSegmentHandlerFunctions& consumer) {
+  ForEachGroupMember(status, group, [&](ObjectHandle member) { consumer.Object(status, member); });
+}
+
+void SendGroupFaces(int16_t& status, ObjectHandle group, T3DFaceHandlerFunctions& consumer) {
+  ForEachGroupMember(status, group, [&](ObjectHandle member) {
+    if (!consumer.ObjectFaces(member)) status = kConsumerRefused;
+  });
+}
+
+std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> DefaultBaseHandlerSenders() {
+  std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> table;
+  TBaseHandlerSenders& group = table[std::size_t(TBaseHandlerKind::kGroup)];
+  group.points = &SendGroupPoints;
+  group.segments = &SendGroupSegments;
+  group.faces = &SendGroupFaces;
+  return table;
+}
+
+}  // namespace
+
 TBaseHandlerSenders& BaseHandlerSenders(TBaseHandlerKind kind) {
-  static std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> table;
+  static std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> table = DefaultBaseHandlerSenders();
   const int index = int(kind);
   if (index < 0 || index >= int(TBaseHandlerKind::kCount)) {
     // A table of nulls, cleared on every call so that a caller's write to it

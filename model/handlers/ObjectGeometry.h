@@ -6,7 +6,11 @@
 //
 // The senders behind the TBaseHandler family belong to the segmentation
 // pipeline, which installs them in BaseHandlerSenders at start-up. A sender
-// left null sends nothing.
+// left null sends nothing. The group senders start installed: a group hands
+// each member, front to back, to the consumer's whole-object operation, and
+// its faces go through the consumer's ObjectFaces; extrudes and sweeps, whose
+// faces go through the group face sender, send the faces of their members
+// that way too.
 #pragma once
 
 #include "model/handlers/GeometryConsumers.h"

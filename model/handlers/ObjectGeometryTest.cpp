@@ -2,7 +2,9 @@
 
 #include "foundation/records/KVException.h"
 #include "model/filing/DrawingRecord.h"
+#include "drawing/objects/RedrawContext.h"
 #include "model/handlers/HandlerTestSupport.h"
+#include "model/objects/ObjectLists.h"
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectTestSupport.h"
 
@@ -259,8 +261,14 @@ TEST_F(ObjectGeometryTest, TransformedPointsFollowClassVisibility) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteNodeField(cls.get(), kClassVisibilityOffset, c.classVisibility);
-    HandlerServices().isGrayedObjectsIncluded =
-        c.grayedCount ? +[] { return true; } : +[] { return false; };
+    // The default switch reads the current redraw context.
+    TRedrawContext context(nullptr);
+    context.grayedObjectsIncluded = c.grayedCount;
+    struct Restore {
+      TRedrawContext* saved = gRedrawContext;
+      ~Restore() { gRedrawContext = saved; }
+    } restore;
+    gRedrawContext = &context;
     TNode surface(kNurbsSurfaceNode, kNodeSize);
     surface.rec()->fClass = c.cls;
     TRecorded3DPoints target;
@@ -325,4 +333,107 @@ TEST(BaseHandlerSendersTable, KindsOutsideTheTableAnswerNullSenders) {
   none.points = [](int16_t&, ObjectHandle, T3DPointHandlerFunctions&) {};
   EXPECT_EQ(BaseHandlerSenders(TBaseHandlerKind(-1)).points, nullptr);
   EXPECT_EQ(BaseHandlerSenders(TBaseHandlerKind::kCount).points, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The group senders installed from the start
+
+namespace {
+
+class GroupSenderTest : public HandlerTest {
+ protected:
+  void SetUp() override {
+    HandlerTest::SetUp();
+    HandlerServices().makers[kNurbsSurfaceNode] = MakeSurface;
+    gThrow = TThrow::kNone;
+  }
+};
+
+// A group of `count` NURBS surfaces (each sending (1,2,3) and (4,5,6)).
+void AddSurfaces(ObjectHandle group, int count) {
+  for (int i = 0; i < count; ++i) {
+    ObjectHandle member = nullptr;
+    NewObjectNode(kNodeSize, kNurbsSurfaceNode, false, &member);
+    ASSERT_TRUE(InsertObject(member, kInsertLastChild, group));
+  }
+}
+
+struct TCountedObjectFaces : T3DFaceHandlerFunctions {
+  bool AddVertex(const WorldPt3&) override { return true; }
+  bool ObjectFaces(ObjectHandle object) override {
+    objects.push_back(object);
+    return goOn;
+  }
+  std::vector<ObjectHandle> objects;
+  bool goOn = true;
+};
+
+}  // namespace
+
+TEST_F(GroupSenderTest, GroupsHandTheirMembersOnFrontToBack) {
+  TNode group(kGroupNode, kNodeSize);
+  AddSurfaces(group, 3);
+  struct Case {
+    int16_t stopWith;
+    std::size_t points;
+  };
+  for (const Case& c : {Case{0, 6u}, Case{7, 1u}}) {
+    TRecorded3DPoints points;
+    points.stopWith = c.stopWith;
+    int16_t status = 0;
+    SendObject3DPoints(status, points, group);
+    EXPECT_EQ(points.points.size(), c.points) << c.stopWith;
+    EXPECT_EQ(status, c.stopWith);
+  }
+  TRecorded3DSegs segments;
+  int16_t status = 0;
+  TGroupHandler(group).SendSegments(status, segments);
+  EXPECT_EQ(status, 0);  // the surfaces send no segments; every member was asked
+
+  for (bool goOn : {true, false}) {
+    TCountedObjectFaces faces;
+    faces.goOn = goOn;
+    int16_t faceStatus = 0;
+    TGroupHandler(group).SendFaces(faceStatus, faces);
+    EXPECT_EQ(faces.objects.size(), goOn ? 3u : 1u);
+    EXPECT_EQ(faceStatus != 0, !goOn);
+    ASSERT_FALSE(faces.objects.empty());
+    EXPECT_EQ(faces.objects[0], GetNodeFirstChild(group));
+  }
+}
+
+TEST_F(GroupSenderTest, EmptyGroupsAndNonContainersSendNothing) {
+  TNode empty(kGroupNode, kNodeSize);
+  TRecorded3DPoints points;
+  int16_t status = 0;
+  SendObject3DPoints(status, points, empty);
+  EXPECT_TRUE(points.points.empty());
+  EXPECT_EQ(status, 0);
+  // An extrude's faces go through the group face sender: its members.
+  TNode extrude(kExtrudeNode, kNodeSize);
+  TCountedObjectFaces faces;
+  int16_t faceStatus = 0;
+  TExtrudeHandler(extrude).SendFaces(faceStatus, faces);
+  EXPECT_EQ(faceStatus, 0);
+  if (NodeTypeHasFlag(kExtrudeNode, kTypeIsContainer)) {
+    AddSurfaces(extrude, 2);
+    TExtrudeHandler(extrude).SendFaces(faceStatus, faces);
+    EXPECT_EQ(faces.objects.size(), 2u);
+  } else {
+    EXPECT_TRUE(faces.objects.empty());
+  }
+}
+
+TEST(GrayedObjectsSwitch, FollowsTheCurrentRedrawContext) {
+  auto included = HandlerServices().isGrayedObjectsIncluded;
+  ASSERT_NE(included, nullptr);
+  TRedrawContext* saved = gRedrawContext;
+  gRedrawContext = nullptr;
+  EXPECT_FALSE(included());  // outside drawing
+  TRedrawContext context(nullptr);
+  gRedrawContext = &context;
+  EXPECT_FALSE(included());
+  context.grayedObjectsIncluded = true;
+  EXPECT_TRUE(included());
+  gRedrawContext = saved;
 }
