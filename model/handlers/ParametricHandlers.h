@@ -37,16 +37,18 @@ class TParametricBoxLikeHandler : public TParametricHandler {
       : TGraphicObjectHandler(object), TParametricHandler(object) {}
 };
 
-class TPluginPathHandler : public TParametricHandler {
+// Path plug-in objects, point-like objects that follow a path.
+class TPluginPathHandler : public TParametricPointLikeHandler {
  public:
-  explicit TPluginPathHandler(ObjectHandle object) : TGraphicObjectHandler(object), TParametricHandler(object) {}
+  explicit TPluginPathHandler(ObjectHandle object)
+      : TGraphicObjectHandler(object), TParametricPointLikeHandler(object) {}
 };
 
 // Design-layer viewports, which are point-like plug-in objects.
-class TDLViewportObjectHandler : public TParametricHandler {
+class TDLViewportObjectHandler : public TParametricPointLikeHandler {
  public:
   explicit TDLViewportObjectHandler(ObjectHandle object)
-      : TGraphicObjectHandler(object), TParametricHandler(object) {}
+      : TGraphicObjectHandler(object), TParametricPointLikeHandler(object) {}
 };
 
 // The handler of a plug-in object by its plug-in kind: 0 and 50 point-like
