@@ -45,8 +45,16 @@ void SendGroupFaces(int16_t& status, ObjectHandle group, T3DFaceHandlerFunctions
   });
 }
 
+// A 3D locus is its one point.
+void SendLocus3DPoints(int16_t& status, ObjectHandle locus, T3DPointHandlerFunctions& consumer) {
+  WorldPt3 point;
+  if (GetNodeType(locus) == kLocus3DNode && ReadNodeField(locus, kLocus3DPointOffset, &point))
+    consumer.Point(status, point);
+}
+
 std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> DefaultBaseHandlerSenders() {
   std::array<TBaseHandlerSenders, std::size_t(TBaseHandlerKind::kCount)> table;
+  table[std::size_t(TBaseHandlerKind::kLocus3D)].points = &SendLocus3DPoints;
   TBaseHandlerSenders& group = table[std::size_t(TBaseHandlerKind::kGroup)];
   group.points = &SendGroupPoints;
   group.segments = &SendGroupSegments;

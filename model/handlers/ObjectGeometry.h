@@ -10,7 +10,7 @@
 // each member, front to back, to the consumer's whole-object operation, and
 // its faces go through the consumer's ObjectFaces; extrudes and sweeps, whose
 // faces go through the group face sender, send the faces of their members
-// that way too.
+// that way too. A 3D locus sends its point.
 #pragma once
 
 #include "model/handlers/GeometryConsumers.h"

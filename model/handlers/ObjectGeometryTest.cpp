@@ -424,6 +424,22 @@ TEST_F(GroupSenderTest, EmptyGroupsAndNonContainersSendNothing) {
   }
 }
 
+TEST_F(GroupSenderTest, A3DLocusSendsItsPoint) {
+  struct Case {
+    long size;
+    std::size_t points;
+  };
+  for (const Case& c : {Case{78, 1u}, Case{60, 0u}}) {  // a node too short for the point sends nothing
+    TNode locus(kLocus3DNode, c.size);
+    WriteNodeField(locus.get(), kLocus3DPointOffset, WorldPt3(1, 2, 3));
+    TRecorded3DPoints points;
+    int16_t status = 0;
+    SendObject3DPoints(status, points, locus);
+    ASSERT_EQ(points.points.size(), c.points) << c.size;
+    if (c.points) EXPECT_TRUE(IsNearlyEqual(points.points[0], WorldPt3(1, 2, 3)));
+  }
+}
+
 TEST(GrayedObjectsSwitch, FollowsTheCurrentRedrawContext) {
   auto included = HandlerServices().isGrayedObjectsIncluded;
   ASSERT_NE(included, nullptr);
