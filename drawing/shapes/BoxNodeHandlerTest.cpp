@@ -1,15 +1,20 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
+#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/engine/CurrentLayerView.h"
+#include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/RedrawContext.h"
+#include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
-#include "drawing/shapes/OffsetFunctions.h"
 #include "modeling/segmentation/HandlerFunctions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -445,3 +450,67 @@ TEST(BoxGraphicHandlerTest, ByteOrderSwapTwiceRestoresEveryByte) {
     EXPECT_EQ(before, after) << "type " << type;
   }
 }
+
+namespace {
+
+// A screen that maps h = x, v = -y, with a recording pad.
+class BoxDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCurrentLayerViewRecord.fValues[0] = 1;
+    gCurrentLayerViewRecord.fValues[1] = 0;
+    gCurrentLayerViewRecord.fValues[2] = 0;
+    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
+    gRedrawContext = &context_;
+  }
+  void TearDown() override {
+    gCurrentLayerViewRecord = savedRecord_;
+    gDrawableWorldRect = savedDrawable_;
+    gRedrawContext = savedContext_;
+  }
+
+  TRecordingDrawPad pad_;
+  TRedrawContext context_{&pad_};
+
+ private:
+  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
+  WorldRect savedDrawable_ = gDrawableWorldRect;
+  TRedrawContext* savedContext_ = gRedrawContext;
+};
+
+TEST_F(BoxDrawTest, DrawFramesTheOutlineOnTheCurrentPad) {
+  using Op = TRecordingDrawPad::Op;
+  struct Case {
+    int type;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{kRectNode, 4u}, Case{kOvalNode, 32u}, Case{kRoundRectNode, 20u}}) {
+    BoxNode node(c.type);
+    TRectangularObjectHandler handler(node.h, c.type);
+    SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 40, 20);
+    if (c.type == kRoundRectNode) {
+      double dh = 4, dw = 4;
+      handler.SetCornerDiameters(&dh, &dw);
+    }
+    pad_.calls.clear();
+    handler.Draw();
+    EXPECT_EQ(pad_.CallsOf(Op::LineTo).size(), c.lines) << c.type;
+  }
+  // The rectangle's corners in pixels: (10, -10) to (50, -30).
+  BoxNode rect(kRectNode);
+  TBoxNodeHandler handler(rect.h);
+  SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 40, 20);
+  pad_.calls.clear();
+  handler.Draw();
+  std::vector<Point16> ends;
+  for (const auto& call : pad_.CallsOf(Op::LineTo)) ends.push_back(call.points[0]);
+  for (Point16 corner : {Point16{-30, 10}, Point16{-30, 50}, Point16{-10, 50}, Point16{-10, 10}})
+    EXPECT_NE(std::find(ends.begin(), ends.end(), corner), ends.end()) << corner.v << " " << corner.h;
+  // Without a box nothing is drawn.
+  BoxNode line(kLineNode);
+  pad_.calls.clear();
+  TBoxNodeHandler(line.h).Draw();
+  EXPECT_TRUE(pad_.calls.empty());
+}
+
+}  // namespace
