@@ -25,6 +25,8 @@ bool IsUnifiedViewOn();
 double GetLayerScale(ObjectHandle layer);
 double GetCurrentLayerScale();
 int16_t GetLayerViewKind(ObjectHandle layer);
+// The drawing engine's plan rotation (drawing/engine/PlanarMapping.h).
+void PlanRotationInverseTransformPoint(WorldPt& p);
 
 struct TObjectModelHooks {
   // References subsystem: forget an object that is being disposed.
@@ -91,7 +93,9 @@ struct TObjectModelHooks {
   void (*deleteObjectWithUndo)(ObjectHandle object) = nullptr;
   // Drawing engine: removes the plan rotation from a point in place (null:
   // the plan is not rotated).
-  void (*planRotationInverseTransformPoint)(WorldPt* point) = nullptr;
+  void (*planRotationInverseTransformPoint)(WorldPt* point) = [](WorldPt* point) {
+    if (point) PlanRotationInverseTransformPoint(*point);
+  };
   // Plug-in interface: reset an object (its keyed dependants changed).
   void (*resetObjectViaPlugin)(ObjectHandle object) = nullptr;
   // Slabs: whether a plug-in object is slab-like (walls bound to it by key 8).

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "drawing/curves/ArcGeometry.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -50,21 +51,27 @@ constexpr int32_t kActiveClass = -1;
 // raise while they run; other subsystems read it.
 extern uint8_t gObjectCreationFlag;
 
-// Calls into subsystems above the object model that creation needs. An entry
-// left null means the subsystem is not present; creation goes on with the
-// answer noted beside it.
+// Calls into other subsystems that creation needs. An entry left null means
+// the subsystem is not present; creation goes on with the answer noted
+// beside it. The drawing engine's entries start installed.
 struct TCreationHooks {
   // Tool settings: when the document's current start or end marker is in
   // use, give the object a marker record with both markers (null: no markers).
   void (*applyCurrentMarkers)(ObjectHandle object) = nullptr;
   // Tool settings: the marker update of a new polygon (null: nothing).
   void (*updateNewObjectMarkers)(ObjectHandle object) = nullptr;
+  // Tool settings: drop an arc's marker record where it is redundant, after
+  // its arc was set (null: a full circle loses its marker record, any other
+  // arc keeps it).
+  void (*dropRedundantMarkerRecord)(ObjectHandle object) = nullptr;
   // Drawing engine: fit a newly inserted object to the plane of the container
   // it went into (null: nothing).
-  void (*getContainerPlanarTransform)(ObjectHandle object) = nullptr;
+  void (*getContainerPlanarTransform)(ObjectHandle object) = &AssignPlanarRefForInsertedObject;
   // Drawing engine: the planar reference that new objects get; false when
   // there is none (null: none).
-  bool (*getPlanarRefForNewObject)(int32_t* planarRef) = nullptr;
+  bool (*getPlanarRefForNewObject)(int32_t* planarRef) = [](int32_t* planarRef) {
+    return GetPlanarRefForNewObject(nullptr, planarRef);
+  };
   // Document option: rounded-rectangle corners in proportion (null: off).
   bool (*isProportionalCornersOn)() = nullptr;
 };
@@ -85,9 +92,10 @@ bool CreateLineObjectFlagged(ObjectHandle* out, const WorldPt& start, const Worl
 bool CreateLineObjectInserted(ObjectHandle* out, const WorldPt& start, const WorldPt& end);
 
 // Rotated boxes: origin corner, direction of the width edge, width and
-// height. With `planar` the stored bounds are recalculated from the box (plan
-// rotation and planar reference applied), else they are the rectangle from
-// the origin over width and height.
+// height. With `planar` the stored bounds are recalculated from the box: its
+// corners mapped into the view plane (plan rotation, or the projection of
+// its working plane), a circle's centre mapped with its radius kept; else
+// they are the rectangle from the origin over width and height.
 void CreateRectObject(ObjectHandle* out, const WorldPt& origin, const WorldPt& direction, double width,
                       double height, int32_t classRef, bool insert, bool planar, bool selected);
 void CreateOvalObject(ObjectHandle* out, const WorldPt& origin, const WorldPt& direction, double width,
@@ -123,8 +131,9 @@ void CreatePolygonObject(ObjectHandle* out, int count, bool insert, bool markers
 // An arc node in the active class with the current markers; the caller sets
 // its arc.
 void CreateArcObject(ObjectHandle* out, bool insert);
-// CreateArcObject, then the arc with its bounds. A null handle (and no node
-// left behind) when the arc is not valid.
+// CreateArcObject, then the arc with its bounds; a full circle loses the
+// marker record it was given. A null handle (and no node left behind) when
+// the arc is not valid.
 void CreateArcObjectDefined(ObjectHandle* out, bool insert, const ArcGeometry& arc);
 // A quarter of the ellipse whose quarter box is `box`. Quadrant 1 is the
 // upper-right quarter (0 to 90 degrees, the ellipse's centre at the box's

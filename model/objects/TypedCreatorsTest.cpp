@@ -1,6 +1,7 @@
 #include "model/objects/TypedCreators.h"
 
 #include "drawing/curves/ArcObject.h"
+#include "drawing/engine/PlanRotation.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "foundation/memory/HandleMemory.h"
 #include "model/attributes/AttributeTestSupport.h"
@@ -556,6 +557,135 @@ TEST_F(TypedCreatorsTest, DefinedArcsCarryTheirArcAndBounds) {
   WorldRect bounds;
   ASSERT_TRUE(GetNodeBounds(h, &bounds));
   EXPECT_TRUE(bounds.IsNearlyEqual(WorldRect(3, 1, 1, 3)));
+}
+
+// A marker record like the tool settings give: first in the attached list.
+void GiveMarkerRecord(ObjectHandle h) {
+  ObjectHandle record = nullptr;
+  NewObjectNode(60, kMarkerRecordNode, false, &record);
+  ASSERT_NE(record, nullptr);
+  InsertObject(record, kInsertFirstAttached, h);
+}
+
+bool HasMarkerRecordNode(ObjectHandle h) {
+  ObjectHandle found = nullptr;
+  return FindObjectOfTypeInList(GetNodeAuxList(h), &found, kMarkerRecordNode);
+}
+
+TEST_F(TypedCreatorsTest, FullCirclesLoseTheirMarkerRecord) {
+  TestDocument doc(1);
+  CreationHooks().applyCurrentMarkers = [](ObjectHandle h) { GiveMarkerRecord(h); };
+  ArcGeometry circle, quarter;
+  ASSERT_TRUE(circle.SetByCenterRadiusAngles(WorldPt(0, 0), 2, 0, 2 * std::numbers::pi));
+  ASSERT_TRUE(circle.IsFullCircle());
+  ASSERT_TRUE(quarter.SetByCenterRadiusAngles(WorldPt(0, 0), 2, 0, std::numbers::pi / 2));
+  static int customDrops = 0;
+  struct Case {
+    const char* what;
+    const ArcGeometry* arc;
+    bool customDrop;
+    bool keepsRecord;
+  } cases[] = {
+      {"full circle", &circle, false, false},
+      {"quarter arc", &quarter, false, true},
+      {"full circle, the tool settings decide", &circle, true, true},
+  };
+  for (const Case& c : cases) {
+    customDrops = 0;
+    void (*drop)(ObjectHandle) = [](ObjectHandle) { ++customDrops; };
+    CreationHooks().dropRedundantMarkerRecord = c.customDrop ? drop : nullptr;
+    ObjectHandle h = nullptr;
+    CreateArcObjectDefined(&h, true, *c.arc);
+    ASSERT_NE(h, nullptr) << c.what;
+    EXPECT_EQ(HasMarkerRecordNode(h), c.keepsRecord) << c.what;
+    EXPECT_EQ(customDrops, c.customDrop ? 1 : 0) << c.what;
+    EXPECT_TRUE(CheckTree(doc.header).empty()) << c.what;
+  }
+}
+
+TEST_F(TypedCreatorsTest, PlanarBoxesInARotatedPlanTakeTheirViewBounds) {
+  TestDocument doc(1);
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  double* m = gCurrentViewSettings.fViewMatrix.m;
+  m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0;  // a quarter turn: (x, y) shows at (-y, x)
+  SetPlanRotationActive(true);
+  struct Case {
+    const char* what;
+    int type;
+    double width, height;
+    bool planar;
+    WorldRect expected;
+  } cases[] = {
+      // Corners (1, 1), (5, 1), (1, 3), (5, 3) turned.
+      {"rectangle", kRectNode, 4, 2, true, WorldRect(5, -3, 1, -1)},
+      {"rounded rectangle", kRoundRectNode, 4, 2, true, WorldRect(5, -3, 1, -1)},
+      // Centre (2, 2) turned to (-2, 2), radius 1.
+      {"circle", kOvalNode, 2, 2, true, WorldRect(3, -3, 1, -1)},
+      {"not planar: origin over the size", kRectNode, 4, 2, false, WorldRect(3, 1, 1, 5)},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    const WorldPt origin(1, 1), along(1, 0);
+    if (c.type == kRectNode)
+      CreateRectObject(&h, origin, along, c.width, c.height, kActiveClass, true, c.planar, false);
+    else if (c.type == kOvalNode)
+      CreateOvalObject(&h, origin, along, c.width, c.height, kActiveClass, true, c.planar, false);
+    else
+      CreateRoundRectObject(&h, origin, along, c.width, c.height, kActiveClass, true, c.planar, false, 0.5, 0.5,
+                            false);
+    ASSERT_NE(h, nullptr) << c.what;
+    WorldRect stored;
+    ASSERT_TRUE(GetNodeBounds(h, &stored));
+    EXPECT_TRUE(stored.IsNearlyEqual(c.expected))
+        << c.what << ": " << stored.top << " " << stored.left << " " << stored.bottom << " " << stored.right;
+  }
+  SetPlanRotationActive(false);
+  gCurrentViewSettings = savedView;
+}
+
+TEST_F(TypedCreatorsTest, ArcPolylinesAreStoredWithoutThePlanRotation) {
+  TestDocument doc(1);
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  double* m = gCurrentViewSettings.fViewMatrix.m;
+  m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0;
+  SetPlanRotationActive(true);
+  // A quarter of the circle of radius 2 about (0, 0); its start point (2, 0)
+  // is stored turned back by a quarter turn.
+  ObjectHandle h = Keep(CreateArcPolyline(WorldRect(2, -2, -2, 2), 0, std::numbers::pi / 2, false, 1));
+  ASSERT_NE(h, nullptr);
+  PolylineVertex last;
+  ASSERT_TRUE(GetPolylineVertex(h, GetPolylineVertexCount(h) - 1, &last));
+  EXPECT_NEAR(last.point.x, 0, 1e-12);
+  EXPECT_NEAR(last.point.y, -2, 1e-12);
+  SetPlanRotationActive(false);
+  gCurrentViewSettings = savedView;
+}
+
+TEST_F(TypedCreatorsTest, NewArcsTakeThePlaneOfTheActiveLayer) {
+  TestDocument doc(1);
+  NodeOf(doc.layers[0])->fRefNumber = 0;
+  struct Case {
+    const char* what;
+    int16_t layerKind;
+    bool layerPlane;
+  } cases[] = {{"design layer", 1, true}, {"sheet layer", 2, false}};
+  for (const Case& c : cases) {
+    WriteNodeField(doc.layers[0], kLayerKindOffset, c.layerKind);
+    ObjectHandle arc = nullptr, poly = nullptr;
+    CreateArcFromBox(&arc, 1, WorldRect(1, 0, 0, 1), true);
+    CreateArcFromBox(&poly, 1, WorldRect(1, 0, 0, 3), true);
+    for (ObjectHandle h : {arc, poly}) {
+      ASSERT_NE(h, nullptr) << c.what;
+      const int32_t ref = NodeOf(h)->fPlanarRef;
+      const int32_t layerRef = NodeOf(doc.layers[0])->fRefNumber;
+      if (c.layerPlane) {
+        EXPECT_NE(layerRef, 0) << c.what;
+        EXPECT_EQ(ref, layerRef) << c.what;
+      } else {
+        EXPECT_EQ(ref, 0) << c.what;
+      }
+    }
+  }
 }
 
 TEST_F(TypedCreatorsTest, ArcsFromSquareBoxesAreArcNodes) {
