@@ -317,8 +317,14 @@ void TRectangularObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& 
       break;
     case kFunctionsPoints:
       if (haveBox) {
+        // The height edge's direction goes through the transform too: when
+        // the transform mirrors, it ends up on the other side of the width
+        // edge and the height changes sign, so the box keeps its corners.
+        WorldPt normal(-f.direction.y, f.direction.x);
         functions.Point(f.origin);
         functions.Direction(f.direction);
+        functions.Direction(normal);
+        if (f.direction.x * normal.y - f.direction.y * normal.x < 0) f.height = -f.height;
         WriteBoxFields(fBox, rounded, f);
         fChanged = true;
         RecalculateBounds();

@@ -272,6 +272,13 @@ struct TQuarterTurn : THandlerFunctions {
   void Point3(WorldPt3&) override {}
 };
 
+// Mirrors points and directions in the y axis.
+struct TMirrorX : THandlerFunctions {
+  void Point(WorldPt& p) override { p.x = -p.x; }
+  void Direction(WorldPt& d) override { d.x = -d.x; }
+  void Point3(WorldPt3&) override {}
+};
+
 WorldRect BoundsOf(ObjectHandle h) {
   WorldRect r;
   ReadNodeStoredBounds(h, r);
@@ -427,6 +434,14 @@ TEST(BoxGraphicHandlerTest, LengthsAndPointsReachTheBox) {
   EXPECT_NEAR(d.y, 1, 1e-12);
   // The box (2, 4)-(22, 12) turned about 0 covers x -12..-4, y 2..22.
   ExpectRect(BoundsOf(rrect.h), 22, -12, 2, -4, "turned");
+  EXPECT_EQ(handler.GetRotBoxHeight(), 8);
+
+  // Mirrored in the y axis: the box covers x 4..12 and the height edge
+  // changes side.
+  TMirrorX mirror;
+  handler.ApplyFunctions(kFunctionsPoints, mirror);
+  ExpectRect(BoundsOf(rrect.h), 22, 4, 2, 12, "mirrored");
+  EXPECT_EQ(handler.GetRotBoxHeight(), -8);
 }
 
 TEST(BoxGraphicHandlerTest, ByteOrderSwapTwiceRestoresEveryByte) {
