@@ -3,6 +3,8 @@
 #include "drawing/engine/RenderState.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/LayerViews.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/Walkers.h"
@@ -126,18 +128,61 @@ ObjectHandle GetViewSourceLayer(ObjectHandle node, bool allowOwn) {
   return node;
 }
 
-void SetUnifiedViewOptions(const uint8_t options[kUnifiedOptionCount]) {
-  TUnifiedViewState* state = GetUnifiedViewState();
-  if (!state || !options) return;
-  std::copy(options, options + kUnifiedOptionCount, state->fOptions);
+namespace {
+
+ObjectHandle FindUnifiedViewOptionsRecord(ObjectHandle header) {
+  for (ObjectHandle h = GetNodeAuxList(header); h; h = GetNodeNext(h)) {
+    uint32_t tag = 0;
+    if (GetNodeType(h) == kTagNode && ReadNodeField(h, 40, &tag) && tag == kUnifiedViewOptionsTag) return h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool SetUnifiedViewOptions(const uint8_t options[kUnifiedOptionCount]) {
+  if (!options) return false;
+  bool stored = false;
+  if (TUnifiedViewState* state = GetUnifiedViewState()) {
+    std::copy(options, options + kUnifiedOptionCount, state->fOptions);
+    stored = true;
+  }
+  ObjectHandle header = gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr;
+  if (!NodeOf(header)) return stored;
+  ObjectHandle record = FindUnifiedViewOptionsRecord(header);
+  if (record && GetNodeSize(record) < kUnifiedViewOptionsRecordSize) {
+    // Too short to hold the options: a whole record takes its place.
+    UnlinkObject(record);
+    DisposeObjectNode(record);
+    record = nullptr;
+  }
+  if (!record) {
+    NewObjectNode(kUnifiedViewOptionsRecordSize, kTagNode, false, &record);
+    if (!record) return stored;
+    WriteNodeField(record, 40, kUnifiedViewOptionsTag);
+    if (!InsertObject(record, kInsertLastAttached, header)) {
+      DisposeObjectNode(record);
+      return stored;
+    }
+  }
+  uint16_t flags = 0;
+  for (int i = 0; i < kUnifiedOptionCount; ++i)
+    if (options[i]) flags |= kUnifiedViewOptionBits[i];
+  WriteNodeField(record, 44, int16_t(2));
+  WriteNodeField(record, 46, flags);
+  WriteNodeField(record, 48, int32_t(0));
+  return true;
 }
 
 void GetUnifiedViewOptions(uint8_t options[kUnifiedOptionCount]) {
   if (!options) return;
-  static const TUnifiedViewState kFresh;
-  const TUnifiedViewState* state = GetUnifiedViewState();
-  const uint8_t* from = (state ? state : &kFresh)->fOptions;
-  std::copy(from, from + kUnifiedOptionCount, options);
+  static const uint8_t kWithoutRecord[kUnifiedOptionCount] = {1, 1, 1, 0, 0, 0};
+  std::copy(kWithoutRecord, kWithoutRecord + kUnifiedOptionCount, options);
+  ObjectHandle header = gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr;
+  ObjectHandle record = NodeOf(header) ? FindUnifiedViewOptionsRecord(header) : nullptr;
+  uint16_t flags = 0;
+  if (!record || GetNodeSize(record) < kUnifiedViewOptionsRecordSize || !ReadNodeField(record, 46, &flags)) return;
+  for (int i = 0; i < kUnifiedOptionCount; ++i) options[i] = (flags & kUnifiedViewOptionBits[i]) ? 1 : 0;
 }
 
 double GetLayerElevationValue(ObjectHandle layer) {

@@ -75,9 +75,18 @@ bool IsUnifiedViewMemberLayer(ObjectHandle layer);
 // layer); any other layer itself; anything else null.
 ObjectHandle GetViewSourceLayer(ObjectHandle node, bool allowOwn);
 
-// Stores the options in the current window's state. Nothing without a window.
-void SetUnifiedViewOptions(const uint8_t options[kUnifiedOptionCount]);
-// The current window's options; the creation values without a window.
+// The document keeps the options in a tagged record of its header node (tag
+// 'stlo': a 16-bit 2, the 16-bit flags, a 32-bit 0), one flag bit each.
+constexpr uint32_t kUnifiedViewOptionsTag = 0x73746C6F;  // 'stlo'
+constexpr long kUnifiedViewOptionsRecordSize = 52;
+constexpr uint16_t kUnifiedViewOptionBits[kUnifiedOptionCount] = {0x0100, 0x1000, 0x0200, 0x0400, 0x0800, 0x2000};
+
+// Stores the options in the current window's state and in the current
+// document's 'stlo' record (made when missing). False when neither could
+// take them.
+bool SetUnifiedViewOptions(const uint8_t options[kUnifiedOptionCount]);
+// The current document's options; options 1, 2 and 3 on and the others off
+// when it has no whole 'stlo' record (or there is no document).
 void GetUnifiedViewOptions(uint8_t options[kUnifiedOptionCount]);
 
 // Switches unified view of the current window: on enters it with the active

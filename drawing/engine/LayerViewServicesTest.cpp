@@ -1,6 +1,8 @@
 #include "drawing/engine/LayerViewServices.h"
 
 #include "drawing/engine/RenderState.h"
+#include "foundation/memory/HandleMemory.h"
+#include "host/toolbox/MemoryManager.h"
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
@@ -332,9 +334,11 @@ TEST_F(UnifiedViewTest, EnteringAndLeavingCarryTheSharedView) {
 }
 
 TEST_F(UnifiedViewTest, OptionsAndRedraws) {
+  EXPECT_EQ(std::vector<uint8_t>(GetUnifiedViewState()->fOptions, GetUnifiedViewState()->fOptions + 6),
+            (std::vector<uint8_t>{0, 0, 1, 0, 0, 0}));  // a new window
   uint8_t options[kUnifiedOptionCount];
   GetUnifiedViewOptions(options);
-  EXPECT_EQ(std::vector<uint8_t>(options, options + 6), (std::vector<uint8_t>{0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(options, options + 6), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));  // no record
 
   ClearInvalidDrawingArea();
   ASSERT_TRUE(EnterUnifiedView(true, false));
@@ -346,20 +350,49 @@ TEST_F(UnifiedViewTest, OptionsAndRedraws) {
                {kUnifiedOptionSameScaleOnly, true},       {kUnifiedOptionSix, true},
                {kUnifiedOptionLayersKeepOwnView, false},  {kUnifiedOptionKeepElevationPoint, false}};
   for (const Case& c : cases) {
-    GetUnifiedViewOptions(options);
+    std::copy(GetUnifiedViewState()->fOptions, GetUnifiedViewState()->fOptions + 6, options);
     options[c.option] ^= 1;
-    SetUnifiedViewOptions(options);
+    ASSERT_TRUE(SetUnifiedViewOptions(options));
+    uint8_t read[kUnifiedOptionCount];
+    GetUnifiedViewOptions(read);  // the document keeps them
+    EXPECT_EQ(std::vector<uint8_t>(read, read + 6), std::vector<uint8_t>(options, options + 6)) << c.option;
     ClearInvalidDrawingArea();
     ASSERT_TRUE(EnterUnifiedView(false, false));  // entered again, as the options dialog does
     EXPECT_EQ(gInvalidDrawingAreaCalls, c.redraws ? 1 : 0) << c.option;
   }
+  // One record, with the stored form.
+  int records = 0;
+  ObjectHandle record = nullptr;
+  for (ObjectHandle h = GetNodeAuxList(doc_.header); h; h = GetNodeNext(h)) {
+    uint32_t tag = 0;
+    if (ReadNodeField(h, 40, &tag) && tag == kUnifiedViewOptionsTag) ++records, record = h;
+  }
+  ASSERT_EQ(records, 1);
+  int16_t version = 0;
+  uint16_t flags = 0;
+  ReadNodeField(record, 44, &version);
+  ReadNodeField(record, 46, &flags);
+  EXPECT_EQ(version, 2);
+  EXPECT_EQ(flags, 0x0100 | 0x1000 | 0x0400 | 0x0800 | 0x2000);  // option 3 toggled off
 
-  // Without a window: the creation values, and nothing is stored.
+  // A record too short to hold the options reads as absent and is replaced.
+  const int8_t state = HGetState(record);
+  HUnlock(record);
+  ASSERT_TRUE(ResizeHandle(record, 46));
+  HSetState(record, state);
+  GetUnifiedViewOptions(options);
+  EXPECT_EQ(std::vector<uint8_t>(options, options + 6), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));
+  const uint8_t none[kUnifiedOptionCount] = {};
+  ASSERT_TRUE(SetUnifiedViewOptions(none));
+  GetUnifiedViewOptions(options);
+  EXPECT_EQ(std::vector<uint8_t>(options, options + 6), (std::vector<uint8_t>(6, 0)));
+
+  // Without a window nothing is entered, but the document still keeps them.
   gCurrentDocWindowIndex = 0;
   uint8_t all[kUnifiedOptionCount] = {1, 1, 1, 1, 1, 1};
-  SetUnifiedViewOptions(all);
+  EXPECT_TRUE(SetUnifiedViewOptions(all));
   GetUnifiedViewOptions(options);
-  EXPECT_EQ(options[0], 0);
+  EXPECT_EQ(options[5], 1);
   EXPECT_FALSE(EnterUnifiedView(true, false));
   gCurrentDocWindowIndex = 1;
 }
