@@ -369,8 +369,11 @@ ViewSettingsRecord* GetLayerViewSettingsInWindow(ViewSettingsRecord* out, Object
 
 bool UpdateViewRecordFromLayer(ObjectHandle layer, LayerViewRecord* current) {
   if (!current) return false;
+  // The scale record follows the view source, unless option 3 lets each
+  // layer keep its own scale.
   bool useCurrent = false;
   ObjectHandle source = ViewSourceLayer(layer, &useCurrent);
+  if (GetViewSourceLayer(layer, true) == layer) source = layer, useCurrent = false;
   if (useCurrent) return true;  // the shared view is the current one
   LayerViewRecord record;
   if (!source || !GetLayerViewRecord(&record, source)) return false;

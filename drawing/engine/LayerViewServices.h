@@ -143,7 +143,8 @@ void SetPlanRotationActive(bool on);
 ViewSettingsRecord* GetLayerViewSettingsInWindow(ViewSettingsRecord* out, ObjectHandle layer);
 
 // Bring the drawing state's copies up to date from the layer (through the
-// unified view's source layer where it applies). False, with the copy left
+// unified view's source layer where it applies; the scale record stays the
+// layer's own while option 3 is on). False, with the copy left
 // as it is, when the layer holds no such record.
 bool UpdateViewRecordFromLayer(ObjectHandle layer, LayerViewRecord* current);
 bool UpdateViewSettingsFromLayer(ObjectHandle layer, ViewSettingsRecord* current);

@@ -121,10 +121,17 @@ TEST_F(LayerViewsTest, UnifiedViewShowsDesignLayersThroughTheSourceLayer) {
   ASSERT_NE(state, nullptr);
   state->fOn = true;
   state->fSourceLayer = source;
+  state->fOptions[kUnifiedOptionSameScaleOnly] = 0;
 
   LoadLayerViewState(design, false);
   EXPECT_EQ(gCurrentLayerViewRecord.fScale, 4);
   EXPECT_EQ(gCurrentViewSettings.fProjection, kProjectionPerspective);
+  // With option 3 each layer keeps its scale; the view is still shared.
+  state->fOptions[kUnifiedOptionSameScaleOnly] = 1;
+  LoadLayerViewState(design, false);
+  EXPECT_EQ(gCurrentLayerViewRecord.fScale, 8);
+  EXPECT_EQ(gCurrentViewSettings.fProjection, kProjectionPerspective);
+  state->fOptions[kUnifiedOptionSameScaleOnly] = 0;
   LoadLayerViewState(sheet, false);  // sheet layers keep their own view
   EXPECT_EQ(gCurrentLayerViewRecord.fScale, 1);
   EXPECT_EQ(gCurrentViewSettings.fProjection, kProjectionTopPlan);
