@@ -4,6 +4,7 @@
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+#include "model/objects/Walkers.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,58 @@ TEST(ArcObjectTest, RefusesInvalidArcsAndOtherNodes) {
   ArcGeometry out;
   EXPECT_FALSE(GetArcObjectDefinition(line.h, &out));
   EXPECT_TRUE(GetArcObjectBounds(line.h, true).IsEmpty());
+}
+
+bool HasMarkerRecord(ObjectHandle h) {
+  ObjectHandle found = nullptr;
+  return FindObjectOfTypeInList(GetNodeAuxList(h), &found, kMarkerRecordNode);
+}
+
+// Bringing an arc node in step with a new arc drops the marker record that
+// a full circle cannot show; the tool settings decide instead once present.
+TEST(ArcObjectTest, UpdatedFullCirclesLoseTheirMarkerRecord) {
+  ArcGeometry circle, quarter;
+  ASSERT_TRUE(circle.SetByCenterRadiusAngles(WorldPt(1, 1), 2, 0, 2 * kPi));
+  ASSERT_TRUE(circle.IsFullCircle());
+  ASSERT_TRUE(quarter.SetByCenterRadiusAngles(WorldPt(1, 1), 2, 0, kPi / 2));
+  static int hookCalls = 0;
+  struct Case {
+    const char* what;
+    const ArcGeometry* before;  // set first, with update
+    const ArcGeometry* arc;
+    bool update;
+    bool toolSettings;
+    bool keepsRecord;
+  } cases[] = {
+      {"full circle", nullptr, &circle, true, false, false},
+      {"quarter arc", nullptr, &quarter, true, false, true},
+      {"arc redefined as a full circle", &quarter, &circle, true, false, false},
+      {"full circle without update", nullptr, &circle, false, false, true},
+      {"full circle, the tool settings decide", nullptr, &circle, true, true, true},
+  };
+  for (const Case& c : cases) {
+    hookCalls = 0;
+    void (*drop)(ObjectHandle) = [](ObjectHandle) { ++hookCalls; };
+    ArcObjectHooks().dropRedundantMarkerRecord = c.toolSettings ? drop : nullptr;
+    ObjectHandle arc = nullptr, record = nullptr;
+    NewObjectNode(158, kArcNode, false, &arc);
+    NewObjectNode(60, kMarkerRecordNode, false, &record);
+    ASSERT_TRUE(arc && record);
+    ASSERT_TRUE(InsertObject(record, kInsertFirstAttached, arc));
+    if (c.before) {
+      ASSERT_TRUE(SetArcObjectDefinition(arc, *c.before, true)) << c.what;
+    }
+    ASSERT_TRUE(SetArcObjectDefinition(arc, *c.arc, c.update)) << c.what;
+    EXPECT_EQ(HasMarkerRecord(arc), c.keepsRecord) << c.what;
+    EXPECT_EQ(hookCalls, c.toolSettings ? 1 : 0) << c.what;
+    if (c.update) {
+      WorldRect stored;
+      ASSERT_TRUE(GetNodeBounds(arc, &stored));
+      ExpectRect(stored, c.arc->GetExtentBounds(true));
+    }
+    DisposeObjectTree(arc);
+  }
+  ArcObjectHooks() = TArcObjectHooks{};
 }
 
 }  // namespace

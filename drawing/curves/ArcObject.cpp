@@ -1,6 +1,8 @@
 #include "drawing/curves/ArcObject.h"
 
 #include "model/objects/ArcPolyline.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/Walkers.h"
 
 namespace {
 
@@ -11,13 +13,34 @@ char* ArcBytes(ObjectHandle node) {
   return n ? reinterpret_cast<char*>(n) + kArcGeometryOffset : nullptr;
 }
 
+// After the arc was set: markers on a full circle carry nothing.
+void DropRedundantMarkerRecord(ObjectHandle arcNode, const ArcGeometry& arc) {
+  if (auto drop = ArcObjectHooks().dropRedundantMarkerRecord) {
+    drop(arcNode);
+    return;
+  }
+  if (!arc.IsFullCircle()) return;
+  ObjectHandle record = nullptr;
+  if (!FindObjectOfTypeInList(GetNodeAuxList(arcNode), &record, kMarkerRecordNode)) return;
+  UnlinkObject(record);
+  DisposeObjectNode(record);
+}
+
 }  // namespace
+
+TArcObjectHooks& ArcObjectHooks() {
+  static TArcObjectHooks hooks;
+  return hooks;
+}
 
 bool SetArcObjectDefinition(ObjectHandle arcNode, const ArcGeometry& arc, bool update) {
   char* bytes = ArcBytes(arcNode);
   if (!bytes || !arc.IsValid()) return false;
   arc.Store(bytes);
-  if (update) StoreNodeBounds(arcNode, arc.GetExtentBounds(true));
+  if (update) {
+    DropRedundantMarkerRecord(arcNode, arc);
+    StoreNodeBounds(arcNode, arc.GetExtentBounds(true));
+  }
   return true;
 }
 

@@ -8,9 +8,21 @@
 
 constexpr long kArcGeometryOffset = 92;
 
-// Copies a valid arc into an arc node; with `update` the stored bounds are
-// recomputed from it. False, and nothing changed, for an arc that is not
-// valid or a node that is not an arc node large enough for the record.
+// Calls into the tool settings that arc objects need. An entry left null
+// means the tool settings are not present; the answer noted beside it holds.
+struct TArcObjectHooks {
+  // Drops the object's marker record where it carries nothing: markers equal
+  // to the defaults, or any markers on a full circle (null: a full circle
+  // loses its marker record, any other arc keeps it).
+  void (*dropRedundantMarkerRecord)(ObjectHandle object) = nullptr;
+};
+TArcObjectHooks& ArcObjectHooks();
+
+// Copies a valid arc into an arc node. With `update` the node is brought in
+// step with the new arc: its marker record is dropped where it is redundant
+// (see TArcObjectHooks), then the stored bounds are recomputed. False, and
+// nothing changed, for an arc that is not valid or a node that is not an arc
+// node large enough for the record.
 bool SetArcObjectDefinition(ObjectHandle arcNode, const ArcGeometry& arc, bool update);
 // The arc stored in an arc node; false for any other node.
 bool GetArcObjectDefinition(ObjectHandle arcNode, ArcGeometry* out);

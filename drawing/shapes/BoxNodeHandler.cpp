@@ -1,5 +1,7 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -78,9 +80,44 @@ void TRectangularObjectHandler::GetCorners(WorldQuad* out, const TransformMatrix
     for (WorldPt& p : out->corner) TransformPoint2D(WorldPt(p), *transform, p);
 }
 
+namespace {
+
+// A box shown turned by the plan rotation or projected from its working plane
+// has no edge along the view's axes, whatever its direction.
+bool IsSeenTurnedOrProjected(ObjectHandle box) {
+  return IsPlanRotationActive() || ObjectNeedsPlanarProjection(box);
+}
+
+// A point of the box's plane in the view plane when the plane is not
+// projected: its plane's mapping, or the plan rotation alone for the screen
+// plane (and for a plane that cannot be placed).
+void MapUnprojectedPointToView(int32_t planarRef, WorldPt& p) {
+  if (planarRef == 0 || !PlanarPointToScreenPoint(planarRef, p)) PlanRotationTransformPoint(p);
+}
+
+// The bounds of a circle of the reference's plane projected into the view,
+// for the projections that map the plane affinely (orthogonal and top/plan):
+// the circle becomes an ellipse whose half-extent along each view axis is the
+// radius times the length of that axis's row of the mapping. False for the
+// other projections or a plane that cannot be placed.
+bool ProjectedCircleBounds(int32_t planarRef, const WorldPt& center, double radius, WorldRect* out) {
+  const int16_t projection = gCurrentViewSettings.fProjection;
+  if (projection != kProjectionOrthogonal && projection != kProjectionTopPlan) return false;
+  WorldPt c = center, ex(center.x + 1, center.y), ey(center.x, center.y + 1);
+  if (!PlanarPointToScreenPoint(planarRef, c) || !PlanarPointToScreenPoint(planarRef, ex) ||
+      !PlanarPointToScreenPoint(planarRef, ey))
+    return false;
+  const WorldPt dx = ex - c, dy = ey - c;  // images of the plane's unit axes
+  const double halfX = radius * std::hypot(dx.x, dy.x), halfY = radius * std::hypot(dx.y, dy.y);
+  *out = WorldRect(c.y + halfY, c.x - halfX, c.y - halfY, c.x + halfX);
+  return true;
+}
+
+}  // namespace
+
 bool TRectangularObjectHandler::IsAxisAligned(const TransformMatrix* transform) const {
   WorldPt d;
-  if (!GetRotBoxDirection(&d)) return false;
+  if (!fBox || IsSeenTurnedOrProjected(fBox) || !GetRotBoxDirection(&d)) return false;
   if (transform) RotationTimesVector2D(WorldPt(d), *transform, d);
   return std::fabs(d.y) <= 8.7e-11;
 }
@@ -88,15 +125,27 @@ bool TRectangularObjectHandler::IsAxisAligned(const TransformMatrix* transform) 
 void TRectangularObjectHandler::RecalculateBounds() {
   if (!fBox) return;
   NodeRecord* n = NodeOf(fBox);
-  if (!fChanged && n->fPlanarRef == 0) return;
+  const int32_t ref = n->fPlanarRef;
+  // Unchanged boxes in the plain, unturned screen plane keep their bounds.
+  if (!fChanged && !IsPlanRotationActive() && ref == 0) return;
+  const bool projected = ObjectNeedsPlanarProjection(fBox);
+  const bool circle = n->fType == kOvalNode && IsCircle(fBox);
+  const double radius = std::fabs(GetRotBoxWidth()) / 2;
   WorldQuad quad;
   GetCorners(&quad);
   WorldRect r;
-  if (n->fType == kOvalNode && IsCircle(fBox)) {
-    const WorldPt c = quad.Center();
-    const double radius = std::fabs(GetRotBoxWidth()) / 2;
+  if (circle && !projected) {
+    // A circle stays a circle when turned: the square about its mapped centre.
+    WorldPt c = quad.Center();
+    MapUnprojectedPointToView(ref, c);
     r = WorldRect(c.y + radius, c.x - radius, c.y - radius, c.x + radius);
+  } else if (circle && ProjectedCircleBounds(ref, quad.Center(), radius, &r)) {
+    // The exact bounds of the ellipse the circle projects to.
   } else {
+    if (projected)
+      PlanarRectToScreenPoints(ref, quad.corner);
+    else
+      for (WorldPt& p : quad.corner) PlanRotationTransformPoint(p);
     for (const WorldPt& p : quad.corner) r.UniteWithPoint(p);
   }
   StoreNodeBounds(fBox, r);

@@ -66,14 +66,21 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
 
   // The width edge is horizontal: the direction, mapped through the
   // transform's axis rows when one is given, has a y component within
-  // 8.7e-11 of 0. False without a node.
+  // 8.7e-11 of 0. False without a node, while the plan rotation is on and
+  // when the box's working plane needs the projection: the box is not seen
+  // along the view's axes then.
   bool IsAxisAligned(const TransformMatrix* transform = nullptr) const;
 
   bool GetChangedFlag() const { return fChanged; }
   void SetChangedFlag(bool changed) { fChanged = changed; }
 
-  // Stores the bounds of the corners when the box changed or the node lies in
-  // a working plane; ovals that are circles get the bounds of the circle.
+  // Stores the box's bounds as seen in the view plane when the box changed,
+  // the plan rotation is on or the node lies in a working plane: the corners
+  // projected from the working plane when it needs the projection, else
+  // turned by the plan rotation. A circle that is not projected gets the
+  // square about its mapped centre; a projected one, in the orthogonal or
+  // top/plan projection, the bounds of the ellipse it projects to. Otherwise
+  // the stored bounds stand.
   void RecalculateBounds() override;
 
   // The graphic object operations. Reset and PickTest answer false (boxes

@@ -2,6 +2,8 @@
 
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/OffsetFunctions.h"
@@ -10,6 +12,7 @@
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectTestSupport.h"
 #include "modeling/segmentation/HandlerFunctions.h"
 
 #include <gtest/gtest.h>
@@ -526,6 +529,129 @@ TEST_F(BoxDrawTest, DrawFramesTheOutlineOnTheCurrentPad) {
   pad_.calls.clear();
   TBoxNodeHandler(line.h).Draw();
   EXPECT_TRUE(pad_.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A document window whose view is turned about z by `degrees` and moved by
+// (10, 0), with the plan rotation switched on or off; the view and the switch
+// are put back at the end.
+class TurnedView {
+ public:
+  TurnedView(double degrees, bool planRotation) : rotation_(planRotation) {
+    const double a = degrees * std::numbers::pi / 180;
+    double* m = gCurrentViewSettings.fViewMatrix.m;
+    m[0] = std::cos(a), m[1] = std::sin(a), m[3] = -std::sin(a), m[4] = std::cos(a);
+    m[9] = 10, m[10] = 0;
+  }
+  ~TurnedView() { gCurrentViewSettings = saved_; }
+
+ private:
+  objtest::TestDocument doc_{1};  // the plan rotation is a window's switch
+  ViewSettingsRecord saved_ = gCurrentViewSettings;
+  TPlanRotationSwitchSaver rotation_;
+};
+
+// Planar references: 0 the screen plane, 7 a layer's plane (seen without
+// projection in the top/plan view), -1 a plane that is always projected.
+TEST(BoxViewPlaneTest, AxisAlignedOnlyWhenSeenUnturnedAndUnprojected) {
+  struct Case {
+    const char* what;
+    WorldPt direction;
+    bool planRotation;
+    int32_t planarRef;
+    bool aligned;
+  } cases[] = {
+      {"horizontal in the screen plane", WorldPt(1, 0), false, 0, true},
+      {"horizontal in a layer plane", WorldPt(1, 0), false, 7, true},
+      {"horizontal, plan turned", WorldPt(1, 0), true, 0, false},
+      {"horizontal, projected plane", WorldPt(1, 0), false, -1, false},
+      {"tilted", WorldPt(1, 1), false, 0, false},
+  };
+  for (int type : {kRectNode, kOvalNode, kRoundRectNode}) {
+    for (const Case& c : cases) {
+      TurnedView view(0, c.planRotation);
+      BoxNode node(type);
+      TRectangularObjectHandler handler(node.h, type);
+      SetBox(handler, WorldPt(1, 1), c.direction, 4, 2);
+      NodeOf(node.h)->fPlanarRef = c.planarRef;
+      EXPECT_EQ(handler.IsAxisAligned(), c.aligned) << c.what << ", type " << type;
+      EXPECT_EQ(AttributeHooks().isBoxAxisAligned ? AttributeHooks().isBoxAxisAligned(node.h) : c.aligned,
+                c.aligned)
+          << c.what << ", type " << type;
+    }
+  }
+}
+
+TEST(BoxViewPlaneTest, RecalculatedBoundsAreSeenInTheView) {
+  const double s = std::sqrt(0.5);
+  // A box at (1, 1) of 4 by 2 has corners (1, 1), (5, 1), (1, 3), (5, 3). A
+  // view turned a quarter turn shows (x, y) at (10 - y, x). A circle of
+  // diameter 2 at (1, 1) has its centre (2, 2) at (10, 2 sqrt 2) in a view
+  // turned 45 degrees.
+  const WorldRect untouched(100, 100, 99, 101);
+  struct Case {
+    const char* what;
+    int type;
+    double size;  // width; the height is half of it except for circles
+    double degrees;
+    bool planRotation;
+    int32_t planarRef;
+    WorldRect expected;
+  } cases[] = {
+      {"rectangle, plan turned", kRectNode, 4, 90, true, 0, WorldRect(5, 7, 1, 9)},
+      {"rounded rectangle, plan turned", kRoundRectNode, 4, 90, true, 0, WorldRect(5, 7, 1, 9)},
+      {"ellipse, plan turned", kOvalNode, 4, 90, true, 0, WorldRect(5, 7, 1, 9)},
+      {"rectangle in a layer plane, plan turned", kRectNode, 4, 90, true, 7, WorldRect(5, 7, 1, 9)},
+      {"rectangle, projected plane", kRectNode, 4, 90, false, -1, WorldRect(5, 7, 1, 9)},
+      {"rounded rectangle, projected plane", kRoundRectNode, 4, 90, false, -1, WorldRect(5, 7, 1, 9)},
+      // A circle keeps its size: not the bounds of its turned box.
+      {"circle, plan turned", kOvalNode, 2, 45, true, 0, WorldRect(2 / s + 1, 9, 2 / s - 1, 11)},
+      {"circle, projected plane", kOvalNode, 2, 45, false, -1, WorldRect(2 / s + 1, 9, 2 / s - 1, 11)},
+      // Layer planes in the top/plan view with the plan not turned: the box
+      // as it lies.
+      {"rectangle in a layer plane", kRectNode, 4, 90, false, 7, WorldRect(3, 1, 1, 5)},
+      // Nothing changed, plan not turned, screen plane: the bounds stand.
+      {"unchanged in the screen plane", kRectNode, 4, 90, false, 0, untouched},
+  };
+  for (const Case& c : cases) {
+    TurnedView view(c.degrees, c.planRotation);
+    BoxNode node(c.type);
+    {
+      TRectangularObjectHandler writer(node.h, c.type);
+      SetBox(writer, WorldPt(1, 1), WorldPt(1, 0), c.size, c.type == kOvalNode && c.size == 2 ? 2 : c.size / 2);
+    }
+    NodeOf(node.h)->fPlanarRef = c.planarRef;
+    StoreNodeBounds(node.h, untouched);
+    TRectangularObjectHandler handler(node.h, c.type);  // its changed flag is clear
+    handler.RecalculateBounds();
+    const WorldRect r = BoundsOf(node.h);
+    EXPECT_NEAR(r.top, c.expected.top, 1e-9) << c.what;
+    EXPECT_NEAR(r.left, c.expected.left, 1e-9) << c.what;
+    EXPECT_NEAR(r.bottom, c.expected.bottom, 1e-9) << c.what;
+    EXPECT_NEAR(r.right, c.expected.right, 1e-9) << c.what;
+  }
+}
+
+TEST(BoxViewPlaneTest, RoundRectOutlineInATurnedPlanFollowsTheBoxNotTheViewBounds) {
+  TurnedView view(90, true);
+  BoxNode node(kRoundRectNode);
+  TRBoxNodeHandler handler(node.h);
+  SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 10, 6);
+  double dh = 2, dw = 2;
+  handler.SetCornerDiameters(&dh, &dw);
+  handler.RecalculateBounds();
+  const WorldRect seen = BoundsOf(node.h);
+  ExpectRect(seen, 20, -6, 10, 0, "view bounds");
+  RoundRectVertexIterator it;
+  TRBoxNodeHandler::GetOutlineIterator(&it, seen, WorldPt(dw, dh), node.h);
+  ASSERT_EQ(it.count, 20);
+  WorldRect outline;
+  for (; it.step < it.count; NextRoundRectVertex(&it)) outline.UniteWithPoint(GetRoundRectVertexPoint(it));
+  // The outline lies in the box's own plane: x 10..20, y 10..16.
+  ExpectRect(outline, 16, 10, 10, 20, "outline");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "model/objects/TypedCreators.h"
 
 #include "drawing/curves/ArcObject.h"
-#include "drawing/engine/PlanRotation.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
@@ -51,20 +50,6 @@ int32_t ResolveClass(int32_t classRef) {
 
 void ApplyCurrentMarkers(ObjectHandle h) {
   if (auto apply = CreationHooks().applyCurrentMarkers) apply(h);
-}
-
-// After an arc was set: markers on a full circle carry nothing.
-void DropRedundantMarkers(ObjectHandle arc) {
-  if (auto drop = CreationHooks().dropRedundantMarkerRecord) {
-    drop(arc);
-    return;
-  }
-  ArcGeometry geometry;
-  if (!GetArcObjectDefinition(arc, &geometry) || !geometry.IsFullCircle()) return;
-  ObjectHandle record = nullptr;
-  if (!FindObjectOfTypeInList(GetNodeAuxList(arc), &record, kMarkerRecordNode)) return;
-  UnlinkObject(record);
-  DisposeObjectNode(record);
 }
 
 // Inserts a new object at the end of the active container and fits it to
@@ -119,37 +104,6 @@ void CornerDiameters(const BoxSpec& box, double* alongWidth, double* alongHeight
   if (proportional && proportional()) *alongWidth = *alongHeight = std::min(*alongWidth, *alongHeight);
 }
 
-// The stored bounds of a box seen in the view plane: with the plan rotation
-// on, or a working plane that needs the projection, the corners are mapped
-// there (a circle keeps its radius about its mapped centre). Without either
-// the handler's own bounds stand.
-void StoreBoxViewBounds(TRectangularObjectHandler& handler, int type) {
-  ObjectHandle h = handler.Object();
-  const NodeRecord* n = NodeOf(h);
-  if (!n) return;
-  const int32_t ref = n->fPlanarRef;
-  const bool projected = ObjectNeedsPlanarProjection(h);
-  if (!projected && !IsPlanRotationActive()) return;
-  auto toView = [&](WorldPt& p) {
-    if (ref == 0 || !PlanarPointToScreenPoint(ref, p)) PlanRotationTransformPoint(p);
-  };
-  WorldQuad quad;
-  handler.GetCorners(&quad);
-  WorldRect r;
-  if (type == kOvalNode && IsCircle(h) && !projected) {
-    WorldPt c((quad.corner[0].x + quad.corner[3].x) / 2, (quad.corner[0].y + quad.corner[3].y) / 2);
-    toView(c);
-    const double radius = std::fabs(handler.GetRotBoxWidth()) / 2;
-    r = WorldRect(c.y + radius, c.x - radius, c.y - radius, c.x + radius);
-  } else {
-    for (WorldPt p : quad.corner) {
-      toView(p);
-      r.UniteWithPoint(p);
-    }
-  }
-  StoreNodeBounds(h, r);
-}
-
 void CreateBox(ObjectHandle* out, const BoxSpec& box, int32_t classRef, bool insert, bool planar, bool selected) {
   if (!out) return;
   *out = nullptr;
@@ -173,7 +127,6 @@ void CreateBox(ObjectHandle* out, const BoxSpec& box, int32_t classRef, bool ins
   if (planar) {
     handler.SetChangedFlag(true);
     handler.RecalculateBounds();
-    StoreBoxViewBounds(handler, type);
   } else {
     WorldRect r;
     r.SetCorners(box.origin, WorldPt(box.origin.x + box.width, box.origin.y + box.height));
@@ -322,7 +275,6 @@ void CreateArcObjectDefined(ObjectHandle* out, bool insert, const ArcGeometry& a
   CreateArcObject(&h, false);
   if (!h) return;
   SetArcObjectDefinition(h, arc, true);
-  DropRedundantMarkers(h);
   if (insert && !InsertNewObject(&h)) return;
   *out = h;
 }
@@ -370,7 +322,6 @@ void CreateArcFromBox(ObjectHandle* out, int quadrant, const WorldRect& box, boo
       DisposeObjectNode(made);
       return;
     }
-    DropRedundantMarkers(made);
   } else {
     made = CreateArcPolylineWithDefaults(ellipse, start, quarter, true, false);
     if (!made) return;

@@ -60,10 +60,6 @@ struct TCreationHooks {
   void (*applyCurrentMarkers)(ObjectHandle object) = nullptr;
   // Tool settings: the marker update of a new polygon (null: nothing).
   void (*updateNewObjectMarkers)(ObjectHandle object) = nullptr;
-  // Tool settings: drop an arc's marker record where it is redundant, after
-  // its arc was set (null: a full circle loses its marker record, any other
-  // arc keeps it).
-  void (*dropRedundantMarkerRecord)(ObjectHandle object) = nullptr;
   // Drawing engine: fit a newly inserted object to the plane of the container
   // it went into (null: nothing).
   void (*getContainerPlanarTransform)(ObjectHandle object) = &AssignPlanarRefForInsertedObject;
@@ -92,10 +88,9 @@ bool CreateLineObjectFlagged(ObjectHandle* out, const WorldPt& start, const Worl
 bool CreateLineObjectInserted(ObjectHandle* out, const WorldPt& start, const WorldPt& end);
 
 // Rotated boxes: origin corner, direction of the width edge, width and
-// height. With `planar` the stored bounds are recalculated from the box: its
-// corners mapped into the view plane (plan rotation, or the projection of
-// its working plane), a circle's centre mapped with its radius kept; else
-// they are the rectangle from the origin over width and height.
+// height. With `planar` the box handler recalculates the stored bounds as
+// the view shows the box (TRectangularObjectHandler::RecalculateBounds);
+// else they are the rectangle from the origin over width and height.
 void CreateRectObject(ObjectHandle* out, const WorldPt& origin, const WorldPt& direction, double width,
                       double height, int32_t classRef, bool insert, bool planar, bool selected);
 void CreateOvalObject(ObjectHandle* out, const WorldPt& origin, const WorldPt& direction, double width,

@@ -41,6 +41,7 @@ class TypedCreatorsTest : public attrtest::AttributeTest {
   void TearDown() override {
     for (ObjectHandle h : free_) DisposeObjectTree(h);
     CreationHooks() = TCreationHooks{};
+    ArcObjectHooks() = TArcObjectHooks{};
     AttributeTest::TearDown();
   }
   // A new object that stays free: disposed at the end of the test.
@@ -593,7 +594,7 @@ TEST_F(TypedCreatorsTest, FullCirclesLoseTheirMarkerRecord) {
   for (const Case& c : cases) {
     customDrops = 0;
     void (*drop)(ObjectHandle) = [](ObjectHandle) { ++customDrops; };
-    CreationHooks().dropRedundantMarkerRecord = c.customDrop ? drop : nullptr;
+    ArcObjectHooks().dropRedundantMarkerRecord = c.customDrop ? drop : nullptr;
     ObjectHandle h = nullptr;
     CreateArcObjectDefined(&h, true, *c.arc);
     ASSERT_NE(h, nullptr) << c.what;
@@ -872,6 +873,40 @@ TEST_F(TypedCreatorsTest, RoundRectPolylineFollowsTheOutline) {
   SetMemoryBudget(budget);
   ClearMemErrorFlag();
   EXPECT_EQ(GetBytesInUse(), inUse);
+}
+
+// In a turned plan the rounded rectangle's view bounds are turned, but its
+// outline stays in its own plane and the polyline is seen where the rounded
+// rectangle is.
+TEST_F(TypedCreatorsTest, RoundRectPolylineInATurnedPlanStaysInTheBoxsPlane) {
+  TestDocument doc(1);
+  WriteNodeField(doc.layers[0], kLayerKindOffset, int16_t(2));  // the screen plane
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  double* m = gCurrentViewSettings.fViewMatrix.m;
+  m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0;  // (x, y) shows at (-y, x)
+  SetPlanRotationActive(true);
+  ObjectHandle rrect = nullptr;
+  CreateRoundRectObject(&rrect, WorldPt(10, 10), WorldPt(1, 0), 10, 6, kActiveClass, false, true, true, 2, 2, false);
+  ASSERT_NE(Keep(rrect), nullptr);
+  WorldRect seen;
+  ASSERT_TRUE(GetNodeBounds(rrect, &seen));
+  EXPECT_TRUE(seen.IsNearlyEqual(WorldRect(20, -16, 10, -10)));
+  ObjectHandle h = Keep(CreateRoundRectPolyline(rrect, seen, WorldPt(2, 2), true));
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(GetPolylineVertexCount(h), 20);
+  WorldRect plane;
+  for (int i = 0; i < 20; ++i) {
+    PolylineVertex v;
+    ASSERT_TRUE(GetPolylineVertex(h, i, &v));
+    plane.UniteWithPoint(v.point);
+  }
+  EXPECT_TRUE(plane.IsNearlyEqual(WorldRect(16, 10, 10, 20)));
+  WorldRect bounds;
+  ASSERT_TRUE(GetNodeBounds(h, &bounds));
+  EXPECT_TRUE(bounds.IsNearlyEqual(seen)) << bounds.top << " " << bounds.left << " " << bounds.bottom << " "
+                                          << bounds.right;
+  SetPlanRotationActive(false);
+  gCurrentViewSettings = savedView;
 }
 
 // ---------------------------------------------------------------------------

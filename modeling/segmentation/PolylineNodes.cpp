@@ -1,5 +1,7 @@
 #include "modeling/segmentation/PolylineNodes.h"
 
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "foundation/memory/HandleMemory.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -13,6 +15,16 @@ int16_t StoredCount(ObjectHandle polyline) {
   int16_t count = 0;
   ReadNodeField(polyline, kPolylineCountOffset, &count);
   return count;
+}
+
+// A point of the plane of new objects as seen in the view plane: projected
+// when that plane needs it, else turned by the plan rotation.
+WorldPt SeenInView(const WorldPt& point) {
+  int32_t ref = 0;
+  GetPlanarRefForNewObject(nullptr, &ref);
+  WorldPt seen = point;
+  if (ref == 0 || !PlanarPointToScreenPoint(ref, seen)) PlanRotationTransformPoint(seen);
+  return seen;
 }
 
 }  // namespace
@@ -42,9 +54,11 @@ bool AddPolylineVertex(ObjectHandle polyline, const WorldPt& point, uint8_t kind
   WriteNodeField(polyline, kPolylineVerticesOffset + long(count) * kPolylineVertexSize, zeros);
   WriteNodeField(polyline, kPolylineCountOffset, int16_t(count + 1));
   SetPolylineVertex(polyline, count, point, kind, visible);
+  // The stored bounds are already in the view plane: only the new point is
+  // mapped there, so that earlier vertices are not mapped a second time.
   WorldRect bounds;
   GetNodeBounds(polyline, &bounds);
-  bounds.UniteWithPoint(point);
+  bounds.UniteWithPoint(SeenInView(point));
   SetObjectBounds(polyline, bounds, true);
   return true;
 }

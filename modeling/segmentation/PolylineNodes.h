@@ -23,6 +23,11 @@ constexpr int kMaxAddedPolylineVertices = 32766;
 bool SetPolylineVertex(ObjectHandle polyline, int index, const WorldPt& point, uint8_t kind, bool visible);
 
 // Grows the polyline by one vertex record and writes the new last vertex;
-// the stored bounds are widened by the point. False, and the node unchanged,
+// the stored bounds are widened by the point as seen in the view plane: the
+// point lies in the plane that new objects get (GetPlanarRefForNewObject)
+// and is projected from it when that plane needs the projection, else
+// turned by the plan rotation. An arc vertex is the corner where the
+// tangents of its arc meet, so the widened bounds hold the arc as well.
+// False, and the node unchanged,
 // for a null handle, another node type, a full count or a failed resize.
 bool AddPolylineVertex(ObjectHandle polyline, const WorldPt& point, uint8_t kind, bool visible);

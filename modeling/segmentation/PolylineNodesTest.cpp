@@ -1,12 +1,18 @@
 #include "modeling/segmentation/PolylineNodes.h"
 
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "foundation/memory/HandleMemory.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -86,6 +92,54 @@ TEST(PolylineNodesTest, CountStopsAt32766) {
   EXPECT_FALSE(AddPolylineVertex(p.h, WorldPt(2, 2), 0, true));
   EXPECT_EQ(GetPolylineVertexCount(p.h), 32766);
   EXPECT_EQ(GetNodeSize(p.h), size + kPolylineVertexSize);
+}
+
+// The vertices lie in the plane that new objects get; the stored bounds are
+// where the view shows them, each vertex mapped once.
+TEST(PolylineNodesTest, BoundsAreTheVerticesAsTheViewShowsThem) {
+  constexpr int32_t kLayerRef = 12;
+  static ObjectHandle layer = nullptr;
+  struct Case {
+    const char* what;
+    bool planRotation;
+    int16_t projection;
+    bool layerPlane;  // else the screen plane (a sheet layer is active)
+    WorldRect expected;
+  } cases[] = {
+      // (1, 1), (4, 1), (4, 3); a turned view shows (x, y) at (10 - y, x).
+      {"screen plane", false, kProjectionTopPlan, false, WorldRect(3, 1, 1, 4)},
+      {"screen plane, plan turned", true, kProjectionTopPlan, false, WorldRect(4, 7, 1, 9)},
+      {"layer plane in top/plan", false, kProjectionTopPlan, true, WorldRect(3, 1, 1, 4)},
+      {"layer plane in top/plan, plan turned", true, kProjectionTopPlan, true, WorldRect(4, 7, 1, 9)},
+      {"layer plane projected", false, kProjectionOrthogonal, true, WorldRect(4, 7, 1, 9)},
+  };
+  for (const Case& c : cases) {
+    objtest::TestDocument doc(1);  // the plan rotation is a window's switch
+    layer = doc.layers[0];
+    NodeOf(layer)->fRefNumber = kLayerRef;
+    WriteNodeField(layer, kLayerKindOffset, int16_t(c.layerPlane ? 1 : 2));
+    ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == kLayerRef ? layer : nullptr; };
+    const ViewSettingsRecord saved = gCurrentViewSettings;
+    double* m = gCurrentViewSettings.fViewMatrix.m;
+    m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0, m[9] = 10, m[10] = 0;
+    gCurrentViewSettings.fProjection = c.projection;
+    {
+      TPlanRotationSwitchSaver rotation(c.planRotation);
+      Polyline p;
+      for (WorldPt point : {WorldPt(1, 1), WorldPt(4, 1), WorldPt(4, 3)})
+        ASSERT_TRUE(AddPolylineVertex(p.h, point, 0, true)) << c.what;
+      PolylineVertex v;
+      ASSERT_TRUE(GetPolylineVertex(p.h, 2, &v));
+      EXPECT_EQ(v.point.x, 4) << c.what << ": the vertex itself stays in its plane";
+      EXPECT_EQ(v.point.y, 3) << c.what;
+      WorldRect b;
+      ASSERT_TRUE(GetNodeBounds(p.h, &b));
+      EXPECT_TRUE(b.IsNearlyEqual(c.expected))
+          << c.what << ": " << b.top << " " << b.left << " " << b.bottom << " " << b.right;
+    }
+    gCurrentViewSettings = saved;
+    ObjectModelHooks() = TObjectModelHooks{};
+  }
 }
 
 }  // namespace
