@@ -1,6 +1,6 @@
 #include "drawing/engine/SelectionHandles.h"
 
-#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/RedrawContext.h"
@@ -15,30 +15,19 @@ using Op = TRecordingDrawPad::Op;
 class SelectionHandlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gCurrentLayerViewRecord.fValues[0] = 1;  // h = x, v = -y
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
-    gRedrawContext = &context_;
     gSelectionGripRadius = 3;
     gEightSelectionHandles = true;
   }
   void TearDown() override {
-    gCurrentLayerViewRecord = savedRecord_;
-    gDrawableWorldRect = savedDrawable_;
-    gRedrawContext = savedContext_;
     gSelectionGripRadius = savedRadius_;
     gEightSelectionHandles = savedEight_;
     gPlanRotationPending = savedPending_;
   }
 
-  TRecordingDrawPad pad_;
-  TRedrawContext context_{&pad_};
+  TRecordingScreen screen_;
+  TRecordingDrawPad& pad_ = screen_.pad;
 
  private:
-  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
-  WorldRect savedDrawable_ = gDrawableWorldRect;
-  TRedrawContext* savedContext_ = gRedrawContext;
   int16_t savedRadius_ = gSelectionGripRadius;
   bool savedEight_ = gEightSelectionHandles;
   int32_t savedPending_ = gPlanRotationPending;

@@ -1,6 +1,6 @@
 #include "drawing/engine/WorldSegment.h"
 
-#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/objects/DrawableArea.h"
@@ -20,20 +20,12 @@ using Op = TRecordingDrawPad::Op;
 class WorldSegmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gCurrentLayerViewRecord.fValues[0] = 1;  // h = x, v = -y
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
-    gRedrawContext = &context_;
     gCurrentDrawing = &drawing_;
     gCurrentDocWindowIndex = 1;
     gOpenDocWindowCount = 1;
   }
   void TearDown() override {
     SetPlanRotationActive(false);
-    gCurrentLayerViewRecord = savedRecord_;
-    gDrawableWorldRect = savedDrawable_;
-    gRedrawContext = savedContext_;
     gCurrentDrawing = savedDrawing_;
     gCurrentDocWindowIndex = savedIndex_;
     gOpenDocWindowCount = savedCount_;
@@ -41,14 +33,11 @@ class WorldSegmentTest : public ::testing::Test {
     gPlanRotationPending = savedPending_;
   }
 
-  TRecordingDrawPad pad_;
-  TRedrawContext context_{&pad_};
+  TRecordingScreen screen_;
+  TRecordingDrawPad& pad_ = screen_.pad;
   TDrawingRecord drawing_;
 
  private:
-  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
-  WorldRect savedDrawable_ = gDrawableWorldRect;
-  TRedrawContext* savedContext_ = gRedrawContext;
   TDrawingRecord* savedDrawing_ = gCurrentDrawing;
   int16_t savedIndex_ = gCurrentDocWindowIndex;
   int16_t savedCount_ = gOpenDocWindowCount;

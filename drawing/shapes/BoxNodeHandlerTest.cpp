@@ -1,6 +1,6 @@
 #include "drawing/shapes/BoxNodeHandler.h"
 
-#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/ViewSettingsRecord.h"
@@ -474,26 +474,8 @@ namespace {
 // A screen that maps h = x, v = -y, with a recording pad.
 class BoxDrawTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gCurrentLayerViewRecord.fValues[0] = 1;
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
-    gRedrawContext = &context_;
-  }
-  void TearDown() override {
-    gCurrentLayerViewRecord = savedRecord_;
-    gDrawableWorldRect = savedDrawable_;
-    gRedrawContext = savedContext_;
-  }
-
-  TRecordingDrawPad pad_;
-  TRedrawContext context_{&pad_};
-
- private:
-  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
-  WorldRect savedDrawable_ = gDrawableWorldRect;
-  TRedrawContext* savedContext_ = gRedrawContext;
+  TRecordingScreen screen_;
+  TRecordingDrawPad& pad_ = screen_.pad;
 };
 
 TEST_F(BoxDrawTest, DrawFramesTheOutlineOnTheCurrentPad) {

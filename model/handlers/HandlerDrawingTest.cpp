@@ -1,6 +1,6 @@
 #include "model/handlers/HandlerDrawing.h"
 
-#include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/RenderState.h"
 #include "drawing/engine/ViewSettingsRecord.h"
@@ -24,27 +24,11 @@ class HandlerDrawingTest : public HandlerTest {
   void SetUp() override {
     HandlerTest::SetUp();
     HandlerServices() = THandlerServices{};
-    gCurrentLayerViewRecord.fValues[0] = 1;
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(100, -100, -100, 100);
-    gRedrawContext = &context_;
     gCurrentViewSettings = ViewSettingsRecord();
   }
-  void TearDown() override {
-    gCurrentLayerViewRecord = savedRecord_;
-    gDrawableWorldRect = savedDrawable_;
-    gRedrawContext = savedContext_;
-    HandlerTest::TearDown();
-  }
 
-  TRecordingDrawPad pad_;
-  TRedrawContext context_{&pad_};
-
- private:
-  LayerViewRecord savedRecord_ = gCurrentLayerViewRecord;
-  WorldRect savedDrawable_ = gDrawableWorldRect;
-  TRedrawContext* savedContext_ = gRedrawContext;
+  TRecordingScreen screen_;
+  TRecordingDrawPad& pad_ = screen_.pad;
 };
 
 TEST_F(HandlerDrawingTest, WireFrameNeedsLineStyleAndWeightExceptInRenderMode18) {
