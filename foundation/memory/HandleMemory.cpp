@@ -68,6 +68,15 @@ short SetHandleSizeChecked(Handle h, long size) {
 
 bool ResizeHandle(Handle h, long size) { return h && SetHandleSizeChecked(h, size) == noErr; }
 
+bool ResizeLockedHandle(Handle h, long size) {
+  if (!h) return false;
+  int8_t state = HGetState(h);
+  HUnlock(h);
+  bool ok = ResizeHandle(h, size);
+  HSetState(h, state);
+  return ok;
+}
+
 bool AppendHandleToHandle(Handle src, Handle dst) {
   if (!src || !dst) return false;
   if (HandAndHand(src, dst) == noErr) return true;

@@ -22,6 +22,9 @@ void DuplicateHandleInPlace(Handle* h);
 
 short SetHandleSizeChecked(Handle h, long size);
 bool ResizeHandle(Handle h, long size);
+// Resizes a handle that may be locked (object nodes are): the block may move,
+// so the lock is lifted for the resize and the former state put back.
+bool ResizeLockedHandle(Handle h, long size);
 bool AppendHandleToHandle(Handle src, Handle dst);
 bool AppendBytesToHandle(const void* src, Handle dst, long n);
 

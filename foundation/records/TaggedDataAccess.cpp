@@ -19,16 +19,6 @@ const char kFlattenFailure[] = "TaggedDataAccess::Flatten Failure\n";
 // around it must not overflow.
 constexpr uint64_t kMaxTableBytes = 0x7FFF0000u;
 
-// Resizes a record whose handle may be locked (object nodes are): the block
-// may move, so the lock is lifted for the resize and restored afterwards.
-bool ResizeRecord(Handle record, long size) {
-  int8_t state = HGetState(record);
-  HUnlock(record);
-  bool ok = ResizeHandle(record, size);
-  HSetState(record, state);
-  return ok;
-}
-
 // Lays the table out for the values in ascending key order.
 void WriteTable(Handle record, const std::map<uint16_t, TaggedValueCopy>& values) {
   char* table = *record + kTaggedRecordTableOffset;
@@ -144,7 +134,7 @@ void TaggedDataAccess::Flatten() {
 
   Handle record = old;
   if (inPlace) {
-    if (!ResizeRecord(old, recordBytes)) throw TKVDataMapException(kFlattenFailure);
+    if (!ResizeLockedHandle(old, recordBytes)) throw TKVDataMapException(kFlattenFailure);
   } else {
     // The new record is complete before the old one goes, so a failure here
     // leaves the object's data as it was.

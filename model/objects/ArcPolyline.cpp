@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
 
-bool ResizeNode(ObjectHandle h, long size) {
-  int8_t state = HGetState(h);
-  HUnlock(h);
-  bool ok = ResizeHandle(h, size);
-  HSetState(h, state);
-  return ok;
-}
-
 void WriteVertex(ObjectHandle h, int index, WorldPt p, uint8_t flags, uint8_t kind) {
   if (auto inverse = ObjectModelHooks().planRotationInverseTransformPoint) inverse(&p);
   long at = kPolylineVerticesOffset + index * kPolylineVertexSize;
@@ -85,7 +77,7 @@ ObjectHandle CreateArcPolyline(const WorldRect& rect, double startAngle, double 
   int segments = int(std::clamp(rounded, -32767.0, 32767.0));
   const bool fullCircle = IsNearlyEqual(sweep, kFullTurn);
   int count = fullCircle ? segments : (segments == 0 ? 4 : segments + 3);
-  if (count < 1 || !ResizeNode(h, kPolylineVerticesOffset + count * kPolylineVertexSize)) {
+  if (count < 1 || !ResizeLockedHandle(h, kPolylineVerticesOffset + count * kPolylineVertexSize)) {
     DisposeObjectNode(h);
     return nullptr;
   }

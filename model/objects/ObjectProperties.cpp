@@ -159,16 +159,6 @@ bool SetKeyedEntry(ObjectHandle record, int index, int16_t key, int32_t value) {
 
 namespace {
 
-// Resizes a node; object nodes stay locked, so the block is unlocked for the
-// resize (it may move) and its state put back.
-bool ResizeNode(ObjectHandle h, long size) {
-  int8_t state = HGetState(h);
-  HUnlock(h);
-  bool ok = ResizeHandle(h, size);
-  HSetState(h, state);
-  return ok;
-}
-
 // Removes entry `index`, moving the later ones down and shrinking the node.
 void RemoveKeyedEntryAt(ObjectHandle record, int index) {
   int count = GetKeyedEntryCount(record);
@@ -176,7 +166,7 @@ void RemoveKeyedEntryAt(ObjectHandle record, int index) {
   std::memmove(base + index * kKeyedEntrySize, base + (index + 1) * kKeyedEntrySize,
                size_t(count - index - 1) * kKeyedEntrySize);
   WriteNodeField(record, kKeyedCountOffset, int16_t(count - 1));
-  ResizeNode(record, kKeyedEntriesOffset + (count - 1) * kKeyedEntrySize);
+  ResizeLockedHandle(record, kKeyedEntriesOffset + (count - 1) * kKeyedEntrySize);
 }
 
 }  // namespace
@@ -204,7 +194,7 @@ bool AppendKeyedEntry(ObjectHandle record) {
   if (GetNodeType(record) != kKeyedAssociationNode) return false;
   int count = GetKeyedEntryCount(record);
   if (count >= 0x7FFF) return false;
-  if (!ResizeNode(record, kKeyedEntriesOffset + (count + 1) * kKeyedEntrySize)) return false;
+  if (!ResizeLockedHandle(record, kKeyedEntriesOffset + (count + 1) * kKeyedEntrySize)) return false;
   std::memset(*record + kKeyedEntriesOffset + count * kKeyedEntrySize, 0, kKeyedEntrySize);
   WriteNodeField(record, kKeyedCountOffset, int16_t(count + 1));
   return true;

@@ -44,11 +44,7 @@ bool AddPolylineVertex(ObjectHandle polyline, const WorldPt& point, uint8_t kind
   if (GetNodeType(polyline) != kPolylineNode) return false;
   const int16_t count = StoredCount(polyline);
   if (count < 0 || count >= kMaxAddedPolylineVertices) return false;
-  const int8_t state = HGetState(polyline);
-  HUnlock(polyline);
-  const bool grown = ResizeHandle(polyline, kPolylineVerticesOffset + (long(count) + 1) * kPolylineVertexSize);
-  HSetState(polyline, state);
-  if (!grown) return false;
+  if (!ResizeLockedHandle(polyline, kPolylineVerticesOffset + (long(count) + 1) * kPolylineVertexSize)) return false;
   // The new record starts zeroed, so that no stale bytes reach a document.
   const uint8_t zeros[kPolylineVertexSize] = {};
   WriteNodeField(polyline, kPolylineVerticesOffset + long(count) * kPolylineVertexSize, zeros);
