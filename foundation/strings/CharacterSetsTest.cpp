@@ -1,6 +1,7 @@
 #include "foundation/strings/CharacterSets.h"
 
 #include "host/system/SystemLocale.h"
+#include "host/system/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -50,18 +51,6 @@ std::string MacToWin(const std::string& s, bool plain = false) {
   out.resize(TranslateMacToWindows(s.data(), out.data(), s.size(), plain));
   return out;
 }
-
-class ScopedLocale {
- public:
-  explicit ScopedLocale(uint32_t id) {
-    SetSystemDefaultLocaleId(id);
-    SetSystemLocaleFlags();
-  }
-  ~ScopedLocale() {
-    SetSystemDefaultLocaleId(kWesternLocaleId);
-    SetSystemLocaleFlags();
-  }
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/strings/CharacterSets.h"
 #include "host/system/SystemLocale.h"
+#include "host/system/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ void ExpectText(const TXString& s, const std::string& text) {
   EXPECT_EQ(s.fLengthPrefixed[0], std::min<size_t>(text.size(), 255));
   EXPECT_GE(s.fCapacity, s.fLength + 2);
 }
-
-class ScopedLocale {
- public:
-  explicit ScopedLocale(uint32_t id) {
-    SetSystemDefaultLocaleId(id);
-    SetSystemLocaleFlags();
-  }
-  ~ScopedLocale() {
-    SetSystemDefaultLocaleId(kWesternLocaleId);
-    SetSystemLocaleFlags();
-  }
-};
 
 // Leaves no memory for checked allocations while it lives.
 class ScopedNoMemory {

@@ -11,19 +11,9 @@ using namespace objtest;
 
 namespace {
 
-using Pairs = std::vector<std::pair<int16_t, int32_t>>;
+using Pairs = KeyedEntries;
 
-Pairs EntriesOf(ObjectHandle owner) {
-  Pairs v;
-  ObjectHandle r = FindKeyedAssociationRecord(owner);
-  for (int i = 0; i < GetKeyedEntryCount(r); ++i) {
-    int16_t k;
-    int32_t val;
-    GetKeyedEntry(r, i, &k, &val);
-    v.push_back({k, val});
-  }
-  return v;
-}
+Pairs EntriesOf(ObjectHandle owner) { return KeyedEntriesOf(FindKeyedAssociationRecord(owner)); }
 
 TEST(AttachedRecords, KeyedAssociationRecords) {
   ObjectHandle owner = MakeLine();

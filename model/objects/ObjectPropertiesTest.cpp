@@ -199,17 +199,6 @@ ObjectHandle MakeKeyed(std::vector<std::pair<int16_t, int32_t>> entries, int16_t
   return r;
 }
 
-std::vector<std::pair<int16_t, int32_t>> Entries(ObjectHandle r) {
-  std::vector<std::pair<int16_t, int32_t>> v;
-  for (int i = 0; i < GetKeyedEntryCount(r); ++i) {
-    int16_t k;
-    int32_t val;
-    GetKeyedEntry(r, i, &k, &val);
-    v.push_back({k, val});
-  }
-  return v;
-}
-
 TEST_F(ObjectPropertiesTest, KeyedAssociations) {
   ObjectHandle obj = MakeLine();
   ObjectHandle rec = MakeKeyed({{5, 1}, {4, 2}, {5, 3}, {5, 1}, {8, 9}}, 5);
@@ -219,11 +208,11 @@ TEST_F(ObjectPropertiesTest, KeyedAssociations) {
   EXPECT_EQ(FindKeyedValue(nullptr, 5), 0);
 
   EXPECT_TRUE(RemoveObjectKeyedEntry(obj, 5, 1));  // the last matching entry
-  EXPECT_EQ(Entries(rec), (std::vector<std::pair<int16_t, int32_t>>{{5, 1}, {4, 2}, {5, 3}, {8, 9}}));
+  EXPECT_EQ(KeyedEntriesOf(rec), (std::vector<std::pair<int16_t, int32_t>>{{5, 1}, {4, 2}, {5, 3}, {8, 9}}));
   EXPECT_EQ(GetNodeSize(rec), kKeyedEntriesOffset + 4 * kKeyedEntrySize);
   EXPECT_FALSE(RemoveKeyedEntry(5, 2, rec));
   EXPECT_TRUE(RemoveKeyedEntries(5, rec));  // removes every one
-  EXPECT_EQ(Entries(rec), (std::vector<std::pair<int16_t, int32_t>>{{4, 2}, {8, 9}}));
+  EXPECT_EQ(KeyedEntriesOf(rec), (std::vector<std::pair<int16_t, int32_t>>{{4, 2}, {8, 9}}));
   EXPECT_FALSE(RemoveKeyedEntries(5, rec));
 
   ASSERT_TRUE(AppendKeyedEntry(rec));
@@ -241,7 +230,7 @@ TEST_F(ObjectPropertiesTest, KeyedCountsThatDoNotFitAreCut) {
   ObjectHandle tooMany = MakeKeyed({{1, 10}, {2, 20}}, 100);
   EXPECT_EQ(GetKeyedEntryCount(tooMany), 2);
   EXPECT_TRUE(RemoveKeyedEntry(2, 20, tooMany));
-  EXPECT_EQ(Entries(tooMany), (std::vector<std::pair<int16_t, int32_t>>{{1, 10}}));
+  EXPECT_EQ(KeyedEntriesOf(tooMany), (std::vector<std::pair<int16_t, int32_t>>{{1, 10}}));
   int16_t stored = 0;
   ReadNodeField(tooMany, kKeyedCountOffset, &stored);
   EXPECT_EQ(stored, 1);

@@ -8,6 +8,7 @@
 #include "model/objects/NodeCreation.h"
 #include "model/objects/NodeRecord.h"
 #include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,19 @@ inline std::vector<std::string> CheckTree(ObjectHandle root) {
 }
 
 // The handles of a list, in order.
+// The (key, value) entries of a keyed association record, in stored order.
+using KeyedEntries = std::vector<std::pair<int16_t, int32_t>>;
+inline KeyedEntries KeyedEntriesOf(ObjectHandle record) {
+  KeyedEntries v;
+  for (int i = 0; i < GetKeyedEntryCount(record); ++i) {
+    int16_t k;
+    int32_t val;
+    GetKeyedEntry(record, i, &k, &val);
+    v.push_back({k, val});
+  }
+  return v;
+}
+
 inline std::vector<ObjectHandle> ListOf(ObjectHandle first) {
   std::vector<ObjectHandle> v;
   for (ObjectHandle h = first; h; h = GetNodeNext(h)) v.push_back(h);
