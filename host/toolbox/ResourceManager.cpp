@@ -620,7 +620,7 @@ std::vector<uint8_t> EmptyResourceFile() {
 
 }  // namespace
 
-// --- file specifications ---------------------------------------------------
+// --- FSSpec records ---------------------------------------------------------
 
 static OSErr MakeSpec(std::string path, FSSpec* spec) {
   if (spec == nullptr) return SetErr(paramErr);

@@ -78,10 +78,10 @@ enum : int16_t {
 using ScriptCode = int16_t;
 constexpr ScriptCode smSystemScript = -1;
 
-// Makes a file specification from a full path given as a length-prefixed
+// Makes an FSSpec from a full path given as a length-prefixed
 // text (at most 255 characters). vRefNum and dirID must be 0: there are no
 // volumes or folder ids here. Returns noErr when the file exists, fnfErr when
-// only its folder exists (the specification is still filled, as needed to
+// only its folder exists (the FSSpec is still filled, as needed to
 // create the file), dirNFErr when the folder is missing, bdNamErr for an
 // empty name and paramErr for a null argument.
 OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param fileName, FSSpec* spec);

@@ -515,7 +515,7 @@ TEST_F(ResourceManagerTest, DisposedResourceHandleIsForgotten) {
   EXPECT_EQ(Contents(again), "first text");
 }
 
-TEST_F(ResourceManagerTest, FileSpecifications) {
+TEST_F(ResourceManagerTest, FSSpecRecords) {
   FSSpec spec;
   std::string missing = PathOf("missing.ziv");
   EXPECT_EQ(FSMakeFSSpec(0, 0, P(missing), &spec), fnfErr);
