@@ -2,6 +2,7 @@
 
 #include "drawing/engine/RenderState.h"
 #include "drawing/engine/ViewSettingsRecord.h"
+#include "foundation/memory/HandleMemory.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/filing/DrawingRecord.h"
@@ -31,20 +32,8 @@ struct DepthGuard {
 
 TDrawPad* CurrentPad() { return gRedrawContext ? gRedrawContext->Pad() : nullptr; }
 
-// Locks a polygon for the duration of a scope and restores its state.
-struct PolyLock {
-  PolyHandle poly;
-  int8_t state = 0;
-  explicit PolyLock(PolyHandle p) : poly(p && IsLiveHandle(p) ? p : nullptr) {
-    if (poly) {
-      state = HGetState(poly);
-      HLock(poly);
-    }
-  }
-  ~PolyLock() {
-    if (poly && IsLiveHandle(poly)) HSetState(poly, state);
-  }
-};
+// Polygons are locked for the duration of a scope, their state restored after.
+using PolyLock = THandleLocker;
 
 int32_t RoundLength(double x) {
   x = std::clamp(x, -2147483647.0, 2147483647.0);
@@ -366,9 +355,13 @@ void DashLengths(const TDashRecord& record, bool followsZoom, int16_t lineWeight
   for (int i = 0; i < count; ++i) out[i] = RoundLength(record.Length(i) * s * f);
 }
 
-void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption) {
+namespace {
+
+// Frames a polygon dashed: up to the group threshold through the runs, above
+// it as one group in a single call to the pad.
+template <class Poly>
+void FrameDashedPolygon(const Poly& poly, int points, uint16_t pen, uint32_t frameOption) {
   TDrawPad* pad = CurrentPad();
-  int points = PolyPointCount(poly);
   if (!pad || !gDocumentDashTable || points < 2) return;
   if (points <= kDashedPolyGroupThreshold) {
     FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
@@ -377,26 +370,20 @@ void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption) {
   int32_t lengths[kDashRecordMaxEntries];
   int count = 0;
   if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
-  PolyLock lock(poly);
   gRedrawContext->BeginGroup();
   pad->FrameDashedPoly(poly, lengths, count, frameOption);
   gRedrawContext->EndGroup();
 }
 
+}  // namespace
+
+void FrameDashedQDPoly(PolyHandle poly, uint16_t pen, uint32_t frameOption) {
+  PolyLock lock(poly);
+  FrameDashedPolygon(poly, PolyPointCount(poly), pen, frameOption);
+}
+
 void FrameDashedTKVPoly(const TKVPoly& poly, uint16_t pen, uint32_t frameOption) {
-  TDrawPad* pad = CurrentPad();
-  int points = poly.Count();
-  if (!pad || !gDocumentDashTable || points < 2) return;
-  if (points <= kDashedPolyGroupThreshold) {
-    FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
-    return;
-  }
-  int32_t lengths[kDashRecordMaxEntries];
-  int count = 0;
-  if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
-  gRedrawContext->BeginGroup();
-  pad->FrameDashedPoly(poly, lengths, count, frameOption);
-  gRedrawContext->EndGroup();
+  FrameDashedPolygon(poly, poly.Count(), pen, frameOption);
 }
 
 void FrameDashedPolyRuns(PolyHandle poly, const std::vector<TPolyRun>& runs, uint16_t pen, uint32_t frameOption) {
