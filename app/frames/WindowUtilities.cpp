@@ -1,0 +1,195 @@
+#include "app/frames/WindowUtilities.h"
+
+#include "app/frames/FrameView.h"
+#include "app/frames/MainFrame.h"
+#include "host/system/TextEncoding.h"
+#include "host/win/ControlBar.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVariant>
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+QWidget* RealParentOf(const QWidget* window, bool* fromProperty) {
+  const QVariant v = window->property(kRealParentProperty);
+  if (v.isValid()) {
+    if (auto* parent = qobject_cast<QWidget*>(v.value<QObject*>())) {
+      *fromProperty = true;
+      return parent;
+    }
+  }
+  *fromProperty = false;
+  return window->parentWidget();
+}
+
+}  // namespace
+
+void BeginModalState(QWidget* window) {
+  if (!window) return;
+  bool fromProperty = false;
+  QWidget* realParent = RealParentOf(window, &fromProperty);
+  ++gModalLevel;
+  if (realParent) realParent->setEnabled(false);
+  if (!window->isEnabled()) window->setEnabled(true);
+}
+
+void EndModalState(QWidget* window) {
+  if (!window) return;
+  bool fromProperty = false;
+  QWidget* realParent = RealParentOf(window, &fromProperty);
+  // Only what BeginModalState disabled is enabled again; no other window
+  // changes state.
+  if (realParent) realParent->setEnabled(true);
+  // An unbalanced end never takes the level below 0, where it would let
+  // guarded work run inside the next modal state.
+  if (gModalLevel > 0) --gModalLevel;
+}
+
+QWidget* GetThreadMainWindow() {
+  if (CMainFrame* frame = GetMainFrame()) return frame;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(w)) return w;
+  }
+  return nullptr;
+}
+
+QWidget* GetDialogOwnerWindow() {
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner) owner = GetThreadMainWindow();
+  if (!owner) return nullptr;
+  if (owner->objectName() == QLatin1String(kSplashWindowName)) owner = owner->parentWidget();
+  if (owner && hostwin::IsInFloatingControlBar(owner)) return GetThreadMainWindow();
+  return owner;
+}
+
+QWidget* GetTopLevelOwner(const QWidget* window, bool* isPopup) {
+  if (isPopup) *isPopup = false;
+  if (!window || window->isWindow()) return nullptr;
+  QWidget* top = window->window();
+  if (isPopup && top) *isPopup = top->windowType() != Qt::Window && top->windowType() != Qt::Widget;
+  return top;
+}
+
+namespace {
+QList<QWidget*> SearchedWindows(QWidget* parent) {
+  if (parent) return parent->findChildren<QWidget*>();
+  return QApplication::topLevelWidgets();
+}
+}  // namespace
+
+QWidget* CFindWnd::FindWindowByProperty(const char* name, const QVariant& value) {
+  if (!name) return nullptr;
+  for (QWidget* w : SearchedWindows(fParent)) {
+    const QVariant v = w->property(name);
+    if (v.isValid() && v == value) return w;
+  }
+  return nullptr;
+}
+
+QWidget* CFindWnd::FindWindowByTitle(const QString& text) {
+  for (QWidget* w : SearchedWindows(fParent)) {
+    if (w->windowTitle().left(512).compare(text, Qt::CaseInsensitive) == 0) return w;
+  }
+  return nullptr;
+}
+
+QWidget* CFindWnd::FindWindowByTitlePart(const QString& text) {
+  for (QWidget* w : SearchedWindows(fParent)) {
+    if (w->windowTitle().left(512).toLower().contains(text)) return w;
+  }
+  return nullptr;
+}
+
+void BeginViewSizeMove(QWidget* view) {
+  if (TFrameView* frameView = AsFrameView(view)) frameView->BeginViewSizeMove();
+}
+
+void EndViewSizeMove(QWidget* view) {
+  if (TFrameView* frameView = AsFrameView(view)) frameView->EndViewSizeMove();
+}
+
+uint8_t* GetGlobalUIStateRecord() {
+  static uint8_t record[kGlobalUIStateRecordSize] = {0,    0,    1,    0,    0,    0,    0,    0,    0xFF, 0xFF,
+                                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return record;
+}
+
+bool IsEmptyRect16(const Rect16& r) { return !(r.top < r.bottom && r.left < r.right); }
+
+int RectWidth16(const Rect16& r) { return int(r.right) - int(r.left); }
+
+int RectHeight16(const Rect16& r) { return int(r.bottom) - int(r.top); }
+
+int16_t Clamp16(int16_t value, int16_t low, int16_t high) {
+  if (value < low) return low;
+  return value < high ? value : high;
+}
+
+double TruncReal(double value) { return std::trunc(value); }
+
+bool TextDiffersIgnoringCase(const char* a, const char* b) {
+  if (!a || !b) return a != b;
+  return strcasecmp(a, b) != 0;
+}
+
+size_t ReadExactly(std::istream& in, void* buffer, size_t count) {
+  if (count == 0) return 0;
+  in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+  if (static_cast<size_t>(in.gcount()) != count) throw TArchiveException(TArchiveException::kEndOfFile);
+  return count;
+}
+
+QFont GetDefaultGuiFont() { return QApplication::font(); }
+
+bool GetDefaultGuiFontFace(char face[32]) {
+  if (!face) return false;
+  const QString family = GetDefaultGuiFont().family();
+  if (family.isEmpty()) return false;
+  const std::string windows = Utf8ToWindows1252(family.toStdString());
+  const size_t n = windows.size() < 31 ? windows.size() : 31;
+  std::memcpy(face, windows.data(), n);
+  face[n] = '\0';
+  return true;
+}
+
+void FreePaperList(TPaperList& list) {
+  list.ids.clear();
+  list.sizes.clear();
+  list.count = 0;
+}
+
+namespace {
+// Entries that both arrays hold, however large the count claims to be.
+size_t UsableEntries(const TPaperList& list) {
+  if (list.count <= 0) return 0;
+  return std::min({size_t(list.count), list.ids.size(), list.sizes.size()});
+}
+}  // namespace
+
+bool FindPaperSize(const TPaperList& list, int16_t id, int32_t& width, int32_t& height) {
+  for (size_t i = 0; i < UsableEntries(list); ++i) {
+    if (list.ids[i] == id) {
+      width = list.sizes[i].first;
+      height = list.sizes[i].second;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindPaperAtPoint(const TPaperList& list, int32_t x, int32_t y, int16_t& id) {
+  for (size_t i = 0; i < UsableEntries(list); ++i) {
+    const int64_t dx = int64_t(list.sizes[i].first) - x;
+    const int64_t dy = int64_t(list.sizes[i].second) - y;
+    if (dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4) {
+      id = list.ids[i];
+      return true;
+    }
+  }
+  return false;
+}
