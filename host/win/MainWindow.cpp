@@ -133,18 +133,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType() &&
       BelongsToThisWindow(watched)) {
     auto* key = static_cast<QKeyEvent*>(event);
+    const int combined = key->keyCombination().toCombined();
     if (type == QEvent::ShortcutOverride) {
       // The shortcut check comes first: a key the frame takes never reaches
-      // the shortcuts. Accepting the override sends the key press on.
+      // the shortcuts. Accepting the override sends the key press on. The
+      // check may be offered more than once for one press; the frame is
+      // asked only the first time.
+      if (fConsumedKey == combined) {
+        key->accept();
+        return true;
+      }
       fConsumedKey = 0;
       if (PreTranslateKey(key)) {
-        fConsumedKey = key->keyCombination().toCombined();
+        fConsumedKey = combined;
         key->accept();
         return true;
       }
       return false;
     }
-    const int combined = key->keyCombination().toCombined();
     if (fConsumedKey != 0) {
       const bool same = fConsumedKey == combined;
       fConsumedKey = 0;

@@ -7,6 +7,12 @@
 
 #include <cstdlib>
 
+// The font configuration library keeps its caches to the end of the process,
+// which the leak checker would report at the exit of every widget test.
+extern "C" __attribute__((used, visibility("default"))) inline const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}
+
 namespace hostwin::testing {
 
 inline QApplication& EnsureTestApplication() {
