@@ -1,13 +1,77 @@
-// Planora's entry point. Until the application shell exists the program opens
-// its resource files and reports what it found in them.
+// Planora's entry point: the window system, the load-time start-up phases and
+// systems, then the application object's initialisation and event loop.
 #include "app/ResourceReport.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/GlobalSystems.h"
+#include "app/startup/PlanoraApp.h"
+#include "app/startup/ShellAPI.h"
+#include "app/startup/ShellWindows.h"
+#include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
+#include "foundation/platform/ApplicationFiles.h"
+
+#include <QApplication>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  InitPlatformForStartup();
-  char folder[kApplicationPathBufferSize];
-  GetApplicationFolderPath(folder);
-  return RunResourceReport(folder, std::cout, std::cerr);
+namespace {
+
+void AlertForApplicationFiles(const std::string& message) {
+  ShowStartupMessage(TStartupMessageKind::kError, ExecutableString(128), message);
+}
+
+void QuitForApplicationFiles(int code) { ShellAPI::QuitApplication(code); }
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What needs no window: help, version and the resource report.
+  const TVXCommandLineInfo early = TVXCommandLineInfo::Parse(Arguments(argc, argv));
+  if (early.fShowHelp) {
+    std::cout << TVXCommandLineInfo::Usage();
+    return 0;
+  }
+  if (early.fShowVersion) {
+    std::cout << "Planora " << ProgramVersionText() << "\n";
+    return 0;
+  }
+  if (early.fResourceReport) {
+    InitPlatformForStartup();
+    char folder[kApplicationPathBufferSize];
+    GetApplicationFolderPath(folder);
+    return RunResourceReport(folder, std::cout, std::cerr);
+  }
+
+  QApplication qt(argc, argv);
+  // Qt has taken its own switches (such as -platform) out of the list.
+  std::vector<std::string> args;
+  const QStringList qtArgs = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < qtArgs.size(); ++i) args.push_back(qtArgs[i].toStdString());
+
+  gApplicationFilesAlertHook = AlertForApplicationFiles;
+  gApplicationFilesQuitHook = QuitForApplicationFiles;
+  InstallStandInSplash();
+
+  if (!RunLoadTimeStartup()) return 1;
+  if (!GlobalSystems().ConstructAll()) return 1;
+
+  CPlanoraApp* app = GetPlanoraApp();
+  int code = 1;
+  if (app->InitInstance(args)) {
+    code = app->ExitInstance(app->Run());
+  } else {
+    code = app->ExitInstance(app->InitExitCode());
+  }
+  delete ShellMainFrame();
+  DeleteApplicationMain();
+  GlobalSystems().DestroyAll();
+  return code;
 }

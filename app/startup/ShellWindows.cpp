@@ -1,0 +1,205 @@
+#include "app/startup/ShellWindows.h"
+
+#include "app/frames/MainFrame.h"
+#include "app/startup/PlanoraApp.h"
+#include "app/startup/StartupSequence.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QStatusBar>
+
+namespace {
+
+QPointer<QWidget> gMainFrame;
+
+CMainFrame* Frame() { return qobject_cast<CMainFrame*>(gMainFrame.data()); }
+
+// An empty drawing surface, for document windows made before the drawing
+// view is available.
+QWidget* MakeBlankView(QWidget* parent) {
+  auto* view = new QWidget(parent);
+  view->setObjectName("PlanoraDrawingView");
+  view->setAutoFillBackground(true);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  view->setPalette(palette);
+  view->setFocusPolicy(Qt::StrongFocus);
+  return view;
+}
+
+// The menus the frame shows until the menu system fills the menu bar: the
+// document commands that the shell itself can answer.
+void AddShellMenus(CMainFrame* frame) {
+  QMenuBar* bar = frame->menuBar();
+  if (!bar || !bar->actions().isEmpty()) return;
+  QMenu* file = bar->addMenu(QObject::tr("&File"));
+  file->addAction(QObject::tr("&New"), QKeySequence::New, frame, [] {
+    if (CPlanoraApp* app = GetPlanoraApp()) {
+      const int16_t record[5] = {0, 0, 0, 0, 0};
+      app->NewDocumentWindow(0, record);
+    }
+  });
+  file->addAction(QObject::tr("&Open..."), QKeySequence::Open, frame, [frame] {
+    const QString path = QFileDialog::getOpenFileName(frame, QObject::tr("Open"));
+    if (!path.isEmpty())
+      if (CPlanoraApp* app = GetPlanoraApp()) app->OpenDocumentFile(path.toStdString());
+  });
+  file->addAction(QObject::tr("&Close"), QKeySequence::Close, frame, [] {
+    if (CPlanoraApp* app = GetPlanoraApp())
+      if (QWidget* view = ShellWindows().activeView ? ShellWindows().activeView() : nullptr)
+        app->CloseDocumentWindow(view);
+  });
+  file->addSeparator();
+  file->addAction(QObject::tr("&Quit"), QKeySequence::Quit, frame, [frame] { frame->close(); });
+  bar->addMenu(QObject::tr("&Edit"));
+  bar->addMenu(QObject::tr("&View"));
+  QMenu* window = bar->addMenu(QObject::tr("&Window"));
+  window->addAction(QObject::tr("&Cascade"), frame, [frame] { frame->MdiArea()->cascadeSubWindows(); });
+  window->addAction(QObject::tr("&Tile"), frame, [frame] { frame->MdiArea()->tileSubWindows(); });
+  QMenu* help = bar->addMenu(QObject::tr("&Help"));
+  help->addAction(QObject::tr("&About Planora"), frame, [frame] {
+    QMessageBox::about(frame, QObject::tr("About Planora"),
+                       QStringLiteral("Planora %1").arg(QString::fromStdString(ProgramVersionText())));
+  });
+}
+
+QWidget* MakeMainFrame() {
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame()) {
+    delete frame;
+    return nullptr;
+  }
+  frame->setWindowTitle(QStringLiteral("Planora"));
+  frame->Hooks().openDocument = [](const QString& path) {
+    CPlanoraApp* app = GetPlanoraApp();
+    return app && app->OpenDocumentFile(path.toStdString()) != nullptr;
+  };
+  // Without a stored placement the frame opens at a comfortable size.
+  frame->Hooks().showDefault = [](QWidget* window) {
+    window->resize(1200, 800);
+    window->show();
+  };
+  AddShellMenus(frame);
+  return frame;
+}
+
+TShellWindows StandIns() {
+  TShellWindows services;
+  services.createMainFrame = MakeMainFrame;
+  services.restorePlacement = [](QWidget*) {
+    if (CMainFrame* frame = Frame()) frame->RestoreMainWindowPlacement();
+  };
+  services.openDocumentWindow = [](int, const QString& title) -> QWidget* {
+    CMainFrame* frame = Frame();
+    if (!frame) return nullptr;
+    CChildFrame* child = frame->OpenDocumentWindow(ViewFactoryForDocuments(), title);
+    return child ? child->ActiveView() : nullptr;
+  };
+  services.closeDocumentWindow = [](QWidget* view) {
+    CMainFrame* frame = Frame();
+    if (!frame || !view) return false;
+    for (CChildFrame* child : frame->ChildFrames()) {
+      if (child->ActiveView() == view) {
+        QMetaObject::invokeMethod(child, "close", Qt::QueuedConnection);
+        return true;
+      }
+    }
+    return false;
+  };
+  services.activeView = []() -> QWidget* {
+    CMainFrame* frame = Frame();
+    return frame ? frame->GetActiveViewWindow() : nullptr;
+  };
+  services.showStatusText = [](const QString& text) {
+    if (CMainFrame* frame = Frame()) frame->statusBar()->showMessage(text);
+  };
+  services.isContextHelpMode = [] { return CMainFrame::IsContextHelpMode(); };
+  services.setContextHelpMode = [](bool on) { CMainFrame::SetContextHelpMode(on); };
+  services.showContextHelpForWindow = [](QWidget* window) {
+    CMainFrame* frame = Frame();
+    return frame && frame->ShowContextHelpForWindow(window);
+  };
+  services.focusDrawing = [] {
+    CMainFrame* frame = Frame();
+    if (QWidget* view = frame ? frame->GetActiveViewWindow() : nullptr) view->setFocus(Qt::OtherFocusReason);
+  };
+  services.enableToolPalettes = [](bool) {};
+  return services;
+}
+
+}  // namespace
+
+TShellWindows& ShellWindows() {
+  static TShellWindows services = StandIns();
+  return services;
+}
+
+void ResetShellWindows() { ShellWindows() = StandIns(); }
+
+QWidget* ShellMainFrame() { return gMainFrame.data(); }
+void SetShellMainFrame(QWidget* frame) { gMainFrame = frame; }
+
+ViewFactory& ViewFactoryForDocuments() {
+  static ViewFactory factory = MakeBlankView;
+  return factory;
+}
+
+void ActivateMainFrame() {
+  QWidget* frame = gMainFrame.data();
+  if (!frame) return;
+  if (frame->isMinimized()) frame->showNormal();
+  frame->show();
+  frame->raise();
+  frame->activateWindow();
+}
+
+namespace {
+QPointer<QWidget> gSplash;
+
+void PaintSplash(QSplashScreen* splash, const std::string& text) {
+  if (!splash) return;
+  splash->showMessage(QString::fromStdString(text), Qt::AlignLeft | Qt::AlignBottom, Qt::white);
+}
+}  // namespace
+
+void InstallStandInSplash() {
+  gSplashHooks.show = [] {
+    if (gSplash) return;
+    QPixmap picture(480, 260);
+    picture.fill(QColor(38, 70, 110));
+    {
+      QPainter painter(&picture);
+      painter.setPen(Qt::white);
+      QFont font = painter.font();
+      font.setPointSize(28);
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(QRect(0, 60, 480, 60), Qt::AlignCenter, "Planora");
+      font.setPointSize(11);
+      font.setBold(false);
+      painter.setFont(font);
+      painter.drawText(QRect(0, 120, 480, 30), Qt::AlignCenter,
+                       QStringLiteral("Version %1").arg(QString::fromStdString(ProgramVersionText())));
+    }
+    auto* splash = new QSplashScreen(picture);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    gSplash = splash;
+    splash->show();
+    PaintSplash(splash, gStartupState.lastProgressText);
+  };
+  gSplashHooks.setText = [](const std::string& text) {
+    auto* splash = qobject_cast<QSplashScreen*>(gSplash.data());
+    PaintSplash(splash, text);
+  };
+  gSplashHooks.close = [] {
+    if (gSplash) gSplash->close();
+    if (QWidget* frame = ShellMainFrame()) frame->update();
+  };
+}

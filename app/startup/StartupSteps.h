@@ -1,0 +1,99 @@
+// The steps of start-up that set up other subsystems. Each step runs through
+// a replaceable hook; until a subsystem installs its own, the step does the
+// least the start-up needs (stated per step below) and answers true. Answering
+// false is the step's failure, which start-up turns into the reaction the
+// step's place in the sequence calls for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class TStartupStep : int {
+  // --- the application's initialisation ---
+  kInitMouseDriver,        // 3D-mouse driver: none on this system
+  kLoadIcons,              // "Icons.dat" of the application folder: nothing to load
+  kRestoreMainPlacement,   // the main frame's saved placement: left to the window system
+  kCheckFileAssociations,  // after start-up: document types are registered by the desktop file
+  kEndMouseDriver,         // at exit: nothing
+  // --- phase hooks ---
+  kDisableToolPalettes,    // phase 3 of the shell: no palettes registered yet
+  // --- phase 1 ---
+  kSystemScriptFonts,      // fonts of the system script: the text layer's defaults
+  // --- the launch ---
+  kResetGlobalRecords,     // preference records, module lists, draw-pad state: nothing held yet
+  kInitRecentDocuments,    // recent-documents list of 10 entries: empty
+  kCreateFontMapper,       // font mapper: none
+  kSetUpComponentLayer,    // move and offset handlers, the component-object layer: nothing
+  kLoadResourceBrowserFiles,
+  // --- SetUpMain ---
+  kSolidKernelSession,
+  kRenderPipeline,
+  kFontNameList,
+  kScriptEngine,
+  kPluginLists,            // code-module list, plug-in manager, plug-in library list; false: error 5
+  kComponentInterface,
+  kPluginLibraries,
+  kReadUserSettings,       // false: the settings could not be read
+  kFillRecentDocuments,
+  kReadPreferences,        // false: the preferences could not be read
+  kRefreshStandardFolders, // default: the user data folder (XDG) becomes the log folder
+  kCheckUserDataFolder,    // default: creates the user data folder when it is missing
+  kFindComponentModules,
+  kBuildPluginMenuCache,
+  kInitPlugins,
+  kInteractiveObjects,     // interactive drawing objects, symbol tools, units parser, viewport list
+  kDrawingKernelGlobals,   // false: error 9
+  kNavigationReferences,
+  kObsoleteModuleCheck,
+  kColorPaletteManager,    // false: error 12 (no "RunColorPaletteMgr")
+  kParametricWidgets,      // false: error 11
+  kHelpTables,
+  kBackgroundColors,
+  kStartupDocumentAction,  // only when the preferences ask for it
+  kLoadSavedSettings,      // prepares the saved-settings manager
+  kMenuCommands,           // built-in menu commands, markers, version texts, selection indicators
+  kAppendMarkerResources,
+  kExternalCodeModules,    // false: error 13
+  kPaletteDocking,
+  kColorIndexMaps,         // colour-index maps, texture tool, export-image defaults
+  kOldFolderChecks,        // old standards (68) and templates (69) folders
+  kPlatformReport,
+  kLogPreferences,
+  kUploadCrashReports,     // default: nothing is ever sent
+  kApplyToolSettings,
+  kStartDeferredRender,
+  // --- phase 3 ---
+  kPostLaunchHandlers,     // menu bar, tool framework, selection indicator and data bar handlers
+  kCount
+};
+
+using TStartupStepHook = std::function<bool()>;
+
+// Runs the step's hook, or its default.
+bool RunStartupStep(TStartupStep step);
+// Installs a hook; an empty hook puts the default back.
+void SetStartupStepHook(TStartupStep step, TStartupStepHook hook);
+void ResetStartupStepHooks();
+const char* StartupStepName(TStartupStep step);
+
+// Observes every step as it runs (tests follow the order with it).
+extern std::function<void(TStartupStep)> gStartupStepObserver;
+
+// What the internal settings files say (loaded near the end of SetUpMain).
+struct TInternalSettings {
+  bool internetDisabled = false;
+  int remoteLoggingLevel = -1;  // below 0: none given
+};
+extern std::function<TInternalSettings()> gLoadInternalSettingsHook;
+
+// Loads one saved-settings file (path, root element). The default leaves the
+// file for the saved-settings manager of a later release and answers true.
+extern std::function<bool(const std::string& path, const std::string& rootElement)> gLoadSavedSettingsFileHook;
+
+// The smallest colour depth among the attached displays; 16 when none is
+// reported.
+extern std::function<int()> gDisplayDepthHook;
+
+// Whether the program makes a new document when it starts without a file.
+extern std::function<bool()> gNewDocumentAtStartupHook;
