@@ -5,6 +5,7 @@
 // operations.
 #pragma once
 
+#include "drawing/shapes/RotBoxDataAccessor.h"
 #include "model/handlers/HandlerClassTree.h"
 
 #include <cstdint>
@@ -31,11 +32,51 @@ class TParametricLineLikeHandler : public TParametricHandler {
       : TGraphicObjectHandler(object), TParametricHandler(object) {}
 };
 
-class TParametricBoxLikeHandler : public TParametricHandler {
+// Box-like plug-in objects: a box of a length and a width, placed by the
+// object's transform (node offset 180). The length and the width are the
+// plug-in's "LineLength" and "BoxWidth" parameters, which the plug-in code
+// reads and writes (ParametricBoxServices).
+class TParametricBoxLikeHandler : public TParametricHandler, public TRotBoxDataAccessor {
  public:
   explicit TParametricBoxLikeHandler(ObjectHandle object)
       : TGraphicObjectHandler(object), TParametricHandler(object) {}
+
+  // Every kind as for plug-in objects; a scaling pass (kind 0) then also
+  // scales the box's length and width by the pass's scale factor.
+  void ApplyFunctions(int32_t kind, THandlerFunctions& functions) override;
+
+  // The transform, with the length along x and the width along y.
+  bool GetRotBox(TransformMatrix& transform, double& xExtent, double& yExtent) override;
+  // Stores the transform, then the length and the width.
+  bool SetRotBox(const TransformMatrix& transform, double xExtent, double yExtent) override;
+  // top y / 2, left 0, bottom -y / 2, right x.
+  WorldRect GetLocalRect(double xExtent, double yExtent) override;
 };
+
+// PDF page objects: box-like objects that draw their page.
+class TPDFPageHandler : public TParametricBoxLikeHandler {
+ public:
+  explicit TPDFPageHandler(ObjectHandle object)
+      : TGraphicObjectHandler(object), TParametricBoxLikeHandler(object) {}
+  void Draw() override;
+};
+
+// Node offset of a plug-in object's transform.
+constexpr long kPluginTransformOffset = 180;
+
+// Services of the plug-in code for the box-like handlers. Null entries: the
+// answer beside them.
+struct TParametricBoxServices {
+  // The box's length and width ("LineLength", "BoxWidth"); false when the
+  // plug-in or either parameter is missing. Null: false.
+  bool (*getBoxSize)(ObjectHandle object, double* length, double* width) = nullptr;
+  bool (*setBoxSize)(ObjectHandle object, double length, double width) = nullptr;
+  // PDF page objects, and drawing their page. Null: none, nothing drawn.
+  bool (*isPDFPageObject)(ObjectHandle object) = nullptr;
+  void (*drawPDFPage)(ObjectHandle object) = nullptr;
+};
+
+TParametricBoxServices& ParametricBoxServices();
 
 // Path plug-in objects, point-like objects that follow a path.
 class TPluginPathHandler : public TParametricPointLikeHandler {
@@ -53,7 +94,8 @@ class TDLViewportObjectHandler : public TParametricPointLikeHandler {
 
 // The handler of a plug-in object by its plug-in kind: 0 and 50 point-like
 // (a design-layer viewport's own class when the plug-in code says it is
-// one), 10 line-like, 20 box-like, 30 and 40 path. Null for another kind, a
+// one), 10 line-like, 20 box-like (PDF page objects their own class), 30 and
+// 40 path. Null for another kind, a
 // node that is not a plug-in object or is too small for its kind word, and
 // when memory is short.
 TGraphicObjectHandler* NewParametricHandler(ObjectHandle object);

@@ -4,6 +4,7 @@
 #include "foundation/records/TaggedData.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/handlers/GraphicObjectHandler.h"
+#include "model/handlers/ParametricHandlers.h"
 #include "model/objects/NodeHolds.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectProperties.h"
@@ -181,7 +182,7 @@ void FixUpCopy(ObjectHandle copy, const TCloneOptions& o) {
       if (mayRename) GiveUniqueName(copy, source);
       break;
     case kPluginObjectNode: {
-      auto isPDF = CopyServices().isPDFPageObject;
+      auto isPDF = ParametricBoxServices().isPDFPageObject;
       if (isPDF && isPDF(source)) {
         int16_t kind = 0;
         const bool hasKind = ReadNodeField(source, kPluginKindOffset, &kind);

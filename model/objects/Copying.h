@@ -124,8 +124,8 @@ struct TCopyServices {
   void (*resetCopiedPluginData)(ObjectHandle copy, int flag) = nullptr;
   // Plug-in objects: the plug-in's name ("Custom Stair"). Null: none.
   bool (*getPluginObjectName)(ObjectHandle object, PStr63& out) = nullptr;
-  // Plug-in objects: PDF page objects, refreshed after a copy. Null: none.
-  bool (*isPDFPageObject)(ObjectHandle object) = nullptr;
+  // Plug-in objects: refreshes a copied PDF page object (PDF page objects
+  // are those that ParametricBoxServices() names). Null: nothing.
   void (*refreshPDFPage)(ObjectHandle copy) = nullptr;
   // Plug-in objects: the object has a role group (its children are not
   // part of a drag duplicate). Null: false.

@@ -47,6 +47,10 @@ class THandlerFunctions {
   virtual void Matrix(TransformMatrix& /*matrix*/) {}
   // The handle of a dependent object (transforms move that object too).
   virtual void DependentObject(ObjectHandle /*object*/) {}
+  // The factor by which a scaling pass multiplies lengths; 1 for passes
+  // that do not scale. Handlers whose sizes live outside their node (the
+  // parameters of box-like plug-in objects) scale them by it.
+  virtual double ScaleFactor() const { return 1.0; }
   virtual void Cube(WorldCube& cube) {
     WorldPt3 high = cube.high;
     WorldPt3 low = cube.low;
