@@ -1,6 +1,9 @@
 #include "model/objects/LayerLinkCrop.h"
 
 #include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/ViewCubes.h"
+#include "model/objects/Walkers.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/filing/DrawingRecord.h"
@@ -340,4 +343,178 @@ void LayerLinkDrawFixerUpper::PaintAtOffset(TDrawPad* offscreen, Point16 offset,
   const Rect16 local{ShiftPixel(deviceRect.top, offset.v), ShiftPixel(deviceRect.left, offset.h),
                      ShiftPixel(deviceRect.bottom, offset.v), ShiftPixel(deviceRect.right, offset.h)};
   Paint(offscreen, local);
+}
+
+// ---------------------------------------------------------------------------
+// Finding, counting and checking the groups; the portal.
+
+bool gDrawingLayerLinkPortal = false;
+
+TLayerLinkPortalHooks& LayerLinkPortalHooks() {
+  static TLayerLinkPortalHooks hooks;
+  return hooks;
+}
+
+bool IsLayerLinkCropType(int type) {
+  switch (type) {
+    case kRectNode: case kOvalNode: case kPolyNode: case kArcNode: case kFreehandNode: case kRoundRectNode:
+    case kPolylineNode:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsLayerLinkCacheType(int type) {
+  return type == kLineNode || type == kPolyNode || type == kBitmapNode || type == kPolylineNode;
+}
+
+namespace {
+
+constexpr long kMaxGroupSteps = 10'000'000;
+
+template <class F>
+bool AllChildren(ObjectHandle group, F&& f) {
+  long steps = 0;
+  for (ObjectHandle h = GetNodeFirstChild(group); h && steps < kMaxGroupSteps; h = GetNodeNext(h), ++steps) {
+    const int type = GetNodeType(h);
+    if (type == kEndNode) break;
+    if (type != kPlaceholderNode && !f(h)) return false;
+  }
+  return true;
+}
+
+bool BelongsToLayerLink(ObjectHandle group) {
+  return GetNodeType(group) == kGroupNode && NodeLinkHas(group, kLinkInAuxList) &&
+         GetNodeType(GetNodeOwner(group)) == kLayerLinkNode;
+}
+
+bool IsShapeInLinkGroup(ObjectHandle object, bool (*accepts)(int)) {
+  if (!accepts(GetNodeType(object))) return false;
+  ObjectHandle parent = GetParentObject(object);
+  return BelongsToLayerLink(parent);
+}
+
+// Takes the crop group out of the link's attached list for a scope and puts
+// it back where it was.
+class TCropGroupOut {
+ public:
+  TCropGroupOut(ObjectHandle link, ObjectHandle group) : fLink(link), fGroup(group) {
+    if (!group) return;
+    fPrev = GetNodePrev(group);
+    UnlinkObject(group);
+  }
+  ~TCropGroupOut() {
+    if (!fGroup) return;
+    if (fPrev && GetNodeOwner(fPrev) == fLink && NodeLinkHas(fPrev, kLinkInAuxList))
+      InsertObject(fGroup, kInsertAfter, fPrev);
+    else
+      InsertObject(fGroup, kInsertFirstAttached, fLink);
+  }
+  TCropGroupOut(const TCropGroupOut&) = delete;
+  TCropGroupOut& operator=(const TCropGroupOut&) = delete;
+
+ private:
+  ObjectHandle fLink;
+  ObjectHandle fGroup;
+  ObjectHandle fPrev = nullptr;
+};
+
+class TPortalFlag {
+ public:
+  TPortalFlag() { gDrawingLayerLinkPortal = true; }
+  ~TPortalFlag() { gDrawingLayerLinkPortal = false; }
+  TPortalFlag(const TPortalFlag&) = delete;
+  TPortalFlag& operator=(const TPortalFlag&) = delete;
+};
+
+}  // namespace
+
+int CountLayerLinkGroupObjects(ObjectHandle link, int kind) {
+  if (!IsLayerLink(link) || !TagOfKind(kind)) return -1;
+  ObjectHandle group = FindLayerLinkGroup(link, kind);
+  if (!group) return 0;
+  int count = 0;
+  AllChildren(group, [&](ObjectHandle) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+bool DeleteLayerLinkGroup(ObjectHandle link, int kind) {
+  ObjectHandle group = FindLayerLinkGroup(link, kind);
+  if (!group) return false;
+  DeleteWithPluginUndo(group);
+  return true;
+}
+
+int GetLayerLinkGroupKind(ObjectHandle group) {
+  if (GetNodeType(group) != kGroupNode) return 0;
+  if (HasTagRecord(group, kLayerLinkCropTag)) return kLayerLinkCropGroup;
+  if (HasTagRecord(group, kLayerLinkCacheTag)) return kLayerLinkCacheGroup;
+  return 0;
+}
+
+bool LayerLinkGroupHoldsOnlyAcceptedTypes(ObjectHandle link, int kind) {
+  ObjectHandle group = FindLayerLinkGroup(link, kind);
+  if (!group) return false;
+  bool (*accepts)(int) = kind == kLayerLinkCropGroup ? &IsLayerLinkCropType : &IsLayerLinkCacheType;
+  return AllChildren(group, [&](ObjectHandle h) { return accepts(GetNodeType(h)); });
+}
+
+ObjectHandle GetGroupLayerLink(ObjectHandle group) {
+  return BelongsToLayerLink(group) ? GetNodeOwner(group) : nullptr;
+}
+
+ObjectHandle GetEditedLayerLink() {
+  if (!gCurrentDrawing || !gCurrentDrawing->fContainerEditing) return nullptr;
+  return GetGroupLayerLink(gCurrentDrawing->fEditedContainer);
+}
+
+bool IsLayerLinkCropShape(ObjectHandle object) { return IsShapeInLinkGroup(object, &IsLayerLinkCropType); }
+
+bool IsLayerLinkCacheShape(ObjectHandle object) { return IsShapeInLinkGroup(object, &IsLayerLinkCacheType); }
+
+bool MoveToLayerLinkGroup(ObjectHandle object, ObjectHandle link, int kind) {
+  ObjectHandle group = FindLayerLinkGroup(link, kind);
+  if (!group || !NodeOf(object) || GetNodeType(group) != kGroupNode || Encloses(object, group)) return false;
+  // Unlinking after the group took the object would take it out of the group
+  // again: it leaves its former list first.
+  ObjectHandle prev = GetNodePrev(object);
+  ObjectHandle owner = GetNodeOwner(object);
+  const bool attached = NodeLinkHas(object, kLinkInAuxList);
+  if (owner) UnlinkObject(object);
+  if (InsertObject(object, kInsertLastChild, group)) return true;
+  if (prev) InsertObject(object, kInsertAfter, prev);
+  else if (owner) InsertObject(object, attached ? kInsertFirstAttached : kInsertFirstChild, owner);
+  return false;
+}
+
+bool IsGeneratedGroup(ObjectHandle group) {
+  if (GetNodeType(group) != kGroupNode) return false;
+  const TLayerLinkPortalHooks& hooks = LayerLinkPortalHooks();
+  const int kind = hooks.getViewportGroupKind ? hooks.getViewportGroupKind(group) : 0;
+  if (kind == 3 || (kind >= 5 && kind <= 9)) return true;
+  if (hooks.getDLViewportGroupKind && hooks.getDLViewportGroupKind(group) == 3) return true;
+  return GetLayerLinkGroupKind(group) == kLayerLinkCropGroup && BelongsToLayerLink(group);
+}
+
+int TDrawLLPortal::Draw(TRedrawContext* context) {
+  TPortalFlag drawing;
+  if (!IsLayerLink(fLink)) return 0;
+  const int16_t renderMode = gCurrentViewSettings.fRenderMode;
+  if (renderMode == 0 || renderMode == 18) DeleteLayerLinkGroup(fLink, kLayerLinkCacheGroup);
+  ObjectHandle cache = FindLayerLinkGroup(fLink, kLayerLinkCacheGroup);
+  if (cache) {
+    DrawLayerLinkCache(cache, context);
+    int8_t cacheState = 0;
+    ReadNodeField(fLink, 188, &cacheState);
+    if (cacheState >= 0) return 0;
+  }
+  TCropGroupOut cropOut(fLink, FindLayerLinkGroup(fLink, kLayerLinkCropGroup));
+  TPlanRotationSwitchSaver rotation(IsRotatedPlanView(gCurrentViewSettings));
+  TDrawingModeSaver cacheMode(9, cache != nullptr, context ? context : gRedrawContext);
+  if (auto draw = LayerLinkPortalHooks().drawLinkedContents) draw(fLink, context);
+  return 0;
 }

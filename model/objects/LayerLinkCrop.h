@@ -20,6 +20,11 @@ enum : int {
 };
 constexpr long kLayerLinkGroupTagSize = 44;
 
+// Node types each kind of group accepts; placeholders (type 90) are passed
+// over everywhere.
+bool IsLayerLinkCropType(int type);   // 3, 4, 5, 6, 8, 13, 21
+bool IsLayerLinkCacheType(int type);  // 2, 5, 14, 21
+
 // The link's group of the kind; null for anything that is not a layer link,
 // another kind, or when there is none.
 ObjectHandle FindLayerLinkGroup(ObjectHandle link, int kind);
@@ -27,6 +32,33 @@ ObjectHandle FindLayerLinkGroup(ObjectHandle link, int kind);
 // Null for anything that is not a layer link, another kind, or when memory is
 // short (nothing is left behind then).
 ObjectHandle GetOrCreateLayerLinkGroup(ObjectHandle link, int kind);
+
+// Children of the link's group of the kind other than placeholders; 0
+// without a group; -1 for anything that is not a layer link or a bad kind.
+int CountLayerLinkGroupObjects(ObjectHandle link, int kind);
+// Deletes the link's group of the kind; true when there was one.
+bool DeleteLayerLinkGroup(ObjectHandle link, int kind);
+// 1 or 2 by the tag of the group's tag record; 0 for anything else.
+int GetLayerLinkGroupKind(ObjectHandle group);
+// Every child (placeholders aside) is of a type the kind accepts; false for a
+// non-link, a bad kind or a missing group.
+bool LayerLinkGroupHoldsOnlyAcceptedTypes(ObjectHandle link, int kind);
+// The layer link that owns a layer-link group in its attached list; null for
+// anything else.
+ObjectHandle GetGroupLayerLink(ObjectHandle group);
+// The layer link whose group is being edited in place; null otherwise.
+ObjectHandle GetEditedLayerLink();
+// A shape of the kind's accepted types whose parent group belongs to a layer
+// link.
+bool IsLayerLinkCropShape(ObjectHandle object);
+bool IsLayerLinkCacheShape(ObjectHandle object);
+// Moves the object into the link's group of the kind (at its end). Nothing
+// when the group is missing. The object leaves its former list first and is
+// put back at its place when the group cannot take it. True when moved.
+bool MoveToLayerLinkGroup(ObjectHandle object, ObjectHandle link, int kind);
+// A group made by the program: a viewport group of kind 3, 5, 6, 7, 8 or 9, a
+// design-layer viewport group of kind 3, or a layer-link crop group.
+bool IsGeneratedGroup(ObjectHandle group);
 
 // The crop object: the first child of the crop group that is neither an end
 // node nor a placeholder, its working-plane reference set to 0 on the way.
@@ -86,4 +118,36 @@ class LayerLinkDrawFixerUpper {
 
  private:
   TDrawPortal* fPortal;
+};
+
+// What the portal needs of the drawing engine and the viewports. An entry
+// left null means that subsystem is not present: nothing is drawn, and no
+// group is a viewport group.
+struct TLayerLinkPortalHooks {
+  // Draws what the layer link shows (its linked layer's contents).
+  void (*drawLinkedContents)(ObjectHandle link, TRedrawContext* context) = nullptr;
+  // The viewport group kind and the design-layer viewport group kind of a
+  // group (0 when none).
+  int (*getViewportGroupKind)(ObjectHandle group) = nullptr;
+  int (*getDLViewportGroupKind)(ObjectHandle group) = nullptr;
+};
+TLayerLinkPortalHooks& LayerLinkPortalHooks();
+
+// On while a layer-link portal draws.
+extern bool gDrawingLayerLinkPortal;
+
+// The portal through which a layer link is drawn: the link's cache when it
+// has one, otherwise its linked contents, with the crop group taken out of
+// the link for the time of drawing and put back after, also when drawing
+// ends with an exception. In render modes 0 and 18 a cache is dropped first.
+class TDrawLLPortal : public TDrawPortal {
+ public:
+  explicit TDrawLLPortal(ObjectHandle link) : fLink(link) { gDrawingLayerLinkPortal = false; }
+  ~TDrawLLPortal() override { gDrawingLayerLinkPortal = false; }
+  int Draw(TRedrawContext* context) override;
+
+  ObjectHandle Link() const { return fLink; }
+
+ private:
+  ObjectHandle fLink;
 };

@@ -9,6 +9,7 @@
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
 #include "model/undo/UndoSystem.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -394,3 +395,172 @@ TEST_F(LayerLinkCropTest, FixUpPaintsThePortalOnThePadOrAnOffscreen) {
 }
 
 }  // namespace
+
+namespace {
+
+ObjectHandle ShapeOfType(int type) {
+  ObjectHandle h = Make(type, 144);
+  return h;
+}
+
+// What the portal's contents drawer saw.
+struct PortalSeen {
+  int calls = 0;
+  bool portalFlag = false;
+  bool cropInLink = true;
+  bool mode9 = false;
+  bool planRotation = false;
+};
+PortalSeen gPortalSeen;
+bool gThrowInContents = false;
+
+void RecordContents(ObjectHandle link, TRedrawContext* context) {
+  ++gPortalSeen.calls;
+  gPortalSeen.portalFlag = gDrawingLayerLinkPortal;
+  gPortalSeen.cropInLink = FindLayerLinkGroup(link, kLayerLinkCropGroup) != nullptr;
+  gPortalSeen.mode9 = context && context->IsInMode(9);
+  gPortalSeen.planRotation = IsPlanRotationActive();
+  if (gThrowInContents) throw std::runtime_error("contents failed");
+}
+
+}  // namespace
+
+TEST_F(LayerLinkCropTest, CountsKindsAndAcceptedTypes) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  EXPECT_EQ(CountLayerLinkGroupObjects(link, kLayerLinkCacheGroup), 0);  // no group yet
+  ObjectHandle crop = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  ObjectHandle cache = GetOrCreateLayerLinkGroup(link, kLayerLinkCacheGroup);
+  InsertObject(Rect(), kInsertLastChild, cache);
+  InsertObject(Rect(), kInsertLastChild, cache);
+  InsertObject(NewPlaceholderNode(), kInsertLastChild, cache);
+  EXPECT_EQ(CountLayerLinkGroupObjects(link, kLayerLinkCacheGroup), 2);
+  EXPECT_EQ(CountLayerLinkGroupObjects(link, kLayerLinkCropGroup), 0);
+  EXPECT_EQ(CountLayerLinkGroupObjects(link, 3), -1);
+  EXPECT_EQ(CountLayerLinkGroupObjects(doc.layers[0], kLayerLinkCropGroup), -1);
+
+  EXPECT_EQ(GetLayerLinkGroupKind(crop), kLayerLinkCropGroup);
+  EXPECT_EQ(GetLayerLinkGroupKind(cache), kLayerLinkCacheGroup);
+  EXPECT_EQ(GetLayerLinkGroupKind(link), 0);
+  EXPECT_EQ(GetGroupLayerLink(crop), link);
+  EXPECT_EQ(GetGroupLayerLink(link), nullptr);
+
+  // Rectangles are crop shapes, not cache shapes.
+  EXPECT_FALSE(LayerLinkGroupHoldsOnlyAcceptedTypes(link, kLayerLinkCacheGroup));
+  EXPECT_TRUE(LayerLinkGroupHoldsOnlyAcceptedTypes(link, kLayerLinkCropGroup));  // empty
+  ObjectHandle rect = Rect();
+  InsertObject(rect, kInsertLastChild, crop);
+  EXPECT_TRUE(LayerLinkGroupHoldsOnlyAcceptedTypes(link, kLayerLinkCropGroup));
+  EXPECT_TRUE(IsLayerLinkCropShape(rect));
+  EXPECT_FALSE(IsLayerLinkCacheShape(rect));
+  EXPECT_TRUE(IsGeneratedGroup(crop));
+  EXPECT_FALSE(IsGeneratedGroup(cache));
+  EXPECT_FALSE(LayerLinkGroupHoldsOnlyAcceptedTypes(doc.layers[0], kLayerLinkCropGroup));
+
+  struct Row {
+    int type;
+    bool crop, cache;
+  };
+  for (const Row& r : {Row{kLineNode, false, true}, Row{kPolyNode, true, true}, Row{kBitmapNode, false, true},
+                       Row{kArcNode, true, false}, Row{kTextNode, false, false}, Row{kPolylineNode, true, true}}) {
+    EXPECT_EQ(IsLayerLinkCropType(r.type), r.crop) << r.type;
+    EXPECT_EQ(IsLayerLinkCacheType(r.type), r.cache) << r.type;
+  }
+  // A shape outside a link's group is neither.
+  ObjectHandle loose = ShapeOfType(kPolyNode);
+  InsertObject(loose, kInsertLastChild, doc.layers[0]);
+  EXPECT_FALSE(IsLayerLinkCropShape(loose));
+
+  EXPECT_TRUE(DeleteLayerLinkGroup(link, kLayerLinkCacheGroup));
+  EXPECT_FALSE(DeleteLayerLinkGroup(link, kLayerLinkCacheGroup));
+  EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCacheGroup), nullptr);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+TEST_F(LayerLinkCropTest, MovingIntoAGroupLeavesTheFormerList) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  ObjectHandle rect = Rect();
+  InsertObject(rect, kInsertLastChild, doc.layers[0]);
+  EXPECT_FALSE(MoveToLayerLinkGroup(rect, link, kLayerLinkCropGroup));  // no group: nothing
+  EXPECT_EQ(GetNodeOwner(rect), doc.layers[0]);
+
+  ObjectHandle crop = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  EXPECT_TRUE(MoveToLayerLinkGroup(rect, link, kLayerLinkCropGroup));
+  EXPECT_EQ(GetNodeOwner(rect), crop);
+  EXPECT_EQ(GetLayerLinkCropObject(link), rect);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+TEST_F(LayerLinkCropTest, EditedLayerLinkIsTheOwnerOfTheEditedGroup) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  ObjectHandle crop = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  EXPECT_EQ(GetEditedLayerLink(), nullptr);
+  doc.record.fContainerEditing = 1;
+  doc.record.fEditedContainer = crop;
+  EXPECT_EQ(GetEditedLayerLink(), link);
+  ObjectHandle plain = MakeGroup();
+  InsertObject(plain, kInsertLastChild, doc.layers[0]);
+  doc.record.fEditedContainer = plain;
+  EXPECT_EQ(GetEditedLayerLink(), nullptr);
+}
+
+TEST_F(LayerLinkCropTest, PortalTakesTheCropOutWhileDrawingAndPutsItBack) {
+  TestDocument doc(1);
+  ObjectHandle link = AddLink(doc.layers[0]);
+  ObjectHandle crop = GetOrCreateLayerLinkGroup(link, kLayerLinkCropGroup);
+  LayerLinkPortalHooks().drawLinkedContents = RecordContents;
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  gCurrentViewSettings.fRenderMode = 2;
+  TRedrawContext context(nullptr);
+
+  for (bool fail : {false, true}) {
+    gPortalSeen = PortalSeen();
+    gThrowInContents = fail;
+    TDrawLLPortal portal(link);
+    if (fail) EXPECT_THROW(portal.Draw(&context), std::runtime_error);
+    else EXPECT_EQ(portal.Draw(&context), 0);
+    EXPECT_EQ(gPortalSeen.calls, 1);
+    EXPECT_TRUE(gPortalSeen.portalFlag);
+    EXPECT_FALSE(gPortalSeen.cropInLink);  // out while the contents drew
+    EXPECT_FALSE(gPortalSeen.mode9);       // no cache
+    EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCropGroup), crop) << fail;
+    EXPECT_FALSE(gDrawingLayerLinkPortal);
+    EXPECT_FALSE(context.IsInMode(9));
+    EXPECT_TRUE(CheckTree(doc.header).empty());
+  }
+  gThrowInContents = false;
+
+  // In render mode 0 an existing cache is dropped before anything is drawn.
+  ObjectHandle cache = GetOrCreateLayerLinkGroup(link, kLayerLinkCacheGroup);
+  InsertObject(Rect(), kInsertLastChild, cache);
+  gCurrentViewSettings.fRenderMode = 0;
+  gDrawn.clear();
+  gPortalSeen = PortalSeen();
+  TDrawLLPortal(link).Draw(&context);
+  EXPECT_EQ(FindLayerLinkGroup(link, kLayerLinkCacheGroup), nullptr);
+  EXPECT_TRUE(gDrawn.empty());
+  EXPECT_EQ(gPortalSeen.calls, 1);
+
+  // With a cache and a cache state of 0 or more, the cache alone is drawn.
+  cache = GetOrCreateLayerLinkGroup(link, kLayerLinkCacheGroup);
+  ObjectHandle cached = Rect();
+  NodeOf(cached)->fState |= kNodeVisible;
+  InsertObject(cached, kInsertLastChild, cache);
+  gCurrentViewSettings.fRenderMode = 2;
+  gDrawn.clear();
+  gPortalSeen = PortalSeen();
+  TDrawLLPortal(link).Draw(&context);
+  ASSERT_EQ(gDrawn.size(), 1u);
+  EXPECT_EQ(gDrawn[0].object, cached);
+  EXPECT_EQ(gPortalSeen.calls, 0);
+  // A negative cache state draws the contents as well, with mode 9 on.
+  WriteNodeField(link, 188, int8_t(-1));
+  TDrawLLPortal(link).Draw(&context);
+  EXPECT_EQ(gPortalSeen.calls, 1);
+  EXPECT_TRUE(gPortalSeen.mode9);
+
+  gCurrentViewSettings = savedView;
+  LayerLinkPortalHooks() = TLayerLinkPortalHooks{};
+}

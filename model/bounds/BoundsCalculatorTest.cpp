@@ -1,0 +1,292 @@
+#include "model/bounds/BoundsCalculator.h"
+
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/curves/ObjectViewBounds.h"
+#include "exchange/older/OlderVersionExport.h"
+#include "model/bounds/BoundsTestSupport.h"
+#include "model/bounds/ContainerBounds.h"
+#include "model/objects/Walkers.h"
+
+#include <functional>
+#include <stdexcept>
+
+using namespace boundstest;
+
+namespace {
+
+class BoundsCalculatorTest : public BoundsFixture {};
+
+struct Case {
+  std::string name;
+  std::function<ObjectHandle(BoundsCalculatorTest&)> make;
+  WorldRect bounds;  // top, left, bottom, right
+};
+
+bool WallGeometry(ObjectHandle, WorldPt* start, WorldPt* end, double heights[4]) {
+  *start = WorldPt(0, 0);
+  *end = WorldPt(100, 0);
+  heights[0] = 3000;  // top at start and end
+  heights[1] = 2800;
+  heights[2] = 0;  // bottom at start and end
+  heights[3] = 100;
+  return true;
+}
+
+ObjectHandle Wall() {
+  ObjectHandle w = Make(kWallNode, 200);
+  EnsureContainerEndNode(w);
+  StoreNodeBounds(w, WorldRect(5, 10, -5, 90));
+  return Visible(w);
+}
+
+}  // namespace
+
+// The objects users see, each recomputed where it lies in a layer of a plan
+// view; then the layer, which must hold them all.
+TEST_F(BoundsCalculatorTest, ObjectsUsersSeeGetTheirBounds) {
+  const double r2 = std::sqrt(2.0);
+  BoundsHooks().getWallPlanGeometry = &WallGeometry;
+  const std::vector<Case> cases = {
+      {"rectangle", [](auto&) { return Rect(0, 0, 10, 20); }, WorldRect(20, 0, 0, 10)},
+      {"rectangle turned by 45 degrees", [](auto&) { return Rect(0, 0, 10, 10, 45); },
+       WorldRect(10 * r2, -5 * r2, 0, 5 * r2)},
+      {"polygon", [](auto&) { return Polygon({{0, 0}, {30, 0}, {15, 40}}); }, WorldRect(40, 0, 0, 30)},
+      {"line", [](auto&) { return Line({5, 5}, {-5, 15}); }, WorldRect(15, -5, 5, 5)},
+      {"group", [](auto&) { return Group({Rect(0, 0, 10, 20), Line({50, -5}, {60, 5})}); },
+       WorldRect(20, 0, -5, 60)},
+      {"group in a group",
+       [](auto&) { return Group({Group({Rect(0, 0, 10, 10)}), Polygon({{20, 20}, {30, 25}, {25, 30}})}); },
+       WorldRect(30, 0, 0, 30)},
+      {"symbol", [](auto&) { return Symbol(Definition(501, {Rect(0, 0, 10, 20)}), 100, 50); },
+       WorldRect(70, 100, 50, 110)},
+      {"symbol turned by 90 degrees",
+       [](auto&) { return Symbol(Definition(502, {Rect(0, 0, 10, 20)}), 100, 50, 90); }, WorldRect(60, 80, 50, 100)},
+      {"symbol turned by 45 degrees",
+       [](auto&) { return Symbol(Definition(503, {Rect(0, 0, 10, 10)}), 0, 0, 45); },
+       WorldRect(10 * r2, -5 * r2, 0, 5 * r2)},
+      {"symbol holding a group",
+       [](auto&) { return Symbol(Definition(504, {Group({Line({0, 0}, {4, 2}), Line({-4, 0}, {0, -2})})}), 10, 10); },
+       WorldRect(12, 6, 8, 14)},
+      {"3D polygon", [](auto&) { return Poly3D({{0, 0, 0}, {10, 0, 5}, {10, 20, 0}}); }, WorldRect(20, 0, 0, 10)},
+      {"extrude", [](auto&) { return Extrude(10, 20, 0, 30, 100, 0); }, WorldRect(20, 100, 0, 110)},
+      {"wall in plan", [](auto&) { return Wall(); }, WorldRect(5, 0, -5, 100)},
+      {"layer link",
+       [](BoundsCalculatorTest& t) {
+         ObjectHandle other = t.Layer(1);
+         GiveRef(other, 900);
+         InsertObject(Rect(0, 0, 10, 20), kInsertLastChild, other);
+         RecalcObjectBounds(other);
+         ObjectHandle link = CreateLayerLinkObject(other);
+         WriteNodeField(link, kLayerLinkLayerOffset, int32_t(900));
+         WriteNodeField(link, kLayerLinkWordOffset, uint16_t(0x80));
+         TransformMatrix m;
+         TranslateTransform(m, 1000, 500, 0);
+         WriteNodeField(link, kLayerLinkTransformOffset, m);
+         return Visible(link);
+       },
+       WorldRect(520, 1000, 500, 1010)},
+  };
+  WorldRect all;
+  std::vector<ObjectHandle> definitions;
+  for (const Case& c : cases) {
+    ObjectHandle h = c.make(*this);
+    InsertObject(h, kInsertLastChild, Layer());
+    RecalcObjectBounds(h);
+    // Lines keep no bounds field: their extent is read from their points.
+    WorldRect shown;
+    GetObjectViewBounds(h, shown);
+    EXPECT_TRUE(RectIs(shown, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right)) << c.name;
+    all.Unite(c.bounds);
+    if (GetNodeType(h) == kSymbolNode) {
+      int32_t ref = 0;
+      ReadNodeField(h, kSymbolDefRefOffset, &ref);
+      definitions.push_back(LookUpRef(ref));
+    }
+  }
+  RecalcObjectBounds(Layer());
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), all.top, all.left, all.bottom, all.right));
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+  for (ObjectHandle d : definitions) DisposeObjectTree(d);
+}
+
+// The 3D parts of the same kinds: a 2D-only definition is flat at height 0,
+// a 3D definition takes its members' cube, a wall in plan spans its heights.
+TEST_F(BoundsCalculatorTest, CubesOfDefinitionsWallsAnd3DObjects) {
+  ObjectHandle flat = Definition(601, {Rect(0, 0, 10, 20)});
+  RecalcObjectBounds(flat);
+  EXPECT_TRUE(CubeIs(StoredCube(flat), {0, 0, 0}, {10, 20, 0}));
+
+  ObjectHandle solid = Definition(602, {Extrude(10, 20, 0, 30, 0, 0)}, 1);
+  RecalcObjectBounds(solid);
+  EXPECT_TRUE(CubeIs(StoredCube(solid), {0, 0, 0}, {10, 20, 30}));
+  // A 3D symbol of it, moved: its cube follows the placement.
+  ObjectHandle symbol = Symbol(solid, 5, 5);
+  InsertObject(symbol, kInsertLastChild, Layer());
+  bool cubeValid = false;
+  WorldRect r;
+  WorldCube c;
+  ASSERT_TRUE(GetObjectBoundsWithChildren(symbol, cubeValid, r, c));
+  EXPECT_TRUE(cubeValid);
+  EXPECT_TRUE(CubeIs(c, {5, 5, 0}, {15, 25, 30}));
+  EXPECT_TRUE(RectIs(r, 25, 5, 5, 15));
+
+  BoundsHooks().getWallPlanGeometry = &WallGeometry;
+  ObjectHandle wall = Wall();
+  InsertObject(wall, kInsertLastChild, Layer());
+  cubeValid = false;
+  ASSERT_TRUE(GetObjectBoundsWithChildren(wall, cubeValid, r, c));
+  EXPECT_TRUE(cubeValid);
+  // Lowest top 2800, lowest bottom 0.
+  EXPECT_TRUE(CubeIs(c, {0, -5, 0}, {100, 5, 2800}));
+  DisposeObjectTree(flat);
+  DisposeObjectTree(solid);
+}
+
+// A wall polyline is bounded under the polyline type and must get its own
+// type back on every way out, also when its vertices cannot be bounded.
+TEST_F(BoundsCalculatorTest, WallPolylineKeepsItsTypeOnEveryExit) {
+  struct Row {
+    std::string name;
+    int16_t count;
+    bool answers;
+  };
+  for (const Row& row : {Row{"two vertices", 2, true}, Row{"no vertices", 0, false},
+                         Row{"count beyond the block", 500, true}}) {
+    ObjectHandle h = Make(116, kPolylineVerticesOffset + 2 * kPolylineVertexSize);
+    WriteNodeField(h, kPolylineCountOffset, row.count);
+    WriteNodeField(h, kPolylineVerticesOffset, WorldPt(1, 2));
+    WriteNodeField(h, kPolylineVerticesOffset + kPolylineVertexSize, WorldPt(5, 8));
+    SetPlanRotationActive(true);
+    bool cubeValid = false;
+    WorldRect r;
+    WorldCube c;
+    EXPECT_EQ(GetObjectBoundsWithChildren(h, cubeValid, r, c), row.answers) << row.name;
+    EXPECT_EQ(GetNodeType(h), 116) << row.name;
+    EXPECT_TRUE(IsPlanRotationActive()) << row.name;
+    EXPECT_FALSE(gBoundingWallPolyline) << row.name;
+    if (row.answers) EXPECT_TRUE(RectIs(r, 8, 1, 2, 5)) << row.name;
+    DisposeObjectNode(h);
+  }
+}
+
+TEST_F(BoundsCalculatorTest, NothingIsWrittenWhileSuspendedOrForNodesWithoutBounds) {
+  ObjectHandle rect = Rect(0, 0, 10, 20);
+  InsertObject(rect, kInsertLastChild, Layer());
+  StoreNodeBounds(rect, WorldRect(1, 1, 1, 1));
+  BoundsHooks().isBoundsWorkSuspended = [] { return true; };
+  bool cubeValid = true;
+  WorldRect r(7, 7, 7, 7);
+  WorldCube c;
+  EXPECT_FALSE(GetObjectBoundsWithChildren(rect, cubeValid, r, c));
+  RecalcObjectBounds(rect);
+  EXPECT_TRUE(RectIs(StoredBounds(rect), 1, 1, 1, 1));
+  EXPECT_TRUE(RectIs(r, 7, 7, 7, 7));
+  EXPECT_FALSE(RecalcLayerBounds(Layer()));
+  BoundsHooks().isBoundsWorkSuspended = nullptr;
+
+  ObjectHandle placeholder = NewPlaceholderNode();
+  for (ObjectHandle h : {GetNodeLastChild(Layer()), placeholder}) {
+    WorldRect before(3, 3, 3, 3);
+    EXPECT_FALSE(GetObjectBoundsWithChildren(h, cubeValid, before, c));
+    EXPECT_TRUE(RectIs(before, 3, 3, 3, 3));
+  }
+  DisposeObjectNode(placeholder);
+  EXPECT_FALSE(GetObjectBoundsWithChildren(nullptr, cubeValid, r, c));
+}
+
+// A 3D locus grows what the caller passed.
+TEST_F(BoundsCalculatorTest, Locus3DGrowsTheCallersBounds) {
+  ObjectHandle locus = CreateLocus3DObject(WorldPt3(5, 6, 7), false);
+  bool cubeValid = false;
+  WorldRect r(10, 0, 0, 1);
+  WorldCube c(WorldPt3(1, 1, 1), WorldPt3(0, 0, 0));
+  ASSERT_TRUE(GetObjectBoundsWithChildren(locus, cubeValid, r, c));
+  EXPECT_TRUE(cubeValid);
+  EXPECT_TRUE(RectIs(r, 10, 0, 0, 5));
+  EXPECT_TRUE(CubeIs(c, {0, 0, 0}, {5, 6, 7}));
+  DisposeObjectNode(locus);
+}
+
+TEST_F(BoundsCalculatorTest, UpwardRecalculationGrowsGroupsThenTheLayer) {
+  ObjectHandle rect = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  ObjectHandle inner = Group({rect});
+  ObjectHandle outer = Group({inner});
+  InsertObject(outer, kInsertLastChild, Layer());
+  RecalcObjectBounds(outer);
+  RecalcObjectBounds(Layer());
+  // The polygon moves out of everything.
+  auto moveTo = [&](std::vector<WorldPt> points) {
+    for (size_t i = 0; i < points.size(); ++i)
+      WriteNodeField(rect, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, points[i]);
+  };
+  moveTo({{40, 30}, {60, 30}, {60, 50}});
+  RecalcBoundsUpward(rect, true);
+  EXPECT_TRUE(RectIs(StoredBounds(inner), 50, 0, 0, 60));
+  EXPECT_TRUE(RectIs(StoredBounds(outer), 50, 0, 0, 60));
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), 50, 0, 0, 60));
+  // A move inside the bounds leaves them, and the climb stops there.
+  StoreNodeBounds(Layer(), WorldRect(1, 1, 1, 1));
+  moveTo({{5, 0}, {10, 0}, {10, 5}});
+  RecalcBoundsUpward(rect, true);
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), 1, 1, 1, 1));
+}
+
+TEST_F(BoundsCalculatorTest, HiddenObjectsLeaveTheLayerEmpty) {
+  ObjectHandle rect = Rect(0, 0, 10, 10);
+  NodeOf(rect)->fState &= uint16_t(~kNodeVisible);
+  InsertObject(rect, kInsertLastChild, Layer());
+  ASSERT_TRUE(RecalcLayerBounds(Layer()));
+  EXPECT_TRUE(StoredBounds(Layer()).IsEmpty());
+  gExportingToOlderVersion = true;  // every object counts then
+  ASSERT_TRUE(RecalcLayerBounds(Layer()));
+  gExportingToOlderVersion = false;
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), 10, 0, 0, 10));
+}
+
+// All bounds after opening: every object, the layers, and the drawing extent
+// scaled from each layer's scale.
+TEST_F(BoundsCalculatorTest, WholeDocumentAndDrawingExtent) {
+  ObjectHandle a = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  ObjectHandle b = Group({Line({100, 100}, {120, 90})});
+  InsertObject(a, kInsertLastChild, Layer(0));
+  InsertObject(b, kInsertLastChild, Layer(1));
+  RecalcAllBounds();
+  EXPECT_TRUE(RectIs(StoredBounds(a), 10, 0, 0, 10));
+  EXPECT_TRUE(RectIs(StoredBounds(b), 100, 100, 90, 120));
+  EXPECT_TRUE(RectIs(StoredBounds(Layer(1)), 100, 100, 90, 120));
+  EXPECT_TRUE(RecalcDrawingExtent());
+  EXPECT_TRUE(RectIs(GetDrawingExtent(), 100, 0, 0, 120));
+}
+
+TEST_F(BoundsCalculatorTest, RenderPipelineIsToldOnlyWhenItExists) {
+  EXPECT_EQ(NotifyRenderPipeline(kRenderChangeObject, 5), 0);
+  static int seen = 0;
+  BoundsHooks().renderPipelineChange = [](int kind, intptr_t arg) {
+    seen = kind * 100 + int(arg);
+    return 7;
+  };
+  EXPECT_EQ(NotifyRenderPipeline(kRenderChangeObject, 5), 7);
+  EXPECT_EQ(seen, 405);
+}
+
+TEST_F(BoundsCalculatorTest, SmallGeometry) {
+  WorldCube c;
+  UniteWithRect(c, WorldRect(20, 0, 0, 10), 0);
+  EXPECT_TRUE(CubeIs(c, {0, 0, 0}, {10, 20, 0}));
+  UniteWithRect(c, WorldRect(), 50);  // empty: nothing
+  EXPECT_TRUE(CubeIs(c, {0, 0, 0}, {10, 20, 0}));
+  UniteWithRect(c, WorldRect(5, -5, 1, 1), 3);
+  EXPECT_TRUE(CubeIs(c, {-5, 0, 0}, {10, 20, 3}));
+
+  // A cube wholly behind the near plane of a perspective view shows nothing.
+  ViewSettingsRecord view;
+  view.fProjection = kProjectionPerspective;
+  view.fPerspectiveDistance = 100;
+  view.fNearZ = 50;
+  view.SetViewRect(WorldRect(1000, -1000, -1000, 1000));
+  WorldRect r(1, 1, 1, 1);
+  ProjectWorldCubeThroughView(r, TransformMatrix(), WorldCube(WorldPt3(10, 10, 90), WorldPt3(0, 0, 60)), view);
+  EXPECT_TRUE(r.IsEmpty());
+  ProjectWorldCubeThroughView(r, TransformMatrix(), WorldCube(WorldPt3(10, 10, 0), WorldPt3(0, 0, -10)), view);
+  EXPECT_FALSE(r.IsEmpty());
+}

@@ -1,0 +1,9 @@
+#include "ui/palettes/UserInputPending.h"
+
+namespace {
+UserInputProbe gProbe = nullptr;
+}
+
+bool IsUserInputPending() { return gProbe && gProbe(); }
+
+void SetUserInputPendingProbe(UserInputProbe probe) { gProbe = probe; }
