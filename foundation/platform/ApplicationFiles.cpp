@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 TApplicationFiles* gApplicationFiles = nullptr;
 
@@ -118,15 +119,15 @@ bool TApplicationFiles::OpenApplicationResourceFiles() {
 
 void OpenApplicationFiles(short& status) {
   short code = 0;
-  auto* files = static_cast<TApplicationFiles*>(NewNoThrow(sizeof(TApplicationFiles)));
+  auto* files = new (std::nothrow) TApplicationFiles();
   TFolderIdentifier* folder = files ? new (std::nothrow) TFolderIdentifier() : nullptr;
   if (!files || !folder) {
-    std::free(files);
+    delete files;
     SetMemErrorFlag();
     gApplicationFiles = nullptr;
     code = kAppFilesNoMemory;
   } else {
-    gApplicationFiles = new (files) TApplicationFiles();
+    gApplicationFiles = files;
     gApplicationFiles->fApplicationFolder = folder;
     gApplicationFiles->fResourceFolder = folder;
     if (!gApplicationFiles->SetApplicationFolder()) {
@@ -145,8 +146,7 @@ void CloseApplicationFiles() {
   delete gApplicationFiles->fApplicationFolder;
   gApplicationFiles->fApplicationFolder = nullptr;
   gApplicationFiles->fResourceFolder = nullptr;
-  gApplicationFiles->~TApplicationFiles();
-  std::free(gApplicationFiles);
+  delete gApplicationFiles;
   gApplicationFiles = nullptr;
 }
 
