@@ -4,6 +4,8 @@
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectProperties.h"
+#include "model/objects/Walkers.h"
+#include "model/undo/UndoSystem.h"
 
 #include <cfloat>
 #include <cmath>
@@ -423,4 +425,96 @@ void DeleteType42AuxNodes(ObjectHandle object, int32_t* counter) {
     if (HasChildList(owner))
       for (ObjectHandle c = GetNodeFirstChild(owner); c; c = GetNodeNext(c)) owners.push_back(c);
   }
+}
+
+void CollectSelectedObjects(ObjectHandle first, int32_t* count, bool* hasLocked, bool* samePlane,
+                            ObjectHandle* lastSelected) {
+  int32_t n = 0;
+  bool locked = false, same = true, havePlane = false;
+  int32_t plane = 0;
+  ObjectHandle last = nullptr;
+  for (ObjectHandle h = first; h; h = GetNodeNext(h)) {
+    const int type = GetNodeType(h);
+    if (type == kEndNode || type == kPlaceholderNode) continue;
+    ++n;
+    const uint16_t state = GetNodeState(h);
+    if (!(state & kNodeSelected)) continue;
+    if (state & kNodeLocked)
+      locked = true;
+    else
+      last = h;
+    if (NodeTypeHasFlag(type, kTypeHasPlanGraphics)) {
+      int32_t p = NodeOf(h)->fPlanarRef;
+      if (p == -1) p = 0;
+      if (!havePlane) {
+        plane = p;
+        havePlane = true;
+      } else if (p != plane) {
+        same = false;
+      }
+    }
+  }
+  if (count) *count = n;
+  if (hasLocked) *hasLocked = locked;
+  if (samePlane) *samePlane = same;
+  if (lastSelected) *lastSelected = last;
+}
+
+void SetUndoLevels(int levels) {
+  const int16_t n = int16_t(levels < 0 ? 0 : levels > kMaxUndoLevels ? kMaxUndoLevels : levels);
+  TPolylineServices& s = PolylineServices();
+  const int16_t old = s.getUndoLevels ? s.getUndoLevels() : 0;
+  if (s.storeUndoLevels) s.storeUndoLevels(n);
+  if (n < old && s.trimUndoList) s.trimUndoList();
+  if (old > 0 && n == 0) {
+    SetUndoOption(0);
+  } else if (old == 0 && n > 0) {
+    ClearUndoOption(0);
+    SetUndoOption(3);
+  }
+}
+
+unsigned char* GetPaletteRecord(int index) {
+  constexpr long kHeader = 58, kRecord = 180;
+  if (index > 0 || !gCurrentDrawing) return nullptr;
+  ObjectHandle node = nullptr;
+  for (ObjectHandle a = GetNodeAuxList(gCurrentDrawing->fDocumentHeader); a; a = GetNodeNext(a))
+    if (GetNodeType(a) == kDimStandardsListNode) {
+      node = a;
+      break;
+    }
+  const long at = kHeader + kRecord * long(-index);
+  if (!NodeWithSize(node, at + kRecord)) return nullptr;
+  return reinterpret_cast<unsigned char*>(*node) + at;
+}
+
+void SetPaletteNodeMark(ObjectHandle node, bool on) {
+  if (GetNodeType(node) == kColorTableNode) NodeOf(node)->fClass = on ? 255 : 0;
+}
+
+bool IsPaletteNodeMarked(ObjectHandle node) {
+  return GetNodeType(node) == kColorTableNode && NodeOf(node)->fClass == 255;
+}
+
+void SetOrderSlot(uint8_t order[4], int slot, int value) {
+  if (!order || slot < 1 || slot > 4 || value < 1 || value > 4) return;
+  const uint8_t old = order[slot - 1];
+  for (int i = 0; i < 4; ++i)
+    if (order[i] == value) order[i] = old;
+  order[slot - 1] = uint8_t(value);
+}
+
+int16_t SetCurveField332(ObjectHandle node, int16_t value) {
+  if (value >= 0) WriteNodeField(node, 332, value);
+  return value;
+}
+
+int16_t SetCurveField334(ObjectHandle node, int16_t value) {
+  if (value >= 0) WriteNodeField(node, 334, value);
+  return value;
+}
+
+bool IsInWall(ObjectHandle object) {
+  const int type = GetNodeType(GetParentObject(object));
+  return type == kWallNode || type == kRoundWallNode;
 }

@@ -111,6 +111,48 @@ int32_t CountObjects(ObjectHandle first, uint16_t options);
 // undo; adds 4 to the counter for each.
 void DeleteType42AuxNodes(ObjectHandle object, int32_t* counter);
 
+// Walks a list: counts its objects (not end nodes or placeholders); of the
+// selected ones, notes whether any is locked, keeps the last unlocked one,
+// and tells whether all selected planar objects (types with plan graphics)
+// share one working
+// plane (0 and -1 both name the layer plane).
+void CollectSelectedObjects(ObjectHandle first, int32_t* count, bool* hasLocked, bool* samePlane,
+                            ObjectHandle* lastSelected);
+
+// The number of undo levels: stored in the preferences cut to 0 .. 100 and
+// handed to the current undo manager; fewer levels trim the undo list; going
+// from some levels to none sets undo option 0, from none to some clears it
+// and sets option 3.
+constexpr int16_t kMaxUndoLevels = 100;
+void SetUndoLevels(int levels);
+
+// Record k (0, 1, ...) of the document's type-39 header node, asked for as
+// -k: 180-byte records after a 58-byte header; null for a positive index,
+// past the end, or without the node.
+unsigned char* GetPaletteRecord(int index);
+
+// The mark of a palette node (type 80): its class field holds 255 when set.
+void SetPaletteNodeMark(ObjectHandle node, bool on);
+bool IsPaletteNodeMarked(ObjectHandle node);
+
+// A record's four order slots hold a permutation of 1 to 4. Setting slot k
+// (1 to 4) to a value from 1 to 4 gives the slot that held the value the
+// slot's old value; other slots or values change nothing.
+void SetOrderSlot(uint8_t order[4], int slot, int value);
+inline void SetOrderSlot1(uint8_t order[4], int value) { SetOrderSlot(order, 1, value); }
+inline void SetOrderSlot2(uint8_t order[4], int value) { SetOrderSlot(order, 2, value); }
+inline void SetOrderSlot3(uint8_t order[4], int value) { SetOrderSlot(order, 3, value); }
+inline void SetOrderSlot4(uint8_t order[4], int value) { SetOrderSlot(order, 4, value); }
+
+// Stores a 16-bit value at node offset 332 (334) when it is not negative;
+// answers the value.
+int16_t SetCurveField332(ObjectHandle node, int16_t value);
+int16_t SetCurveField334(ObjectHandle node, int16_t value);
+inline uint16_t ClearFlagBits3To7(uint16_t word) { return uint16_t(word & ~0x00F8u); }
+inline bool IsType1To3(int value) { return value >= 1 && value <= 3; }
+// The object's parent is a wall or round wall.
+bool IsInWall(ObjectHandle object);
+
 // Services of other subsystems. Null entries: the answer beside them.
 struct TPolylineServices {
   // Curves: the path of a polyline as a polygon, curves cut into 64
@@ -124,6 +166,12 @@ struct TPolylineServices {
   ObjectHandle (*getPluginPath)(ObjectHandle plugin) = nullptr;
   // Walls: the selected inserts of a wall. Null: its selected members.
   int (*countSelectedWallInserts)(ObjectHandle wall) = nullptr;
+  // Preferences and the undo manager: the stored number of undo levels,
+  // storing it (and handing it to the current window's undo manager), and
+  // trimming the undo list to it. Null: 0, nothing, nothing.
+  int16_t (*getUndoLevels)() = nullptr;
+  void (*storeUndoLevels)(int16_t levels) = nullptr;
+  void (*trimUndoList)() = nullptr;
 };
 
 TPolylineServices& PolylineServices();

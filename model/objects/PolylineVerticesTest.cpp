@@ -1,9 +1,11 @@
 #include "model/objects/PolylineVertices.h"
 
 #include "model/objects/ObjectTestSupport.h"
+#include "model/undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -296,6 +298,138 @@ TEST(PolylineVerticesTest, SmallQueries) {
   EXPECT_EQ(KeyedEntryOffset(-2), 42);
   DisposeObjectTree(group);
   DisposeObjectNode(line);
+}
+
+TEST(PolylineVerticesTest, SelectedObjectsOfAList) {
+  struct Item {
+    bool selected;
+    bool locked;
+    int32_t plane;
+  };
+  struct Case {
+    std::vector<Item> items;
+    int32_t count;
+    bool hasLocked;
+    bool samePlane;
+    int last;  // index of the last unlocked selected item, -1 none
+  } cases[] = {
+      {{{true, false, 0}, {false, false, 5}, {true, false, -1}}, 3, false, true, 2},
+      {{{true, false, 0}, {true, true, 0}}, 2, true, true, 0},
+      {{{true, false, 3}, {true, false, 4}}, 2, false, false, 1},
+      {{{false, false, 3}, {true, false, 4}}, 2, false, true, 1},
+      {{}, 0, false, true, -1},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle head = nullptr;
+    std::vector<ObjectHandle> items;
+    for (const Item& it : c.items) {
+      ObjectHandle h = MakeLine(it.selected);
+      if (it.locked) NodeOf(h)->fState |= kNodeLocked;
+      NodeOf(h)->fPlanarRef = it.plane;
+      items.push_back(h);
+      LinkIntoObjectList(h, true, &head);
+    }
+    LinkIntoObjectList(NewEndNode(nullptr), true, &head);
+    int32_t count = -1;
+    bool locked = true, same = false;
+    ObjectHandle last = reinterpret_cast<ObjectHandle>(1);
+    CollectSelectedObjects(head, &count, &locked, &same, &last);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(locked, c.hasLocked);
+    EXPECT_EQ(same, c.samePlane);
+    EXPECT_EQ(last, c.last < 0 ? nullptr : items[size_t(c.last)]);
+    DeleteObjectList(&head);
+  }
+}
+
+TEST(PolylineVerticesTest, UndoLevelsAreCutToTheirRangeAndSwitchUndoOnAndOff) {
+  static int16_t stored = 0;
+  static int trims = 0;
+  const TPolylineServices saved = PolylineServices();
+  PolylineServices().getUndoLevels = [] { return stored; };
+  PolylineServices().storeUndoLevels = [](int16_t n) { stored = n; };
+  PolylineServices().trimUndoList = [] { ++trims; };
+  struct Step {
+    int levels;
+    int16_t stored;
+    int trims;
+    bool option0, option3;
+  } steps[] = {
+      {250, 100, 0, false, true},  // from none to some
+      {20, 20, 1, false, true},    // fewer: trimmed
+      {-3, 0, 2, true, true},      // to none
+      {0, 0, 2, true, true},
+  };
+  stored = 0;
+  ClearUndoOption(0);
+  ClearUndoOption(3);
+  for (const Step& s : steps) {
+    SetUndoLevels(s.levels);
+    EXPECT_EQ(stored, s.stored) << s.levels;
+    EXPECT_EQ(trims, s.trims) << s.levels;
+    EXPECT_EQ(HasUndoOption(0), s.option0) << s.levels;
+    EXPECT_EQ(HasUndoOption(3), s.option3) << s.levels;
+  }
+  ClearUndoOption(0);
+  ClearUndoOption(3);
+  PolylineServices() = saved;
+}
+
+TEST(PolylineVerticesTest, OrderSlotsStayAPermutation) {
+  struct Case {
+    int slot, value;
+    std::array<uint8_t, 4> expected;
+  } cases[] = {
+      {1, 3, {3, 2, 1, 4}}, {4, 4, {1, 2, 3, 4}}, {2, 4, {1, 4, 3, 2}}, {5, 1, {1, 2, 3, 4}}, {1, 0, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    uint8_t order[4] = {1, 2, 3, 4};
+    SetOrderSlot(order, c.slot, c.value);
+    EXPECT_EQ((std::array<uint8_t, 4>{order[0], order[1], order[2], order[3]}), c.expected)
+        << c.slot << " " << c.value;
+  }
+  uint8_t order[4] = {1, 2, 3, 4};
+  SetOrderSlot3(order, 1);
+  EXPECT_EQ(order[0], 3);
+  EXPECT_EQ(order[2], 1);
+}
+
+TEST(PolylineVerticesTest, DocumentRecordsMarksAndWalls) {
+  TestDocument doc(1);
+  EXPECT_EQ(GetPaletteRecord(0), nullptr);  // no type-39 node yet
+  ObjectHandle list = Make(kDimStandardsListNode, 58 + 2 * 180);
+  InsertObject(list, kInsertLastAttached, doc.header);
+  reinterpret_cast<unsigned char*>(*list)[58 + 180] = 42;
+  ASSERT_NE(GetPaletteRecord(-1), nullptr);
+  EXPECT_EQ(GetPaletteRecord(-1)[0], 42);
+  EXPECT_NE(GetPaletteRecord(0), nullptr);
+  EXPECT_EQ(GetPaletteRecord(-2), nullptr);
+  EXPECT_EQ(GetPaletteRecord(1), nullptr);
+
+  ObjectHandle palette = Make(kColorTableNode, 1576);
+  SetPaletteNodeMark(palette, true);
+  EXPECT_TRUE(IsPaletteNodeMarked(palette));
+  EXPECT_EQ(NodeOf(palette)->fClass, 255);
+  SetPaletteNodeMark(palette, false);
+  EXPECT_FALSE(IsPaletteNodeMarked(palette));
+  DisposeObjectNode(palette);
+
+  ObjectHandle wall = Make(kWallNode, 200);
+  EnsureContainerEndNode(wall);
+  ObjectHandle door = Make(kSymbolNode, 120);
+  InsertObject(wall, kInsertLastChild, doc.layers[0]);
+  InsertObject(door, kInsertLastChild, wall);
+  EXPECT_TRUE(IsInWall(door));
+  EXPECT_FALSE(IsInWall(wall));
+
+  ObjectHandle curve = Make(kNurbsCurveNode, 340);
+  EXPECT_EQ(SetCurveField332(curve, 7), 7);
+  EXPECT_EQ(SetCurveField332(curve, -1), -1);
+  int16_t v = 0;
+  ReadNodeField(curve, 332, &v);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(ClearFlagBits3To7(0xFFFF), 0xFF07);
+  DisposeObjectNode(curve);
 }
 
 }  // namespace
