@@ -30,11 +30,15 @@ ObjectHandle CloneNode(ObjectHandle source) {
   return CopyNodeAlone(source);
 }
 
+// Undo option set while a temporary copy is worked on: nothing of it is
+// recorded.
+constexpr int kUndoOptionTemporaryCopy = 58;
+
 // Records an insertion for undo. The primitive is made without the
 // out-of-memory report; when it cannot be made, none is recorded and the
 // memory-error flag is raised.
 void RecordInsertion(ObjectHandle node) {
-  if (IsUndoNotRecording()) return;
+  if (IsUndoNotRecording() || HasUndoOption(kUndoOptionTemporaryCopy)) return;
   std::unique_ptr<TUndoSwapPrimitive> primitive(
       new (std::nothrow) TUndoSwapPrimitive(TUndoSwapPrimitive::kAfterInsert, node, nullptr));
   if (!primitive) {

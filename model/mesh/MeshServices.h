@@ -38,6 +38,9 @@ struct TMeshServices {
   // cannot (null entry: polygons and lines are converted here, other types
   // give nothing).
   ObjectHandle (*convertObjectToPolys)(ObjectHandle object, int kind, int16_t segmentation) = nullptr;
+  // Redraw context: a full redraw pass is running, as opposed to interactive
+  // feedback (null: a full pass).
+  bool (*isFullRedrawPass)() = nullptr;
   // Document setting: the 2D conversion segmentation count (null: 16).
   int16_t (*getConversionSegmentation)() = nullptr;
 };
