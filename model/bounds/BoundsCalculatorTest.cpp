@@ -5,6 +5,8 @@
 #include "exchange/older/OlderVersionExport.h"
 #include "model/bounds/BoundsTestSupport.h"
 #include "model/bounds/ContainerBounds.h"
+#include "model/bounds/PlanarBounds.h"
+#include "model/objects/LayerLinkCrop.h"
 #include "model/objects/Walkers.h"
 
 #include <functional>
@@ -289,4 +291,114 @@ TEST_F(BoundsCalculatorTest, SmallGeometry) {
   EXPECT_TRUE(r.IsEmpty());
   ProjectWorldCubeThroughView(r, TransformMatrix(), WorldCube(WorldPt3(10, 10, 0), WorldPt3(0, 0, -10)), view);
   EXPECT_FALSE(r.IsEmpty());
+}
+
+// The same kinds in a plan turned by 90 degrees: (x, y) shows at (-y, x).
+TEST_F(BoundsCalculatorTest, ObjectsInATurnedPlan) {
+  TransformMatrix turn;
+  MakeAxisAngleRotation(3, 90, turn);
+  gCurrentViewSettings.fViewMatrix = turn;
+  SetPlanRotationActive(true);
+  ASSERT_TRUE(IsPlanRotationActive());
+  const std::vector<Case> cases = {
+      {"rectangle", [](auto&) { return Rect(0, 0, 10, 20); }, WorldRect(10, -20, 0, 0)},
+      {"polygon", [](auto&) { return Polygon({{0, 0}, {30, 0}, {15, 40}}); }, WorldRect(30, -40, 0, 0)},
+      {"line", [](auto&) { return Line({5, 5}, {-5, 15}); }, WorldRect(5, -15, -5, -5)},
+      {"group", [](auto&) { return Group({Rect(0, 0, 10, 20), Line({50, -5}, {60, 5})}); },
+       WorldRect(60, -20, 0, 5)},
+      {"symbol", [](auto&) { return Symbol(Definition(511, {Rect(0, 0, 10, 20)}), 100, 50); },
+       WorldRect(110, -70, 100, -50)},
+  };
+  std::vector<ObjectHandle> definitions;
+  for (const Case& c : cases) {
+    ObjectHandle h = c.make(*this);
+    InsertObject(h, kInsertLastChild, Layer());
+    RecalcObjectBounds(h);
+    WorldRect shown;
+    GetObjectViewBounds(h, shown);
+    EXPECT_TRUE(RectIs(shown, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right)) << c.name;
+    if (GetNodeType(h) == kSymbolNode) definitions.push_back(LookUpRef(511));
+  }
+  // The definition itself is measured in its own, unturned frame.
+  EXPECT_TRUE(RectIs(StoredBounds(definitions[0]), 20, 0, 0, 10));
+  EXPECT_TRUE(IsPlanRotationActive());
+  for (ObjectHandle d : definitions) DisposeObjectTree(d);
+}
+
+// While the drawing is exported for the previous version, bounds carry a cube
+// at height 0 and the rectangle is that cube's plan extent.
+TEST_F(BoundsCalculatorTest, ExportKeepsPlanBoundsInTheCube) {
+  ObjectHandle poly = Polygon({{0, 0}, {30, 0}, {15, 40}});
+  InsertObject(poly, kInsertLastChild, Layer());
+  gExportingToOlderVersion = true;
+  bool cubeValid = false;
+  WorldRect r;
+  WorldCube c;
+  const bool ok = GetObjectBoundsWithChildren(poly, cubeValid, r, c);
+  gExportingToOlderVersion = false;
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(CubeIs(c, {0, 0, 0}, {30, 40, 0}));
+  EXPECT_TRUE(RectIs(r, 40, 0, 0, 30));
+}
+
+TEST_F(BoundsCalculatorTest, SymbolWithoutItsDefinitionHasNoBounds) {
+  ObjectHandle def = Definition(521, {Rect(0, 0, 10, 20)});
+  ObjectHandle symbol = Symbol(def, 0, 0);
+  InsertObject(symbol, kInsertLastChild, Layer());
+  RefTable().erase(521);
+  bool cubeValid = false;
+  WorldRect r;
+  WorldCube c;
+  EXPECT_FALSE(GetObjectBoundsWithChildren(symbol, cubeValid, r, c));
+  DisposeObjectTree(def);
+}
+
+// A layer link with a crop shows the crop's extent; the crop keeps its fill.
+TEST_F(BoundsCalculatorTest, CroppedLayerLinkShowsItsCrop) {
+  ObjectHandle other = Layer(1);
+  GiveRef(other, 910);
+  InsertObject(Rect(0, 0, 500, 500), kInsertLastChild, other);
+  RecalcObjectBounds(other);
+  ObjectHandle link = CreateLayerLinkObject(other);
+  Visible(link);
+  WriteNodeField(link, kLayerLinkLayerOffset, int32_t(910));
+  GiveRef(link, 911);
+  InsertObject(link, kInsertLastChild, Layer());
+  ObjectHandle crop = Rect(10, 10, 20, 30);
+  NodeOf(crop)->fFill = 7;
+  ASSERT_TRUE(SetLayerLinkGroupContents(crop, link, kLayerLinkCropGroup));
+  RecalcObjectBounds(crop);
+  WorldRect r;
+  WorldCube c;
+  ASSERT_TRUE(CalcLayerLinkBounds(link, r, c));
+  EXPECT_TRUE(RectIs(r, 40, 10, 10, 30));
+  EXPECT_EQ(+NodeOf(crop)->fFill, 7);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}
+
+// What a view rectangle shows in 3D: only the members whose projection meets
+// it, and the cube limited to the rectangle.
+TEST_F(BoundsCalculatorTest, CubeOfWhatAViewRectangleShows) {
+  ObjectHandle near = Poly3D({{0, 0, 0}, {10, 10, 10}});
+  ObjectHandle far = Poly3D({{500, 500, 0}, {510, 510, 10}});
+  for (ObjectHandle h : {near, far}) {
+    InsertObject(h, kInsertLastChild, Layer());
+    RecalcObjectBounds(h);
+  }
+  ViewSettingsRecord view;
+  view.fProjection = kProjectionTopPlan;
+  struct Row {
+    std::string name;
+    WorldRect q;
+    bool found;
+    WorldPt3 low, high;
+  };
+  for (const Row& row : {Row{"meets the near one, partly", WorldRect(20, 5, -20, 20), true, {5, 0, 0}, {10, 10, 10}},
+                         Row{"meets nothing", WorldRect(300, 300, 200, 400), false, {}, {}}}) {
+    bool found = false;
+    WorldCube c;
+    CollectViewRect3DBounds(Layer(), TransformMatrix(), view, TransformMatrix(), row.q, found, c);
+    EXPECT_EQ(found, row.found) << row.name;
+    if (row.found) EXPECT_TRUE(CubeIs(c, row.low, row.high)) << row.name;
+  }
 }

@@ -1,0 +1,197 @@
+// Bounds of a large drawing: 100,000 mixed objects (rectangles, polygons,
+// groups of ten, symbols) computed from scratch, and the work after one object
+// moved: the object, its group and the layer brought up to date, or the
+// object alone with its containers grown to hold it.
+#include "bench/BenchRatio.h"
+#include "drawing/engine/ViewSettingsRecord.h"
+#include "model/bounds/BoundsCalculator.h"
+#include "model/bounds/BoundsGeometry.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/SymbolInstances.h"
+#include "model/objects/TypedCreators.h"
+#include "model/objects/Walkers.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kObjects = 100'000;
+constexpr int32_t kDefinitionRef = 42;
+
+ObjectHandle gDefinition = nullptr;
+ObjectHandle LookUp(int32_t ref) { return ref == kDefinitionRef ? gDefinition : nullptr; }
+
+ObjectHandle NewNode(int type, long size) {
+  ObjectHandle h = nullptr;
+  NewObjectNode(size, type, false, &h);
+  NodeOf(h)->fState |= kNodeVisible;
+  return h;
+}
+
+ObjectHandle NewRect(double x, double y) {
+  ObjectHandle h = nullptr;
+  CreateRectObject(&h, WorldPt(x, y), WorldPt(std::cos(0.3), std::sin(0.3)), 40, 25, kActiveClass, false, false,
+                   false);
+  NodeOf(h)->fState |= kNodeVisible;
+  return h;
+}
+
+ObjectHandle NewPolygon(double x, double y) {
+  ObjectHandle h = nullptr;
+  CreatePolygonObject(&h, 5, false, false, false, kActiveClass);
+  NodeOf(h)->fState |= kNodeVisible;
+  const WorldPt points[5] = {{x, y}, {x + 30, y}, {x + 35, y + 20}, {x + 10, y + 30}, {x - 5, y + 12}};
+  WriteNodeField(h, kPolygonCountOffset, int16_t(5));
+  for (int i = 0; i < 5; ++i) WriteNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, points[i]);
+  return h;
+}
+
+ObjectHandle NewSymbol(double x, double y, double angle) {
+  ObjectHandle s = NewNode(kSymbolNode, kSymbolNodeSize);
+  WriteNodeField(s, kSymbolDefRefOffset, kDefinitionRef);
+  TransformMatrix m;
+  MakeAxisAngleRotation(3, angle, m);
+  TranslateTransform(m, x, y, 0);
+  WriteNodeField(s, kSymbolTransformOffset, m);
+  const double ones[3] = {1, 1, 1};
+  WriteNodeField(s, kSymbolScaleXOffset, ones);
+  return s;
+}
+
+// A document with one layer of kObjects objects: of every 13 top-level
+// places, 1 is a group of ten rectangles and polygons, 1 a symbol, the
+// others alternate rectangles and polygons.
+class Drawing {
+ public:
+  Drawing() {
+    fSavedDrawing = gCurrentDrawing;
+    fSavedLookUp = ObjectModelHooks().refNumberToHandle;
+    fHeader = NewNode(kDocumentHeaderNode, 144);
+    EnsureContainerEndNode(fHeader);
+    fLayer = NewNode(kLayerNode, 600);
+    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
+    EnsureContainerEndNode(fLayer);
+    InsertObject(fLayer, kInsertLastChild, fHeader);
+    fRecord.fDocumentHeader = fHeader;
+    fRecord.fActiveLayer = fLayer;
+    gCurrentDrawing = &fRecord;
+    gCurrentViewSettings = ViewSettingsRecord();
+
+    gDefinition = NewNode(kSymbolDefNode, 200);
+    EnsureContainerEndNode(gDefinition);
+    NodeOf(gDefinition)->fRefNumber = kDefinitionRef;
+    InsertObject(NewRect(0, 0), kInsertLastChild, gDefinition);
+    InsertObject(NewPolygon(10, 10), kInsertLastChild, gDefinition);
+    ObjectModelHooks().refNumberToHandle = &LookUp;
+
+    int made = 0;
+    for (int place = 0; made < kObjects; ++place) {
+      const double x = (place % 300) * 60.0, y = (place / 300) * 60.0;
+      ObjectHandle h;
+      switch (place % 13) {
+        case 0: {
+          h = NewNode(kGroupNode, 144);
+          EnsureContainerEndNode(h);
+          for (int i = 0; i < 10; ++i) {
+            ObjectHandle m = (i % 2) ? NewPolygon(x + i, y) : NewRect(x, y + i);
+            InsertObject(m, kInsertLastChild, h);
+            fMembers.push_back(m);
+          }
+          made += 11;
+          fGroups.push_back(h);
+          break;
+        }
+        case 1:
+          h = NewSymbol(x, y, place % 360);
+          ++made;
+          break;
+        default:
+          h = (place % 2) ? NewPolygon(x, y) : NewRect(x, y);
+          ++made;
+          break;
+      }
+      InsertObject(h, kInsertLastChild, fLayer);
+    }
+  }
+  ~Drawing() {
+    gCurrentDrawing = fSavedDrawing;
+    ObjectModelHooks().refNumberToHandle = fSavedLookUp;
+    DisposeObjectTree(fHeader);
+    DisposeObjectTree(gDefinition);
+    gDefinition = nullptr;
+  }
+  ObjectHandle Layer() const { return fLayer; }
+  // A polygon inside a group (a member at an odd place is a polygon).
+  ObjectHandle MovablePolygon() const { return fMembers[fMembers.size() / 2 + 1]; }
+
+ private:
+  TDrawingRecord fRecord;
+  TDrawingRecord* fSavedDrawing = nullptr;
+  ObjectHandle (*fSavedLookUp)(int32_t) = nullptr;
+  ObjectHandle fHeader = nullptr;
+  ObjectHandle fLayer = nullptr;
+  std::vector<ObjectHandle> fGroups;
+  std::vector<ObjectHandle> fMembers;
+};
+
+void MovePolygon(ObjectHandle h, double dx) {
+  for (int i = 0; i < 5; ++i) {
+    WorldPt p;
+    ReadNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, &p);
+    p.x += dx;
+    WriteNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, p);
+  }
+}
+
+void BM_BoundsFromScratch(benchmark::State& state) {
+  Drawing drawing;
+  for (auto _ : state) {
+    RecalcAllBounds();
+    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_BoundsFromScratch)->Unit(benchmark::kMicrosecond);
+
+// The moved object, then its group, then the layer from the stored bounds.
+void BM_UpdateAfterOneMove(benchmark::State& state) {
+  Drawing drawing;
+  RecalcAllBounds();
+  ObjectHandle moved = drawing.MovablePolygon();
+  ObjectHandle group = GetParentObject(moved);
+  double dx = 1;
+  for (auto _ : state) {
+    MovePolygon(moved, dx);
+    dx = -dx;
+    RecalcObjectBounds(moved);
+    RecalcObjectBounds(group);
+    RecalcLayerBounds(drawing.Layer());
+    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
+  }
+}
+BENCHMARK(BM_UpdateAfterOneMove)->Unit(benchmark::kMicrosecond);
+
+// The moved object alone, its group and layer grown where they must.
+void BM_UpdateUpwardAfterOneMove(benchmark::State& state) {
+  Drawing drawing;
+  RecalcAllBounds();
+  ObjectHandle moved = drawing.MovablePolygon();
+  double dx = 1;
+  for (auto _ : state) {
+    MovePolygon(moved, dx);
+    dx = -dx;
+    RecalcBoundsUpward(moved, true);
+    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
+  }
+}
+BENCHMARK(BM_UpdateUpwardAfterOneMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, {{"BM_UpdateAfterOneMove", "BM_BoundsFromScratch"}});
+}
