@@ -134,7 +134,7 @@ ObjectHandle InstanceDefinition(ObjectHandle instance) {
   return GetNodeType(def) == kSymbolDefNode ? def : nullptr;
 }
 
-bool ObjectHas3DPart(ObjectHandle h, bool include) {
+bool Has3DPart(ObjectHandle h, bool include) {
   if (auto has = Bounds3DServices().objectHas3DPart) return has(h, include);
   return ObjectHas3DPartDefault(h, include);
 }
@@ -150,11 +150,10 @@ bool Has3DPartAt(ObjectHandle h, bool include, int depth) {
       return false;
     }
     case kSymbolNode: {
-      int16_t kind = 0;
+      uint8_t kind = 0;
       ObjectHandle def = InstanceDefinition(h);
-      if (!def || !ReadNodeField(def, 144, &kind)) return false;
-      const int high = (uint16_t(kind) >> 8) & 0xFF;
-      return high == 1 || high == 2;
+      if (!def || !ReadNodeField(def, kSymbolDefKindOffset, &kind)) return false;
+      return kind == 1 || kind == 2;
     }
     case kPluginObjectNode:
       return true;
@@ -466,7 +465,7 @@ bool GetObjectWorldCube(ObjectHandle h, WorldCube& cube) {
     case kPoly3DNode:
       return GetNodeCube(h, cube);
     case kSymbolNode: {
-      if (!ObjectHas3DPart(h, true)) return false;
+      if (!Has3DPart(h, true)) return false;
       ObjectHandle def = InstanceDefinition(h);
       WorldCube defCube;
       TransformMatrix placement;
@@ -567,7 +566,7 @@ void AddObjectToDocumentCube(ObjectHandle h, void* data) {
     --walk->depth;
   }
   if (IsEndNode(h)) return;
-  if (!ObjectHas3DPart(h, true) && GetNodeType(h) != kSymbolNode) return;
+  if (!Has3DPart(h, true) && GetNodeType(h) != kSymbolNode) return;
   if (walk->count == 0) {
     GetObjectWorldCube(h, *walk->result);
   } else {
