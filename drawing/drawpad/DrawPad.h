@@ -89,4 +89,8 @@ class TDrawPad {
   virtual bool SkipDeviceDrawing() const { return false; }
   virtual void RecordMoveTo(double /*x*/, double /*y*/) {}
   virtual void RecordLineTo(double /*x*/, double /*y*/, int16_t /*flag*/) {}
+
+  // The pad's transfer mode: 0 copies, 2 inverts (what is drawn twice goes
+  // away again). Pads without transfer modes copy.
+  virtual int16_t GetTransferMode() const { return 0; }
 };

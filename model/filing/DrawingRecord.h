@@ -18,6 +18,9 @@ struct TDrawingRecord {
   double fZoom = 1.0;                   // magnification; 1 is actual size
   int32_t fScreenPixelsPerInch = 72;    // resolution of the screen in use
   int16_t fScreenRect[4] = {0, 0, 0, 0};  // the view's screen rectangle, in the order given
+  // The page coordinates (inches, horizontal first) at the middle of the view.
+  double fViewCenterH = 0.0;
+  double fViewCenterV = 0.0;
   // The active layer's scale factor.
   double fLayerScale = 1.0;
   // The page scale factor, 144 / (zoom x pixels per inch) x unit factor x

@@ -7,6 +7,7 @@
 #include "model/attributes/ByClassAttributes.h"
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/handlers/GeometryConsumersDrawing.h"
 #include "model/handlers/HandlerClassTree.h"
 #include "model/handlers/ParametricHandlers.h"
 #include "modeling/segmentation/HandlerFunctions.h"
@@ -177,20 +178,8 @@ int32_t TGraphicObjectHandler::GetMaterialPaneKind(TPaneFactoryFlags&) { return 
 // ---------------------------------------------------------------------------
 // TGraphic3DObjectHandler
 
-namespace {
-
-// Draws the objects that 3D segments hand out whole; the segments themselves
-// were drawn by the wireframe drawer.
-class TDraw2DSegsChildrenOnly : public T2DSegmentHandlerFunctions {
- public:
-  void Segment(int16_t&, const WorldPt&, const WorldPt&) override {}
-  void Object(int16_t&, ObjectHandle object) override {
-    if (auto draw = HandlerServices().drawObject) draw(object);
-  }
-};
-
-}  // namespace
-
+// The wireframe drawer draws the segments; the objects they hand out whole are
+// drawn after it.
 void TGraphic3DObjectHandler::Draw() {
   if (auto wireFrame = HandlerServices().drawWireFrame) wireFrame(*this);
   TDraw2DSegsChildrenOnly children;
