@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,9 @@ TEST_F(Bounds3DTest, ViewBoundsAndWorldCubesOfPolygonsAndExtrudes) {
     TransformMatrix view;
     WorldRect bounds;  // top, left, bottom, right
     WorldPt3 low, high;
+    int16_t projection = kProjectionTopPlan;
   };
+  const double s45 = std::sin(45 * M_PI / 180);
   const std::vector<Case> cases = {
       {"3D polygon in plan",
        [] { return MakePoly3D({{0, 0, 0}, {10, 0, 5}, {10, 20, 0}}, false); },
@@ -148,9 +151,17 @@ TEST_F(Bounds3DTest, ViewBoundsAndWorldCubesOfPolygonsAndExtrudes) {
       {"extrude between heights given downwards",
        [] { return MakeExtrude(10, 20, 30, -10, TransformMatrix()); },
        FrontView(), WorldRect(30, 0, -10, 10), {0, 0, -10}, {10, 20, 30}},
+      {"extrude in an oblique view",
+       [] { return MakeExtrude(10, 20, 0, 30, TransformMatrix()); },
+       TransformMatrix(), WorldRect(20, -30 * s45, -30 * s45, 10), {0, 0, 0}, {10, 20, 30},
+       kProjectionObliqueFull45},
+      {"closed 3D polygon in an oblique view",
+       [] { return MakePoly3D({{0, 0, 0}, {10, 0, 10}, {10, 20, 0}}, true); },
+       TransformMatrix(), WorldRect(20, 0, -10 * s45, 10), {0, 0, 0}, {10, 20, 10}, kProjectionObliqueFull45},
   };
   for (const Case& c : cases) {
     gCurrentViewSettings.fViewMatrix = c.view;
+    gCurrentViewSettings.fProjection = c.projection;
     ObjectHandle h = c.make();
     Recalc3DBounds(h);
     ExpectRect(Bounds(h), c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right, c.name);
