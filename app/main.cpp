@@ -73,5 +73,6 @@ int main(int argc, char** argv) {
   delete ShellMainFrame();
   DeleteApplicationMain();
   GlobalSystems().DestroyAll();
+  ReleaseMemoryReserve();
   return code;
 }

@@ -238,7 +238,12 @@ void ResetMediaLayerForTesting() { gMediaLayer = DefaultMediaLayer(); }
 long MinimumMediaVersion() { return EncodeVersion(QT_VERSION_MAJOR, QT_VERSION_MINOR, 0); }
 long NewestKnownMediaVersion() { return EncodeVersion(QT_VERSION_MAJOR, QT_VERSION_MINOR, 0xFF); }
 
+void ReleaseMemoryReserve() {
+  if (gStartupState.memoryReserve) DisposeHandleAndClear(&gStartupState.memoryReserve);
+}
+
 void ResetStartupStateForTesting() {
+  ReleaseMemoryReserve();
   gStartupState = TStartupState{};
   gModalLevel = 0;
 }
@@ -335,6 +340,7 @@ void InitApplicationFiles() {
     return;
   }
 
+  ReleaseMemoryReserve();
   gStartupState.memoryReserve = NewHandleUnchecked(kMemoryReserveSize);
   for (const char* type : {"DITL", "ALRT", "STR#"}) {
     ResType code = (ResType(uint8_t(type[0])) << 24) | (ResType(uint8_t(type[1])) << 16) |

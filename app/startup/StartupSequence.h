@@ -39,6 +39,8 @@ struct TStartupState {
 };
 extern TStartupState gStartupState;
 
+// Gives back the memory reserve of phase 1 (at shut-down).
+void ReleaseMemoryReserve();
 // Puts the state back as at load (tests).
 void ResetStartupStateForTesting();
 

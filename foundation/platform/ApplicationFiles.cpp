@@ -119,6 +119,8 @@ bool TApplicationFiles::OpenApplicationResourceFiles() {
 
 void OpenApplicationFiles(short& status) {
   short code = 0;
+  // A second call replaces the record instead of losing it.
+  CloseApplicationFiles();
   auto* files = new (std::nothrow) TApplicationFiles();
   TFolderIdentifier* folder = files ? new (std::nothrow) TFolderIdentifier() : nullptr;
   if (!files || !folder) {
