@@ -402,3 +402,33 @@ TEST_F(BoundsCalculatorTest, CubeOfWhatAViewRectangleShows) {
     if (row.found) EXPECT_TRUE(CubeIs(c, row.low, row.high)) << row.name;
   }
 }
+
+// Layers that show themselves or each other through links are looked into
+// once per path, so the questions that follow links end.
+TEST_F(BoundsCalculatorTest, LinksThatLeadBackToTheirLayerEnd) {
+  GiveRef(Layer(0), 920);
+  GiveRef(Layer(1), 921);
+  auto link = [&](ObjectHandle into, int32_t target) {
+    ObjectHandle l = CreateLayerLinkObject(nullptr);
+    Visible(l);
+    WriteNodeField(l, kLayerLinkLayerOffset, target);
+    InsertObject(l, kInsertLastChild, into);
+    return l;
+  };
+  ObjectHandle poly = Poly3D({{0, 0, 0}, {10, 10, 10}});
+  InsertObject(poly, kInsertLastChild, Layer(1));
+  RecalcObjectBounds(poly);
+  for (int i = 0; i < 40; ++i) link(Layer(0), 920);
+  for (int i = 0; i < 40; ++i) link(Layer(1), 920);
+  ObjectHandle toOther = link(Layer(0), 921);
+  EXPECT_TRUE(ObjectHas3DPart(toOther, true));
+  bool found = false;
+  WorldCube c;
+  ViewSettingsRecord view;
+  CollectViewRect3DBounds(Layer(0), TransformMatrix(), view, TransformMatrix(), WorldRect(100, -100, -100, 100), found,
+                          c);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(CubeIs(c, {0, 0, 0}, {10, 10, 10}));
+  RecalcAllBounds();
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+}

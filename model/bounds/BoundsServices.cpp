@@ -7,6 +7,9 @@
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/TypedCreators.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Nesting read from a document is bounded: deeper contents count as absent.
@@ -24,7 +27,8 @@ bool Has3D(ObjectHandle h, bool include, int depth) {
       return ListHas(GetNodeFirstChild(h), true, include, depth + 1);
     case kLayerLinkNode: {
       ObjectHandle layer = GetLinkedLayer(h);
-      return layer && ListHas(GetNodeFirstChild(layer), true, include, depth + 1);
+      TLinkedLayerPath path(layer);
+      return layer && path.Entered() && ListHas(GetNodeFirstChild(layer), true, include, depth + 1);
     }
     case kSymbolNode: {
       ObjectHandle def = nullptr;
@@ -51,7 +55,8 @@ bool Has2D(ObjectHandle h, bool include, int depth) {
       return ListHas(GetNodeFirstChild(h), false, include, depth + 1);
     case kLayerLinkNode: {
       ObjectHandle layer = GetLinkedLayer(h);
-      return layer && ListHas(GetNodeFirstChild(layer), false, include, depth + 1);
+      TLinkedLayerPath path(layer);
+      return layer && path.Entered() && ListHas(GetNodeFirstChild(layer), false, include, depth + 1);
     }
     case kSymbolNode: {
       ObjectHandle def = nullptr;
@@ -74,7 +79,23 @@ bool ListHas(ObjectHandle first, bool threeD, bool include, int depth) {
   return false;
 }
 
+std::vector<ObjectHandle>& LinkedLayerPath() {
+  static std::vector<ObjectHandle> path;
+  return path;
+}
+
 }  // namespace
+
+TLinkedLayerPath::TLinkedLayerPath(ObjectHandle layer) {
+  std::vector<ObjectHandle>& path = LinkedLayerPath();
+  if (!layer || std::find(path.begin(), path.end(), layer) != path.end()) return;
+  path.push_back(layer);
+  fEntered = true;
+}
+
+TLinkedLayerPath::~TLinkedLayerPath() {
+  if (fEntered) LinkedLayerPath().pop_back();
+}
 
 TBoundsHooks& BoundsHooks() {
   static TBoundsHooks hooks;

@@ -148,6 +148,22 @@ bool ObjectHas2DPart(ObjectHandle object, bool include);
 // when the view is not top/plan.
 bool ObjectIsDrawnIn3D(ObjectHandle object);
 
+// The layers whose contents are being looked into through layer links, for
+// the time of the look: a link to a layer already on the path (a layer that
+// shows itself, or two layers that show each other) is not followed again.
+class TLinkedLayerPath {
+ public:
+  explicit TLinkedLayerPath(ObjectHandle layer);
+  ~TLinkedLayerPath();
+  TLinkedLayerPath(const TLinkedLayerPath&) = delete;
+  TLinkedLayerPath& operator=(const TLinkedLayerPath&) = delete;
+  // False when the layer was already on the path (nothing is entered then).
+  bool Entered() const { return fEntered; }
+
+ private:
+  bool fEntered = false;
+};
+
 // Keeps the current view settings and puts them back at scope end.
 class TViewSettingsSaver {
  public:

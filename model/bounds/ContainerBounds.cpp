@@ -568,7 +568,8 @@ void CollectViewRect3DBounds(ObjectHandle container, const TransformMatrix& t, c
     bool have = false;
     if (type == kLayerLinkNode) {
       ObjectHandle layer = GetLinkedLayer(h);
-      if (!layer) return;
+      TLinkedLayerPath path(layer);
+      if (!layer || !path.Entered()) return;
       TransformMatrix linkT, combined;
       GetLayerLinkTransform(h, linkT);
       MultiplyTransforms(combined, linkT, t);
