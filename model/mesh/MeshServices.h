@@ -41,6 +41,12 @@ struct TMeshServices {
   // Redraw context: a full redraw pass is running, as opposed to interactive
   // feedback (null: a full pass).
   bool (*isFullRedrawPass)() = nullptr;
+  // Bounds calculator: recompute and store an object's bounds (null: the
+  // stored bounds are used as they are).
+  void (*recalcObjectBounds)(ObjectHandle object) = nullptr;
+  // Planar bounds: the quad of a planar object in its plane; false when none
+  // (null: the stored bounds).
+  bool (*getObjectPlanarQuad)(ObjectHandle object, WorldQuad& quad) = nullptr;
   // Document setting: the 2D conversion segmentation count (null: 16).
   int16_t (*getConversionSegmentation)() = nullptr;
 };

@@ -1,11 +1,14 @@
 #include "model/mesh/ProfileGrids.h"
 
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "foundation/memory/HandleMemory.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/geometry/ViewProjection.h"
 #include "model/mesh/MeshFaces.h"
 #include "model/mesh/MeshServices.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
@@ -119,29 +122,84 @@ bool IsBasic2DShapeType(int type) {
   }
 }
 
+namespace {
+
+// Puts the current view matrix back at scope end, also when an exception
+// passes.
+class TViewMatrixSaver {
+ public:
+  TViewMatrixSaver() : fSaved(gCurrentViewSettings.fViewMatrix) {}
+  ~TViewMatrixSaver() { gCurrentViewSettings.fViewMatrix = fSaved; }
+  TViewMatrixSaver(const TViewMatrixSaver&) = delete;
+  TViewMatrixSaver& operator=(const TViewMatrixSaver&) = delete;
+
+ private:
+  TransformMatrix fSaved;
+};
+
+void RecalcListBounds(ObjectHandle list) {
+  auto recalc = MeshServices().recalcObjectBounds;
+  if (!recalc) return;
+  int steps = 0;
+  for (ObjectHandle h = list; h && steps < kMaxListSteps; h = GetNodeNext(h), ++steps) {
+    if (IsEndNode(h)) continue;
+    SetObjectBounds(h, WorldRect(), false);
+    recalc(h);
+  }
+}
+
+// The bounds a profile object contributes: its planar quad's bounds while
+// its plane needs the projection, else its stored bounds.
+bool ProfileObjectBounds(ObjectHandle h, WorldRect& out) {
+  if (ObjectNeedsPlanarProjection(h)) {
+    WorldQuad quad;
+    auto get = MeshServices().getObjectPlanarQuad;
+    if (get && get(h, quad) && !quad.IsEmpty()) {
+      GetQuadBounds(quad, out);
+      return true;
+    }
+  }
+  return ReadNodeField(h, offsetof(NodeRecord, fBounds), &out);
+}
+
+}  // namespace
+
 bool GetProfileBounds(ObjectHandle list, WorldRect& rect, double& offset) {
   rect.SetEmpty();
   bool any = false;
   bool locus = false;
-  int steps = 0;
-  for (ObjectHandle h = list; h && steps < kMaxListSteps; h = GetNodeNext(h), ++steps) {
-    const int type = GetNodeType(h);
-    if (type == kLocusNode) {
-      WorldPt p;
-      if (ReadNodeField(h, kLocusPointOffset, &p)) {
-        offset = p.x;
-        locus = true;
-      }
-      continue;
+  const bool planRotation = IsPlanRotationActive();
+  {
+    TViewMatrixSaver saver;
+    if (planRotation) {
+      InitIdentityTransform(gCurrentViewSettings.fViewMatrix);
+      RecalcListBounds(list);
     }
-    if (!IsBasic2DShapeType(type) && type != kGroupNode) continue;
-    WorldRect r;
-    if (!ReadNodeField(h, offsetof(NodeRecord, fBounds), &r)) continue;
-    if (!any) rect = r;
-    else rect.Unite(r);
-    any = true;
+    int steps = 0;
+    for (ObjectHandle h = list; h && steps < kMaxListSteps; h = GetNodeNext(h), ++steps) {
+      const int type = GetNodeType(h);
+      if (type == kLocusNode) {
+        WorldPt p;
+        if (ReadNodeField(h, kLocusPointOffset, &p)) {
+          offset = p.x;
+          locus = true;
+        }
+        continue;
+      }
+      if (!IsBasic2DShapeType(type) && type != kGroupNode) continue;
+      WorldRect r;
+      if (!ProfileObjectBounds(h, r)) continue;
+      if (!any) rect = r;
+      else rect.Unite(r);
+      any = true;
+    }
   }
   if (!locus && !rect.IsEmpty()) offset = rect.left;
+  // Objects of the container being edited are shown with the plan rotation:
+  // their bounds are brought back to the rotated view.
+  if (planRotation && gCurrentDrawing && gCurrentDrawing->fEditedContainer &&
+      GetNodeOwner(list) == gCurrentDrawing->fEditedContainer)
+    RecalcListBounds(list);
   return any;
 }
 

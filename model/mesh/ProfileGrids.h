@@ -106,9 +106,11 @@ ObjectHandle MakeBoundsPolygon(ObjectHandle object);
 // coarsened (count 4 with a step of 90 or more).
 bool AdjustSweepSegmentation(int16_t* count, double* angleStep);
 
-// The profile bounds of a list: united 2D bounds of the basic 2D shapes (and
-// groups); a locus sets the axis offset, else the rect's left. True when any
-// object contributed.
+// The profile bounds of a list (the list's own nodes): united 2D bounds of
+// the basic 2D shapes and groups, the bounds of their planar quad where their
+// plane needs the projection; a locus sets the axis offset, else the rect's
+// left. While the plan is rotated the bounds are taken unrotated. True when
+// any object contributed.
 bool GetProfileBounds(ObjectHandle list, WorldRect& rect, double& offset);
 // Types 2 to 6, 8, 13 and 21.
 bool IsBasic2DShapeType(int type);

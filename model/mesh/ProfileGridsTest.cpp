@@ -1,7 +1,9 @@
 #include "model/mesh/ProfileGrids.h"
 
 #include "model/attributes/ByClassAttributes.h"
+#include "drawing/engine/LayerViewServices.h"
 #include "model/mesh/MeshFaces.h"
+#include "model/mesh/MeshServices.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
 
@@ -134,6 +136,32 @@ TEST_F(ProfileGridsTest, AxisFromALocusOrTheProfilesLeftEdge) {
     EXPECT_EQ(params.axisOffset, withLocus ? -2 : 5);
     DisposeObjectTree(sweep);
   }
+}
+
+TEST_F(ProfileGridsTest, ProfileBoundsAreTakenWithoutThePlanRotation) {
+  const TMeshServices savedServices = MeshServices();
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  const bool savedRotation = IsPlanRotationActive();
+  // A turned plan; the bounds calculator stand-in stores bounds that tell
+  // whether the view was turned when it ran.
+  MakeAxisAngleRotation(3, 30, gCurrentViewSettings.fViewMatrix);
+  SetPlanRotationActive(true);
+  MeshServices().recalcObjectBounds = [](ObjectHandle h) {
+    const bool turned = !IsIdentityTransform(gCurrentViewSettings.fViewMatrix);
+    SetObjectBounds(h, turned ? WorldRect(99, 50, 0, 99) : WorldRect(4, 1, 0, 3), false);
+  };
+  ObjectHandle sweep = MakeSweep(90, 0);
+  InsertObject(MakeProfile({{5, 0}, {8, 0}, {8, 4}}, true), kInsertLastChild, sweep);
+  WorldRect r;
+  double axis = 0;
+  EXPECT_TRUE(GetProfileBounds(GetNodeFirstChild(sweep), r, axis));
+  EXPECT_EQ(axis, 1);
+  EXPECT_EQ(r.right, 3);
+  EXPECT_FALSE(IsIdentityTransform(gCurrentViewSettings.fViewMatrix)) << "the view is put back";
+  DisposeObjectTree(sweep);
+  SetPlanRotationActive(savedRotation);
+  gCurrentViewSettings = savedView;
+  MeshServices() = savedServices;
 }
 
 TEST_F(ProfileGridsTest, ExtrudeGridsAndTheirSizeLimit) {
