@@ -247,7 +247,9 @@ void DrawOrRenderGrid(ObjectHandle grid, const ExtractionContext& ctx) {
 void ProcessGridRecord(ObjectHandle grid, const ExtractionContext& ctx) {
   switch (ctx.kind) {
     case kExtractDraw:
-      if (gRedrawContext) {
+      if (ctx.highlight && MeshServices().setHighlightPen) {
+        MeshServices().setHighlightPen();
+      } else if (gRedrawContext) {
         gRedrawContext->SetFrameAttributes(uint8_t(GetEffectiveLineStyle(ctx.object)));
         gRedrawContext->MyPenSize(int16_t(GetEffectiveLineWeight(ctx.object)));
       }

@@ -38,6 +38,13 @@ struct TMeshServices {
   // cannot (null entry: polygons and lines are converted here, other types
   // give nothing).
   ObjectHandle (*convertObjectToPolys)(ObjectHandle object, int kind, int16_t segmentation) = nullptr;
+  // Rendering: the reference numbers of the current resource objects (at 180,
+  // 184 and 188) and the document's byte (at 192) of a new render polygon
+  // (null: left 0).
+  void (*fillRenderPolygonResources)(ObjectHandle polygon) = nullptr;
+  // View utilities: the pen of highlighted wire frames (null: the object's own
+  // pen).
+  void (*setHighlightPen)() = nullptr;
   // Redraw context: a full redraw pass is running, as opposed to interactive
   // feedback (null: a full pass).
   bool (*isFullRedrawPass)() = nullptr;

@@ -588,6 +588,7 @@ ObjectHandle CreateRenderPolygon(int cornerCount) {
                 false, &h);
   if (!h) return nullptr;
   WriteNodeField(h, kFaceCountOffset, int16_t(0));
+  if (auto fill = MeshServices().fillRenderPolygonResources) fill(h);
   return h;
 }
 
