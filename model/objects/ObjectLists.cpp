@@ -303,13 +303,22 @@ void DeleteObjectEx(ObjectHandle* var, bool withUndo) {
     ObjectHandle placeholder = NewPlaceholderNode();
     if (placeholder) {
       InsertObjectAt(placeholder, kInsertAfter, h);
-      primitive.reset(new (std::nothrow) TUndoSwapPrimitive(TUndoSwapPrimitive::kDeleted, h, placeholder));
-      if (!primitive) {
+      auto* p = new (std::nothrow) TUndoSwapPrimitive(TUndoSwapPrimitive::kDeleted, h, placeholder);
+      if (!p) {
         UnlinkObject(placeholder);
         DisposeObjectNode(placeholder);
+        SetMemErrorFlag();
+      } else if (!p->IsRecording()) {
+        // Refused (the object was already recorded as deleted, or is not
+        // recordable): the primitive gave up the placeholder, and the object
+        // is disposed as without undo.
+        delete p;
+      } else {
+        primitive.reset(p);
       }
+    } else {
+      SetMemErrorFlag();
     }
-    if (!primitive) SetMemErrorFlag();
   }
 
   if (withUndo) {

@@ -251,22 +251,26 @@ TEST_F(ObjectListsTest, DisposingAHeldNodeDefersItAndLogs) {
   gLoggingOn = 1;
   gBufferLogMessages = 1;
   gLoggingLevel = 10;
+  TestDocument doc(1);  // a primitive records, and holds its nodes, only in a document window
   ObjectHandle g = MakeGroup(), a = MakeLine();
   InsertObject(a, kInsertLastChild, g);
+  InsertObject(g, kInsertLastChild, doc.layers[0]);
   {
-    auto prim = std::make_unique<TUndoSwapPrimitive>(TUndoSwapPrimitive::kChanged, a, nullptr);
+    // Members are recorded through their container: the primitive holds g.
+    auto prim = std::make_unique<TUndoSwapPrimitive>(TUndoSwapPrimitive::kChanged, g, nullptr);
     ObjectHandle del = g;
-    DeleteObjectEx(&del, false);  // frees g, but a is still held
-    EXPECT_TRUE(IsLiveHandle(a));
-    EXPECT_TRUE(IsObjectNodeDisposalPending(a));
-    EXPECT_EQ(GetNodeOwner(a), nullptr);
-    EXPECT_EQ(GetNodeNext(a), nullptr);
+    DeleteObjectEx(&del, false);  // frees a, but g is still held
+    EXPECT_FALSE(IsLiveHandle(a));
+    EXPECT_TRUE(IsLiveHandle(g));
+    EXPECT_TRUE(IsObjectNodeDisposalPending(g));
+    EXPECT_EQ(GetNodeOwner(g), nullptr);
+    EXPECT_EQ(GetNodeNext(g), nullptr);
     bool logged = false;
     for (const TLogBufferEntry& e : GetBufferedLogLines())
-      logged |= e.line.find("Beta Undo Alert 6 - object type 2") != std::string::npos;
+      logged |= e.line.find("Beta Undo Alert 6 - object type 11") != std::string::npos;
     EXPECT_TRUE(logged);
   }
-  EXPECT_FALSE(IsLiveHandle(a));
+  EXPECT_FALSE(IsLiveHandle(g));
   ResetUserLogForTesting();
 }
 

@@ -9,6 +9,7 @@
 #include "model/objects/NodeRecord.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectProperties.h"
+#include "model/undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,12 @@ class TestDocument {
     gCurrentDrawing = &record;
     gCurrentDocWindowIndex = 1;
     gOpenDocWindowCount = 1;
+    // Window 1 starts with an empty undo history of its own.
+    ResetWindowUndoManager(1);
   }
   ~TestDocument() {
+    // The window's history goes with its document, while the document exists.
+    DestroyWindowUndoManager(1);
     gCurrentDrawing = saved;
     gCurrentDocWindowIndex = savedIndex;
     gOpenDocWindowCount = savedCount;

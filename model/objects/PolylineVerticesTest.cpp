@@ -343,6 +343,7 @@ TEST(PolylineVerticesTest, SelectedObjectsOfAList) {
 }
 
 TEST(PolylineVerticesTest, UndoLevelsAreCutToTheirRangeAndSwitchUndoOnAndOff) {
+  TestDocument doc(1);  // undo options belong to the document window's undo manager
   static int16_t stored = 0;
   static int trims = 0;
   const TPolylineServices saved = PolylineServices();

@@ -1,120 +1,41 @@
 #include "model/undo/UndoSystem.h"
 
-#include "foundation/memory/HandleMemory.h"
-#include "model/objects/NodeHolds.h"
-#include "model/objects/ObjectLists.h"
+#include "foundation/platform/Tolerance.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectProperties.h"
 
-#include <set>
-
-namespace {
-
-struct UndoEvent {
-  std::vector<std::unique_ptr<TUndoPrimitive>> primitives;
-  std::vector<std::unique_ptr<TUndoEndEventCallback>> callbacks;
-};
-
-struct UndoState {
-  std::vector<UndoEvent> closed;
-  std::unique_ptr<UndoEvent> open;
-  bool suspended = false;
-  std::set<int> options;
-};
-
-UndoState& State() {
-  static UndoState s;
-  return s;
-}
-
-}  // namespace
-
-TUndoSwapPrimitive::TUndoSwapPrimitive(short kind, ObjectHandle object, ObjectHandle second)
-    : fKind(kind), fObject(object), fSecond(second) {
-  for (ObjectHandle h : {fObject, fSecond}) {
-    if (NodeRecord* n = NodeOf(h)) {
-      HoldObjectNode(h);
-      n->fLink |= kLinkUndoHeld | kLinkUndoRecorded;
-    }
-  }
-}
-
-TUndoSwapPrimitive::~TUndoSwapPrimitive() {
-  for (ObjectHandle h : {fObject, fSecond}) {
-    if (!h) continue;
-    if (GetObjectNodeHoldCount(h) == 1)
-      if (NodeRecord* n = NodeOf(h)) n->fLink &= uint16_t(~(kLinkUndoHeld | kLinkUndoRecorded));
-  }
-  if (fKind == kDeleted) {
-    // The deleted object was never put back: it is ours to dispose. The
-    // placeholder still marks its old place in the list.
-    if (fSecond) {
-      UnlinkObject(fSecond);
-      DisposeObjectTree(fSecond);
-    }
-    if (fObject) DisposeObjectTree(fObject);
-  }
-  if (fObject) ReleaseObjectNode(fObject);
-  if (fSecond) ReleaseObjectNode(fSecond);
-}
-
-bool IsUndoNotRecording() { return !State().open || State().suspended; }
-
-void BeginUndoEvent(short, short) {
-  if (!State().open) State().open = std::make_unique<UndoEvent>();
-}
-
-void EndUndoEvent() {
-  UndoState& s = State();
-  if (!s.open) return;
-  // Callbacks may record further primitives into the ending event.
-  for (size_t i = 0; i < s.open->callbacks.size(); ++i) s.open->callbacks[i]->EventEnding();
-  std::unique_ptr<UndoEvent> ev = std::move(s.open);
-  ev->callbacks.clear();
-  if (!ev->primitives.empty()) s.closed.push_back(std::move(*ev));
-}
-
-void SetUndoRecordingSuspended(bool suspended) { State().suspended = suspended; }
-bool IsUndoRecordingSuspended() { return State().suspended; }
-
-void AddUndoPrimitive(std::unique_ptr<TUndoPrimitive> primitive) {
-  if (!primitive) return;
-  BeginUndoEvent(0, 0);
-  State().open->primitives.push_back(std::move(primitive));
-}
-
-void RegisterUndoEndEventCallback(std::unique_ptr<TUndoEndEventCallback> callback) {
-  if (!callback) return;
-  BeginUndoEvent(0, 0);
-  State().open->callbacks.push_back(std::move(callback));
-}
-
-void DiscardUndoHistory() {
-  UndoState& s = State();
-  // Newest first, so that later primitives let go before earlier ones.
-  while (!s.closed.empty()) {
-    auto& prims = s.closed.back().primitives;
-    while (!prims.empty()) prims.pop_back();
-    s.closed.pop_back();
-  }
-  if (s.open) {
-    while (!s.open->primitives.empty()) s.open->primitives.pop_back();
-    s.open.reset();
-  }
-}
-
-size_t CountUndoPrimitives() {
-  size_t n = State().open ? State().open->primitives.size() : 0;
-  for (const UndoEvent& e : State().closed) n += e.primitives.size();
-  return n;
-}
-
-void SetUndoOption(int option) { State().options.insert(option); }
-void ClearUndoOption(int option) { State().options.erase(option); }
-bool HasUndoOption(int option) { return State().options.count(option) != 0; }
+#include <cstring>
 
 ObjectHandle NewPlaceholderNode() {
-  Handle h = NewHandleVariantChecked(kNodeHeaderSize);
-  if (!h) return nullptr;
-  LockHandle(h);
-  NodeOf(h)->fType = kPlaceholderNode;
+  ObjectHandle h = nullptr;
+  NewObjectNode(kNodeHeaderSize, kPlaceholderNode, false, &h);
+  if (!h) {
+    SetUndoFailure(kUndoFailureMemory, 0);
+    return nullptr;
+  }
+  NodeOf(h)->fState &= uint16_t(~kNodeVisible);
+  SetObjectSelected(h, false);
   return h;
+}
+
+bool IsPlaceholderNode(ObjectHandle h) { return GetNodeType(h) == kPlaceholderNode; }
+
+bool IsEqualToEither(int32_t a, int32_t b, int32_t c) { return a == b || a == c; }
+
+bool ArePointsNearlyEqual(double ax, double ay, double bx, double by) {
+  return IsNearlyEqual(ax, bx) && IsNearlyEqual(ay, by);
+}
+
+uint8_t ClampByteValue(const uint8_t* value, const int32_t* lower, const int16_t* upper) {
+  if (!value || !lower || !upper) return 0;
+  if (int32_t(*value) < *lower) return uint8_t(*lower);
+  if (int32_t(*value) > *upper) return uint8_t(*upper);
+  return *value;
+}
+
+long ExpectedRecordLength(const unsigned char* record, long recordSize) {
+  if (!record || recordSize < 104) return 0;
+  int32_t c[4];
+  std::memcpy(c, record + 88, sizeof c);
+  return 104 + 24L * c[0] + 4L * c[1] + 8L * c[2] + 16L * c[3];
 }

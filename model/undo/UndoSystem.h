@@ -1,73 +1,25 @@
-// The part of the undo system that the object model records into: undo
-// events made of primitives, the recording state, undo options, end-of-event
-// callbacks and placeholder nodes. Undoing and redoing the recorded events
-// are not here yet.
+// The undo system: primitives and their recording, undo events and the
+// per-window managers, the swap primitive, the placeholder node and a few
+// small helpers that live with the undo code.
 #pragma once
 
 #include "model/objects/NodeRecord.h"
+#include "model/undo/SwapPrimitive.h"
+#include "model/undo/UndoManager.h"
+#include "model/undo/UndoPrimitive.h"
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
-class TUndoPrimitive {
- public:
-  virtual ~TUndoPrimitive() = default;
-};
-
-// Keeps an object node (and a second node) for undo. Swap kinds: 1 object
-// changed, 2 before unlink, 3 after re-insert, 4 deleted object with its
-// placeholder, 5 after insertion. The primitive holds its nodes, so they are
-// not freed while it exists. A kind-4 primitive owns the deleted object: when
-// it is discarded it disposes the object and takes out and disposes the
-// placeholder.
-class TUndoSwapPrimitive : public TUndoPrimitive {
- public:
-  enum : short { kChanged = 1, kBeforeUnlink = 2, kAfterReinsert = 3, kDeleted = 4, kAfterInsert = 5 };
-
-  TUndoSwapPrimitive(short kind, ObjectHandle object, ObjectHandle second);
-  ~TUndoSwapPrimitive() override;
-  TUndoSwapPrimitive(const TUndoSwapPrimitive&) = delete;
-  TUndoSwapPrimitive& operator=(const TUndoSwapPrimitive&) = delete;
-
-  short Kind() const { return fKind; }
-  ObjectHandle Object() const { return fObject; }
-  ObjectHandle Second() const { return fSecond; }
-
- private:
-  short fKind;
-  ObjectHandle fObject;
-  ObjectHandle fSecond;
-};
-
-// Called by the undo system when the current event ends. Register with
-// RegisterUndoEndEventCallback; the event owns it from then on.
-class TUndoEndEventCallback {
- public:
-  virtual ~TUndoEndEventCallback() = default;
-  virtual void EventEnding() = 0;
-};
-
-// True when nothing is recorded: no event open or recording suspended.
-bool IsUndoNotRecording();
-void BeginUndoEvent(short nameIndex, short kind);
-void EndUndoEvent();
-void SetUndoRecordingSuspended(bool suspended);
-bool IsUndoRecordingSuspended();
-
-// Adds a primitive to the current event, opening an unnamed one when none is
-// open; a null primitive is ignored.
-void AddUndoPrimitive(std::unique_ptr<TUndoPrimitive> primitive);
-void RegisterUndoEndEventCallback(std::unique_ptr<TUndoEndEventCallback> callback);
-
-// Discards every recorded event (their primitives release what they keep).
-void DiscardUndoHistory();
-// Number of primitives recorded in closed and open events.
-size_t CountUndoPrimitives();
-
-void SetUndoOption(int option);
-void ClearUndoOption(int option);
-bool HasUndoOption(int option);
-
-// A new placeholder node (type 90, 40 bytes, not visible, not selected); null
-// when memory is short.
+// A new placeholder node: type 90, 40 bytes, neither visible nor selected. It
+// holds a list position while the real object is elsewhere; the object
+// model's walkers skip it. Null when memory is short (the current manager is
+// then told of failure 2).
 ObjectHandle NewPlaceholderNode();
+bool IsPlaceholderNode(ObjectHandle h);
+
+bool IsEqualToEither(int32_t a, int32_t b, int32_t c);
+bool ArePointsNearlyEqual(double ax, double ay, double bx, double by);
+uint8_t ClampByteValue(const uint8_t* value, const int32_t* lower, const int16_t* upper);
+// 104 + 24a + 4b + 8c + 16d for the four 32-bit counts at record offsets 88,
+// 92, 96 and 100; 0 when the record is shorter than 104 bytes.
+long ExpectedRecordLength(const unsigned char* record, long recordSize);

@@ -1,0 +1,426 @@
+#include "model/undo/SwapPrimitive.h"
+
+#include "foundation/memory/HandleMemory.h"
+#include "foundation/platform/UserLog.h"
+#include "model/objects/NodeHolds.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/support/ObjectNames.h"
+#include "model/undo/NameTable.h"
+#include "model/undo/UndoSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace objtest;
+
+// One node of a drawing as the comparison sees it: where it stands (depth and
+// whether it hangs in a child or an attached list) and its bytes, with the
+// fields that hold handle ids zeroed and the link word's undo bits masked.
+// Placeholders are passed over: they only hold list positions.
+struct NodeImage {
+  int depth;
+  bool attached;
+  std::vector<unsigned char> bytes;
+  bool operator==(const NodeImage&) const = default;
+};
+
+void Zero(std::vector<unsigned char>& b, size_t offset, size_t n) {
+  if (offset + n <= b.size()) std::memset(b.data() + offset, 0, n);
+}
+
+void ImageList(ObjectHandle first, int depth, bool attached, std::vector<NodeImage>& out) {
+  for (ObjectHandle h = first; h; h = GetNodeNext(h)) {
+    const int type = GetNodeType(h);
+    if (type == kPlaceholderNode || type == kRefTableNode || type == kNameTableNode) continue;
+    std::vector<unsigned char> bytes(size_t(GetNodeSize(h)));
+    std::memcpy(bytes.data(), *h, bytes.size());
+    for (size_t off : {0u, 4u, 8u, 26u}) Zero(bytes, off, 4);
+    if (HasChildList(h)) Zero(bytes, 88, 8);
+    if (IsEndNode(h)) Zero(bytes, 40, 4);
+    bytes[31] &= 0x0F;  // link word, high byte: the undo bits
+    out.push_back({depth, attached, std::move(bytes)});
+    if (HasChildList(h)) ImageList(GetNodeFirstChild(h), depth + 1, false, out);
+    ImageList(GetNodeAuxList(h), depth + 1, true, out);
+  }
+}
+
+std::vector<NodeImage> Image(ObjectHandle root) {
+  std::vector<NodeImage> out;
+  ImageList(root, 0, false, out);
+  return out;
+}
+
+// Every numbered node of the tree is the one its number finds.
+std::vector<std::string> RefFaults(ObjectHandle root) {
+  std::vector<std::string> faults;
+  std::vector<ObjectHandle> nodes;
+  CollectObjectTree(root, nodes);
+  for (ObjectHandle h : nodes) {
+    const int32_t r = NodeOf(h)->fRefNumber;
+    if (r && GetNodeType(h) != kPlaceholderNode && RefNumberToHandle(r) != h)
+      faults.push_back("number " + std::to_string(r) + " does not find its object");
+  }
+  return faults;
+}
+
+std::vector<std::pair<std::string, int32_t>> Names() {
+  std::vector<std::pair<std::string, int32_t>> names;
+  for (int32_t i = 1; i <= GetNameTableCount(); ++i) {
+    PStr63 name;
+    int32_t r = 0;
+    GetNameTableEntry(i, name, &r);
+    names.emplace_back(std::string(reinterpret_cast<const char*>(name.Data()) + 1, name.Length()), r);
+  }
+  return names;
+}
+
+int CountPlaceholders(ObjectHandle root) {
+  std::vector<ObjectHandle> nodes;
+  CollectObjectTree(root, nodes);
+  int n = 0;
+  for (ObjectHandle h : nodes) n += GetNodeType(h) == kPlaceholderNode;
+  return n;
+}
+
+bool Logged(const std::string& text) {
+  for (const TLogBufferEntry& e : GetBufferedLogLines())
+    if (e.line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// A drawing of two layers: layer 0 holds a, b and a group g with c and d,
+// layer 1 holds e. Every object is selected (undo selects what it puts
+// back), numbered, and a and g are named.
+class SwapScenarioTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ResetUserLogForTesting();
+    gLoggingOn = 1;
+    gBufferLogMessages = 1;
+    gLoggingLevel = 10;
+    UndoPreferences() = TUndoPreferences{};
+    ASSERT_TRUE(ResetWindowUndoManager(1));
+    a = Line(doc.layers[0]);
+    b = Line(doc.layers[0]);
+    g = MakeGroup();
+    SetObjectSelected(g, true);
+    InsertObject(g, kInsertLastChild, doc.layers[0]);
+    c = Line(g);
+    d = Line(g);
+    e = Line(doc.layers[1]);
+    ObjectHandle* all[] = {&a, &b, &g, &c, &d, &e};
+    for (int i = 0; i < 6; ++i) {
+      refs[i] = AssignObjectRefNumber(*all[i]);
+      ASSERT_NE(refs[i], 0);
+    }
+    SetObjectName(PStr63("Alpha"), a);
+    SetObjectName(PStr63("Group"), g);
+    DiscardUndoHistory();  // the naming is not part of the scenarios
+  }
+  void TearDown() override {
+    DestroyWindowUndoManager(1);
+    UndoPreferences() = TUndoPreferences{};
+    ResetUserLogForTesting();
+  }
+  ObjectHandle Line(ObjectHandle container) {
+    ObjectHandle h = MakeLine(true);
+    InsertObject(h, kInsertLastChild, container);
+    return h;
+  }
+  static void Change(ObjectHandle h, double v) {
+    const double bounds[4] = {v, v, v + 1, v + 1};
+    WriteNodeField(h, offsetof(NodeRecord, fBounds), bounds);
+  }
+  void ExpectSame(const std::vector<NodeImage>& before, const char* when) {
+    EXPECT_TRUE(Image(doc.header) == before) << when;
+    EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{}) << when;
+    EXPECT_EQ(RefFaults(doc.header), std::vector<std::string>{}) << when;
+  }
+
+  // Handles may change (a snapshot stands in for its object): finds the
+  // objects again by their numbers.
+  void Refind() {
+    ObjectHandle* all[] = {&a, &b, &g, &c, &d, &e};
+    for (int i = 0; i < 6; ++i) *all[i] = RefNumberToHandle(refs[i]);
+  }
+
+  TestDocument doc;
+  ObjectHandle a = nullptr, b = nullptr, g = nullptr, c = nullptr, d = nullptr, e = nullptr;
+  int32_t refs[6] = {};
+};
+
+TEST_F(SwapScenarioTest, ChangesUndoAndRedoToTheSameNodeLists) {
+  struct Scenario {
+    const char* name;
+    std::function<void(SwapScenarioTest&)> run;
+    int placeholdersAfterUndo;  // list positions held while undone
+  } scenarios[] = {
+      {"create",
+       [](SwapScenarioTest& t) {
+         ObjectHandle x = MakeLine(true);
+         InsertObject(x, kInsertAfter, t.a);
+         AssignObjectRefNumber(x);
+         EXPECT_TRUE(AddAfterInsertUndo(x));
+         SetObjectName(PStr63("New"), x);
+       },
+       1},
+      {"change",
+       [](SwapScenarioTest& t) {
+         EXPECT_TRUE(AddBeforeChangeUndo(t.b));
+         Change(t.b, 5);
+         EXPECT_TRUE(AddBeforeChangeUndo(t.g));
+         Change(t.g, 7);
+         Change(t.c, 8);  // a member changes with its group's snapshot
+       },
+       0},
+      {"move between layers",
+       [](SwapScenarioTest& t) {
+         EXPECT_TRUE(AddBeforeMoveUndo(t.e));
+         InsertObject(t.e, kInsertFirstChild, t.doc.layers[0]);
+         EXPECT_TRUE(AddAfterMoveUndo(t.e));
+       },
+       1},
+      {"delete named",
+       [](SwapScenarioTest& t) {
+         ObjectHandle victim = t.a;
+         DeleteObject(&victim);
+       },
+       0},
+      {"nested events of every kind",
+       [](SwapScenarioTest& t) {
+         ObjectHandle x = MakeLine(true);
+         InsertObject(x, kInsertLastChild, t.doc.layers[1]);
+         AddAfterInsertUndo(x);
+         PushUndoNesting();
+         BeginUndoEvent(2);
+         AddBeforeChangeUndo(t.g);
+         Change(t.d, 3);
+         AddBeforeMoveUndo(t.b);
+         InsertObject(t.b, kInsertLastChild, t.doc.layers[1]);
+         AddAfterMoveUndo(t.b);
+         EndUndoEvent();
+         PopUndoNesting();
+         ObjectHandle victim = t.e;
+         DeleteObject(&victim);
+         // A new object deleted in the same event leaves nothing behind.
+         ObjectHandle y = MakeLine(true);
+         InsertObject(y, kInsertLastChild, t.doc.layers[0]);
+         AddAfterInsertUndo(y);
+         DeleteObject(&y);
+       },
+       3},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    const std::vector<NodeImage> before = Image(doc.header);
+    const auto namesBefore = Names();
+    BeginUndoEvent(1);
+    s.run(*this);
+    EndUndoEvent();
+    ASSERT_EQ(CurrentUndoManager()->EventCount(), 1u);
+    const std::vector<NodeImage> after = Image(doc.header);
+    const auto namesAfter = Names();
+    EXPECT_FALSE(after == before);
+
+    for (int round = 0; round < 2; ++round) {
+      UndoLastEvent();
+      ExpectSame(before, "after undo");
+      EXPECT_EQ(Names(), namesBefore);
+      EXPECT_EQ(CountPlaceholders(doc.header), s.placeholdersAfterUndo);
+      RedoNextEvent();
+      ExpectSame(after, "after redo");
+      EXPECT_EQ(Names(), namesAfter);
+    }
+    // Undo once more and drop the event: what it kept is disposed, and the
+    // placeholders that held positions go with it.
+    UndoLastEvent();
+    DiscardUndoHistory();
+    ExpectSame(before, "after the undone event was discarded");
+    EXPECT_EQ(CountPlaceholders(doc.header), 0);
+    Refind();
+  }
+}
+
+TEST_F(SwapScenarioTest, DiscardingDoneEventsKeepsTheDrawingAndFreesWhatTheyKept) {
+  const long start = GetBytesInUse();
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(b);
+  Change(b, 9);
+  ObjectHandle victim = e;
+  DeleteObject(&victim);
+  EndUndoEvent();
+  EXPECT_GT(GetBytesInUse(), start);  // b's snapshot, e and its placeholder
+  const std::vector<NodeImage> after = Image(doc.header);
+  DiscardUndoHistory();
+  ExpectSame(after, "after the done event was discarded");
+  EXPECT_EQ(CountPlaceholders(doc.header), 0);
+  EXPECT_EQ(RefNumberToHandle(NodeOf(b)->fRefNumber), b);
+  EXPECT_LT(GetBytesInUse(), start);  // e is gone for good
+}
+
+TEST_F(SwapScenarioTest, EarlierPrimitivesNameTheSnapshotThatReplacedTheirObject) {
+  // Event 1 moves b; event 2 changes it. Undoing event 2 puts b's snapshot
+  // in its place, so event 1 must move the snapshot back, not the old node.
+  BeginUndoEvent(1);
+  AddBeforeMoveUndo(b);
+  InsertObject(b, kInsertLastChild, doc.layers[1]);
+  AddAfterMoveUndo(b);
+  EndUndoEvent();
+  const int32_t rb = refs[1];
+  BeginUndoEvent(2);
+  AddBeforeChangeUndo(b);
+  Change(b, 4);
+  EndUndoEvent();
+  UndoLastEvent();
+  ObjectHandle restored = RefNumberToHandle(rb);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_NE(restored, b);
+  UndoLastEvent();
+  EXPECT_EQ(GetNodeOwner(RefNumberToHandle(rb)), doc.layers[0]);
+  EXPECT_EQ(GetNodePrev(RefNumberToHandle(rb)), a);
+  EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{});
+}
+
+TEST_F(SwapScenarioTest, OrderViolationsAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<bool(SwapScenarioTest&)> run;  // answers whether the last primitive was kept
+    const char* logged;
+  } cases[] = {
+      {"a second snapshot of the same object in one event",
+       [](SwapScenarioTest& t) {
+         AddBeforeChangeUndo(t.b);
+         return AddBeforeChangeUndo(t.b);
+       },
+       nullptr},
+      {"an insertion after another primitive for the object",
+       [](SwapScenarioTest& t) {
+         AddBeforeChangeUndo(t.b);
+         return AddAfterInsertUndo(t.b);
+       },
+       nullptr},
+      {"a snapshot of an object inserted in this event",
+       [](SwapScenarioTest& t) {
+         ObjectHandle x = t.Line(t.doc.layers[0]);
+         AddAfterInsertUndo(x);
+         return AddBeforeChangeUndo(x);
+       },
+       nullptr},
+      {"a member of a container on its own",
+       [](SwapScenarioTest& t) { return AddBeforeChangeUndo(t.c); }, nullptr},
+      {"an insertion of an object that was modified earlier",
+       [](SwapScenarioTest& t) {
+         AddBeforeChangeUndo(t.b);
+         EndUndoEvent();
+         BeginUndoEvent(1);
+         return AddAfterInsertUndo(t.b);
+       },
+       "Beta Undo Alert 2"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ResetWindowUndoManager(1));
+    ResetUserLogForTesting();
+    gLoggingOn = 1;
+    gBufferLogMessages = 1;
+    BeginUndoEvent(1);
+    EXPECT_FALSE(c.run(*this)) << c.what;
+    EndUndoEvent();
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << c.what;
+    }
+    UndoLastEvent();  // undoing what was kept leaves a sound drawing
+    EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{}) << c.what;
+    DiscardUndoHistory();
+    Refind();
+    for (ObjectHandle h : {a, b, g, e}) NodeOf(h)->fLink &= 0x0FFF;  // a fresh start for the next case
+  }
+
+  // Anything after a deletion of the object is refused in the same event.
+  BeginUndoEvent(1);
+  TUndoSwapPrimitive deleting(TUndoSwapPrimitive::eBeforeDelete, e);
+  ASSERT_TRUE(deleting.IsRecording());
+  UnlinkObject(e);  // as the deletion would; the primitive disposes of it
+  TUndoSwapPrimitive after(TUndoSwapPrimitive::eBeforeMove, e);
+  EXPECT_FALSE(after.IsRecording());
+  EndUndoEvent();
+}
+
+TEST_F(SwapScenarioTest, ANodeDisposedUnderItsPrimitiveIsNeverReached) {
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(b);
+  Change(b, 2);
+  EndUndoEvent();
+  const std::vector<NodeImage> before = Image(doc.header);
+  // Deleted without undo while the event still names it: the node is only
+  // marked, since the primitive holds it.
+  ObjectHandle victim = b;
+  DeleteObjectEx(&victim, false);
+  EXPECT_TRUE(IsLiveHandle(b));
+  EXPECT_TRUE(IsObjectNodeDisposalPending(b));
+  auto* swap = dynamic_cast<TUndoSwapPrimitive*>(CurrentUndoManager()->LastEvent()->fPrimitives[0].get());
+  ASSERT_NE(swap, nullptr);
+  EXPECT_FALSE(swap->CheckHandles());
+  EXPECT_TRUE(Logged("FATAL: master pointer of TUndoSwapPrimitive currentObject is not in the handle table!"));
+
+  const std::vector<NodeImage> afterDelete = Image(doc.header);
+  UndoLastEvent();
+  // The drawing stays as it was; only undo is lost, and the log says why.
+  ExpectSame(afterDelete, "after the refused undo");
+  EXPECT_EQ(CurrentUndoManager()->EventCount(), 0u);
+  EXPECT_TRUE(Logged("Undo history discarded after failure 1"));
+  EXPECT_FALSE(IsLiveHandle(b));  // freed with the last hold
+  (void)before;
+}
+
+TEST_F(SwapScenarioTest, ASnapshotThatCannotBeMadeDiscardsOnlyTheHistory) {
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(a);
+  Change(a, 1);
+  EndUndoEvent();
+  BeginUndoEvent(2);
+  const long budget = GetMemoryBudget();
+  SetMemoryBudget(GetBytesInUse() + 100);
+  AddBeforeChangeUndo(g);
+  SetMemoryBudget(budget);
+  ClearMemErrorFlag();
+  Change(g, 6);
+  EndUndoEvent();
+  EXPECT_EQ(CurrentUndoManager()->EventCount(), 0u);
+  EXPECT_TRUE(Logged("Undo history discarded after failure"));
+  EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{});
+  double top = 0;
+  ReadNodeField(g, offsetof(NodeRecord, fBounds), &top);
+  EXPECT_EQ(top, 6);  // the change itself stands
+}
+
+TEST_F(SwapScenarioTest, SeveralObjectsInOnePrimitive) {
+  const std::vector<NodeImage> before = Image(doc.header);
+  BeginUndoEvent(1);
+  auto p = TUndoSwapPrimitive::ConstructForHandles(TUndoSwapPrimitive::eBeforeChange, {a, nullptr, b, e});
+  ASSERT_TRUE(p && p->IsRecording());
+  EXPECT_EQ(p->Entries().size(), 3u);
+  EXPECT_GT(p->KeptBytes(), 0);
+  AddUndoPrimitive(std::move(p));
+  for (ObjectHandle h : {a, b, e}) Change(h, 11);
+  // A run of siblings and the selection are recorded the same way.
+  auto run = TUndoSwapPrimitive::ConstructForRun(TUndoSwapPrimitive::eBeforeMove, a, g);
+  ASSERT_TRUE(run && run->IsRecording());
+  EXPECT_EQ(run->Entries().size(), 3u);
+  AddUndoPrimitive(std::move(run));
+  ObjectHandle moved[] = {a, b, g};
+  for (ObjectHandle h : moved) InsertObject(h, kInsertLastChild, doc.layers[1]);
+  EndUndoEvent();
+  UndoLastEvent();
+  ExpectSame(before, "after undo");
+  RedoNextEvent();
+  UndoLastEvent();
+  ExpectSame(before, "after the second undo");
+}
+
+}  // namespace

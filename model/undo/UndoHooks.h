@@ -1,0 +1,84 @@
+// Calls from the undo system into subsystems that sit above the object model
+// (saved views, pending actions, the solid kernel, constraints, viewports,
+// the message line, tools and palettes, the drawing engine). Each installs its
+// entry when it starts; an entry left null means the subsystem is not present
+// and the undo system goes on with the answer noted beside it.
+#pragma once
+
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+struct TUndoHooks {
+  // Saved views: a new saved view of the current state (null: none is kept);
+  // whether two differ (null: false); restore one (null: true, false reports
+  // failure 3); dispose one (null: DisposeObjectTree).
+  ObjectHandle (*captureSavedView)() = nullptr;
+  bool (*savedViewsDiffer)(ObjectHandle a, ObjectHandle b) = nullptr;
+  bool (*restoreSavedView)(ObjectHandle view) = nullptr;
+  void (*disposeSavedView)(ObjectHandle view) = nullptr;
+  // Work after the primitives of an event were undone (redo false) or redone:
+  // container editing, the active layer, render modes, the tool palette and
+  // the smart cursor. Null: nothing.
+  void (*afterEventSwapped)(bool redo, bool hadPrimitives) = nullptr;
+
+  // Pending actions of the running user action (null: nothing; collecting
+  // answers false).
+  void (*pendingActionsBegin)(int actionKind, int flag) = nullptr;
+  void (*pendingActionsMark)(int actionKind) = nullptr;
+  void (*pendingActionsFlush)(int kind) = nullptr;
+  bool (*pendingActionsCollecting)() = nullptr;
+
+  // Solid-kernel partition marks of the current window (null: no keeper).
+  void (*solidMakeMark)() = nullptr;
+  void (*solidGoBack)() = nullptr;
+  void (*solidTrim)() = nullptr;
+
+  // Constraints brought up to date at every end; the viewport whose crop is
+  // edited refreshed (null: nothing).
+  void (*updateConstraintsAtEventEnd)() = nullptr;
+  void (*refreshEditedCropViewport)() = nullptr;
+  // The current window's object-editing refresh after an event with
+  // primitives closed (null: nothing).
+  void (*refreshWindowObjectEditing)() = nullptr;
+  // Selection summary (posts "SELC" when it changed) and selection indication.
+  void (*refreshSelectionSummary)() = nullptr;
+  void (*updateSelectionIndication)() = nullptr;
+  // Render pipeline told that the current window changed.
+  void (*notifyRenderPipeline)() = nullptr;
+  // Page layout recomputed after undo and redo.
+  void (*recalcDrawingPageLayout)() = nullptr;
+
+  // Message line (level 1) and the attention signal; the wait cursor spun
+  // once per primitive; cursor id remembered and set back around undo.
+  void (*showStatusMessage)(const unsigned char* text, int level) = nullptr;
+  void (*attentionSignal)() = nullptr;
+  void (*spinWaitCursor)() = nullptr;
+  int (*currentCursorId)() = nullptr;
+  void (*setToolCursor)(int cursorId) = nullptr;
+  // Informational alert shown while the beta-alerts switch is on.
+  void (*alertInform)(const char* text) = nullptr;
+
+  // Swap primitive: before-change notices of an object about to be recorded
+  // (layer cache, requests by node type, cached draw data, plug-in object
+  // state for kinds 4 and 5); the render cache flushed; notices after an
+  // object was swapped (kind, the node now in the drawing, the node taken
+  // out), answering true when the whole window must be refreshed; the screen
+  // areas of swapped objects invalidated. Null: nothing.
+  void (*beforeChangeNotice)(ObjectHandle object, int kind) = nullptr;
+  void (*flushRenderCache)() = nullptr;
+  bool (*afterSwapNotice)(int kind, ObjectHandle inDrawing, ObjectHandle takenOut) = nullptr;
+  void (*invalidateObjectArea)(ObjectHandle object) = nullptr;
+  void (*refreshWholeWindow)() = nullptr;
+  // Whether an object lies inside the parametric object being regenerated
+  // (null: false); the viewport-annotation insert hook for kind 5 (null:
+  // nothing).
+  bool (*isInsideRegeneratingObject)(ObjectHandle object) = nullptr;
+  void (*viewportAnnotationInsert)(ObjectHandle object) = nullptr;
+
+  // The document header node of a window slot 1 to 18 (null: the current
+  // drawing's header for the current window, none for the others).
+  ObjectHandle (*windowDocumentHeader)(int windowIndex) = nullptr;
+};
+
+TUndoHooks& UndoHooks();
