@@ -8,6 +8,7 @@
 #include "model/objects/TypedCreators.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,9 +30,14 @@ bool VertexBounds(ObjectHandle object, long countOffset, long firstOffset, long 
                   bool planRotation, bool store, WorldRect& out) {
   out.SetEmpty();
   const int count = VertexCount(object, countOffset, firstOffset, recordSize);
-  for (int i = 0; i < count; ++i) {
+  // The count is cut to the records the block holds, so one checked look
+  // covers every vertex.
+  const char* records = count > 0 ? reinterpret_cast<const char*>(
+                                        NodeWithSize(object, firstOffset + long(count) * recordSize))
+                                  : nullptr;
+  for (int i = 0; records && i < count; ++i) {
     WorldPt p;
-    ReadNodeField(object, firstOffset + i * recordSize, &p);
+    std::memcpy(&p, records + firstOffset + long(i) * recordSize, sizeof p);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     MapPoint(object, throughPlane, planRotation, p);
     out.UniteWithPoint(p);
@@ -87,7 +93,10 @@ bool GetArcViewBounds(ObjectHandle arc, WorldRect& out) {
 
 bool GetObjectViewBounds(ObjectHandle object, WorldRect& out) {
   out.SetEmpty();
-  const int type = GetNodeType(object);
+  // One checked look at the node serves the common case of a stored
+  // rectangle; the small node kinds are read field by field.
+  const NodeRecord* full = NodeWithSize(object, offsetof(NodeRecord, fFirstChild));
+  const int type = full ? full->fType : GetNodeType(object);
   switch (type) {
     case kLineNode: {
       WorldPt a, b;
@@ -116,9 +125,10 @@ bool GetObjectViewBounds(ObjectHandle object, WorldRect& out) {
     default:
       break;
   }
-  if (!NodeTypeHasFlag(type, kTypeHas2DBounds)) return false;
+  if (!full || !NodeTypeHasFlag(type, kTypeHas2DBounds)) return false;
   WorldRect stored;
-  if (!ReadNodeField(object, offsetof(NodeRecord, fBounds), &stored) || stored.IsEmpty()) return false;
+  std::memcpy(&stored, full->fBounds, sizeof stored);
+  if (stored.IsEmpty()) return false;
   out = stored;
   return true;
 }

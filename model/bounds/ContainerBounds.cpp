@@ -173,12 +173,15 @@ struct LayerWalk {
   WorldRect r;
   WorldCube c;
   bool aborted = false;
+  bool planRotation = IsPlanRotationActive();
+  bool exporting = IsExportingToOlderVersion();
 };
 
-bool Counts(ObjectHandle h, const TLayerBoundsOptions& options) {
-  if (IsExportingToOlderVersion()) return true;
-  if (!NodeStateHas(h, kNodeVisible)) return false;
-  return GetNodeType(h) != kLightNode || options.lights;
+bool Counts(const NodeRecord* n, const LayerWalk& walk) {
+  if (n->fType == kPlaceholderNode) return false;
+  if (walk.exporting) return true;
+  if (!(n->fState & kNodeVisible)) return false;
+  return n->fType != kLightNode || walk.options.lights;
 }
 
 void AddGroupViewBounds(ObjectHandle group, LayerWalk& walk, int depth) {
@@ -189,9 +192,10 @@ void AddGroupViewBounds(ObjectHandle group, LayerWalk& walk, int depth) {
       walk.aborted = true;
       return;
     }
-    if (GetNodeType(h) == kPlaceholderNode || !Counts(h, walk.options)) return;
+    const NodeRecord* n = NodeOf(h);
+    if (!n || !Counts(n, walk)) return;
     if (!ObjectHas2DPart(h, walk.options.query3D)) return;
-    switch (GetNodeType(h)) {
+    switch (n->fType) {
       case kGroupNode:
         AddGroupViewBounds(h, walk, depth + 1);
         break;
@@ -210,11 +214,12 @@ void AddGroupViewBounds(ObjectHandle group, LayerWalk& walk, int depth) {
   });
 }
 
-void AddLayerObject(ObjectHandle h, LayerWalk& walk) {
+void AddLayerObject(ObjectHandle h, const NodeRecord* n, LayerWalk& walk) {
   const TLayerBoundsOptions& o = walk.options;
   const TBoundsHooks& hooks = BoundsHooks();
-  const bool planRotation = IsPlanRotationActive();
-  const int type = GetNodeType(h);
+  const bool planRotation = walk.planRotation;
+  const int type = n->fType;
+  const int32_t planarRef = n->fPlanarRef;
   if (type == kGroupNode) {
     const WorldCube gc = StoredCube(h);
     if (IsValidCube(gc)) walk.c.Unite(gc);
@@ -240,7 +245,7 @@ void AddLayerObject(ObjectHandle h, LayerWalk& walk) {
     if (IsValidBounds(lr) && (planRotation || hasContent)) walk.r.Unite(lr);
     return;
   }
-  if (ObjectNeedsPlanarProjection(h)) {
+  if (planarRef != 0 && PlanarRefNeedsProjection(planarRef)) {
     if (o.planRecalc) {
       TProjectionKindSaver plan(kProjectionTopPlan);
       RecalcObjectBounds(h);
@@ -452,8 +457,9 @@ bool CalcLayerBounds(ObjectHandle layer, WorldCube& cube, WorldRect& rect, const
       walk.aborted = true;
       return;
     }
-    if (GetNodeType(h) == kPlaceholderNode || !Counts(h, options)) return;
-    AddLayerObject(h, walk);
+    const NodeRecord* n = NodeOf(h);
+    if (!n || !Counts(n, walk)) return;
+    AddLayerObject(h, n, walk);
   });
   if (walk.aborted) {
     StoreCube(layer, oldCube);
