@@ -34,12 +34,12 @@ bool IsPlainProjection(int16_t kind) { return kind == kProjectionOrthogonal || k
 
 // Puts the current view matrix back at scope end, also when an exception
 // passes.
-class TViewMatrixSaver {
+class ViewMatrixRestorer {
  public:
-  TViewMatrixSaver() : fSaved(gCurrentViewSettings.fViewMatrix) {}
-  ~TViewMatrixSaver() { gCurrentViewSettings.fViewMatrix = fSaved; }
-  TViewMatrixSaver(const TViewMatrixSaver&) = delete;
-  TViewMatrixSaver& operator=(const TViewMatrixSaver&) = delete;
+  ViewMatrixRestorer() : fSaved(gCurrentViewSettings.fViewMatrix) {}
+  ~ViewMatrixRestorer() { gCurrentViewSettings.fViewMatrix = fSaved; }
+  ViewMatrixRestorer(const ViewMatrixRestorer&) = delete;
+  ViewMatrixRestorer& operator=(const ViewMatrixRestorer&) = delete;
 
  private:
   TransformMatrix fSaved;
@@ -172,7 +172,7 @@ bool Polygon2DTo3D(ObjectHandle h, const TransformMatrix& planeTransform) {
 
 void Polygon3DTo2D(ObjectHandle h) {
   if (GetNodeType(h) != kPoly3DNode) return;
-  TViewMatrixSaver saver;
+  ViewMatrixRestorer saver;
   if (IsPlanRotationActive()) InitIdentityTransform(gCurrentViewSettings.fViewMatrix);
   const ViewSettingsRecord& view = gCurrentViewSettings;
   const int n = Get3DPolygonVertexCount(h);

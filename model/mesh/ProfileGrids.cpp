@@ -126,12 +126,12 @@ namespace {
 
 // Puts the current view matrix back at scope end, also when an exception
 // passes.
-class TViewMatrixSaver {
+class ViewMatrixRestorer {
  public:
-  TViewMatrixSaver() : fSaved(gCurrentViewSettings.fViewMatrix) {}
-  ~TViewMatrixSaver() { gCurrentViewSettings.fViewMatrix = fSaved; }
-  TViewMatrixSaver(const TViewMatrixSaver&) = delete;
-  TViewMatrixSaver& operator=(const TViewMatrixSaver&) = delete;
+  ViewMatrixRestorer() : fSaved(gCurrentViewSettings.fViewMatrix) {}
+  ~ViewMatrixRestorer() { gCurrentViewSettings.fViewMatrix = fSaved; }
+  ViewMatrixRestorer(const ViewMatrixRestorer&) = delete;
+  ViewMatrixRestorer& operator=(const ViewMatrixRestorer&) = delete;
 
  private:
   TransformMatrix fSaved;
@@ -170,7 +170,7 @@ bool GetProfileBounds(ObjectHandle list, WorldRect& rect, double& offset) {
   bool locus = false;
   const bool planRotation = IsPlanRotationActive();
   {
-    TViewMatrixSaver saver;
+    ViewMatrixRestorer saver;
     if (planRotation) {
       InitIdentityTransform(gCurrentViewSettings.fViewMatrix);
       RecalcListBounds(list);
@@ -466,7 +466,7 @@ struct FaceEmitter {
     if (same(C, D) || same(A, D)) return Triangle(A, B, C, hidden);
     const WorldPt3 corners[4] = {A, B, C, D};
     WorldPt3 normal, point;
-    if (GetPolygonPlane(AbstractPolygon{corners, 4}, normal, point))
+    if (GetPolygonPlane(corners, 4, normal, point))
       return Begin(4, true) || Vertex(A, true) || Vertex(B, true) || Vertex(C, hidden) || Vertex(D, hidden) || End();
     // A twisted cell: two triangles split along the shorter diagonal.
     if ((D - B).Length() < (C - A).Length())

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-bool GetPolygonPlane(const AbstractPolygon& polygon, WorldPt3& outNormal, WorldPt3& outPoint) {
-  if (!polygon.points || polygon.count < 3) return false;
-  const WorldPt3* p = polygon.points;
-  const int n = polygon.count;
+bool GetPolygonPlane(const WorldPt3* points, int count, WorldPt3& outNormal, WorldPt3& outPoint) {
+  if (!points || count < 3) return false;
+  const WorldPt3* p = points;
+  const int n = count;
   // Newell's normal is robust for concave and slightly uneven polygons.
   WorldPt3 normal(0, 0, 0);
   double size = 0;

@@ -4,14 +4,8 @@
 
 #include "model/geometry/WorldGeometry.h"
 
-// A polygon given by its corners.
-struct AbstractPolygon {
-  const WorldPt3* points = nullptr;
-  int count = 0;
-};
-
-// True when the polygon has a plane: at least three corners that do not lie
+// True when the polygon of `count` corners has a plane: at least three corners that do not lie
 // on one line, and every corner within a small distance of the plane (1e-9
 // of the polygon's size, or 1e-9 when smaller). The normal is of unit length,
 // the point a corner of the polygon.
-bool GetPolygonPlane(const AbstractPolygon& polygon, WorldPt3& outNormal, WorldPt3& outPoint);
+bool GetPolygonPlane(const WorldPt3* points, int count, WorldPt3& outNormal, WorldPt3& outPoint);

@@ -24,7 +24,7 @@ TEST(PolygonPlaneTest, FlatTwistedAndDegeneratePolygons) {
   };
   for (const Case& c : cases) {
     WorldPt3 normal, point;
-    EXPECT_EQ(GetPolygonPlane(AbstractPolygon{c.points.data(), int(c.points.size())}, normal, point), c.plane)
+    EXPECT_EQ(GetPolygonPlane(c.points.data(), int(c.points.size()), normal, point), c.plane)
         << c.name;
     if (!c.plane) continue;
     EXPECT_NEAR(normal.x, c.normal.x, 1e-12) << c.name;
@@ -33,7 +33,7 @@ TEST(PolygonPlaneTest, FlatTwistedAndDegeneratePolygons) {
     EXPECT_EQ(point.x, c.points[0].x) << c.name;
   }
   WorldPt3 n, p;
-  EXPECT_FALSE(GetPolygonPlane(AbstractPolygon{}, n, p));
+  EXPECT_FALSE(GetPolygonPlane(nullptr, 0, n, p));
 }
 
 }  // namespace
