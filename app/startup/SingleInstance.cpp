@@ -80,25 +80,20 @@ TInstanceServer::~TInstanceServer() { Close(); }
 bool TInstanceServer::Listen(const QString& socketPath) {
   Close();
   if (socketPath.isEmpty()) return false;
+  // A socket that answers belongs to a running instance; one that does not
+  // was left behind by an instance that ended. (Listening with access
+  // options replaces the file, so the test must come first.)
+  {
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    if (probe.waitForConnected(500)) return false;
+  }
+  QLocalServer::removeServer(socketPath);
   fServer = std::make_unique<QLocalServer>();
   fServer->setSocketOptions(QLocalServer::UserAccessOption);
   if (!fServer->listen(socketPath)) {
-    if (fServer->serverError() != QAbstractSocket::AddressInUseError) {
-      fServer.reset();
-      return false;
-    }
-    // In use: by a running instance, or left behind by one that ended.
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (probe.waitForConnected(500)) {
-      fServer.reset();
-      return false;
-    }
-    QLocalServer::removeServer(socketPath);
-    if (!fServer->listen(socketPath)) {
-      fServer.reset();
-      return false;
-    }
+    fServer.reset();
+    return false;
   }
   fPath = socketPath;
   connect(fServer.get(), &QLocalServer::newConnection, this, &TInstanceServer::OnNewConnection);
