@@ -54,7 +54,11 @@ double CurrentDocumentUnitLength() {
 
 double PageToWorldLength(double length) { return InchesToWorldFactor() * length; }
 
-double WorldToPageLength(double length) { return length / InchesToWorldFactor(); }
+double WorldToPageLength(double length) {
+  // A units record or layer scale of 0 would make every page length infinite.
+  const double factor = InchesToWorldFactor();
+  return factor != 0.0 ? length / factor : 0.0;
+}
 
 double PageUnitsToWorld(double length) {
   if (!gCurrentDrawing) return length * kMillimetresPerInch;

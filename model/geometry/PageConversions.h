@@ -94,7 +94,8 @@ constexpr long kHeaderUnitsValueOffset = 216;
 constexpr double kMillimetresPerInch = 25.4;
 
 // Page lengths (inches) and world lengths: U x 25.4 x S, with U the unit
-// factor and S the layer scale (1 without a current drawing).
+// factor and S the layer scale (1 without a current drawing). A factor of 0
+// turns every world length into a page length of 0.
 double PageToWorldLength(double length);
 double WorldToPageLength(double length);
 // As PageToWorldLength; without a current drawing length x 25.4 whatever U is.

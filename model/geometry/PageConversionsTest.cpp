@@ -58,6 +58,9 @@ TEST_F(PageConversionsTest, PageAndWorldLengths) {
   gCurrentDrawing = nullptr;
   EXPECT_DOUBLE_EQ(PageToWorldLength(1), 50.8);
   EXPECT_DOUBLE_EQ(PageUnitsToWorld(1), 25.4);
+  // A broken units record gives 0, not infinity.
+  Set(1, 0);
+  EXPECT_EQ(WorldToPageLength(10), 0);
 }
 
 TEST_F(PageConversionsTest, PageCoordinatesFromTheOriginWithYDownward) {

@@ -237,3 +237,21 @@ TEST(SmallRecords, WallBreaksAndHatchLevels) {
 }
 
 }  // namespace
+
+#include "sdk/plugins/RecordFieldDescriptor.h"
+
+namespace {
+
+TEST(SmallRecords, FieldDescriptorCopiesAreBoundedByTheNameBuffer) {
+  TRecordFieldDescriptor field;
+  EXPECT_EQ(field.fName[0], 0);
+  field.fValues[1] = 7;
+  field.fName[0] = 200;  // a damaged length byte
+  for (int i = 1; i < 21; ++i) field.fName[i] = 'a';
+  const TRecordFieldDescriptor copy(field);
+  EXPECT_EQ(copy.fValues[1], 7);
+  EXPECT_EQ(copy.fName[0], 20);
+  EXPECT_EQ(copy.fName[20], 'a');
+}
+
+}  // namespace
