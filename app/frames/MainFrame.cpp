@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,21 +35,31 @@ QPointer<CMainFrame>& MainFrameInstance() {
 
 bool gContextHelpMode = false;
 
+// The docking state of a few dozen bars takes a few kilobytes; a larger file
+// is not a state this program wrote.
+constexpr qint64 kMaxWorkspaceBytes = 1 << 20;
+// Version tag of the stored docking state.
+constexpr int kWorkspaceVersion = 1;
+
 QString PlacementFilePath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/Planora/Application Window/Last Application Position");
 }
 
-std::optional<QByteArray> ReadPlacementFile() {
-  QFile file(PlacementFilePath());
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  // Read one byte more than a placement holds, so that a longer file shows.
-  QByteArray bytes = file.read(sizeof(TWindowPlacement) + 1);
-  return bytes;
+QString WorkspaceFilePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Planora/Workspace/Docking State");
 }
 
-bool WritePlacementFile(const QByteArray& bytes) {
-  const QString path = PlacementFilePath();
+// Reads at most `limit` bytes: one more than a valid value holds shows a
+// longer file without reading all of it.
+std::optional<QByteArray> ReadSettingsFile(const QString& path, qint64 limit) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.read(limit);
+}
+
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -65,7 +76,7 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 
 // Sets the status tips of the command items that have none from the frame's
 // message strings, so that hovering an item shows its text.
-void ApplyMessageStrings(const CMainFrame& frame, const QList<QAction*>& items, int depth) {
+void ApplyMessageStrings(CMainFrame& frame, const QList<QAction*>& items, int depth) {
   if (depth > 16) return;
   for (QAction* action : items) {
     if (QMenu* sub = action->menu()) {
@@ -73,7 +84,12 @@ void ApplyMessageStrings(const CMainFrame& frame, const QList<QAction*>& items, 
       continue;
     }
     const int id = hostwin::ActionCommandId(action);
-    if (id != 0 && action->statusTip().isEmpty()) action->setStatusTip(frame.GetMessageString(id));
+    if (id == 0) continue;
+    if (action->statusTip().isEmpty()) action->setStatusTip(frame.GetMessageString(id));
+    if (action->icon().isNull() && frame.Hooks().commandIcon) {
+      const QIcon icon = frame.Hooks().commandIcon(id);
+      if (!icon.isNull()) action->setIcon(icon);
+    }
   }
 }
 
@@ -100,13 +116,18 @@ bool TPaletteHandler::IsPaletteBeingDragged() const {
 
 CMainFrame::CMainFrame(QWidget* parent) : hostwin::MainWindow(parent) {
   setObjectName(QStringLiteral("mainFrame"));
-  fHooks.readPlacement = ReadPlacementFile;
-  fHooks.writePlacement = WritePlacementFile;
+  fHooks.readPlacement = [] { return ReadSettingsFile(PlacementFilePath(), sizeof(TWindowPlacement) + 1); };
+  fHooks.writePlacement = [](const QByteArray& bytes) { return WriteSettingsFile(PlacementFilePath(), bytes); };
+  fHooks.readWorkspace = [] { return ReadSettingsFile(WorkspaceFilePath(), kMaxWorkspaceBytes + 1); };
+  fHooks.writeWorkspace = [](const QByteArray& bytes) { return WriteSettingsFile(WorkspaceFilePath(), bytes); };
   fHooks.showDefault = [](QWidget* frame) { frame->show(); };
   if (!MainFrameInstance()) MainFrameInstance() = this;
 }
 
 CMainFrame::~CMainFrame() {
+  // The document windows go with the window below; their going must not
+  // call back into a frame that is already being taken apart.
+  disconnect(MdiArea(), nullptr, this, nullptr);
   if (MainFrameInstance() == this) {
     GetThreadEventManager().SetCarrier(nullptr);
     MainFrameInstance() = nullptr;
@@ -162,6 +183,9 @@ bool CMainFrame::LoadFrame() {
     });
   }
 
+  // The last document window closing shows the program's cursor again.
+  connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateFrameCursor(); });
+
   StartWakeTimer();
   fLoaded = true;
   ShowIdleMessage();
@@ -179,6 +203,9 @@ CChildFrame* CMainFrame::OpenDocumentWindow(const ViewFactory& factory, const QS
     return nullptr;
   }
   AddDocumentWindow(child);
+  // The client area is measured after pending layout changes (bars docked
+  // or shown since the last event loop pass) have been applied.
+  if (layout()) layout()->activate();
   const QSize client = MdiArea()->viewport()->size();
   const int open = static_cast<int>(ChildFrames().size());
   const TChildFramePlacement placement =
@@ -286,6 +313,11 @@ QString CMainFrame::GetMessageString(int commandId) const {
     }
   }
   return QString();
+}
+
+void CMainFrame::RebuildMenuBar() {
+  WatchTopMenus();
+  ApplyMessageStrings(*this, menuBar()->actions(), 0);
 }
 
 void CMainFrame::OnInitMenu() {
@@ -426,6 +458,36 @@ void CMainFrame::OnReadoutClicked() {
   }
 }
 
+// --- cursor ---
+
+void CMainFrame::UpdateFrameCursor() {
+  QWidget* area = MdiArea()->viewport();
+  if (gContextHelpMode) {
+    area->setCursor(Qt::WhatsThisCursor);
+    return;
+  }
+  if (ChildFrames().empty() && fHooks.programCursor) {
+    if (const std::optional<QCursor> cursor = fHooks.programCursor()) {
+      area->setCursor(*cursor);
+      return;
+    }
+  }
+  area->unsetCursor();
+}
+
+// --- docking state ---
+
+bool CMainFrame::SaveFrameWorkspaceState() {
+  return fHooks.writeWorkspace && fHooks.writeWorkspace(saveState(kWorkspaceVersion));
+}
+
+bool CMainFrame::LoadFrameWorkspaceState() {
+  if (!fHooks.readWorkspace) return false;
+  const std::optional<QByteArray> bytes = fHooks.readWorkspace();
+  if (!bytes || bytes->isEmpty() || bytes->size() > kMaxWorkspaceBytes) return false;
+  return restoreState(*bytes, kWorkspaceVersion);
+}
+
 // --- placement and quitting ---
 
 void CMainFrame::SaveMainWindowPlacement() {
@@ -523,7 +585,10 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
 
 // --- context help ---
 
-void CMainFrame::SetContextHelpMode(bool on) { gContextHelpMode = on; }
+void CMainFrame::SetContextHelpMode(bool on) {
+  gContextHelpMode = on;
+  if (CMainFrame* frame = GetMainFrame()) frame->UpdateFrameCursor();
+}
 
 bool CMainFrame::IsContextHelpMode() { return gContextHelpMode; }
 

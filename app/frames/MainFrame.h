@@ -23,6 +23,8 @@
 #include "ui/menus/MenuHandler.h"
 
 #include <QByteArray>
+#include <QCursor>
+#include <QIcon>
 #include <QPointer>
 
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include <vector>
 
 class QMenu;
+class QMenuBar;
 class TThreadEventManager;
 
 // Command ids of the readout menu.
@@ -120,6 +123,16 @@ class CMainFrame : public hostwin::MainWindow {
     std::function<bool(const QByteArray& bytes)> writePlacement;
     // Shows the frame when there is no stored placement. Default: show().
     std::function<void(QWidget* frame)> showDefault;
+    // Reads and writes the stored docking state of the bars. Default: a file
+    // under the user's settings folder.
+    std::function<std::optional<QByteArray>()> readWorkspace;
+    std::function<bool(const QByteArray& bytes)> writeWorkspace;
+    // The icon a menu item of a command shows (tool icons, resource browser
+    // commands). Default: none, the item keeps its own.
+    std::function<QIcon(int commandId)> commandIcon;
+    // The program's current cursor, shown over the frame while no document
+    // window is open. Default: none (the arrow).
+    std::function<std::optional<QCursor>()> programCursor;
   };
 
   explicit CMainFrame(QWidget* parent = nullptr);
@@ -153,6 +166,9 @@ class CMainFrame : public hostwin::MainWindow {
   // --- menus ---
   // Menus 0 and 1 of the menu bar model, searched after the menu bar.
   void SetModelMenus(QMenu* menu0, QMenu* menu1);
+  // The menu the menu bar shows, and the rebuild after its menus changed.
+  QMenuBar* GetMenuBarMenu() const { return menuBar(); }
+  void RebuildMenuBar();
   // The command entry: program commands run only when found enabled.
   bool OnCommand(int commandId, hostwin::CommandSource source) override;
   // The status-bar text of a command id.
@@ -174,6 +190,18 @@ class CMainFrame : public hostwin::MainWindow {
   void ShowReadoutMenu(const QPoint& globalPos);
   // A click on the readout starts typed coordinate entry.
   void OnReadoutClicked();
+
+  // --- cursor ---
+  // Chooses the cursor over the document area: the help cursor in
+  // context-help mode, the program's cursor while no document window is open,
+  // otherwise the windows' own.
+  void UpdateFrameCursor();
+
+  // --- docking state ---
+  // Saves or restores where the bars are docked and whether they float; a
+  // stored state that does not fit the bars is ignored (false).
+  bool SaveFrameWorkspaceState();
+  bool LoadFrameWorkspaceState();
 
   // --- placement, quitting ---
   void SaveMainWindowPlacement();

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStatusTipEvent>
 
 #include <gtest/gtest.h>
@@ -431,6 +432,61 @@ TEST_F(MainFrameTest, ActivationRaisesTheModalLevelWhileItIsHandled) {
   EXPECT_EQ(calls, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}}));
   EXPECT_EQ(refreshed, 1);
   EXPECT_EQ(gModalLevel, 0);
+}
+
+TEST_F(MainFrameTest, DockingStateComesBackAndAForeignStateIsIgnored) {
+  std::optional<QByteArray> workspace;
+  frame->Hooks().readWorkspace = [&] { return workspace; };
+  frame->Hooks().writeWorkspace = [&](const QByteArray& bytes) {
+    workspace = bytes;
+    return true;
+  };
+  auto* palette = new CKVControlBar(QStringLiteral("Attributes"), frame.get());
+  palette->setObjectName(QStringLiteral("attributesPalette"));
+  frame->AddControlBar(palette, Qt::LeftDockWidgetArea);
+  frame->show();
+  ASSERT_TRUE(frame->SaveFrameWorkspaceState());
+  frame->addDockWidget(Qt::RightDockWidgetArea, palette);
+  ASSERT_EQ(frame->dockWidgetArea(palette), Qt::RightDockWidgetArea);
+  EXPECT_TRUE(frame->LoadFrameWorkspaceState());
+  EXPECT_EQ(frame->dockWidgetArea(palette), Qt::LeftDockWidgetArea);
+
+  for (const QByteArray& bad : {QByteArray(), QByteArray("not a state"), QByteArray(64, '\xff')}) {
+    workspace = bad;
+    EXPECT_FALSE(frame->LoadFrameWorkspaceState()) << bad.size();
+    EXPECT_EQ(frame->dockWidgetArea(palette), Qt::LeftDockWidgetArea);
+  }
+  workspace.reset();
+  EXPECT_FALSE(frame->LoadFrameWorkspaceState());
+}
+
+TEST_F(MainFrameTest, MenuItemsTakeTheirTextsAndIconsFromTheProgram) {
+  ASSERT_TRUE(frame->MenuHandler().RegisterCommand(33020, 9, "Rotate"));
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::red);
+  frame->Hooks().commandIcon = [&](int id) { return id == 23005 ? QIcon(pixmap) : QIcon(); };
+  QMenu* menu = frame->AddTopMenu(QStringLiteral("Modify"));
+  QAction* rotate = hostwin::AddCommandAction(menu, QStringLiteral("Rotate"), 33020);
+  QAction* tool = hostwin::AddCommandAction(menu, QStringLiteral("Wall"), 23005);
+  frame->RebuildMenuBar();
+  EXPECT_EQ(rotate->statusTip(), QStringLiteral("Rotate"));
+  EXPECT_TRUE(rotate->icon().isNull());
+  EXPECT_FALSE(tool->icon().isNull());
+}
+
+TEST_F(MainFrameTest, TheProgramCursorShowsOverAnEmptyFrame) {
+  frame->Hooks().programCursor = [] { return std::optional<QCursor>(Qt::CrossCursor); };
+  QWidget* area = frame->MdiArea()->viewport();
+  frame->UpdateFrameCursor();
+  EXPECT_EQ(area->cursor().shape(), Qt::CrossCursor);
+  CMainFrame::SetContextHelpMode(true);
+  EXPECT_EQ(area->cursor().shape(), Qt::WhatsThisCursor);
+  CMainFrame::SetContextHelpMode(false);
+  EXPECT_EQ(area->cursor().shape(), Qt::CrossCursor);
+  frame->show();
+  ASSERT_NE(frame->OpenDocumentWindow(new QWidget, QStringLiteral("Plan")), nullptr);
+  frame->UpdateFrameCursor();
+  EXPECT_FALSE(area->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST(MainFrameServices, DoNothingWithoutAMainFrame) {
