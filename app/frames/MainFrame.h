@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QIcon>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <cstdint>
@@ -34,7 +35,6 @@
 #include <vector>
 
 class QMenu;
-class QMenuBar;
 class TThreadEventManager;
 
 // Command ids of the readout menu.

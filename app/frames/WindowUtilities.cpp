@@ -3,6 +3,7 @@
 #include "app/frames/FrameView.h"
 #include "app/frames/MainFrame.h"
 #include "host/system/TextEncoding.h"
+#include "host/toolbox/MemoryManager.h"
 #include "host/win/ControlBar.h"
 
 #include <QApplication>
@@ -155,6 +156,41 @@ bool GetDefaultGuiFontFace(char face[32]) {
   std::memcpy(face, windows.data(), n);
   face[n] = '\0';
   return true;
+}
+
+TToolPaletteRegistry& GetToolPaletteRegistry() {
+  static TToolPaletteRegistry* registry = new TToolPaletteRegistry();
+  return *registry;
+}
+
+void InitToolTipRecord(TToolTipRecord& record) { record = TToolTipRecord(); }
+
+void DestroyToolTipRecord(TToolTipRecord& record) {
+  record.text1.Clear(false);
+  record.text2.Clear(false);
+}
+
+QSize GetPrintWindowSize() {
+  QWidget* window = gPrintDialogWindowSource ? gPrintDialogWindowSource() : nullptr;
+  return window ? window->size() : QSize(0, 0);
+}
+
+Handle CopyToGlobalBlock(const void* bytes, long length) {
+  if (!bytes || length < 0) return nullptr;
+  Handle block = NewHandle(length);
+  if (!block || !*block) {
+    if (block) DisposeHandle(block);
+    return nullptr;
+  }
+  if (length > 0) std::memcpy(*block, bytes, size_t(length));
+  return block;
+}
+
+Handle DuplicateGlobalBlock(Handle block) {
+  if (!block || !*block) return nullptr;
+  const long size = GetHandleSize(block);
+  if (size <= 0) return nullptr;
+  return CopyToGlobalBlock(*block, size);
 }
 
 void FreePaperList(TPaperList& list) {

@@ -6,8 +6,13 @@
 #pragma once
 
 #include "app/frames/ModalLevel.h"
+#include "foundation/strings/TXString.h"
+#include "host/toolbox/MacTypes.h"
+#include "ui/palettes/ToolPaletteRegistry.h"
 
 #include <QFont>
+#include <QRect>
+#include <QSize>
 
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +113,38 @@ size_t ReadExactly(std::istream& in, void* buffer, size_t count);
 // (zero-terminated, Windows character set); false when there is no font.
 QFont GetDefaultGuiFont();
 bool GetDefaultGuiFontFace(char face[32]);
+
+// The tool-palette registry, made on first use (no palettes, current -1).
+TToolPaletteRegistry& GetToolPaletteRegistry();
+
+// What controls hand to a tool tip: the window, two texts, a flag, the delay
+// before showing, 16 bytes among which the callback, a rectangle and two
+// indexes.
+struct TToolTipRecord {
+  QWidget* window = nullptr;
+  TXString text1;
+  TXString text2;
+  bool flag = true;
+  int32_t delayMs = 1000;
+  uint8_t reserved[16] = {};
+  QRect rect;
+  int32_t index1 = -1;
+  int32_t index2 = -1;
+};
+void InitToolTipRecord(TToolTipRecord& record);
+// Empties both texts.
+void DestroyToolTipRecord(TToolTipRecord& record);
+
+// The size of the printer module's current dialog window; 0 x 0 without one.
+// The printer module installs the source; without it the size is 0 x 0.
+inline QWidget* (*gPrintDialogWindowSource)() = nullptr;
+QSize GetPrintWindowSize();
+
+// A new block holding a copy of the bytes; null for a null source or when
+// memory runs out.
+Handle CopyToGlobalBlock(const void* bytes, long length);
+// A copy of a whole block; null for a null or empty block.
+Handle DuplicateGlobalBlock(Handle block);
 
 // --- paper lists of the printer set-up ---
 struct TPaperList {

@@ -1,6 +1,7 @@
 #include "app/frames/WindowUtilities.h"
 
 #include "app/frames/ViewFrame.h"
+#include "host/toolbox/MemoryManager.h"
 #include "host/win/testing/TestApplication.h"
 
 #include <QDialog>
@@ -158,6 +159,42 @@ TEST_F(WindowUtilitiesTest, PaperListsFindBySizeAndPoint) {
   FreePaperList(list);
   EXPECT_EQ(list.count, 0);
   EXPECT_FALSE(FindPaperAtPoint(list, 100, 100, id));
+}
+
+TEST_F(WindowUtilitiesTest, BlocksAreCopiedWhole) {
+  const char bytes[] = "print record";
+  Handle copy = CopyToGlobalBlock(bytes, sizeof bytes);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(GetHandleSize(copy), long(sizeof bytes));
+  Handle again = DuplicateGlobalBlock(copy);
+  ASSERT_NE(again, nullptr);
+  EXPECT_STREQ(*again, "print record");
+  DisposeHandle(copy);
+  DisposeHandle(again);
+  EXPECT_EQ(CopyToGlobalBlock(nullptr, 4), nullptr);
+  EXPECT_EQ(DuplicateGlobalBlock(nullptr), nullptr);
+  Handle empty = NewHandle(0);
+  EXPECT_EQ(DuplicateGlobalBlock(empty), nullptr);
+  DisposeHandle(empty);
+}
+
+TEST_F(WindowUtilitiesTest, RecordsMadeWithTheirDefaults) {
+  TToolTipRecord tip;
+  tip.text1 = "Wall";
+  tip.index1 = 3;
+  InitToolTipRecord(tip);
+  EXPECT_TRUE(tip.text1.IsEmpty());
+  EXPECT_TRUE(tip.flag);
+  EXPECT_EQ(tip.delayMs, 1000);
+  EXPECT_EQ(tip.index1, -1);
+  EXPECT_EQ(tip.index2, -1);
+  tip.text2 = "Draws walls";
+  DestroyToolTipRecord(tip);
+  EXPECT_TRUE(tip.text2.IsEmpty());
+
+  EXPECT_EQ(&GetToolPaletteRegistry(), &GetToolPaletteRegistry());
+  EXPECT_EQ(GetToolPaletteRegistry().currentIndex, -1);
+  EXPECT_EQ(GetPrintWindowSize(), QSize(0, 0));
 }
 
 TEST_F(WindowUtilitiesTest, DefaultFontFaceFitsItsBuffer) {
