@@ -2,6 +2,8 @@
 
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
+#include "model/attributes/CurrentAttributes.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/mesh/MeshServices.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
@@ -58,9 +60,14 @@ ObjectHandle NewSymbolInstance(const WorldPt& point, double height, double angle
   SetNodeFillColorByClass(h, false);
   SetObjectFillPattern(h, 0, 0);
   if (NodeRecord* n = NodeWithSize(h, kNodeAttributesEnd)) {
+    // The document's current colour pairs, now that the colours no longer
+    // follow the class.
+    const TCurrentAttributes current = gCurrentDrawing ? gCurrentDrawing->fAttributes : TCurrentAttributes();
     n->fLineStyle = 2;
-    n->fFillFore = n->fPenFore = GetBlackColorIndex();
-    n->fFillBack = n->fPenBack = GetWhiteColorIndex();
+    n->fFillFore = current.fillFore;
+    n->fFillBack = current.fillBack;
+    n->fPenFore = current.penFore;
+    n->fPenBack = current.penBack;
   }
 
   TransformMatrix placement;

@@ -28,8 +28,8 @@ constexpr long kSymbolDefKindOffset = 145;
 constexpr int kSymbolRecordNode = 48;
 
 // A new, selected symbol instance of the definition in the active class,
-// with line style 2, no fill, the standard colours (black foreground, white
-// background, for fill and pen) and those
+// with line style 2, no fill, the document's current fill and pen colour
+// pairs and those
 // attributes not by class. Placement: the transform when given, else a
 // rotation by `angle` degrees about z followed by a move to (point, height).
 // Copies of the definition's record attachments (type 48) are attached. Its

@@ -39,6 +39,11 @@ T Field(ObjectHandle h, long offset) {
 }
 
 TEST_F(SymbolInstancesTest, PlacementFromPointHeightAndAngle) {
+  doc.record.fAttributes.fillFore = 11;
+  doc.record.fAttributes.fillBack = 12;
+  doc.record.fAttributes.penFore = 13;
+  doc.record.fAttributes.penBack = 14;
+  doc.record.fAttributes.byClassDefaults = 0xFFFF;  // everything by class...
   ObjectHandle sym = NewSymbolInstance(WorldPt(10, 20), 5, 90, nullptr, def);
   ASSERT_TRUE(sym);
   TransformMatrix m;
@@ -62,8 +67,12 @@ TEST_F(SymbolInstancesTest, PlacementFromPointHeightAndAngle) {
     EXPECT_EQ(Field<double>(sym, offset), 1.0) << offset;
   EXPECT_EQ(int(n->fLineStyle), 2);
   EXPECT_EQ(int32_t(n->fFill), 0);
-  EXPECT_EQ(uint16_t(n->fPenFore), GetBlackColorIndex());
-  EXPECT_EQ(uint16_t(n->fFillBack), GetWhiteColorIndex());
+  // ... yet line style, pen and fill colours are the instance's own.
+  EXPECT_EQ(uint16_t(n->fFillFore), 11);
+  EXPECT_EQ(uint16_t(n->fFillBack), 12);
+  EXPECT_EQ(uint16_t(n->fPenFore), 13);
+  EXPECT_EQ(uint16_t(n->fPenBack), 14);
+  EXPECT_EQ(n->fByClass & (kLSByClass | kPenColorByClass | kFillColorByClass), 0);
   EXPECT_TRUE(n->fState & kNodeSelected);
   EXPECT_NE(int32_t(n->fClass), 7);  // the active class, not the definition's
   EXPECT_FALSE(GetNodeOwner(sym));
