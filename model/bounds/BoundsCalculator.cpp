@@ -11,6 +11,8 @@
 #include "model/bounds/Bounds3DSeam.h"
 #include "model/bounds/BoundsGeometry.h"
 #include "model/bounds/ContainerBounds.h"
+#include "model/bounds/WorldBounds.h"
+#include "foundation/values/WorldToScreen.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/CurrentDrawing.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 bool gBoundingWallPolyline = false;
 
@@ -550,4 +553,81 @@ void RecalcObjectBoundsInPlan(ObjectHandle h, bool inPlan) {
 int NotifyRenderPipeline(int kind, intptr_t argument) {
   auto change = BoundsHooks().renderPipelineChange;
   return change ? change(kind, argument) : 0;
+}
+
+namespace {
+
+void ReportLayer(int32_t ref, void* data) {
+  auto* refs = static_cast<std::vector<int32_t>*>(data);
+  if (std::find(refs->begin(), refs->end(), ref) == refs->end()) refs->push_back(ref);
+}
+
+// Viewports among the list's objects, also inside groups; the groups and
+// viewports visited are recomputed.
+void CollectViewportLayers(ObjectHandle container, bool designLayer, std::vector<int32_t>& refs, int depth) {
+  auto update = BoundsHooks().updateViewportLayers;
+  if (depth > 64) return;
+  ForEachChild(container, [&](ObjectHandle h) {
+    const int type = GetNodeType(h);
+    if (type == kGroupNode) {
+      CollectViewportLayers(h, designLayer, refs, depth + 1);
+      RecalcObjectBounds(h);
+    } else if ((designLayer ? type == kPluginObjectNode : type == kViewportNode) && update &&
+               update(h, designLayer, &ReportLayer, &refs)) {
+      RecalcObjectBounds(h);
+    }
+  });
+}
+
+void RecalcLayersShownByViewports(ObjectHandle layer, bool designLayer) {
+  if (GetNodeType(layer) != kLayerNode) return;
+  std::vector<int32_t> refs;
+  CollectViewportLayers(layer, designLayer, refs, 0);
+  auto lookUp = ObjectModelHooks().refNumberToHandle;
+  for (int32_t ref : refs) {
+    ObjectHandle shown = lookUp ? lookUp(ref) : nullptr;
+    if (GetNodeType(shown) != kLayerNode) continue;
+    TViewSettingsSaver view;
+    ViewSettingsRecord settings;
+    if (GetLayerViewSettings(&settings, shown)) gCurrentViewSettings = settings;
+    ForEachChild(shown, [&](ObjectHandle h) {
+      if (!designLayer && NodeTypeHasFlag(GetNodeType(h), kTypeHasPlanGraphics) && GetEffectivePlanarRef(h) != 0) {
+        TProjectionKindSaver plan(kProjectionTopPlan);
+        ResetObjectBounds(h);
+      } else {
+        ResetObjectBounds(h);
+      }
+    });
+    RecalcObjectBounds(shown);
+  }
+}
+
+}  // namespace
+
+void RecalcViewportLayerBounds(ObjectHandle layer) { RecalcLayersShownByViewports(layer, true); }
+
+void RecalcSheetViewportLayerBounds(ObjectHandle layer) { RecalcLayersShownByViewports(layer, false); }
+
+void GetDocumentScreenExtent(ObjectHandle list, WorldRect& rect, Rect16& screenRect) {
+  const bool perspective = gCurrentViewSettings.fProjection == kProjectionPerspective;
+  WorldRect crop;
+  WorldRect r;
+  CollectWorldBounds(list, kNodeVisible, kWalkShownLayers, r, 15, 1, perspective ? &crop : nullptr);
+  if (!r.IsEmpty()) {
+    const double scale = GetCurrentLayerScale();
+    if (scale > 0 && scale != 1) r = WorldRect(r.top * scale, r.left * scale, r.bottom * scale, r.right * scale);
+  }
+  if (perspective) {
+    r.Intersect(gCurrentViewSettings.ViewRect());
+    r.Unite(crop);
+  }
+  rect = r;
+  screenRect = Rect16{};
+  if (r.IsEmpty()) return;
+  Point16 a, b;
+  WorldToScreenPoint(WorldPt(r.left, r.top), a);
+  WorldToScreenPoint(WorldPt(r.right, r.bottom), b);
+  auto grow = [](int v, int by) { return int16_t(std::clamp(v + by, int(INT16_MIN), int(INT16_MAX))); };
+  screenRect = Rect16{grow(std::min(a.v, b.v), -4), grow(std::min(a.h, b.h), -4), grow(std::max(a.v, b.v), 4),
+                      grow(std::max(a.h, b.h), 4)};
 }

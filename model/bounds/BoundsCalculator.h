@@ -4,6 +4,7 @@
 // through the containers of a changed object.
 #pragma once
 
+#include "drawing/drawpad/PadTypes.h"
 #include "model/bounds/BoundsServices.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -46,6 +47,17 @@ bool RecalcLayerBounds(ObjectHandle layer, int16_t option = 0);
 bool RecalcDrawingExtent(int16_t option = 0);
 // The document's drawing extent as RecalcDrawingExtent stored it last.
 WorldRect GetDrawingExtent();
+// The layers that the viewports of a layer show (design-layer viewports,
+// respectively sheet viewports, also inside groups) get their objects' bounds
+// under their own view; the groups and viewports visited get theirs too.
+void RecalcViewportLayerBounds(ObjectHandle layer);
+void RecalcSheetViewportLayerBounds(ObjectHandle layer);
+
+// The extent of the list (null: the document) in the world, at the
+// document's scale, and on screen grown by 4 pixels; in perspective it is
+// kept to the perspective view area and holds the layers' crop areas.
+void GetDocumentScreenExtent(ObjectHandle list, WorldRect& rect, Rect16& screenRect);
+
 // Every object of the active container whose bounds depend on the view.
 void RecalcViewDependentBounds();
 // RecalcObjectBounds in the top/plan projection when `inPlan`.

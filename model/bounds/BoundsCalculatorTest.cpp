@@ -432,3 +432,59 @@ TEST_F(BoundsCalculatorTest, LinksThatLeadBackToTheirLayerEnd) {
   RecalcAllBounds();
   EXPECT_TRUE(CheckTree(doc.header).empty());
 }
+
+// The layers that viewports show are bounded under their own view; the
+// viewports and the groups that hold them are bounded too.
+TEST_F(BoundsCalculatorTest, LayersShownByViewportsGetTheirBounds) {
+  GiveRef(Layer(1), 930);
+  ObjectHandle shown = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  InsertObject(shown, kInsertLastChild, Layer(1));
+  ObjectHandle viewport = Visible(Make(kViewportNode, 300));
+  ObjectHandle holder = Group({viewport});
+  InsertObject(holder, kInsertLastChild, Layer(0));
+  static int updates = 0;
+  updates = 0;
+  BoundsHooks().updateViewportLayers = [](ObjectHandle, bool designLayer, void (*report)(int32_t, void*),
+                                           void* data) {
+    if (designLayer) return false;
+    ++updates;
+    report(930, data);
+    report(930, data);  // a layer shown twice is bounded once
+    return true;
+  };
+  RecalcSheetViewportLayerBounds(Layer(0));
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(RectIs(StoredBounds(shown), 10, 0, 0, 10));
+  EXPECT_TRUE(RectIs(StoredBounds(Layer(1)), 10, 0, 0, 10));
+  // Design-layer viewports are plug-in objects: none here.
+  updates = 0;
+  RecalcViewportLayerBounds(Layer(0));
+  EXPECT_EQ(updates, 0);
+}
+
+TEST_F(BoundsCalculatorTest, DocumentExtentInThePlan) {
+  ObjectHandle a = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  ObjectHandle b = Polygon({{-50, 20}, {-40, 20}, {-40, 30}});
+  InsertObject(a, kInsertLastChild, Layer(0));
+  InsertObject(b, kInsertLastChild, Layer(0));
+  RecalcAllBounds();
+  WorldRect r;
+  Rect16 screen;
+  GetDocumentScreenExtent(nullptr, r, screen);
+  EXPECT_TRUE(RectIs(r, 30, -50, 0, 10));
+  EXPECT_EQ(screen.bottom - screen.top >= 8, true);
+}
+
+// A layer walk stopped by the user keeps the layer's old bounds and answers
+// false.
+TEST_F(BoundsCalculatorTest, InterruptedLayerKeepsItsBounds) {
+  ObjectHandle a = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  InsertObject(a, kInsertLastChild, Layer(0));
+  RecalcObjectBounds(a);
+  StoreNodeBounds(Layer(0), WorldRect(1, 1, 1, 1));
+  BoundsHooks().checkUserAbort = [] { return true; };
+  EXPECT_FALSE(RecalcLayerBounds(Layer(0), 1));
+  EXPECT_TRUE(RectIs(StoredBounds(Layer(0)), 1, 1, 1, 1));
+  EXPECT_TRUE(RecalcLayerBounds(Layer(0), 0));  // no abort check asked
+  EXPECT_TRUE(RectIs(StoredBounds(Layer(0)), 10, 0, 0, 10));
+}

@@ -89,6 +89,13 @@ struct TBoundsHooks {
   bool (*isDLViewportComputingContents)() = nullptr;
   // A CSG solid on the current container-edit path. Null: false.
   bool (*isCSGSolidInEditPath)(ObjectHandle solid) = nullptr;
+  // Viewports: bring a viewport up to date when its render mode asks for it
+  // (0 or 18) and report the reference numbers of the layers it shows;
+  // `designLayer` picks design-layer viewports (plug-in objects) instead of
+  // sheet viewports (type 122). False when the node is not such a viewport.
+  // Null: no viewport is updated.
+  bool (*updateViewportLayers)(ObjectHandle viewport, bool designLayer, void (*report)(int32_t layerRef, void* data),
+                               void* data) = nullptr;
   // Render pipeline: its change method. Null: there is no render pipeline.
   int (*renderPipelineChange)(int kind, intptr_t argument) = nullptr;
   // Disk documents: the purge scan is active; mark an object for it.
