@@ -1,5 +1,6 @@
 #include "app/startup/PlanoraApp.h"
 
+#include "app/frames/MainFrame.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
@@ -209,11 +210,11 @@ bool CPlanoraDoc::CanCloseFrame() {
 
 CPlanoraApp::CPlanoraApp() {
   fFrameworkIdle = [](long count) {
-    if (count == 0) {
-      // The window layer refreshes menu and bar states through its own hooks.
-      return true;
-    }
-    return false;
+    if (count != 0) return false;
+    // The menu states follow what the program can do now.
+    if (auto* frame = qobject_cast<CMainFrame*>(ShellMainFrame()))
+      if (frame->Hooks().refreshMenus) frame->Hooks().refreshMenus();
+    return true;
   };
 }
 

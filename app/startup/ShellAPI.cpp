@@ -1,5 +1,6 @@
 #include "app/startup/ShellAPI.h"
 
+#include "app/startup/ShellWindows.h"
 #include "foundation/strings/TXString.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
@@ -49,7 +50,12 @@ std::function<void(TStartupMessageKind, const std::string&, const std::string&)>
     DefaultShowMessage;
 
 void ShellAPI::QuitApplication(int code) {
-  if (gQuitApplicationHook) gQuitApplicationHook(code);
+  if (code == 1) {
+    if (gQuitApplicationHook) gQuitApplicationHook(code);
+    return;
+  }
+  // Any other argument closes the main window the ordinary way.
+  if (QWidget* frame = ShellMainFrame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
 }
 
 void ShowStartupMessage(TStartupMessageKind kind, const std::string& caption, const std::string& text) {

@@ -6,10 +6,11 @@
 #include <string>
 
 namespace ShellAPI {
-// Ends the process at once with `code`, without the shut-down sequence: the
-// user log is flushed first. Tests replace the ending through
+// With 1: ends the process at once with status 1, without the shut-down
+// sequence (the user log is flushed first). Tests replace the ending through
 // gQuitApplicationHook; when the hook returns, so does this call, and the
-// caller goes on to its own failure path.
+// caller goes on to its own failure path. Any other argument closes the main
+// window, which ends the program the ordinary way.
 void QuitApplication(int code);
 }  // namespace ShellAPI
 

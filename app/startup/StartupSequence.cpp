@@ -314,7 +314,9 @@ bool CheckQuickTimeVersion() {
     if (version > NewestKnownMediaVersion()) MediaWarning(1036, ExecutableString(128), VersionText(version));
     if (gMediaLayer.storeVersion) gMediaLayer.storeVersion(version);
   }
-  return gMediaLayer.startServices ? gMediaLayer.startServices() : true;
+  if (gMediaLayer.startServices && !gMediaLayer.startServices()) return false;
+  // Resources written in big-endian order are converted as they are read.
+  return RegisterResourceFlippers() == 0;
 }
 
 void InitApplicationFiles() {

@@ -273,7 +273,9 @@ short (*gResourceFlipperExtraHook)() = NoExtraFlippers;
 
 bool RegisterResourceFlipper(ResType type, TResourceFlipper flipper) {
   if (!flipper) return false;
-  return Flippers().emplace(type, flipper).second;
+  auto [it, added] = Flippers().emplace(type, flipper);
+  // Registering the same converter again changes nothing and is no failure.
+  return added || it->second == flipper;
 }
 
 TResourceFlipper GetResourceFlipper(ResType type) {

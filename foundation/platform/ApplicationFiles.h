@@ -85,7 +85,7 @@ using TResourceFlipper = OSErr (*)(Handle data, bool nativeOrder);
 // layer's). Answers 1 as soon as one registration fails, else 0.
 short RegisterResourceFlippers();
 extern short (*gResourceFlipperExtraHook)();
-// One registration; false when the type already has a converter.
+// One registration; false when the type already has another converter.
 bool RegisterResourceFlipper(ResType type, TResourceFlipper flipper);
 TResourceFlipper GetResourceFlipper(ResType type);
 void ClearResourceFlippersForTesting();
