@@ -7,6 +7,7 @@
 #include "model/bounds/ContainerBounds.h"
 #include "model/bounds/PlanarBounds.h"
 #include "model/objects/LayerLinkCrop.h"
+#include "ui/palettes/UserInputPending.h"
 #include "model/objects/Walkers.h"
 
 #include <functional>
@@ -487,4 +488,51 @@ TEST_F(BoundsCalculatorTest, InterruptedLayerKeepsItsBounds) {
   EXPECT_TRUE(RectIs(StoredBounds(Layer(0)), 1, 1, 1, 1));
   EXPECT_TRUE(RecalcLayerBounds(Layer(0), 0));  // no abort check asked
   EXPECT_TRUE(RectIs(StoredBounds(Layer(0)), 10, 0, 0, 10));
+
+  // Inside groups a waiting mouse or key event stops the walk.
+  BoundsHooks().checkUserAbort = nullptr;
+  InsertObject(Group({Polygon({{50, 50}, {60, 50}, {60, 60}})}), kInsertLastChild, Layer(0));
+  StoreNodeBounds(Layer(0), WorldRect(2, 2, 2, 2));
+  SetUserInputPendingProbe([] { return true; });
+  const bool stopped = !RecalcLayerBounds(Layer(0), 1);
+  SetUserInputPendingProbe(nullptr);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(RectIs(StoredBounds(Layer(0)), 2, 2, 2, 2));
+}
+
+// A dimension spans its parts and its measure points, the third one for kind
+// 5 as well.
+TEST_F(BoundsCalculatorTest, DimensionSpansItsMeasurePoints) {
+  BoundsHooks().getDimensionPoints = [](ObjectHandle, WorldPt* a, WorldPt* b, WorldPt* third, uint8_t* kind,
+                                        uint8_t* options) {
+    *a = WorldPt(0, 0);
+    *b = WorldPt(100, 0);
+    *third = WorldPt(50, 30);
+    *kind = 5;
+    *options = 0;
+    return true;
+  };
+  ObjectHandle dim = Visible(Make(kDimensionNode, 200));
+  EnsureContainerEndNode(dim);
+  InsertObject(Line({0, -10}, {100, -10}), kInsertLastChild, dim);
+  InsertObject(dim, kInsertLastChild, Layer());
+  RecalcObjectBounds(dim);
+  EXPECT_TRUE(RectIs(StoredBounds(dim), 30, 0, -10, 100));
+}
+
+// A symbol on the layer's plane: its rectangle as in the plan, and a cube.
+TEST_F(BoundsCalculatorTest, SymbolOnAPlaneHasACube) {
+  GiveRef(Layer(), 940);
+  ObjectHandle def = Definition(941, {Rect(0, 0, 10, 20)});
+  ObjectHandle symbol = Symbol(def, 100, 50);
+  NodeOf(symbol)->fPlanarRef = 940;
+  InsertObject(symbol, kInsertLastChild, Layer());
+  bool cubeValid = false;
+  WorldRect r;
+  WorldCube c;
+  ASSERT_TRUE(GetObjectBoundsWithChildren(symbol, cubeValid, r, c));
+  EXPECT_TRUE(cubeValid);
+  EXPECT_TRUE(RectIs(r, 70, 100, 50, 110));
+  EXPECT_TRUE(CubeIs(c, {100, 50, 0}, {110, 70, 0}));
+  DisposeObjectTree(def);
 }

@@ -145,6 +145,10 @@ bool GetObjectPlanarQuad(ObjectHandle h, WorldQuad& quad) {
   WorldRect r;
   GetPluginReportedBounds(h, r);
   quad = WorldQuad::FromRect(r);
+  // The reported bounds are in the layer plane as the view shows it; a plane
+  // seen without projection differs from it by the plan rotation alone.
+  if (!quad.IsEmpty() && !IsInsideSymbolOrPluginObject(h) && !PlanarRefNeedsProjection(GetEffectivePlanarRef(h)))
+    for (WorldPt& c : quad.corner) PlanRotationInverseTransformPoint(c);
   return true;
 }
 

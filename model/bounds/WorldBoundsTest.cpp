@@ -145,3 +145,19 @@ TEST_F(WorldBoundsTest, SymbolContentsThroughTheDefinition) {
   EXPECT_TRUE(RectIs(r, 10, 80, 0, 100));
   DisposeObjectTree(def);
 }
+
+// Without a list, a layer seen in perspective adds its crop area.
+TEST_F(WorldBoundsTest, PerspectiveLayersAddTheirCropArea) {
+  Place(Polygon({{0, 0}, {10, 0}, {10, 10}}), false);
+  ViewSettingsRecord view;
+  view.fProjection = kProjectionPerspective;
+  view.SetViewRect(WorldRect(500, -500, -400, 600));
+  WriteNodeField(Layer(1), kLayerViewSettingsOffset, view);
+  WorldRect r;
+  ASSERT_TRUE(CollectWorldBounds(nullptr, kNodeVisible, kWalkAllLayers, r, 0, 0));
+  EXPECT_TRUE(RectIs(r, 500, -500, -400, 600));
+  // A selection walk leaves the crop areas out.
+  WorldRect s(1, 1, 1, 1);
+  EXPECT_FALSE(CollectWorldBounds(nullptr, kNodeSelected | kNodeVisible, kWalkAllLayers, s, 0, 0));
+  EXPECT_TRUE(RectIs(s, 1, 1, 1, 1));
+}
