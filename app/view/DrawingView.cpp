@@ -6,6 +6,8 @@
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/platform/UserLog.h"
+#include "tools/entry/ViewMouseEntry.h"
+#include "ui/bars/DocWindowView.h"
 
 #include <QAbstractSlider>
 #include <QGuiApplication>
@@ -33,6 +35,33 @@ CPlanoraView* gLastActivatedView = nullptr;
 double ClampToRange(double value, double low, double high) {
   if (high < low) return low;
   return std::clamp(value, low, high);
+}
+
+// Links the document-window layer's and the tool layer's entries to the
+// views.
+void LinkViewEntries() {
+  static bool linked = false;
+  if (linked) return;
+  linked = true;
+  DocWindowViewLink link;
+  link.setBounds = [](TDocumentWindowRecord* window, double top, double left, double bottom, double right) {
+    CPlanoraView* view = CPlanoraView::FindView(window);
+    return view != nullptr && view->SetDocWindowBounds(WorldRect(top, left, bottom, right));
+  };
+  link.setVisibleRect = [](TDocumentWindowRecord* window, double top, double left, double bottom, double right) {
+    CPlanoraView* view = CPlanoraView::FindView(window);
+    return view != nullptr && view->SetDocWindowVisibleRect(WorldRect(top, left, bottom, right));
+  };
+  link.setBackground = [](TDocumentWindowRecord* window, uint8_t red, uint8_t green, uint8_t blue) {
+    CPlanoraView* view = CPlanoraView::FindView(window);
+    if (view == nullptr) return false;
+    view->SetBackgroundColor(red, green, blue);
+    return true;
+  };
+  SetDocWindowViewLink(link);
+  SetViewAutoScrollLink([](TDocumentWindowRecord* window, bool on) {
+    if (CPlanoraView* view = CPlanoraView::FindView(window)) view->SetAutoScrollArmed(on);
+  });
 }
 
 void FollowHostApplicationState() {
@@ -72,6 +101,7 @@ CPlanoraView::CPlanoraView(QWidget* parent) : QWidget(parent) {
   setAcceptDrops(true);
   AllViews().push_back(this);
   FollowHostApplicationState();
+  LinkViewEntries();
 
   fAutoScrollTimer1.setInterval(85);
   fAutoScrollTimer2.setInterval(50);

@@ -203,6 +203,7 @@ class CPlanoraView : public QWidget, public TFrameView {
   void StartAutoScroll();
   void FlushTypedText();
   void ReleaseCapture();
+  void UpdateCursor();
 
   TDocumentWindowRecord* fDocumentWindow = nullptr;
 

@@ -1,6 +1,7 @@
 // Input of the drawing view: host events become mouse and key messages, and
 // those become the program's event records for the mouse entry and the
 // keyboard entry.
+#include "app/frames/MainFrame.h"
 #include "app/frames/ModalLevel.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
@@ -8,6 +9,7 @@
 #include "ui/bars/KeyEventFilling.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -115,9 +117,25 @@ void CPlanoraView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CPlanoraView::mouseMoveEvent(QMouseEvent* event) {
+  UpdateCursor();
   hostwin::HostMouseMessage m;
   if (hostwin::TranslateMouseEvent(*event, m)) DispatchMouseMessage(m);
   event->accept();
+}
+
+void CPlanoraView::UpdateCursor() {
+  // Context help shows the help cursor; otherwise the program's current
+  // cursor, or the arrow when it has none.
+  if (CMainFrame::IsContextHelpMode()) {
+    setCursor(Qt::WhatsThisCursor);
+    return;
+  }
+  QCursor cursor;
+  if (GetDrawingViewServices().currentCursor(cursor)) {
+    setCursor(cursor);
+  } else {
+    unsetCursor();
+  }
 }
 
 void CPlanoraView::leaveEvent(QEvent* event) {

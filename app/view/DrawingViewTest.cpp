@@ -1,8 +1,17 @@
 #include "app/frames/ViewFrame.h"
 #include "app/view/DrawingView.h"
+#include "app/view/ViewFocus.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "host/win/testing/TestApplication.h"
+#include "tools/entry/ViewMouseEntry.h"
+#include "ui/bars/DocWindowView.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 
 #include <QPainter>
 #include <QRegion>
@@ -304,6 +313,73 @@ TEST_F(DrawingViewTest, ViewsAreFoundByTheirDocumentWindow) {
   EXPECT_EQ(CPlanoraView::FindView(&gDocumentWindowRecords[3]), nullptr);
   view.reset();
   EXPECT_EQ(CPlanoraView::FindView(&gDocumentWindowRecords[4]), nullptr);
+}
+
+TEST_F(DrawingViewTest, LowerLayersReachTheViewOfADocumentWindow) {
+  TDocumentWindowRecord* window = &gDocumentWindowRecords[4];
+  EXPECT_TRUE(SetDocWindowBounds(window, 1000, 0, 0, 2000));
+  EXPECT_TRUE(SetDocWindowVisibleRect(window, 600, 200, 0, 1000));
+  EXPECT_TRUE(SetDocWindowBackground(window, 1, 2, 3));
+  EXPECT_DOUBLE_EQ(view->DrawingBounds().right, 2000);
+  EXPECT_DOUBLE_EQ(view->VisibleRect().left, 200);
+  EXPECT_EQ(view->BackgroundColor(), QColor(1, 2, 3));
+  // A window that no view shows.
+  EXPECT_FALSE(SetDocWindowVisibleRect(&gDocumentWindowRecords[6], 1, 0, 0, 1));
+  EXPECT_FALSE(SetDocWindowBackground(nullptr, 1, 2, 3));
+
+  // The tool layer arms and stops the automatic scroll.
+  SetViewAutoScrollArmed(window, true);
+  EXPECT_EQ(view->AutoScrollState(), kAutoScrollArmed);
+  SetViewAutoScrollArmed(window, false);
+  EXPECT_EQ(view->AutoScrollState(), kAutoScrollOff);
+}
+
+TEST_F(DrawingViewTest, DroppedFilesGoToTheImportAtTheDropPoint) {
+  std::vector<QString> paths;
+  Point16 where;
+  GetDrawingViewServices().importDroppedFile = [&](const QString& path, Point16 p) {
+    paths.push_back(path);
+    where = p;
+  };
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/one plan.pnd"), QUrl("https://example.org/x"),
+                QUrl::fromLocalFile("/tmp/two.pnd")});
+  QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &drop);
+  EXPECT_EQ(paths, (std::vector<QString>{"/tmp/one plan.pnd", "/tmp/two.pnd"}));
+  EXPECT_EQ(where, (Point16{40, 30}));
+}
+
+TEST_F(DrawingViewTest, CursorAndFocusReturn) {
+  GetDrawingViewServices().currentCursor = [](QCursor& cursor) {
+    cursor = QCursor(Qt::CrossCursor);
+    return true;
+  };
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &move);
+  EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+  GetDrawingViewServices().currentCursor = [](QCursor&) { return false; };
+  QCoreApplication::sendEvent(view.get(), &move);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+  TEditStateRecord* record = GetEditStateRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record, GetEditStateRecord());
+  EXPECT_EQ(record->flags[3], 1);
+  EXPECT_EQ(record->value, -1);
+  // While focus return is not allowed the resource browser is told.
+  std::vector<std::pair<int, int>> messages;
+  GetDrawingViewServices().dispatchPaletteSystemMessage = [&](int system, int message) {
+    messages.emplace_back(system, message);
+  };
+  gFocusReturnAllowed = false;
+  ReturnFocusToDrawing();
+  gFocusReturnAllowed = true;
+  ReturnFocusToDrawing();
+  EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{kResourceBrowserPaletteSystem, kPaletteMessageReturnFocus}}));
 }
 
 }  // namespace

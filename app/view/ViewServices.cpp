@@ -117,6 +117,8 @@ DrawingViewServices MakeDefaults() {
   s.isApplicationActive = [] { return gApplicationActive; };
   s.setApplicationActive = [](bool active) { gApplicationActive = active; };
   s.isActiveDrawingView = DefaultIsActiveDrawingView;
+  s.currentCursor = [](QCursor&) { return false; };
+  s.dispatchPaletteSystemMessage = [](int, int) {};
   return s;
 }
 

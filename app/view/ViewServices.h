@@ -21,7 +21,9 @@
 // - isActiveDrawingView: the view is the active view of the main frame's
 //   active document window; without a main frame, the active view of the
 //   current window of its MDI area, or, outside one, the view activated
-//   last.
+//   last;
+// - there is no program cursor (the view shows the arrow);
+// - palette-system messages go nowhere.
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
@@ -34,6 +36,7 @@
 #include <string>
 
 class CPlanoraView;
+class QCursor;
 class QRegion;
 struct TDocumentWindowRecord;
 
@@ -65,6 +68,10 @@ struct DrawingViewServices {
   std::function<void(bool)> setApplicationActive;
   // Whether the view is the active view of the active document window.
   std::function<bool(const CPlanoraView*)> isActiveDrawingView;
+  // The program's current cursor (true when there is one).
+  std::function<bool(QCursor&)> currentCursor;
+  // A message to a palette system, with an empty object-list request.
+  std::function<void(int system, int message)> dispatchPaletteSystemMessage;
 };
 
 // The entries in use; assign a member to take it over.

@@ -2,7 +2,8 @@
 
 namespace {
 ViewMouseEventHandler gHandler = nullptr;
-}
+ViewAutoScrollLink gAutoScrollLink = nullptr;
+}  // namespace
 
 bool DispatchViewMouseEvent(const MouseEventRecord* event) {
   if (event == nullptr || gHandler == nullptr) return false;
@@ -14,3 +15,9 @@ ViewMouseEventHandler SetViewMouseEventHandler(ViewMouseEventHandler handler) {
   gHandler = handler;
   return previous;
 }
+
+void SetViewAutoScrollArmed(TDocumentWindowRecord* window, bool on) {
+  if (gAutoScrollLink != nullptr) gAutoScrollLink(window, on);
+}
+
+void SetViewAutoScrollLink(ViewAutoScrollLink link) { gAutoScrollLink = link; }

@@ -16,3 +16,11 @@ bool DispatchViewMouseEvent(const MouseEventRecord* event);
 
 // Installs the handler (null: drop every event) and answers the previous one.
 ViewMouseEventHandler SetViewMouseEventHandler(ViewMouseEventHandler handler);
+
+// Arms (on) or stops (off) the automatic scrolling of the view that shows a
+// document window while the user drags near its edge; off also releases the
+// mouse. The window layer installs the link to its views; until then the
+// call does nothing.
+using ViewAutoScrollLink = void (*)(TDocumentWindowRecord* window, bool on);
+void SetViewAutoScrollArmed(TDocumentWindowRecord* window, bool on);
+void SetViewAutoScrollLink(ViewAutoScrollLink link);
