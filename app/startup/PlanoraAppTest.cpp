@@ -1,6 +1,7 @@
 #include "app/startup/PlanoraApp.h"
 
 #include "app/frames/MainFrame.h"
+#include "app/view/DrawingView.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
 #include "app/startup/testing/StartupFixture.h"
@@ -111,7 +112,9 @@ TEST_F(PlanoraAppTest, StartsWithTheMainFrameAndAnEmptyDocumentWindow) {
   EXPECT_NE(frame->StatusBar(), nullptr);
   EXPECT_EQ(fApp->DocumentWindowCount(), 1);
   EXPECT_EQ(frame->ChildFrames().size(), 1u);
-  EXPECT_NE(ShellWindows().activeView(), nullptr);
+  auto* view = qobject_cast<CPlanoraView*>(ShellWindows().activeView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(view->GetDocumentWindow(), nullptr);
   EXPECT_EQ(gModalLevel, 0);
   EXPECT_EQ(gStartupState.startupFailed, 0);
   EXPECT_TRUE(fOpened.empty());

@@ -1,6 +1,9 @@
 #include "app/startup/ShellWindows.h"
 
 #include "app/frames/MainFrame.h"
+#include "app/startup/StartupSteps.h"
+#include "app/view/DrawingView.h"
+#include "app/windows/DocumentWindowRecord.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/StartupSequence.h"
 
@@ -32,6 +35,21 @@ QWidget* MakeBlankView(QWidget* parent) {
   view->setPalette(palette);
   view->setFocusPolicy(Qt::StrongFocus);
   return view;
+}
+
+// The drawing view of a new document window, bound to the first of the 18
+// document-window slots that no view shows yet; a blank surface when all
+// slots are taken.
+QWidget* MakeDrawingView(QWidget* parent) {
+  for (int slot = 0; slot < kDocumentWindowSlots; ++slot) {
+    TDocumentWindowRecord* record = &gDocumentWindowRecords[slot];
+    if (CPlanoraView::FindView(record)) continue;
+    auto* view = new CPlanoraView(parent);
+    view->SetDocumentWindow(record);
+    view->SetBackgroundColor(255, 255, 255);
+    return view;
+  }
+  return MakeBlankView(parent);
 }
 
 // The menus the frame shows until the menu system fills the menu bar: the
@@ -130,7 +148,7 @@ TShellWindows StandIns() {
     CMainFrame* frame = Frame();
     if (QWidget* view = frame ? frame->GetActiveViewWindow() : nullptr) view->setFocus(Qt::OtherFocusReason);
   };
-  services.enableToolPalettes = [](bool) {};
+  services.enableToolPalettes = SetToolPalettesEnabled;
   return services;
 }
 
@@ -147,7 +165,7 @@ QWidget* ShellMainFrame() { return gMainFrame.data(); }
 void SetShellMainFrame(QWidget* frame) { gMainFrame = frame; }
 
 ViewFactory& ViewFactoryForDocuments() {
-  static ViewFactory factory = MakeBlankView;
+  static ViewFactory factory = MakeDrawingView;
   return factory;
 }
 

@@ -47,8 +47,8 @@ void ResetShellWindows();
 QWidget* ShellMainFrame();
 void SetShellMainFrame(QWidget* frame);
 
-// Makes the view widget of each new document window. Until the drawing view
-// is installed, an empty white surface.
+// Makes the view widget of each new document window: the drawing view, bound
+// to a free document-window slot.
 ViewFactory& ViewFactoryForDocuments();
 
 // Brings the main window to the front, restoring it when it is minimised.

@@ -1,5 +1,6 @@
 #include "app/startup/StartupSteps.h"
 
+#include "app/frames/WindowUtilities.h"
 #include "app/startup/StandardPaths.h"
 #include "foundation/platform/UserLog.h"
 
@@ -51,6 +52,9 @@ bool DefaultStep(TStartupStep step) {
       return DefaultRefreshStandardFolders();
     case TStartupStep::kCheckUserDataFolder:
       return DefaultCheckUserDataFolder();
+    case TStartupStep::kDisableToolPalettes:
+      SetToolPalettesEnabled(false);
+      return true;
     default:
       return true;
   }
@@ -74,6 +78,8 @@ std::function<bool(const std::string&, const std::string&)> gLoadSavedSettingsFi
     [](const std::string&, const std::string&) { return true; };
 std::function<int()> gDisplayDepthHook = DefaultDisplayDepth;
 std::function<bool()> gNewDocumentAtStartupHook = [] { return true; };
+
+void SetToolPalettesEnabled(bool on) { GetToolPaletteRegistry().SetAllEnabled(on); }
 
 bool RunStartupStep(TStartupStep step) {
   const int index = int(step);

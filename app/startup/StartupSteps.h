@@ -17,7 +17,7 @@ enum class TStartupStep : int {
   kCheckFileAssociations,  // after start-up: document types are registered by the desktop file
   kEndMouseDriver,         // at exit: nothing
   // --- phase hooks ---
-  kDisableToolPalettes,    // phase 3 of the shell: no palettes registered yet
+  kDisableToolPalettes,    // phase 3 of the shell: every registered tool palette off
   // --- phase 1 ---
   kSystemScriptFonts,      // fonts of the system script: the text layer's defaults
   // --- the launch ---
@@ -97,3 +97,6 @@ extern std::function<int()> gDisplayDepthHook;
 
 // Whether the program makes a new document when it starts without a file.
 extern std::function<bool()> gNewDocumentAtStartupHook;
+
+// Switches every registered tool palette on or off.
+void SetToolPalettesEnabled(bool on);
