@@ -3,6 +3,7 @@
 #include "model/mesh/MeshServices.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/undo/NameTable.h"
+#include "model/undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,40 @@ TEST_F(MeshFacesTest, OpenAndCloseKeepFacesAndReferenceNumbers) {
   EXPECT_EQ(GetMeshVertexCount(mesh), 5);
   EXPECT_TRUE(objtest::CheckTree(mesh).empty());
   DisposeObjectTree(mesh);
+}
+
+// Opening happens as the mesh is entered for editing: its members are then
+// top-level objects of the edit, recorded one by one.
+TEST_F(MeshFacesTest, OpeningRecordsEachNewPolygonForUndo) {
+  struct Case {
+    bool temporaryCopy;
+    size_t recorded;
+  } cases[] = {{false, 4}, {true, 0}};
+  for (const Case& c : cases) {
+    ObjectHandle mesh = MakeGroupOf({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
+    ASSERT_EQ(CloseMeshAfterEdit(mesh), 0);
+    InsertObject(mesh, kInsertLastChild, doc.layers[0]);
+    doc.record.fContainerEditing = 1;
+    doc.record.fEditedContainer = mesh;
+    if (c.temporaryCopy) SetUndoOption(58);
+    DiscardUndoHistory();
+    BeginUndoEvent(1, 0);
+    const size_t before = CountUndoPrimitives();
+    ASSERT_EQ(OpenMeshForEdit(mesh), 0);
+    // Each polygon's insertion, before the faces' deletions record theirs; a
+    // temporary copy records nothing.
+    const size_t recorded = CountUndoPrimitives() - before;
+    if (c.temporaryCopy) {
+      EXPECT_EQ(recorded, 0u);
+    } else {
+      EXPECT_GE(recorded, c.recorded);
+    }
+    EndUndoEvent();
+    ClearUndoOption(58);
+    doc.record.fContainerEditing = 0;
+    doc.record.fEditedContainer = nullptr;
+    DiscardUndoHistory();
+  }
 }
 
 TEST_F(MeshFacesTest, FaceNamingAMissingVertexIsRefused) {
