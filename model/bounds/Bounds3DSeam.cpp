@@ -54,3 +54,9 @@ void CalcContainer3DBoundsOf(ObjectHandle object) {
 void EnsureExtrudeGridsOf(ObjectHandle object) {
   if (auto f = Bounds3DOperations().ensureExtrudeGrids) f(object);
 }
+
+namespace {
+// Hands the services over when the program starts, before the first bounds
+// are asked.
+const bool gServicesInstalled = (Bounds3DOperations(), true);
+}  // namespace
