@@ -254,6 +254,9 @@ TEST_F(Bounds3DTest, MeshBoundsFromItsVertices) {
   Recalc3DBounds(mesh);
   ExpectRect(Bounds(mesh), 6, 0, 0, 4, "mesh");
   ExpectCube(Cube(mesh), {0, 0, 0}, {4, 6, 2}, "mesh");
+  WorldCube world;
+  EXPECT_TRUE(GetObjectWorldCube(mesh, world));
+  ExpectCube(world, {0, 0, 0}, {4, 6, 2}, "mesh in the model");
   DisposeObjectTree(mesh);
 }
 
