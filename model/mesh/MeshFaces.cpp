@@ -52,8 +52,8 @@ void SetNodeType(ObjectHandle h, int type) {
   if (NodeRecord* n = NodeOf(h)) n->fType = int8_t(type);
 }
 
-// Deletes the members of the type that follow `after` (all when null) and
-// were made by a failed step.
+// Deletes the members of the type that a failed step made (the container
+// holds no others of that type while it is opened or joined).
 void DeleteMembersMadeSoFar(ObjectHandle container, int type) { DeleteMembersOfType(container, false, type); }
 
 }  // namespace
@@ -247,8 +247,8 @@ int16_t CloseMeshAfterEdit(ObjectHandle group) {
   const int oldType = GetNodeType(group);
   MeshPointMap map;
   if (!ResizeObjectNode(group, kMeshHeaderSize)) return kMeshErrMemory;
-  // The vertex count must read 0 while the node is still a group, so the
-  // type goes to mesh only at the end; the count is written directly.
+  // The node stays a group until the join is complete, so that a failed
+  // join leaves it as it was; the vertices are kept in the map meanwhile.
   {
     auto* attrs = MeshServices().copyObjectAttributes;
     if (attrs) attrs(lastPolygon, group);
