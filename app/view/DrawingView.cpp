@@ -428,6 +428,7 @@ void CPlanoraView::OnActivateDocumentWindow() {
 }
 
 void CPlanoraView::PollActiveView() {
+  FollowTextEditor();
   const bool active = GetDrawingViewServices().isActiveDrawingView(this);
   if (active == fWasActive) return;
   fWasActive = active;

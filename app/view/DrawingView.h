@@ -124,7 +124,8 @@ class CPlanoraView : public QWidget, public TFrameView {
   bool IsSizing() const { return fSizing; }
   void OnActivateView(bool activate);
   void OnActivateDocumentWindow();
-  // The active-view poll; also run by its 5 ms timer.
+  // The active-view poll; also run by its 5 ms timer. It also lets the host's
+  // input method reach the view exactly while the text editor is active.
   void PollActiveView();
   bool WasActive() const { return fWasActive; }
   static CPlanoraView* LastActivatedView();
@@ -158,6 +159,8 @@ class CPlanoraView : public QWidget, public TFrameView {
   // Typed text for the in-place text editor; a burst typed together reaches
   // the editor as one string.
   void OnChar(const std::u16string& text, int repeat);
+  // The editor's caret for the host's input method.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   // Auto-scroll while dragging near the edge.
   void SetAutoScrollArmed(bool on);
@@ -194,6 +197,7 @@ class CPlanoraView : public QWidget, public TFrameView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -204,6 +208,7 @@ class CPlanoraView : public QWidget, public TFrameView {
   void FlushTypedText();
   void ReleaseCapture();
   void UpdateCursor();
+  void FollowTextEditor();
 
   TDocumentWindowRecord* fDocumentWindow = nullptr;
 

@@ -9,6 +9,9 @@
 #include "ui/bars/KeyEventFilling.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -466,4 +469,44 @@ void CPlanoraView::FlushTypedText() {
   std::u16string text;
   text.swap(fTypedText);
   if (GetDrawingViewServices().isTextEditorActive()) GetDrawingViewServices().insertEditorText(text, false);
+}
+
+// --- Input method -----------------------------------------------------------
+
+void CPlanoraView::FollowTextEditor() {
+  const bool editing = GetDrawingViewServices().isTextEditorActive();
+  if (testAttribute(Qt::WA_InputMethodEnabled) == editing) return;
+  setAttribute(Qt::WA_InputMethodEnabled, editing);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void CPlanoraView::inputMethodEvent(QInputMethodEvent* event) {
+  DrawingViewServices& services = GetDrawingViewServices();
+  if (!services.isTextEditorActive()) {
+    event->ignore();
+    return;
+  }
+  // The text being composed goes to the editor as it changes; the result
+  // goes in and ends the composition.
+  if (!event->preeditString().isEmpty()) services.insertEditorText(event->preeditString().toStdU16String(), true);
+  if (!event->commitString().isEmpty()) {
+    services.insertEditorText(event->commitString().toStdU16String(), true);
+    services.endEditorComposition();
+  } else if (event->preeditString().isEmpty()) {
+    services.endEditorComposition();
+  }
+  event->accept();
+}
+
+QVariant CPlanoraView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  DrawingViewServices& services = GetDrawingViewServices();
+  switch (query) {
+    case Qt::ImEnabled:
+      return services.isTextEditorActive();
+    case Qt::ImCursorRectangle:
+      // The candidate window goes to the editor's caret.
+      return QRect(services.editorCaretPoint(), QSize(1, 1));
+    default:
+      return QWidget::inputMethodQuery(query);
+  }
 }

@@ -6,6 +6,7 @@
 #include "tools/entry/ViewMouseEntry.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -567,6 +568,39 @@ TEST_F(DrawingViewInputTest, TypedTextAndAltCodesGoToTheTextEditor) {
   Key(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, "d");
   QCoreApplication::processEvents();
   EXPECT_TRUE(inserted.empty());
+}
+
+TEST_F(DrawingViewInputTest, InputMethodTextGoesToTheTextEditor) {
+  std::vector<std::pair<std::u16string, bool>> inserted;
+  int ended = 0;
+  bool editorActive = false;
+  DrawingViewServices& s = GetDrawingViewServices();
+  s.isTextEditorActive = [&] { return editorActive; };
+  s.insertEditorText = [&](const std::u16string& text, bool ime) { inserted.emplace_back(text, ime); };
+  s.endEditorComposition = [&] { ++ended; };
+  s.editorCaretPoint = [] { return QPoint(70, 80); };
+
+  view->PollActiveView();
+  EXPECT_FALSE(view->testAttribute(Qt::WA_InputMethodEnabled));
+  QInputMethodEvent ignored(QStringLiteral("ni"), {});
+  Send(&ignored);
+  EXPECT_TRUE(inserted.empty());
+
+  editorActive = true;
+  view->PollActiveView();
+  EXPECT_TRUE(view->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_EQ(view->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(), QPoint(70, 80));
+  QInputMethodEvent composing(QStringLiteral("ni"), {});
+  Send(&composing);
+  QInputMethodEvent done;
+  done.setCommitString(QString::fromUtf8("\xe4\xbd\xa0"));
+  Send(&done);
+  ASSERT_EQ(inserted.size(), 2u);
+  EXPECT_EQ(inserted[0], std::make_pair(std::u16string(u"ni"), true));
+  EXPECT_EQ(inserted[1], std::make_pair(std::u16string(u"\u4f60"), true));
+  EXPECT_EQ(ended, 1);
+  // Nothing went to the keyboard entry.
+  EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(DrawingViewInputTest, ActivePollFollowsActivationAfterAutoScroll) {

@@ -111,6 +111,8 @@ DrawingViewServices MakeDefaults() {
   s.translateAccelerator = [](int) { return false; };
   s.isTextEditorActive = [] { return false; };
   s.insertEditorText = [](const std::u16string&, bool) {};
+  s.endEditorComposition = [] {};
+  s.editorCaretPoint = [] { return QPoint(); };
   s.getProgramVariableInt = [](int) { return 0; };
   s.mouseScrollLines = [] { return QApplication::wheelScrollLines(); };
   s.importDroppedFile = [](const QString&, Point16) {};

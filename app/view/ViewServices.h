@@ -12,7 +12,8 @@
 //   own visible world rectangle (below) and answer whether it changed;
 // - setWindowActive does nothing;
 // - receiveKeyEvent and translateAccelerator take no key (false);
-// - the text editor is never active, so typed text goes nowhere;
+// - the text editor is never active, so typed text and input-method text go
+//   nowhere;
 // - getProgramVariableInt answers 0 (the wheel scrolls; Ctrl+wheel zooms);
 // - mouseScrollLines answers the host's wheel scroll lines;
 // - importDroppedFile ignores the file;
@@ -29,6 +30,7 @@
 #include "drawing/drawpad/PadTypes.h"
 #include "host/win/input/EventRecords.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +60,10 @@ struct DrawingViewServices {
   // In-place text editor.
   std::function<bool()> isTextEditorActive;
   std::function<void(const std::u16string& text, bool inputMethod)> insertEditorText;
+  // Ends the editor's input-method composition; where its caret is (client
+  // coordinates), for placing the input method's candidate window.
+  std::function<void()> endEditorComposition;
+  std::function<QPoint()> editorCaretPoint;
   // Preferences and settings.
   std::function<int32_t(int selector)> getProgramVariableInt;
   std::function<int()> mouseScrollLines;
