@@ -38,6 +38,10 @@ constexpr int8_t kWallPolylineNode = 116;
 
 WorldRect gDrawingExtent;
 
+// How deep the calculator may call itself through members and definitions.
+constexpr int kMaxBoundsNesting = 96;
+int gBoundsNesting = 0;
+
 template <class F>
 void ForEachChild(ObjectHandle container, F&& f) {
   long steps = 0;
@@ -344,6 +348,14 @@ bool IsPurgeScan() { return BoundsHooks().isPurgeScanActive && BoundsHooks().isP
 bool GetObjectBoundsWithChildren(ObjectHandle h, bool& cubeValid, WorldRect& rect, WorldCube& cube,
                                  TBoundsProgress* progress) {
   if (IsBoundsWorkSuspended()) return false;
+  // Containers are bounded through their members and symbols through their
+  // definitions; nesting from a damaged file, or a definition that holds an
+  // instance of itself, ends here instead of exhausting the stack.
+  if (gBoundsNesting >= kMaxBoundsNesting) return false;
+  struct NestingScope {
+    NestingScope() { ++gBoundsNesting; }
+    ~NestingScope() { --gBoundsNesting; }
+  } nesting;
   cubeValid = false;
   if (progress) progress->Update();
   const int type = GetNodeType(h);

@@ -536,3 +536,24 @@ TEST_F(BoundsCalculatorTest, SymbolOnAPlaneHasACube) {
   EXPECT_TRUE(CubeIs(c, {100, 50, 0}, {110, 70, 0}));
   DisposeObjectTree(def);
 }
+
+// Nesting from a damaged file and a definition holding an instance of itself
+// end without exhausting the stack.
+TEST_F(BoundsCalculatorTest, DeepNestingAndSelfHoldingDefinitionsEnd) {
+  ObjectHandle inner = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  ObjectHandle top = inner;
+  for (int i = 0; i < 5000; ++i) top = Group({top});
+  InsertObject(top, kInsertLastChild, Layer());
+  RecalcObjectBounds(top);
+  RecalcAllBounds();
+
+  ObjectHandle def = Definition(950, {Rect(0, 0, 10, 10)});
+  ObjectHandle self = Symbol(def, 50, 0);
+  InsertObject(self, kInsertLastChild, def);
+  StoreNodeBounds(def, WorldRect());
+  ObjectHandle placed = Symbol(def, 0, 0);
+  InsertObject(placed, kInsertLastChild, Layer());
+  RecalcObjectBounds(placed);
+  EXPECT_TRUE(CheckTree(doc.header).empty());
+  DisposeObjectTree(def);
+}

@@ -277,6 +277,42 @@ void AddLayerObject(ObjectHandle h, const NodeRecord* n, LayerWalk& walk) {
   if (GetObjectViewBounds(h, vb) && !vb.IsEmpty()) walk.r.Unite(vb);
 }
 
+// Keeps a crop object's fill, its four colours and its by-class flags, and
+// puts them back however the scope ends.
+class TCropFillSaver {
+ public:
+  explicit TCropFillSaver(ObjectHandle crop) : fCrop(crop) {
+    if (const NodeRecord* n = NodeWithSize(crop, kNodeAttributesEnd)) {
+      fSaved = true;
+      fFill = n->fFill;
+      fColours[0] = n->fFillFore;
+      fColours[1] = n->fFillBack;
+      fColours[2] = n->fPenFore;
+      fColours[3] = n->fPenBack;
+      fByClass = n->fByClass;
+    }
+  }
+  ~TCropFillSaver() {
+    NodeRecord* n = fSaved ? NodeWithSize(fCrop, kNodeAttributesEnd) : nullptr;
+    if (!n) return;
+    n->fFill = fFill;
+    n->fFillFore = fColours[0];
+    n->fFillBack = fColours[1];
+    n->fPenFore = fColours[2];
+    n->fPenBack = fColours[3];
+    n->fByClass = fByClass;
+  }
+  TCropFillSaver(const TCropFillSaver&) = delete;
+  TCropFillSaver& operator=(const TCropFillSaver&) = delete;
+
+ private:
+  ObjectHandle fCrop;
+  bool fSaved = false;
+  int32_t fFill = 0;
+  uint16_t fColours[4] = {};
+  uint16_t fByClass = 0;
+};
+
 }  // namespace
 
 void CalcSymbolDefinitionBounds(ObjectHandle definition, TBoundsProgress* progress) {
@@ -478,25 +514,10 @@ bool CalcLayerLinkBounds(ObjectHandle link, WorldRect& rect, WorldCube& cube) {
   if (auto shown = BoundsHooks().isLayerLinkShown; shown && !shown(link)) return false;
 
   if (ObjectHandle crop = GetLayerLinkCropObject(link)) {
-    NodeRecord* n = NodeWithSize(crop, kNodeAttributesEnd);
-    if (n) {
-      const int32_t fill = n->fFill;
-      const uint16_t colours[4] = {n->fFillFore, n->fFillBack, n->fPenFore, n->fPenBack};
-      const uint16_t byClass = n->fByClass;
-      SetNodeFillRaw(crop, 1, false);
-      GetPluginReportedBounds(crop, rect);
-      if (ObjectHandle group = FindLayerLinkGroup(link, kLayerLinkCropGroup)) RecalcObjectBounds(group);
-      if ((n = NodeWithSize(crop, kNodeAttributesEnd)) != nullptr) {
-        n->fFill = fill;
-        n->fFillFore = colours[0];
-        n->fFillBack = colours[1];
-        n->fPenFore = colours[2];
-        n->fPenBack = colours[3];
-        n->fByClass = byClass;
-      }
-    } else {
-      GetPluginReportedBounds(crop, rect);
-    }
+    TCropFillSaver saver(crop);
+    SetNodeFillRaw(crop, 1, false);
+    GetPluginReportedBounds(crop, rect);
+    if (ObjectHandle group = FindLayerLinkGroup(link, kLayerLinkCropGroup)) RecalcObjectBounds(group);
     return true;
   }
 
