@@ -9,6 +9,7 @@
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/platform/ApplicationFiles.h"
+#include "foundation/platform/ResourceFiles.h"
 
 #include <QApplication>
 
@@ -23,6 +24,16 @@ void AlertForApplicationFiles(const std::string& message) {
 }
 
 void QuitForApplicationFiles(int code) { ShellAPI::QuitApplication(code); }
+
+// Closes the program's resource files, last opened first, and frees their record.
+void CloseProgramFiles() {
+  if (gApplicationFiles) {
+    for (short ref : {gApplicationFiles->fResFile4, gApplicationFiles->fResFile6, gApplicationFiles->fResFile5,
+                      gApplicationFiles->fResFile3, gApplicationFiles->fResFile2, gApplicationFiles->fMainResFile})
+      if (ref != -1) CloseResourceFile(ref);
+  }
+  CloseApplicationFiles();
+}
 
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
@@ -74,5 +85,6 @@ int main(int argc, char** argv) {
   DeleteApplicationMain();
   GlobalSystems().DestroyAll();
   ReleaseMemoryReserve();
+  CloseProgramFiles();
   return code;
 }

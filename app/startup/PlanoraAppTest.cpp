@@ -7,6 +7,7 @@
 #include "app/startup/testing/StartupFixture.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST_F(PlanoraAppTest, StartsWithTheMainFrameAndAnEmptyDocumentWindow) {
   const auto lines = LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Startup: Finished Setup"), lines.end());
   EXPECT_TRUE(fMessages.empty());
+}
+
+TEST_F(PlanoraAppTest, TheEventLoopRunsTheIdleStagesUntilTheMainFrameCloses) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  ResetIdleStagesForTesting();
+  int idlePasses = 0;
+  AddIdleStage("test", [&idlePasses] {
+    if (++idlePasses == 3) QTimer::singleShot(0, ShellMainFrame(), [] { ShellMainFrame()->close(); });
+    return false;
+  });
+  // Input and timers start idle periods; one comes every 20 ms here.
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [] {});
+  ticks.start(20);
+  QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });  // never hang the tests
+  EXPECT_EQ(fApp->Run(), 0);
+  EXPECT_GE(idlePasses, 3);
+  EXPECT_FALSE(ShellMainFrame()->isVisible());
+  ResetIdleStagesForTesting();
 }
 
 TEST_F(PlanoraAppTest, TheShellCommandDecidesWhetherTheProgramGoesOn) {
