@@ -43,6 +43,13 @@ class NameTableTest : public ::testing::Test {
     return h;
   }
 
+  // A header-like group without tables, disposed with the test.
+  ObjectHandle MakeGroupOwned() {
+    ObjectHandle g = MakeGroup();
+    fLoose.push_back(g);
+    return g;
+  }
+
   TestDocument doc;
   std::vector<ObjectHandle> fLoose;
 };
@@ -210,6 +217,168 @@ TEST_F(NameTableTest, LayersAreFoundByTheirStoredName) {
   ObjectHandle stub = Make(kLayerNode, kLayerNameOffset);
   InsertObject(stub, kInsertFirstChild, doc.header);
   EXPECT_EQ(FindLayerByName(Name("Ground Floor")), doc.layers[0]);
+}
+
+ObjectHandle Attached(ObjectHandle header, int type) {
+  for (ObjectHandle a = GetNodeAuxList(header); a; a = GetNodeNext(a))
+    if (GetNodeType(a) == type) return a;
+  return nullptr;
+}
+
+template <class T>
+T Field(ObjectHandle h, long offset) {
+  T v{};
+  EXPECT_TRUE(ReadNodeField(h, offset, &v)) << offset;
+  return v;
+}
+
+TEST_F(NameTableTest, TablesAreAttachedRecordsOfTheHeaderInTheirFileLayout) {
+  ObjectHandle a = Numbered();
+  ObjectHandle b = Numbered();
+  ASSERT_TRUE(AddNameTableEntry(Name("Wall"), Ref(b)));
+  ObjectHandle refs = Attached(doc.header, kRefTableNode);
+  ObjectHandle names = Attached(doc.header, kNameTableNode);
+  ASSERT_NE(refs, nullptr);
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(Field<int32_t>(refs, 40), 2);
+  EXPECT_EQ(Field<uint32_t>(refs, 44 + 8 * 1), HandleToId(a));
+  EXPECT_EQ(Field<uint32_t>(refs, 44 + 8 * 2), HandleToId(b));
+  EXPECT_EQ(Field<int32_t>(refs, 48 + 8 * 2), 1);  // b's cached name index
+  EXPECT_EQ(Field<int32_t>(names, 48), 1);
+  EXPECT_EQ(Field<int32_t>(names, 52), 0);  // the sentinel: number 0, empty name
+  EXPECT_EQ(Field<uint8_t>(names, 56), 0);
+  EXPECT_EQ(Field<int32_t>(names, 52 + 68), Ref(b));
+  EXPECT_EQ(Field<uint8_t>(names, 56 + 68), 4);
+  EXPECT_EQ(Field<uint8_t>(names, 57 + 68), 'W');
+  // The sentinel is never a name of the document, though the table holds it.
+  EXPECT_FALSE(NameTableContains(Name("")));
+  EXPECT_TRUE(TableHoldsName(names, Name("")));
+  EXPECT_TRUE(IsNameTableSorted(names));
+}
+
+TEST_F(NameTableTest, NameSlotsAndCachedIndexesFollowTheSortedEntries) {
+  const char* sorted[] = {"B", "D", "F", "H", "K"};
+  std::vector<int32_t> refs;
+  for (const char* n : sorted) {
+    refs.push_back(Ref(Numbered()));
+    ASSERT_TRUE(AddNameTableEntry(Name(n), refs.back()));
+  }
+  struct Case {
+    const char* name;
+    int32_t slot;
+  } cases[] = {{"A", 0}, {"b", 1}, {"C", 1}, {"D", 2}, {"G", 3}, {"K", 5}, {"Z", 5}};
+  for (const Case& c : cases) EXPECT_EQ(FindNameSlot(Name(c.name)), c.slot) << c.name;
+
+  // Removing entry 2 of 5 moves the cached indexes of the later entries down.
+  ObjectHandle refTable = CurrentRefTable(), nameTable = CurrentNameTable();
+  RemoveNameAt(2);
+  auto cached = [&](int32_t r) { return Field<int32_t>(refTable, 48 + 8 * r); };
+  EXPECT_EQ(cached(refs[2]), 2);
+  EXPECT_EQ(cached(refs[3]), 3);
+  EXPECT_EQ(cached(refs[4]), 4);
+  EXPECT_EQ(cached(refs[1]), 0);
+  EXPECT_EQ(FindNameIndex(nameTable, refTable, refs[1]), 0);
+
+  // A stale cache falls back to a scan and is mended.
+  WriteNodeField(refTable, 48 + 8 * refs[4], int32_t(1));
+  EXPECT_EQ(FindNameIndex(nameTable, refTable, refs[4]), 4);
+  EXPECT_EQ(cached(refs[4]), 4);
+
+  // An unsorted table (as a damaged file may bring) is sorted again.
+  WriteNodeField(nameTable, 52 + 68 * 1 + 5, uint8_t('Y'));  // "B" becomes "Y"
+  EXPECT_FALSE(IsNameTableSorted(nameTable));
+  SortNameTable(nameTable);
+  RebuildNameIndexCache(nameTable, refTable);
+  EXPECT_TRUE(IsNameTableSorted(nameTable));
+  EXPECT_EQ(FindRefNumberByName(Name("y")), refs[0]);
+  PStr63 out;
+  GetRefNumberName(out, refs[0]);
+  EXPECT_EQ(Text(out), "Y");
+}
+
+TEST_F(NameTableTest, DamagedCountsAreReadWithinTheTables) {
+  ObjectHandle a = Numbered();
+  ASSERT_TRUE(AddNameTableEntry(Name("Door"), Ref(a)));
+  WriteNodeField(CurrentRefTable(), kRefTableCountOffset, int32_t(1000000));
+  WriteNodeField(CurrentNameTable(), kNameTableCountOffset, int32_t(1000000));
+  EXPECT_EQ(RefNumberToHandle(999999), nullptr);
+  EXPECT_LE(GetRefTableCount(), int32_t((GetNodeSize(CurrentRefTable()) - 44) / 8));
+  EXPECT_EQ(FindRefNumberByName(Name("Door")), Ref(a));
+  EXPECT_EQ(FindRefNumberByName(Name("Zzz")), 0);
+  WriteNodeField(CurrentRefTable(), kRefTableCountOffset, int32_t(-5));
+  EXPECT_EQ(RefNumberToHandle(Ref(a)), nullptr);
+}
+
+TEST_F(NameTableTest, LookupsFollowTheSelectedTablesUntilTheDocumentIsSelectedAgain) {
+  ObjectHandle mine = Numbered();
+  ASSERT_TRUE(AddNameTableEntry(Name("Mine"), Ref(mine)));
+  // A second document's tables.
+  ObjectHandle otherHeader = MakeGroup();
+  ObjectHandle mainHeader = doc.record.fDocumentHeader;
+  doc.record.fDocumentHeader = otherHeader;
+  doc.record.fNameTables.reset();
+  ObjectHandle theirs = MakeLine();
+  fLoose.push_back(theirs);
+  AssignObjectRefNumber(theirs);
+  ASSERT_TRUE(AddNameTableEntry(Name("Theirs"), Ref(theirs)));
+  doc.record.fDocumentHeader = mainHeader;
+  doc.record.fNameTables.reset();
+  EXPECT_EQ(FindObjectByName(Name("Mine")), mine);
+
+  ASSERT_TRUE(SelectDocumentTables(otherHeader));
+  EXPECT_EQ(FindObjectByName(Name("Theirs")), theirs);
+  EXPECT_EQ(FindObjectByName(Name("Mine")), nullptr);
+  SelectDocumentListContext();
+  EXPECT_EQ(FindObjectByName(Name("Mine")), mine);
+  EXPECT_FALSE(SelectDocumentTables(MakeGroupOwned()));
+
+  // The name of a number in another window, with the current tables kept.
+  PStr63 out;
+  GetRefNumberNameInWindow(out, Ref(mine), 0);
+  EXPECT_EQ(Text(out), "Mine");
+  GetRefNumberNameInWindow(out, Ref(mine), 5);  // a window without document
+  EXPECT_EQ(Text(out), "");
+  GetRefNumberNameInWindow(out, Ref(mine), 18);
+  EXPECT_EQ(Text(out), "");
+  EXPECT_EQ(FindObjectByName(Name("Mine")), mine);
+  DisposeObjectTree(otherHeader);
+}
+
+TEST_F(NameTableTest, NumbersLeaveAndFollowTheirObjects) {
+  ObjectHandle a = Numbered();
+  const int32_t r = Ref(a);
+  EXPECT_EQ(UnregisterObjectRef(a), r);
+  EXPECT_EQ(RefNumberToHandle(r), nullptr);
+  EXPECT_EQ(Ref(a), r);
+  EXPECT_EQ(UnregisterObjectRef(a), 0);
+  SetRefTableSlot(r, a);
+  EXPECT_EQ(RefNumberToHandle(r), a);
+  // A resource of type 47 mirrors its number in its type-48 record.
+  ObjectHandle resource = Make(47, 60);
+  fLoose.push_back(resource);
+  ObjectHandle mirror = Make(48, 44);
+  InsertObject(mirror, kInsertLastAttached, resource);
+  const int32_t rr = FindFreeRefNumber();
+  SetRefTableSlot(rr, resource);
+  EXPECT_EQ(Field<int32_t>(mirror, 40), rr);
+}
+
+TEST_F(NameTableTest, TheRefNamePrimitiveAlternatesBetweenRemovingAndEnteringTheName) {
+  ObjectHandle a = Numbered();
+  const int32_t r = Ref(a);
+  TUndoRefNamePrimitive taken(Name("Stair"), r, 1);  // the name was taken away
+  EXPECT_EQ(taken.NameRemoved(), 0);
+  taken.Swap();
+  EXPECT_EQ(FindObjectByName(Name("stair")), a);
+  EXPECT_TRUE(NodeStateHas(a, kNodeSelected));
+  taken.Swap();
+  EXPECT_FALSE(NameTableContains(Name("Stair")));
+  TUndoRefNamePrimitive given(Name("Ramp"), r, 0);  // the name was given
+  ASSERT_TRUE(AddNameTableEntry(Name("Ramp"), r));
+  given.Swap();
+  EXPECT_FALSE(NameTableContains(Name("Ramp")));
+  given.Swap();
+  EXPECT_TRUE(NameTableContains(Name("Ramp")));
 }
 
 TEST(NameTableWithoutDocumentTest, EveryLookupAnswersNone) {

@@ -124,6 +124,32 @@ bool StampUndoMarks(ObjectHandle object, int mark) {
 ObjectHandle CopyObjectForUndo(ObjectHandle object, std::vector<TSwapEntry>* pairs) {
   std::vector<ObjectHandle> nodes = Tree(object);
   if (nodes.empty()) return nullptr;
+  if (nodes.size() == 1 && GetNodeType(object) != kBlank62Node) {
+    // A node without members or attached records: one block, no links.
+    const long size = GetNodeSize(object);
+    Handle copy = NewHandleVariantChecked(size);
+    if (!copy) {
+      SetMemErrorFlag();
+      return nullptr;
+    }
+    LockHandle(copy);
+    std::memcpy(*copy, *object, size_t(size));
+    NodeRecord* n = NodeOf(copy);
+    n->fNext = n->fPrev = n->fOwner = 0;
+    n->fLink &= uint16_t(~kLinkOwnerMask);
+    if (HasChildList(copy)) n->fFirstChild = n->fLastChild = 0;
+    if (pairs) {
+      const int type = GetNodeType(object);
+      if (type != 42 && type != kBRepNode && type != kConstraintRecordNode && type != 116) {
+        try {
+          pairs->push_back({object, copy, 0});
+        } catch (const std::bad_alloc&) {
+          SetUndoFailure(kUndoFailureMemory, 0);
+        }
+      }
+    }
+    return copy;
+  }
   std::unordered_map<ObjectHandle, ObjectHandle> copies;
   std::vector<ObjectHandle> made;
   try {
@@ -559,6 +585,10 @@ void TUndoSwapPrimitive::Swap() {
   if (TUndoManager* m = CurrentUndoManager()) {
     for (size_t k = fReplacementList.size(); k > 0; --k) {
       const TSwapEntry pair = fReplacementList[k - 1];
+      // Primitives that name an object hold it: a source that nothing but
+      // this primitive holds is named by no other primitive, and the walk
+      // over the whole history is spared.
+      if (GetObjectNodeHoldCount(pair.currentObject) <= 1) continue;
       const int top = std::min<int>(m->fCurrentIndex, int(m->fEvents.size()) - 1);
       for (int ev = top; ev >= 0; --ev) {
         auto& prims = m->fEvents[size_t(ev)]->fPrimitives;

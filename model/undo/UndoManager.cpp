@@ -270,17 +270,13 @@ void TUndoEvent::Destroy() {
   }
   // Each primitive is taken out of the array before it is destroyed, so that
   // work its destructor causes never meets it again.
-  while (!fPrimitives.empty()) {
-    std::unique_ptr<TUndoPrimitive> p;
-    if (fDone == 1) {
-      p = std::move(fPrimitives.front());
-      fPrimitives.erase(fPrimitives.begin());
-    } else {
-      p = std::move(fPrimitives.back());
-      fPrimitives.pop_back();
-    }
+  const size_t count = fPrimitives.size();
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = fDone == 1 ? k : count - 1 - k;
+    std::unique_ptr<TUndoPrimitive> p = std::move(fPrimitives[i]);
     p.reset();
   }
+  fPrimitives.clear();
   while (!fEndCallbacks.empty()) {
     std::unique_ptr<TUndoEndEventCallback> c = std::move(fEndCallbacks.back());
     fEndCallbacks.pop_back();
