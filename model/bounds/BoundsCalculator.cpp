@@ -39,7 +39,7 @@ constexpr int8_t kWallPolylineNode = 116;
 WorldRect gDrawingExtent;
 
 // How deep the calculator may call itself through members and definitions.
-constexpr int kMaxBoundsNesting = 96;
+constexpr int kMaxBoundsNesting = kMaxWalkContainerDepth;
 int gBoundsNesting = 0;
 
 template <class F>
