@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,16 @@ TEST_F(ChildFrameTest, ForwardsReachTheViewAndTheDataBar) {
   child->UpdateDocumentBarsState(true);
   EXPECT_TRUE(child->DocBarHandler().BarsEnabled());
   EXPECT_EQ(child->DocBarHandler().ModeBarUpdates(), 1);
+}
+
+TEST_F(ChildFrameTest, TheIdleMessageInADocumentWindowIsTheProgramsOwn) {
+  CChildFrame* child = frame->OpenDocumentWindow(FakeViewFactory(1), QString());
+  ASSERT_NE(child, nullptr);
+  frame->StatusBar()->SetDefaultHelpText(QStringLiteral("Ready"));
+  frame->StatusBar()->SetPaneText(0, QStringLiteral("Select objects"));
+  QStatusTipEvent idle{QString()};
+  QApplication::sendEvent(child->ActiveView(), &idle);
+  EXPECT_EQ(frame->StatusBar()->PaneText(0), QStringLiteral("Ready"));
 }
 
 TEST_F(ChildFrameTest, ASecondWindowOpensAtTheKeptPosition) {
