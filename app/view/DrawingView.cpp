@@ -29,6 +29,7 @@ std::vector<CPlanoraView*>& AllViews() {
 }
 
 CPlanoraView* gLastActivatedView = nullptr;
+constexpr int kPaintRetryMs = 15;
 
 // Lower bound first: a range whose upper end lies below its lower end
 // answers the lower end.
@@ -129,7 +130,7 @@ int16_t CPlanoraView::GetFrameDocumentWindow() const {
   return static_cast<int16_t>(index + 1);
 }
 
-void CPlanoraView::OnInitialUpdate() { ShowFrameScrollBars(false); }
+void CPlanoraView::OnInitialUpdate() {}
 
 void CPlanoraView::OnFrameScroll(int orientation, int action, int position) {
   int code = kSBEndScroll;
@@ -380,8 +381,9 @@ void CPlanoraView::paintEvent(QPaintEvent* event) {
   painter.setClipRegion(region);
   painter.drawImage(QPoint(0, 0), fOffscreen);
   if (!painted && !region.isEmpty()) {
-    // The region stays to be painted: ask again once the queue is idle.
-    QTimer::singleShot(0, this, [this, region] { update(region); });
+    // The region stays to be painted: ask again shortly, without spinning
+    // while the drawing cannot be painted.
+    QTimer::singleShot(kPaintRetryMs, this, [this, region] { update(region); });
   }
   LogMessage(12, "CPlanoraView::OnPaint end");
 }

@@ -230,6 +230,7 @@ class CPlanoraView : public QWidget, public TFrameView {
   bool fTrackingLeave = false;
   bool fMiddleButtonDown = false;
   bool fWheelScrolling = false;
+  int fWheelRemainder = 0;  // wheel turn short of a whole notch
   QTimer fAutoScrollTimer1;  // 85 ms: scrolls
   QTimer fAutoScrollTimer2;  // 50 ms: watches the button
   std::u16string fTypedText;

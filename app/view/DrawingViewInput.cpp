@@ -26,6 +26,7 @@ CPlanoraView* gAutoScrollViewOfInput = nullptr;
 int32_t gAutoScrollDelayTicks = 0;
 
 constexpr int kAutoScrollBand = 15;
+constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -154,7 +155,17 @@ void CPlanoraView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CPlanoraView::wheelEvent(QWheelEvent* event) {
   hostwin::HostWheelMessage m;
-  if (hostwin::TranslateWheelEvent(*event, m)) OnMouseWheel(m.flags, m.delta, m.globalPos);
+  if (hostwin::TranslateWheelEvent(*event, m)) {
+    // Fine wheels and touchpads send parts of a notch: a step is taken for
+    // each whole notch, the rest waits for more in the same direction.
+    if ((fWheelRemainder > 0 && m.delta < 0) || (fWheelRemainder < 0 && m.delta > 0)) fWheelRemainder = 0;
+    fWheelRemainder += m.delta;
+    while (fWheelRemainder >= kWheelNotch || fWheelRemainder <= -kWheelNotch) {
+      const int notch = fWheelRemainder > 0 ? kWheelNotch : -kWheelNotch;
+      fWheelRemainder -= notch;
+      OnMouseWheel(m.flags, notch, m.globalPos);
+    }
+  }
   event->accept();
 }
 

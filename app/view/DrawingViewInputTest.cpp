@@ -430,6 +430,23 @@ TEST_F(DrawingViewInputTest, WheelZoomsOrScrollsByPreferenceAndModifiers) {
       }
     }
   }
+  // Parts of a notch add up to one step; a turn back starts again.
+  scrolls.clear();
+  GetDrawingViewServices().getProgramVariableInt = [](int) { return 0; };
+  Wheel(40, Qt::NoModifier);
+  Wheel(40, Qt::NoModifier);
+  EXPECT_TRUE(scrolls.empty());
+  Wheel(-40, Qt::NoModifier);
+  Wheel(80, Qt::NoModifier);
+  EXPECT_TRUE(scrolls.empty());
+  Wheel(40, Qt::NoModifier);
+  ASSERT_EQ(scrolls.size(), 1u);
+  EXPECT_DOUBLE_EQ(scrolls[0].dy, 54);
+  // A fast turn of two notches in one event is two steps.
+  Wheel(-240, Qt::NoModifier);
+  ASSERT_EQ(scrolls.size(), 3u);
+  EXPECT_DOUBLE_EQ(scrolls[2].dy, -54);
+
   // Scroll-bar line steps are 18 pixels whatever the wheel lines.
   scrolls.clear();
   view->OnVScroll(kSBLineDown, 0);
