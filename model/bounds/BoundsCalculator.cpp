@@ -131,9 +131,13 @@ bool HandlerBounds(ObjectHandle h, int type, bool& cubeValid, WorldRect& rect, W
 
 bool WallBounds(ObjectHandle h, bool& cubeValid, WorldRect& rect, WorldCube& cube, TBoundsProgress* progress) {
   const TBoundsHooks& hooks = BoundsHooks();
-  // The outline the wall code stored stays part of the wall's extent; its
-  // inserts add theirs.
-  const WorldRect outline = StoredBounds(h);
+  // The wall's plan outline stays part of its extent (its inserts add
+  // theirs): as the wall code gives it, else as the wall had it stored.
+  WorldRect outline = StoredBounds(h);
+  if (hooks.getWallPlanOutline) {
+    WorldRect given;
+    outline = hooks.getWallPlanOutline(h, &given) ? given : WorldRect();
+  }
   CalcContainerMembersBounds(h, progress);
   const bool plan = gCurrentViewSettings.fProjection == kProjectionTopPlan;
   if (plan || IsExportingToOlderVersion()) {

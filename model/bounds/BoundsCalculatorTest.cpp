@@ -141,6 +141,13 @@ TEST_F(BoundsCalculatorTest, CubesOfDefinitionsWallsAnd3DObjects) {
   EXPECT_TRUE(cubeValid);
   // Lowest top 2800, lowest bottom 0.
   EXPECT_TRUE(CubeIs(c, {0, -5, 0}, {100, 5, 2800}));
+  // With the wall code's outline the wall can also become smaller.
+  BoundsHooks().getWallPlanOutline = [](ObjectHandle, WorldRect* out) {
+    *out = WorldRect(2, 0, -2, 100);
+    return true;
+  };
+  ASSERT_TRUE(GetObjectBoundsWithChildren(wall, cubeValid, r, c));
+  EXPECT_TRUE(RectIs(r, 2, 0, -2, 100));
   DisposeObjectTree(flat);
   DisposeObjectTree(solid);
 }

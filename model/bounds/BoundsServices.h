@@ -57,6 +57,9 @@ struct TBoundsHooks {
   // two pairs of heights (top at start and end, bottom at start and end).
   // Null: unknown (false).
   bool (*getWallPlanGeometry)(ObjectHandle wall, WorldPt* start, WorldPt* end, double heights[4]) = nullptr;
+  // Walls: the plan outline of a wall (its faces and caps). Null: the bounds
+  // the wall had stored stand for it.
+  bool (*getWallPlanOutline)(ObjectHandle wall, WorldRect* out) = nullptr;
   // Walls: on while the wall code resets plug-in objects inserted in walls.
   bool (*isResettingWallInserts)() = nullptr;
   // Walls: the inserts of a wall. Null: its members that are symbols or
