@@ -442,6 +442,9 @@ void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
   if (!gCurrentDrawing) return;
   ObjectHandle header = gCurrentDrawing->fDocumentHeader;
   ForEachChild(header, [](ObjectHandle top) { RecalcAttachedRecords(top); });
+  // The viewports of an active sheet layer first, so that the layers they
+  // show are up to date.
+  if (GetLayerKind(GetActiveLayer()) == 2) RecalcSheetViewportLayerBounds(GetActiveLayer());
   ForEachChild(header, [&](ObjectHandle layer) {
     if (GetNodeType(layer) != kLayerNode) return;
     ForEachChild(layer, [&](ObjectHandle h) {

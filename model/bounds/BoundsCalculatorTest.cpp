@@ -564,3 +564,19 @@ TEST_F(BoundsCalculatorTest, DeepNestingAndSelfHoldingDefinitionsEnd) {
   EXPECT_TRUE(CheckTree(doc.header).empty());
   DisposeObjectTree(def);
 }
+
+// Texts that show the instance's record values widen the instance's bounds.
+TEST_F(BoundsCalculatorTest, LinkedTextsWidenASymbol) {
+  ObjectHandle def = Definition(960, {Rect(0, 0, 10, 10)});
+  ObjectHandle symbol = Symbol(def, 100, 0, 90);
+  InsertObject(symbol, kInsertLastChild, Layer());
+  RecalcObjectBounds(symbol);
+  EXPECT_TRUE(RectIs(StoredBounds(symbol), 10, 90, 0, 100));
+  BoundsHooks().getLinkedTextBounds = [](ObjectHandle, ObjectHandle, WorldRect* out) {
+    *out = WorldRect(10, 10, 5, 40);  // to the right of the definition's rectangle
+    return true;
+  };
+  RecalcObjectBounds(symbol);
+  EXPECT_TRUE(RectIs(StoredBounds(symbol), 40, 90, 0, 100));
+  DisposeObjectTree(def);
+}

@@ -50,6 +50,12 @@ struct TBoundsHooks {
   // Plug-in interface: the insert flags of a symbol or plug-in object; the
   // high byte is the insert mode. Null: 0.
   uint16_t (*getInstanceInsertFlags)(ObjectHandle object) = nullptr;
+  // Plug-in interface: the current view passes the test under which layer
+  // links add the plan extent of inserts of mode 2. Null: it passes.
+  bool (*isViewForInsertBounds)() = nullptr;
+  // Symbols: the bounds of the definition's record-linked texts measured
+  // with the instance's records, in the definition's frame. Null: none.
+  bool (*getLinkedTextBounds)(ObjectHandle instance, ObjectHandle definition, WorldRect* out) = nullptr;
   // Plug-in objects: the object shows only its 2D part (its kind byte 0).
   // Null: false.
   bool (*isPluginObject2DOnly)(ObjectHandle object) = nullptr;

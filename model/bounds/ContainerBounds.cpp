@@ -277,6 +277,37 @@ void AddLayerObject(ObjectHandle h, const NodeRecord* n, LayerWalk& walk) {
   if (GetObjectViewBounds(h, vb) && !vb.IsEmpty()) walk.r.Unite(vb);
 }
 
+// Keeps a layer's stored rectangle and cube and puts them back at scope end.
+class TLayerBoundsRestorer {
+ public:
+  explicit TLayerBoundsRestorer(ObjectHandle layer)
+      : fLayer(layer), fRect(StoredBounds(layer)), fCube(StoredCube(layer)) {}
+  ~TLayerBoundsRestorer() {
+    StoreRect(fLayer, fRect);
+    StoreCube(fLayer, fCube);
+  }
+  TLayerBoundsRestorer(const TLayerBoundsRestorer&) = delete;
+  TLayerBoundsRestorer& operator=(const TLayerBoundsRestorer&) = delete;
+
+ private:
+  ObjectHandle fLayer;
+  WorldRect fRect;
+  WorldCube fCube;
+};
+
+// The top/plan extent of the layer's symbols and plug-in objects whose insert
+// mode (the high byte of their insert flags) is 2, united into r.
+void AddTopPlanBoundsOfInserts(ObjectHandle layer, WorldRect& r) {
+  auto flags = BoundsHooks().getInstanceInsertFlags;
+  if (!flags) return;
+  ForEachMember(layer, [&](ObjectHandle h) {
+    const int type = GetNodeType(h);
+    if ((type != kSymbolNode && type != kPluginObjectNode) || (flags(h) >> 8) != 2) return;
+    WorldRect vb;
+    if (GetObjectViewBounds(h, vb)) r.Unite(vb);
+  });
+}
+
 // Keeps a crop object's fill, its four colours and its by-class flags, and
 // puts them back however the scope ends.
 class TCropFillSaver {
@@ -365,13 +396,26 @@ bool CalcSymbolInstanceBounds(ObjectHandle instance, WorldRect& rect, bool& is3D
   TransformMatrix placement;
   GetSymbolPlacement(instance, placement);
   const int32_t planarRef = GetEffectivePlanarRef(instance);
+  // Texts of the definition that show this instance's record values.
+  WorldRect texts;
+  if (auto linked = BoundsHooks().getLinkedTextBounds) {
+    WorldRect t;
+    if (linked(instance, def, &t) && IsValidBounds(t)) texts = t;
+  }
+  WorldCube defCube = StoredCube(def);
+  if (!texts.IsEmpty()) {
+    WorldCube flat;
+    FlatCubeFromRect(flat, texts);
+    defCube.Unite(flat);
+  }
   const bool refreshMembers = !(progress && !progress->fShowContents);
   if (!ObjectIsDrawnIn3D(instance) || planarRef != 0) {
     WorldRect r = StoredBounds(def);
+    r.Unite(texts);
     if (planarRef != 0) {
       TransformMatrix m;
       GetInstanceTransform(instance, m);
-      TransformWorldCube(cube, m, StoredCube(def));
+      TransformWorldCube(cube, m, defCube);
       is3D = true;
       if (IsValidBounds(r)) {
         WorldPt corners[4] = {r.TopLeft(), r.GetCornerPoint(), r.BotLeft(), r.BotRight()};
@@ -402,7 +446,7 @@ bool CalcSymbolInstanceBounds(ObjectHandle instance, WorldRect& rect, bool& is3D
     rect = StoredBounds(instance);
     return true;
   }
-  TransformWorldCube(cube, placement, StoredCube(def));
+  TransformWorldCube(cube, placement, defCube);
   if (refreshMembers) RecalcInstanceDependentMembers(def);
   ProjectWorldCubeWithView(rect, cube, gCurrentViewSettings);
   StoreRect(instance, rect);
@@ -528,15 +572,38 @@ bool CalcLayerLinkBounds(ObjectHandle link, WorldRect& rect, WorldCube& cube) {
     ~DepthGuard() { --gLayerLinkDepth; }
   } guard;
 
+  const TBoundsHooks& hooks = BoundsHooks();
   const uint16_t word = GetLayerLinkWord(link);
   const bool planRotation = IsPlanRotationActive();
-  WorldCube k = StoredCube(layer);
-  WorldRect d;
   ViewSettingsRecord layerView;
   const bool haveLayerView = GetLayerViewSettings(&layerView, layer) != nullptr;
+
+  // While a design-layer viewport computes its contents the linked layer is
+  // bounded afresh for the link, and its own bounds are put back afterwards.
+  std::unique_ptr<TLayerBoundsRestorer> restore;
+  if (hooks.isDLViewportComputingContents && hooks.isDLViewportComputingContents()) {
+    restore = std::make_unique<TLayerBoundsRestorer>(layer);
+    TViewSettingsSaver view;
+    if (planRotation && !IsUnifiedViewOn() && haveLayerView) gCurrentViewSettings = layerView;
+    TLayerBoundsOptions options;
+    options.abortCheck = false;
+    options.lights = true;
+    options.query3D = true;
+    options.planar2D = (word & 0x80) != 0;
+    options.planRecalc = (word & 0x40) != 0;
+    WorldCube lc;
+    WorldRect lr;
+    CalcLayerBounds(layer, lc, lr, options);
+  }
+
+  WorldCube k = StoredCube(layer);
+  WorldRect d;
   bool useDefault = true;
   if (word & 0xC0) {
-    const WorldRect e = StoredBounds(layer);
+    WorldRect e = StoredBounds(layer);
+    if (gCurrentViewSettings.fProjection == kProjectionTopPlan && !planRotation &&
+        (!hooks.isViewForInsertBounds || hooks.isViewForInsertBounds()))
+      AddTopPlanBoundsOfInserts(layer, e);
     if (!e.IsEmpty()) {
       WorldRect extent = e;
       if (planRotation && haveLayerView) {
