@@ -230,7 +230,7 @@ TUndoSwapPrimitive::TUndoSwapPrimitive(int32_t kind, ObjectHandle object, Object
   if (Hooks().flushRenderCache) Hooks().flushRenderCache();
   bool replacementUsed = false;
   if (fRecording) {
-    if (CheckUndoPrimitiveOrder(object, kind, true) || !AllocateLists()) {
+    if (CheckUndoPrimitiveOrder(object, kind, true) || !AllocateLists(1)) {
       fRecording = 0;
     } else {
       if (Admit(object, kind, true)) {
@@ -305,7 +305,7 @@ void TUndoSwapPrimitive::RecordMany(int32_t kind, const std::vector<ObjectHandle
     if (NodeOf(h) && Hooks().beforeChangeNotice) Hooks().beforeChangeNotice(h, kind);
   if (Hooks().flushRenderCache) Hooks().flushRenderCache();
   if (!fRecording) return;
-  if (!AllocateLists()) {
+  if (!AllocateLists(objects.size())) {
     fRecording = 0;
     return;
   }
@@ -348,10 +348,11 @@ bool TUndoSwapPrimitive::Admit(ObjectHandle object, int32_t kind, bool checkLink
   return true;
 }
 
-bool TUndoSwapPrimitive::AllocateLists() {
+bool TUndoSwapPrimitive::AllocateLists(size_t expected) {
+  // Room for the objects given, so that the usual single-object primitive
+  // keeps one entry; the replacement pairs grow as the copier adds them.
   try {
-    fSwapList.reserve(10);
-    fReplacementList.reserve(10);
+    fSwapList.reserve(expected);
   } catch (const std::bad_alloc&) {
     SetUndoFailure(kUndoFailureMemory, 0);
     return false;

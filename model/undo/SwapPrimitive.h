@@ -80,7 +80,7 @@ class TUndoSwapPrimitive : public TUndoPrimitive {
   TUndoSwapPrimitive(int32_t kind, MultiTag);
   void RecordMany(int32_t kind, const std::vector<ObjectHandle>& objects, bool checkLinked);
   bool Admit(ObjectHandle object, int32_t kind, bool checkLinked) const;
-  bool AllocateLists();
+  bool AllocateLists(size_t expected);
   void Finish(int32_t kind);
   bool RecordByKind(int32_t kind, ObjectHandle replacement);
   bool RecordKind(int32_t kind, ObjectHandle replacement);

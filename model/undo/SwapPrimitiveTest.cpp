@@ -264,6 +264,52 @@ TEST_F(SwapScenarioTest, DiscardingDoneEventsKeepsTheDrawingAndFreesWhatTheyKept
   EXPECT_LT(GetBytesInUse(), start);  // e is gone for good
 }
 
+TEST_F(SwapScenarioTest, TrimmedEventsLetGoOfWhatTheyKept) {
+  struct Case {
+    int16_t limit;
+    size_t kept;
+  } cases[] = {{2, 2}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ASSERT_TRUE(ResetWindowUndoManager(1));
+    UndoPreferences().fMaxNumberOfUndos = c.limit;
+    // Four events: a new object, a change, a move and a deletion.
+    ObjectHandle x = Line(doc.layers[1]);
+    BeginUndoEvent(1);
+    AddAfterInsertUndo(x);
+    EndUndoEvent();
+    BeginUndoEvent(1);
+    AddBeforeChangeUndo(b);
+    Change(b, 12);
+    EndUndoEvent();
+    BeginUndoEvent(1);
+    AddBeforeMoveUndo(x);
+    InsertObject(x, kInsertFirstChild, doc.layers[0]);
+    AddAfterMoveUndo(x);
+    EndUndoEvent();
+    const std::vector<NodeImage> beforeDelete = Image(doc.header);
+    BeginUndoEvent(1);
+    ObjectHandle victim = x;
+    DeleteObject(&victim);
+    EndUndoEvent();
+    const std::vector<NodeImage> after = Image(doc.header);
+    EXPECT_EQ(CurrentUndoManager()->EventCount(), c.kept);
+    EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{});
+    // Only the placeholders of kept events hold positions: the deletion's
+    // and the old place of the move.
+    EXPECT_EQ(CountPlaceholders(doc.header), int(c.kept));
+    if (c.kept >= 1) {
+      UndoLastEvent();
+      ExpectSame(beforeDelete, "after undoing the deletion");
+      RedoNextEvent();
+    }
+    DiscardUndoHistory();
+    ExpectSame(after, "after the history was discarded");
+    EXPECT_EQ(CountPlaceholders(doc.header), 0);
+    Refind();
+  }
+}
+
 TEST_F(SwapScenarioTest, EarlierPrimitivesNameTheSnapshotThatReplacedTheirObject) {
   // Event 1 moves b; event 2 changes it. Undoing event 2 puts b's snapshot
   // in its place, so event 1 must move the snapshot back, not the old node.
