@@ -1,6 +1,7 @@
 #include "app/startup/PlanoraApp.h"
 
 #include "app/frames/MainFrame.h"
+#include "app/view/DrawingView.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
@@ -360,6 +361,14 @@ QWidget* CPlanoraApp::NewDocumentWindow(int viewKind, const int16_t requestedRec
   fNextViewKind = 0;
   if (!view) return nullptr;
   ++fDocumentWindowCount;
+  // The new window's view finishes its set-up and activates its document
+  // window once the window system has shown it.
+  if (auto* drawing = qobject_cast<CPlanoraView*>(view)) {
+    QPointer<CPlanoraView> guard(drawing);
+    QTimer::singleShot(0, drawing, [guard] {
+      if (guard) guard->OnActivateDocumentWindow();
+    });
+  }
   if (fDocumentWindowCount == 1 && ShellWindows().enableToolPalettes) ShellWindows().enableToolPalettes(true);
   return view;
 }
@@ -375,6 +384,26 @@ bool CPlanoraApp::GetRequestedWindowRecord(int16_t out[5]) const {
   if (!fCreatingOnRequest) return false;
   for (int i = 0; i < 5; ++i) out[i] = fRequestedWindowRecord[i];
   return true;
+}
+
+void CPlanoraApp::PumpPendingMessages(bool paintOnly, QWidget* band) {
+  ++gModalLevel;
+  if (paintOnly) {
+    if (band) {
+      band->repaint();
+    } else {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->repaint();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Close);
+  } else {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  if (!band) {
+    OnIdle(0);
+    OnIdle(1);
+  }
+  --gModalLevel;
 }
 
 bool CPlanoraApp::OnIdle(long count) {
@@ -457,6 +486,11 @@ void KeepWindowOnScreen(QWidget* window) {
   if (!best) return;
   const QRect moved = KeepRectOnScreen(frame, best->availableGeometry());
   if (moved != frame) window->move(moved.topLeft());
+}
+
+void ToggleContextHelpMode() {
+  TShellWindows& windows = ShellWindows();
+  if (windows.isContextHelpMode && windows.setContextHelpMode) windows.setContextHelpMode(!windows.isContextHelpMode());
 }
 
 int GetMouseScrollLines() {

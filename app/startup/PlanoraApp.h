@@ -101,6 +101,13 @@ class CPlanoraApp {
   QWidget* NewDocumentWindow(int viewKind, const int16_t requestedRecord[5]);
   bool CloseDocumentWindow(QWidget* view);
   bool GetRequestedWindowRecord(int16_t out[5]) const;
+
+  // Lets the window system catch up during a long operation, with the modal
+  // level raised so that no idle work starts: only the pending repaints of
+  // `band` (of every window without one) and then pending closes with
+  // `paintOnly`, else every pending event. Without a band the window layer's
+  // idle work runs once afterwards.
+  void PumpPendingMessages(bool paintOnly, QWidget* band);
   int DocumentWindowCount() const { return fDocumentWindowCount; }
 
   const TVXCommandLineInfo& CommandLine() const { return fCommandLine; }
@@ -142,6 +149,9 @@ void SetPlanoraApp(CPlanoraApp* app);
 QRect KeepRectOnScreen(const QRect& window, const QRect& workArea);
 // The same for a window on the screen that holds most of it.
 void KeepWindowOnScreen(QWidget* window);
+
+// Context help on when it is off, and off when it is on.
+void ToggleContextHelpMode();
 
 // Lines a wheel notch scrolls.
 int GetMouseScrollLines();

@@ -240,6 +240,24 @@ TEST_F(PlanoraAppTest, DocumentWindowsMadeOnRequestCountAndCarryTheirPlacement) 
   EXPECT_EQ(fApp->OpenDocumentFile(""), nullptr);
 }
 
+TEST_F(PlanoraAppTest, PumpingMessagesRunsPendingWorkWithTheModalLevelRaised) {
+  std::vector<long> frameworkCalls;
+  fApp->fFrameworkIdle = [&frameworkCalls](long count) {
+    frameworkCalls.push_back(count);
+    return false;
+  };
+  QWidget modeBand;
+  for (QWidget* band : {static_cast<QWidget*>(nullptr), &modeBand}) {
+    frameworkCalls.clear();
+    int levelSeen = -1;
+    QMetaObject::invokeMethod(qApp, [&levelSeen] { levelSeen = gModalLevel; }, Qt::QueuedConnection);
+    fApp->PumpPendingMessages(false, band);
+    EXPECT_EQ(levelSeen, 1);
+    EXPECT_EQ(gModalLevel, 0);
+    EXPECT_EQ(frameworkCalls, band ? std::vector<long>{} : (std::vector<long>{0, 1}));
+  }
+}
+
 TEST(KeepRectOnScreen, MovesIntoTheWorkAreaWithoutResizing) {
   const QRect area(0, 0, 1000, 800);
   const struct {

@@ -381,6 +381,10 @@ bool RunLoadTimeStartup() {
 }
 
 bool LaunchKernel() {
+  RunStartupStep(TStartupStep::kResetExportState);
+  RunStartupStep(TStartupStep::kAttachMainWindow);
+  RunStartupStep(TStartupStep::kInstallKeyMenuHook);
+  RunStartupStep(TStartupStep::kCacheSystemColors);
   if (!CreateApplicationMain(false)) return false;
   return ShellPhaseHook(3) && CorePhaseHook(3) && RunStartupPhase(3);
 }
@@ -598,7 +602,8 @@ bool TApplicationMain::SetUpMain() {
 
   RunStartupStep(TStartupStep::kHelpTables);
   RunStartupStep(TStartupStep::kBackgroundColors);
-  RunStartupStep(TStartupStep::kStartupDocumentAction);
+  if (gStartupDocumentActionWantedHook && gStartupDocumentActionWantedHook())
+    RunStartupStep(TStartupStep::kStartupDocumentAction);
 
   RunStartupStep(TStartupStep::kLoadSavedSettings);
   {

@@ -15,7 +15,8 @@ constexpr int kStepCount = int(TStartupStep::kCount);
 
 const char* const kStepNames[kStepCount] = {
     "InitMouseDriver",      "LoadIcons",            "RestoreMainPlacement", "CheckFileAssociations",
-    "EndMouseDriver",       "DisableToolPalettes",  "SystemScriptFonts",    "ResetGlobalRecords",
+    "EndMouseDriver",       "DisableToolPalettes",  "ResetExportState",     "AttachMainWindow",
+    "InstallKeyMenuHook",   "CacheSystemColors",    "SystemScriptFonts",    "ResetGlobalRecords",
     "InitRecentDocuments",  "CreateFontMapper",     "SetUpComponentLayer",  "LoadResourceBrowserFiles",
     "SolidKernelSession",   "RenderPipeline",       "FontNameList",         "ScriptEngine",
     "PluginLists",          "ComponentInterface",   "PluginLibraries",      "ReadUserSettings",
@@ -78,6 +79,7 @@ std::function<bool(const std::string&, const std::string&)> gLoadSavedSettingsFi
     [](const std::string&, const std::string&) { return true; };
 std::function<int()> gDisplayDepthHook = DefaultDisplayDepth;
 std::function<bool()> gNewDocumentAtStartupHook = [] { return true; };
+std::function<bool()> gStartupDocumentActionWantedHook = [] { return false; };
 
 void SetToolPalettesEnabled(bool on) { GetToolPaletteRegistry().SetAllEnabled(on); }
 

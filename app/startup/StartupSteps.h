@@ -18,6 +18,11 @@ enum class TStartupStep : int {
   kEndMouseDriver,         // at exit: nothing
   // --- phase hooks ---
   kDisableToolPalettes,    // phase 3 of the shell: every registered tool palette off
+  // --- phase 2, before the application main ---
+  kResetExportState,       // export to an older file version: nothing pending
+  kAttachMainWindow,       // the main window as the front window of the drawing layer: nothing to attach
+  kInstallKeyMenuHook,     // the main frame's key-menu hook: the frame handles its keys itself
+  kCacheSystemColors,      // the 25 system colours of the program's controls: read when drawn
   // --- phase 1 ---
   kSystemScriptFonts,      // fonts of the system script: the text layer's defaults
   // --- the launch ---
@@ -94,6 +99,10 @@ extern std::function<bool(const std::string& path, const std::string& rootElemen
 // The smallest colour depth among the attached displays; 16 when none is
 // reported.
 extern std::function<int()> gDisplayDepthHook;
+
+// Whether the preferences ask for the filing layer's start-up document
+// action. Default: no.
+extern std::function<bool()> gStartupDocumentActionWantedHook;
 
 // Whether the program makes a new document when it starts without a file.
 extern std::function<bool()> gNewDocumentAtStartupHook;
