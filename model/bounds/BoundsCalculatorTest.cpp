@@ -7,6 +7,7 @@
 #include "model/bounds/ContainerBounds.h"
 #include "model/bounds/PlanarBounds.h"
 #include "model/objects/LayerLinkCrop.h"
+#include "presentation/viewports/ViewportGroups.h"
 #include "ui/palettes/UserInputPending.h"
 #include "model/objects/Walkers.h"
 
@@ -579,4 +580,23 @@ TEST_F(BoundsCalculatorTest, LinkedTextsWidenASymbol) {
   RecalcObjectBounds(symbol);
   EXPECT_TRUE(RectIs(StoredBounds(symbol), 40, 90, 0, 100));
   DisposeObjectTree(def);
+}
+
+// A design-layer section viewport adds its section groups to the layer.
+TEST_F(BoundsCalculatorTest, SectionViewportAddsItsGroups) {
+  static ObjectHandle sub6 = nullptr, sub5 = nullptr;
+  sub6 = Group({Polygon({{0, 0}, {10, 0}, {10, 10}})});
+  sub5 = Group({Polygon({{100, 100}, {110, 100}, {110, 120}})});
+  RecalcObjectBounds(sub5);
+  ObjectHandle viewport = Visible(Make(kViewportNode, 300));
+  InsertObject(viewport, kInsertLastChild, Layer());
+  const TViewportGroupHooks savedGroups = gViewportGroupHooks;
+  gViewportGroupHooks.getSubGroup = [](ObjectHandle, short kind) { return kind == 6 ? sub6 : kind == 5 ? sub5 : nullptr; };
+  BoundsHooks().isDesignLayerSection = [](ObjectHandle) { return true; };
+  ASSERT_TRUE(RecalcLayerBounds(Layer()));
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), 120, 0, 0, 110));
+  EXPECT_TRUE(RectIs(StoredBounds(sub6), 10, 0, 0, 10));  // reset on the way
+  gViewportGroupHooks = savedGroups;
+  DisposeObjectTree(sub6);
+  DisposeObjectTree(sub5);
 }

@@ -96,6 +96,13 @@ struct TBoundsHooks {
   bool (*isDesignLayerSection)(ObjectHandle viewport) = nullptr;
   bool (*isDesignLayerViewport)(ObjectHandle object) = nullptr;
   bool (*isDLViewportComputingContents)() = nullptr;
+  // Design-layer viewports: the flat test (the viewport shows a flat view),
+  // and the 2D extent and cube its handler keeps. Null: not flat; none.
+  bool (*isDLViewportFlat)(ObjectHandle viewport) = nullptr;
+  bool (*getDLViewportExtent)(ObjectHandle viewport, WorldRect* rect, WorldCube* cube) = nullptr;
+  // Disk documents: on while the disk-document code updates documents.
+  // Null: off.
+  bool (*isDiskDocumentUpdating)() = nullptr;
   // A CSG solid on the current container-edit path. Null: false.
   bool (*isCSGSolidInEditPath)(ObjectHandle solid) = nullptr;
   // Viewports: bring a viewport up to date when its render mode asks for it

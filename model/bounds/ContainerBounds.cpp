@@ -16,6 +16,7 @@
 #include "model/objects/LayerLinkCrop.h"
 #include "model/objects/Walkers.h"
 #include "model/walkers/ObjectWalkers.h"
+#include "presentation/viewports/ViewportGroups.h"
 #include "ui/palettes/UserInputPending.h"
 
 #include <algorithm>
@@ -228,11 +229,18 @@ void AddLayerObject(ObjectHandle h, const NodeRecord* n, LayerWalk& walk) {
     return;
   }
   if (type == kPluginObjectNode && hooks.isDesignLayerViewport && hooks.isDesignLayerViewport(h)) {
-    WorldCube wc;
-    ObjectWorldCube(h, wc);
-    if (!wc.IsEmpty()) walk.c.Unite(wc);
-    WorldRect vb;
-    if (GetObjectViewBounds(h, vb) && planRotation) walk.r.Unite(vb);
+    if (hooks.isDiskDocumentUpdating && hooks.isDiskDocumentUpdating()) return;
+    const bool flat = hooks.isDLViewportFlat && hooks.isDLViewportFlat(h);
+    WorldRect vr;
+    WorldCube vc;
+    if (hooks.isDLViewportComputingContents && hooks.isDLViewportComputingContents()) {
+      if (hooks.getDLViewportExtent) hooks.getDLViewportExtent(h, &vr, &vc);
+    } else {
+      if (!flat) ObjectWorldCube(h, vc);
+      GetObjectViewBounds(h, vr);
+    }
+    if (!flat && !vc.IsEmpty()) walk.c.Unite(vc);
+    if (!vr.IsEmpty() && (planRotation || flat)) walk.r.Unite(vr);
     return;
   }
   if (type == kLayerLinkNode) {
@@ -270,6 +278,26 @@ void AddLayerObject(ObjectHandle h, const NodeRecord* n, LayerWalk& walk) {
   if (type == kArcNode && o.planar2D) {
     WorldRect ab;
     if (GetArcViewBounds(h, ab)) walk.r.Unite(ab);
+    return;
+  }
+  if (type == kViewportNode && hooks.isDesignLayerSection && hooks.isDesignLayerSection(h)) {
+    TViewportObjectHandler viewport(h);
+    WorldRect vr;
+    if (ObjectHandle group = viewport.GetSubGroup(6)) {
+      TViewSettingsSaver view;
+      if (planRotation) gCurrentViewSettings.fViewMatrix = TransformMatrix();
+      ResetObjectBounds(group);
+      GetPluginReportedBounds(group, vr);
+    }
+    if (ObjectHandle group = viewport.GetSubGroup(5)) {
+      TViewSettingsSaver view;
+      WorldRect gr;
+      GetPluginReportedBounds(group, gr);
+      vr.Unite(gr);
+      WorldCube gc;
+      if (ObjectWorldCube(group, gc) && !gc.IsEmpty()) walk.c.Unite(gc);
+    }
+    if (!vr.IsEmpty()) walk.r.Unite(vr);
     return;
   }
   if (NodeTypeHasFlag(type, kTypeHasPlanGraphics) && !o.planar2D) return;
