@@ -8,6 +8,7 @@
 #include "tools/entry/ViewMouseEntry.h"
 #include "ui/bars/KeyEventFilling.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -56,7 +57,13 @@ bool CPlanoraView::SendMouseEvent(uint32_t message, int x, int y, int32_t time, 
     case kMsgXButtonDown: code = (flags & kMKXButton1) ? eventXButton1Down : eventXButton2Down; break;
     default: return false;
   }
-  if (!CanSendInput()) return false;
+  if (!CanSendInput()) {
+    // A click while the text editor is active closes an open pop-up menu.
+    if (message == kMsgLButtonDown && GetDrawingViewServices().isTextEditorActive()) {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+    return false;
+  }
 
   // A handler that pumps messages must not see the next event nested in
   // this one: the raised modal level drops it.

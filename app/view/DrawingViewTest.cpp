@@ -1,6 +1,8 @@
 #include "app/frames/ViewFrame.h"
 #include "app/view/DrawingView.h"
+#include "app/frames/ModalLevel.h"
 #include "app/view/ViewFocus.h"
+#include "app/view/ViewUtilities.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "host/win/testing/TestApplication.h"
@@ -380,6 +382,22 @@ TEST_F(DrawingViewTest, CursorAndFocusReturn) {
   gFocusReturnAllowed = true;
   ReturnFocusToDrawing();
   EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{kResourceBrowserPaletteSystem, kPaletteMessageReturnFocus}}));
+}
+
+TEST_F(DrawingViewTest, SmallUtilities) {
+  EXPECT_EQ(RectToShortRect(QRect(10, 20, 30, 40)), (Rect16{20, 10, 60, 40}));
+  // Coordinates beyond 16 bits are truncated as the 16-bit fields take them.
+  EXPECT_EQ(RectToShortRect(QRect(70000, 0, 10, 10)).left, static_cast<int16_t>(70000));
+  const struct {
+    uint32_t ms;
+    uint32_t ticks;
+  } ticks[] = {{0, 0}, {8, 0}, {9, 1}, {1000, 60}, {1025, 62}, {4294967295u, 257698038u}};
+  for (const auto& c : ticks) EXPECT_EQ(TicksFromMilliseconds(c.ms), c.ticks) << c.ms;
+
+  EXPECT_FALSE(CloseKitPopupMenuIfBusy());
+  gModalLevel = 1;
+  EXPECT_TRUE(CloseKitPopupMenuIfBusy());
+  gModalLevel = 0;
 }
 
 }  // namespace
