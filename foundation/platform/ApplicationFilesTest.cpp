@@ -182,7 +182,9 @@ class ResourceFlippersTest : public ::testing::Test {
 };
 
 TEST_F(ResourceFlippersTest, RegistersEachTypeOnceAndRefusesNullData) {
-  EXPECT_EQ(RegisterResourceFlippers(), 1);  // already registered
+  EXPECT_EQ(RegisterResourceFlippers(), 0);  // the same converters again
+  EXPECT_FALSE(RegisterResourceFlipper(FourCharCode("INTL"), GetResourceFlipper(FourCharCode("PAT#"))));
+  EXPECT_FALSE(RegisterResourceFlipper(FourCharCode("ABCD"), nullptr));
   for (ResType type : {FourCharCode("FOND"), FourCharCode("INTL"), FourCharCode("mctb"), FourCharCode("PAT#"),
                         FourCharCode("pltt")}) {
     TResourceFlipper flipper = GetResourceFlipper(type);
