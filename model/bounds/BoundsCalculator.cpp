@@ -384,8 +384,9 @@ void RecalcObjectBounds(ObjectHandle h) {
   WorldRect rect;
   WorldCube cube;
   if (!GetObjectBoundsWithChildren(h, cubeValid, rect, cube, nullptr)) return;
+  // The calculator stores the cubes that nodes keep (in their own frame, a
+  // local cube for extrudes); the cube it answers is the model-space extent.
   SetObjectBounds(h, rect, false);
-  if (cubeValid) StoreCube(h, cube);
 }
 
 void CalcObjectBoundsCallback(ObjectHandle h, void*) { RecalcObjectBounds(h); }
@@ -405,7 +406,6 @@ void RecalcBoundsUpward(ObjectHandle h, bool propagate) {
   WorldCube cube;
   if (!GetObjectBoundsWithChildren(h, cubeValid, rect, cube, nullptr)) return;
   SetObjectBounds(h, rect, false);
-  if (cubeValid) StoreCube(h, cube);
   if (!propagate) return;
   ObjectHandle parent = GetParentObject(h);
   for (int climb = 0; parent && climb < kMaxClimb; ++climb, parent = GetParentObject(parent)) {
@@ -459,10 +459,7 @@ void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
       bool cubeValid = false;
       WorldRect rect;
       WorldCube cube;
-      if (GetObjectBoundsWithChildren(h, cubeValid, rect, cube, progress)) {
-        SetObjectBounds(h, rect, false);
-        if (cubeValid) StoreCube(h, cube);
-      }
+      if (GetObjectBoundsWithChildren(h, cubeValid, rect, cube, progress)) SetObjectBounds(h, rect, false);
     });
     ResetObjectBounds(layer);
   });

@@ -600,3 +600,20 @@ TEST_F(BoundsCalculatorTest, SectionViewportAddsItsGroups) {
   DisposeObjectTree(sub6);
   DisposeObjectTree(sub5);
 }
+
+// A symbol with both parts shows its 2D part in plan: the definition's
+// rectangle is that of its plan members (in the definition's own plane),
+// its cube that of its 3D members.
+TEST_F(BoundsCalculatorTest, HybridDefinitionKeepsItsPartsApart) {
+  ObjectHandle plan = Rect(0, 0, 10, 10);
+  NodeOf(plan)->fPlanarRef = -1;
+  ObjectHandle def = Definition(970, {plan, Extrude(5, 5, 0, 30, 100, 100)}, 2);
+  RecalcObjectBounds(def);
+  EXPECT_TRUE(RectIs(StoredBounds(def), 10, 0, 0, 10));
+  EXPECT_TRUE(CubeIs(StoredCube(def), {100, 100, 0}, {105, 105, 30}));
+  ObjectHandle symbol = Symbol(def, 0, 0);
+  InsertObject(symbol, kInsertLastChild, Layer());
+  RecalcObjectBounds(symbol);
+  EXPECT_TRUE(RectIs(StoredBounds(symbol), 10, 0, 0, 10));
+  DisposeObjectTree(def);
+}

@@ -121,7 +121,10 @@ void ChildrenBounds(ObjectHandle container, bool& has2D, bool& has3D, WorldRect&
         default:
           break;
       }
-      const bool planar = GetEffectivePlanarRef(child) != 0;
+      // -1 names the plane of the enclosing definition: the frame the
+      // definition is measured in, so such a member lies in the view plane.
+      const int32_t ref = GetEffectivePlanarRef(child);
+      const bool planar = ref != 0 && ref != -1;
       if (NodeTypeHasFlag(type, kTypeIs3D) || planar) {
         WorldCube wc;
         if (ObjectWorldCube(child, wc) && !wc.IsEmpty()) {
@@ -502,10 +505,7 @@ void CalcContainerMembersBounds(ObjectHandle container, TBoundsProgress* progres
       bool cubeValid = false;
       WorldRect mr;
       WorldCube mc;
-      if (GetObjectBoundsWithChildren(m, cubeValid, mr, mc, progress)) {
-        if (IsValidBounds(mr)) StoreRect(m, mr);
-        if (cubeValid) StoreCube(m, mc);
-      }
+      if (GetObjectBoundsWithChildren(m, cubeValid, mr, mc, progress)) StoreRect(m, mr);
       WorldRect vb;
       if (GetObjectViewBounds(m, vb)) r.Unite(vb);
       if (cubeValid && !mc.IsEmpty()) {
