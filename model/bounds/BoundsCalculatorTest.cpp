@@ -109,6 +109,17 @@ TEST_F(BoundsCalculatorTest, ObjectsUsersSeeGetTheirBounds) {
   }
   RecalcObjectBounds(Layer());
   EXPECT_TRUE(RectIs(StoredBounds(Layer()), all.top, all.left, all.bottom, all.right));
+  // Bounding again changes nothing: what is stored is not taken as new input.
+  RecalcAllBounds();
+  RecalcAllBounds();
+  size_t i = 0;
+  for (ObjectHandle h = GetNodeFirstChild(Layer()); h && GetNodeType(h) != kEndNode; h = GetNodeNext(h), ++i) {
+    WorldRect shown;
+    GetObjectViewBounds(h, shown);
+    const WorldRect& want = cases[i].bounds;
+    EXPECT_TRUE(RectIs(shown, want.top, want.left, want.bottom, want.right)) << "again: " << cases[i].name;
+  }
+  EXPECT_TRUE(RectIs(StoredBounds(Layer()), all.top, all.left, all.bottom, all.right));
   EXPECT_TRUE(CheckTree(doc.header).empty());
   for (ObjectHandle d : definitions) DisposeObjectTree(d);
 }
