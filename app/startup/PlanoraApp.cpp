@@ -168,9 +168,12 @@ class TAppEventFilter : public QObject {
       }
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || !qobject_cast<QWidget*>(watched) ||
-            !static_cast<QWidget*>(watched)->isWindow())
-          return false;
+        if (key->key() != Qt::Key_Escape) return false;
+        // Once per key press: when it reaches the focus widget (or the active
+        // window when nothing has the focus), and only in the main window
+        // outside modal work.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (watched != target || !target || target->window() != ShellMainFrame() || gModalLevel != 0) return false;
         if (windows.isContextHelpMode && windows.isContextHelpMode() && windows.setContextHelpMode)
           windows.setContextHelpMode(false);
         if (windows.focusDrawing) windows.focusDrawing();
@@ -294,6 +297,7 @@ bool CPlanoraApp::InitInstance(const std::vector<std::string>& args) {
   if (command.fShellCommand == TShellCommand::kFileNew && !(gNewDocumentAtStartupHook && gNewDocumentAtStartupHook()))
     command.fShellCommand = TShellCommand::kFileNothing;
   if (ProcessShellCommand(command)) {
+    InstallEventFilter();
     QTimer::singleShot(0, qApp, [] { RunStartupStep(TStartupStep::kCheckFileAssociations); });
     --gModalLevel;
     return true;
@@ -426,10 +430,15 @@ bool CPlanoraApp::OnIdle(long count) {
   return false;
 }
 
-int CPlanoraApp::Run() {
-  fIdleDriver = std::make_unique<TIdleDriver>(*this);
+void CPlanoraApp::InstallEventFilter() {
+  if (fEventFilter) return;
   fEventFilter = std::make_unique<TAppEventFilter>();
   qApp->installEventFilter(fEventFilter.get());
+}
+
+int CPlanoraApp::Run() {
+  fIdleDriver = std::make_unique<TIdleDriver>(*this);
+  InstallEventFilter();
   if (!fCommandLine.fScreenshotPath.empty()) {
     const QString path = QString::fromStdString(fCommandLine.fScreenshotPath);
     QTimer::singleShot(1500, qApp, [path] {
@@ -440,14 +449,14 @@ int CPlanoraApp::Run() {
     });
   }
   const int code = QApplication::exec();
-  qApp->removeEventFilter(fEventFilter.get());
-  fEventFilter.reset();
   fIdleDriver.reset();
   return code;
 }
 
 int CPlanoraApp::ExitInstance(int code) {
   RunStartupStep(TStartupStep::kEndMouseDriver);
+  if (fEventFilter && qApp) qApp->removeEventFilter(fEventFilter.get());
+  fEventFilter.reset();
   if (fInstanceServer) fInstanceServer->Close();
   fInstanceServer.reset();
   return code;

@@ -122,6 +122,8 @@ class CPlanoraApp {
 
  private:
   bool StartOrHandOff();
+  // What the application looks at before the windows (context help, Escape).
+  void InstallEventFilter();
   void StartInstanceServer();
 
   int32_t fDocumentWindowCount = 0;

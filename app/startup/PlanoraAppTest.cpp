@@ -7,6 +7,8 @@
 #include "app/startup/testing/StartupFixture.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QMenuBar>
 
@@ -238,6 +240,29 @@ TEST_F(PlanoraAppTest, DocumentWindowsMadeOnRequestCountAndCarryTheirPlacement) 
   EXPECT_EQ(palettes, std::vector<bool>{false});  // off when the last one closed
   EXPECT_FALSE(fApp->CloseDocumentWindow(nullptr));
   EXPECT_EQ(fApp->OpenDocumentFile(""), nullptr);
+}
+
+TEST_F(PlanoraAppTest, EscapeGivesTheFocusBackToTheDrawing) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  QWidget* frame = ShellMainFrame();
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame);
+  auto* field = new QLineEdit(frame);
+  field->show();
+  field->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  const struct {
+    int modalLevel;
+    bool drawingGetsFocus;
+  } cases[] = {{1, false}, {0, true}};
+  for (const auto& c : cases) {
+    field->setFocus();
+    gModalLevel = c.modalLevel;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &escape);
+    gModalLevel = 0;
+    EXPECT_EQ(QApplication::focusWidget() == ShellWindows().activeView(), c.drawingGetsFocus) << c.modalLevel;
+  }
 }
 
 TEST_F(PlanoraAppTest, PumpingMessagesRunsPendingWorkWithTheModalLevelRaised) {
