@@ -1,6 +1,8 @@
 #include "model/support/UniqueNames.h"
 
 #include "model/objects/ObjectTestSupport.h"
+#include "model/support/ObjectNames.h"
+#include "model/undo/NameTable.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,44 @@ TEST(UniqueNamesTest, RepairCutsCountsToWhatTheBlocksHold) {
   EXPECT_FALSE(RepairNameTable(nullptr, refs));
   EXPECT_TRUE(RepairNameTable(names, nullptr));
   for (ObjectHandle h : {names, refs, small}) DisposeObjectNode(h);
+}
+
+TEST(UniqueNamesTest, ARepairedDocumentTableFindsItsObjectsAgain) {
+  TestDocument doc(1);
+  ObjectHandle door = MakeLine(), wall = MakeLine(), beam = MakeLine();
+  for (ObjectHandle h : {door, wall, beam}) InsertObject(h, kInsertLastChild, doc.layers[0]);
+  SetObjectName(PStr63("Door"), door);
+  SetObjectName(PStr63("Wall"), wall);
+  SetObjectName(PStr63("Beam"), beam);
+  ObjectHandle names = CurrentNameTable();
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(EntriesOf(names).size(), 4u);
+
+  // As a damaged document might hold it: out of order, and Beam's entry
+  // renamed to the same name as Wall's.
+  unsigned char* base = reinterpret_cast<unsigned char*>(*names) + 52;
+  unsigned char entry[68];
+  std::memcpy(entry, base + 68 * 1, 68);
+  std::memcpy(base + 68 * 1, base + 68 * 3, 68);
+  std::memcpy(base + 68 * 3, entry, 68);
+  for (int k = 1; k <= 3; ++k)
+    if (std::memcmp(base + 68 * k + 4, "\004Beam", 5) == 0) std::memcpy(base + 68 * k + 4, "\004Wall", 5);
+  ASSERT_FALSE(IsNameTableSorted(names));
+
+  ASSERT_TRUE(RepairNameTable(names, CurrentRefTable()));
+  EXPECT_TRUE(IsNameTableSorted(names));
+  const int32_t beamRef = NodeOf(beam)->fRefNumber, wallRef = NodeOf(wall)->fRefNumber;
+  // The later of the two equal entries (by number) took the new name.
+  const ObjectHandle renamed = beamRef > wallRef ? beam : wall;
+  const ObjectHandle kept = renamed == beam ? wall : beam;
+  EXPECT_EQ(FindObjectByName(PStr63("Door")), door);
+  EXPECT_EQ(FindObjectByName(PStr63("Wall")), kept);
+  EXPECT_EQ(FindObjectByName(PStr63("Wall-2")), renamed);
+  PStr63 name;
+  GetObjectName(name, renamed);
+  EXPECT_EQ(Text(name), "Wall-2");
+  GetObjectName(name, door);
+  EXPECT_EQ(Text(name), "Door");
 }
 
 }  // namespace
