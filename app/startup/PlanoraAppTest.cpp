@@ -179,7 +179,9 @@ TEST_F(PlanoraAppTest, TheShellCommandDecidesWhetherTheProgramGoesOn) {
     gNewDocumentAtStartupHook = [atStartup] { return atStartup; };
     fOpenSucceeds = c.openSucceeds;
     EXPECT_EQ(fApp->InitInstance(c.args), c.keepsRunning);
-    if (!c.keepsRunning) EXPECT_EQ(fApp->InitExitCode(), c.exitCode);
+    if (!c.keepsRunning) {
+      EXPECT_EQ(fApp->InitExitCode(), c.exitCode);
+    }
     EXPECT_EQ(fApp->DocumentWindowCount(), c.documentWindows);
     EXPECT_EQ(fPrinted, c.printed);
     EXPECT_EQ(fCommands, c.commands);

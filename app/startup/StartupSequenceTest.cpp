@@ -163,7 +163,9 @@ TEST_F(StartupSequenceTest, FailuresOfSetUpMainAreShownAndEndAsTheirKindAsks) {
     EXPECT_EQ(fMessages[0].text, FatalStartupErrorText(c.code));
     EXPECT_EQ(fMessages[0].kind, TStartupMessageKind::kError);
     EXPECT_EQ(fQuits, c.quits ? std::vector<int>{1} : std::vector<int>{});
-    if (!c.quits) EXPECT_TRUE(splashClosed);
+    if (!c.quits) {
+      EXPECT_TRUE(splashClosed);
+    }
     DeleteApplicationMain();
     UnregisterStartupRequestHandlers();
   }
