@@ -10,7 +10,7 @@ namespace {
 
 std::string FromEnvironment(const char* variable, const char* homeRelative) {
   const char* value = std::getenv(variable);
-  // The base directory specification ignores relative values.
+  // Relative values do not count: the base directories are absolute paths.
   if (value && value[0] == '/') return std::string(value) + "/Planora";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + homeRelative + "/Planora";
