@@ -11,6 +11,7 @@
 #include "model/objects/TypedCreators.h"
 #include "model/objects/Walkers.h"
 #include "model/support/ObjectNames.h"
+#include "model/undo/UndoManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -357,18 +358,19 @@ ObjectHandle CloneObjectWithOptions(const TCloneOptions& o) {
   TCopyServices& services = CopyServices();
   TObjectNodeHold holdSource(source);
 
-  // 1. The attached list first. An attached list copied below a top-level
-  // object joins the undo nesting of its owner.
+  // 1. The attached list first. The undo system's copy-nesting counter tells
+  // it that the records copied are nested in an object that is not a
+  // top-level one.
   ObjectHandle auxCopy = nullptr;
   if (ObjectHandle aux = GetNodeAuxList(source)) {
-    const bool raiseNesting = services.getUndoNesting && services.setUndoNesting && services.getUndoNesting() == 0 &&
-                              GetTopContainerObject(source) != source;
-    if (raiseNesting) services.setUndoNesting(1);
+    int32_t& copyNesting = UndoState().fCopyNesting;
+    const bool raiseNesting = copyNesting == 0 && GetTopContainerObject(source) != source;
+    if (raiseNesting) copyNesting = 1;
     ObjectHandle tail = nullptr;
     bool copiedAny = false;
     CopyObjectList(clone, aux, &auxCopy, &tail, o.copyEveryAttached != 0, false, true, &copiedAny, o.extraData,
                    o.anonymous != 0);
-    if (raiseNesting) services.setUndoNesting(0);
+    if (raiseNesting) copyNesting = 0;
   }
 
   // 2. The node's block.

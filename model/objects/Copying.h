@@ -133,12 +133,9 @@ struct TCopyServices {
   // Plug-in interface: clears the header cells of a copied worksheet's rows.
   void (*clearWorksheetHeaderCells)(ObjectHandle copy) = nullptr;
   // Undo system: the undo state value of a node, handed over with the
-  // undo-state option; the nesting counter of the undo manager. Null: 0 and
-  // nothing.
+  // undo-state option. Null: 0 and nothing.
   int32_t (*getUndoState)(ObjectHandle node) = nullptr;
   void (*setUndoState)(ObjectHandle copy, int32_t value) = nullptr;
-  int (*getUndoNesting)() = nullptr;
-  void (*setUndoNesting)(int nesting) = nullptr;
   // References: sets an object's workgroup reference id (0 clears it).
   void (*setWorkgroupReferenceId)(ObjectHandle object, int32_t id) = nullptr;
   // Constraints: before and after a node is copied (remaps the constraint

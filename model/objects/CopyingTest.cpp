@@ -9,6 +9,7 @@
 #include "model/objects/Walkers.h"
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
+#include "model/undo/UndoManager.h"
 #include "model/undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
@@ -513,6 +514,34 @@ TEST_F(CopyingTest, ManyAuxObjectsCountsAttachedAndNestedNodes) {
   Attach(GetNodeFirstChild(inner), kKeyedAssociationNode, 50);
   EXPECT_TRUE(HasManyAuxObjects(group));
   EXPECT_FALSE(HasManyAuxObjects(nullptr));
+}
+
+TEST_F(CopyingTest, AttachedRecordsOfNestedObjectsAreCopiedWithTheCopyNestingRaised) {
+  static std::vector<int32_t> seen;
+  CloneFunction recording = [](ObjectHandle source, const TCopyContext& context) {
+    seen.push_back(UndoState().fCopyNesting);
+    return CloneObjectFunction(source, context);
+  };
+  ObjectHandle group = InLayer(MakeGroup());
+  ObjectHandle nested = MakeLine();
+  InsertObject(nested, kInsertLastChild, group);
+  ObjectHandle top = InLayer(MakeLine());
+  for (ObjectHandle h : {nested, top}) Attach(h, kKeyedAssociationNode, 50);
+
+  struct Case {
+    ObjectHandle source;
+    int32_t nesting;
+  } cases[] = {{nested, 1}, {top, 0}};
+  for (const Case& c : cases) {
+    seen.clear();
+    TCloneOptions o;
+    o.cloneFunction = recording;
+    o.source = c.source;
+    ObjectHandle copy = CloneObjectWithOptions(o);
+    EXPECT_EQ(seen, std::vector<int32_t>{c.nesting});
+    EXPECT_EQ(UndoState().fCopyNesting, 0);
+    DisposeObjectTree(copy);
+  }
 }
 
 }  // namespace
