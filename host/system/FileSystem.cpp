@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -314,6 +315,25 @@ bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count) {
     if (n == 0) return false;
     done += size_t(n);
   }
+  return true;
+}
+
+int SyncFolder(const std::string& folderPath) {
+  const std::string sys = ToSystemPath(folderPath.empty() ? std::string(".") : folderPath);
+  const int fd = ::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int r;
+  do {
+    r = ::fsync(fd) == 0 ? 0 : errno;
+  } while (r == EINTR);
+  ::close(fd);
+  return r;
+}
+
+bool GetAvailableBytes(const std::string& path, uint64_t& bytes) {
+  struct statvfs vs;
+  if (::statvfs(ToSystemPath(path).c_str(), &vs) != 0) return false;
+  bytes = uint64_t(vs.f_bavail) * uint64_t(vs.f_frsize);
   return true;
 }
 

@@ -118,4 +118,11 @@ long ReadFileAt(int fd, uint64_t offset, void* buffer, size_t count);
 // Writes count bytes at offset; false unless all were written.
 bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count);
 
+// Flushes a folder's entries (after a rename into it) to the disk.
+int SyncFolder(const std::string& folderPath);
+
+// The bytes available to the caller on the volume that holds the path; false
+// when they cannot be read.
+bool GetAvailableBytes(const std::string& path, uint64_t& bytes);
+
 }  // namespace hostfs

@@ -273,3 +273,12 @@ TEST_F(FileSystemTest, SharedAndExclusiveOpenings) {
 }
 
 }  // namespace
+
+TEST(FileSystemVolumes, AvailableBytesAndFolderSyncOfAnExistingFolder) {
+  uint64_t bytes = 0;
+  EXPECT_TRUE(hostfs::GetAvailableBytes(hostfs::GetTempFolder(), bytes));
+  EXPECT_GT(bytes, 0u);
+  EXPECT_FALSE(hostfs::GetAvailableBytes("/no/such/folder/anywhere", bytes));
+  EXPECT_EQ(hostfs::SyncFolder(hostfs::GetTempFolder()), 0);
+  EXPECT_NE(hostfs::SyncFolder("/no/such/folder/anywhere"), 0);
+}
