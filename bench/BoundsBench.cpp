@@ -1,7 +1,8 @@
 // Bounds of a large drawing: 100,000 mixed objects (rectangles, polygons,
 // groups of ten, symbols) computed from scratch, and the work after one object
-// moved: the object, its group and the layer brought up to date, or the
-// object alone with its containers grown to hold it.
+// moved: the object and its group recomputed and the layer updated from
+// them, the same with the whole layer gathered again, or the object alone
+// with its containers grown to hold it.
 #include "bench/BenchRatio.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "model/bounds/BoundsCalculator.h"
@@ -157,8 +158,25 @@ void BM_BoundsFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundsFromScratch)->Unit(benchmark::kMicrosecond);
 
-// The moved object, then its group, then the layer from the stored bounds.
+// The moved object and its group recomputed; the layer takes the new extent
+// (its old one lay inside the layer, so no full gathering is needed).
 void BM_UpdateAfterOneMove(benchmark::State& state) {
+  Drawing drawing;
+  RecalcAllBounds();
+  ObjectHandle moved = drawing.MovablePolygon();
+  double dx = 1;
+  for (auto _ : state) {
+    MovePolygon(moved, dx);
+    dx = -dx;
+    RecalcBoundsAfterChange(moved);
+    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
+  }
+}
+BENCHMARK(BM_UpdateAfterOneMove)->Unit(benchmark::kMicrosecond);
+
+// The moved object, then its group, then the whole layer gathered from the
+// stored bounds.
+void BM_UpdateAfterOneMoveGatheringTheLayer(benchmark::State& state) {
   Drawing drawing;
   RecalcAllBounds();
   ObjectHandle moved = drawing.MovablePolygon();
@@ -173,7 +191,7 @@ void BM_UpdateAfterOneMove(benchmark::State& state) {
     benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
   }
 }
-BENCHMARK(BM_UpdateAfterOneMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterOneMoveGatheringTheLayer)->Unit(benchmark::kMicrosecond);
 
 // The moved object alone, its group and layer grown where they must.
 void BM_UpdateUpwardAfterOneMove(benchmark::State& state) {
@@ -193,5 +211,7 @@ BENCHMARK(BM_UpdateUpwardAfterOneMove)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BM_UpdateAfterOneMove", "BM_BoundsFromScratch"}});
+  return RunWithRatios(argc, argv,
+                       {{"BM_UpdateAfterOneMove", "BM_BoundsFromScratch"},
+                        {"BM_UpdateAfterOneMoveGatheringTheLayer", "BM_BoundsFromScratch"}});
 }

@@ -438,6 +438,72 @@ void RecalcBoundsUpward(ObjectHandle h, bool propagate) {
   }
 }
 
+namespace {
+
+// The layer options that RecalcLayerBounds bounds layers with.
+TLayerBoundsOptions LayerRecalcOptions() { return TLayerBoundsOptions(); }
+
+// Whether the layer may have to become smaller on some side: the old extent
+// reached that side and the new one falls short of where the old one was.
+bool MayShrink(double oldLow, double oldHigh, double newLow, double newHigh, bool newEmpty, double low,
+               double high) {
+  if (oldLow <= low && (newEmpty || newLow > oldLow)) return true;
+  return oldHigh >= high && (newEmpty || newHigh < oldHigh);
+}
+
+bool MayShrink(const WorldRect& o, const WorldRect& n, const WorldRect& layer) {
+  if (o.IsEmpty()) return false;
+  if (layer.IsEmpty()) return true;
+  const bool e = n.IsEmpty();
+  return MayShrink(o.left, o.right, n.left, n.right, e, layer.left, layer.right) ||
+         MayShrink(o.bottom, o.top, n.bottom, n.top, e, layer.bottom, layer.top);
+}
+
+bool MayShrink(const WorldCube& o, const WorldCube& n, const WorldCube& layer) {
+  if (o.IsEmpty()) return false;
+  if (layer.IsEmpty()) return true;
+  const bool e = n.IsEmpty();
+  return MayShrink(o.low.x, o.high.x, n.low.x, n.high.x, e, layer.low.x, layer.high.x) ||
+         MayShrink(o.low.y, o.high.y, n.low.y, n.high.y, e, layer.low.y, layer.high.y) ||
+         MayShrink(o.low.z, o.high.z, n.low.z, n.high.z, e, layer.low.z, layer.high.z);
+}
+
+}  // namespace
+
+void RecalcBoundsAfterChange(ObjectHandle h) {
+  if (!NodeOf(h) || IsBoundsWorkSuspended()) return;
+  ObjectHandle top = GetTopLevelObjectInLayer(h);
+  ObjectHandle layer = GetParentObject(top);
+  if (GetNodeType(layer) != kLayerNode) {
+    RecalcBoundsUpward(h, true);
+    return;
+  }
+  const TLayerBoundsOptions options = LayerRecalcOptions();
+  // What the top-level object added before: from its stored bounds, which
+  // still hold the old extent; objects without them cannot tell.
+  const bool knowsOld = NodeTypeHasFlag(GetNodeType(top), kTypeHas2DBounds);
+  WorldRect oldRect;
+  WorldCube oldCube;
+  if (knowsOld) {
+    GetLayerObjectContribution(top, options, oldRect, oldCube);
+    // A group's members without stored bounds already show their new place;
+    // its stored rectangle still holds the old one.
+    oldRect.Unite(StoredBounds(top));
+  }
+  RecalcObjectBounds(top);
+  const WorldRect layerRect = StoredBounds(layer);
+  const WorldCube layerCube = StoredCube(layer);
+  WorldRect newRect;
+  WorldCube newCube;
+  GetLayerObjectContribution(top, options, newRect, newCube);
+  if (!knowsOld || MayShrink(oldRect, newRect, layerRect) || MayShrink(oldCube, newCube, layerCube)) {
+    RecalcLayerBounds(layer, 0);
+    return;
+  }
+  if (!newRect.IsEmpty()) SetObjectBounds(layer, layerRect.United(newRect), false);
+  if (!newCube.IsEmpty()) StoreCube(layer, WorldCube::United(layerCube, newCube));
+}
+
 void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
   if (!gCurrentDrawing) return;
   ObjectHandle header = gCurrentDrawing->fDocumentHeader;

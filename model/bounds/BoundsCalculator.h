@@ -34,6 +34,14 @@ void ResetObjectBounds(ObjectHandle h);
 // while the parent is a group that grew.
 void RecalcBoundsUpward(ObjectHandle h, bool propagate);
 
+// After one object changed: the object and the top-level object of its layer
+// that holds it are recomputed, and the layer takes the new extent. The layer
+// is gathered in full only when the old extent reached an edge that the new
+// one falls short of, so that it can also become smaller; objects that keep no bounds of their own (lines
+// and loci at the top level) always gather it in full. Outside layers the
+// enclosing containers are grown as RecalcBoundsUpward grows them.
+void RecalcBoundsAfterChange(ObjectHandle h);
+
 // The whole document: every object of every layer, then each layer, then
 // layer links and the layers once more.
 void RecalcAllBounds(TBoundsProgress* progress = nullptr, int16_t option = 0);

@@ -628,3 +628,63 @@ TEST_F(BoundsCalculatorTest, HybridDefinitionKeepsItsPartsApart) {
   EXPECT_TRUE(RectIs(StoredBounds(symbol), 10, 0, 0, 10));
   DisposeObjectTree(def);
 }
+
+// After one object changed, the layer's bounds come out as a full gathering
+// gives them, whether the object moved inside, outward, or away from an edge.
+TEST_F(BoundsCalculatorTest, UpdateAfterAChangeMatchesAFullGathering) {
+  ObjectHandle loose = Polygon({{0, 0}, {10, 0}, {10, 10}});
+  ObjectHandle member = Polygon({{50, 50}, {60, 50}, {60, 60}});
+  ObjectHandle line = Line({20, 20}, {30, 30});
+  ObjectHandle group = Group({member, line, Rect(40, 40, 5, 5)});
+  ObjectHandle extrude = Extrude(10, 10, 0, 30, 200, 0);
+  ObjectHandle topLine = Line({-10, 5}, {-5, 5});
+  for (ObjectHandle h : {loose, group, extrude, topLine}) InsertObject(h, kInsertLastChild, Layer());
+  RecalcAllBounds();
+  auto movePoly = [](ObjectHandle h, double dx, double dy) {
+    for (int i = 0; i < 3; ++i) {
+      WorldPt p;
+      ReadNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, &p);
+      WriteNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, WorldPt(p.x + dx, p.y + dy));
+    }
+  };
+  auto moveLine = [](ObjectHandle h, double dx) {
+    WorldPt a, b;
+    ReadNodeField(h, kLineStartOffset, &a);
+    ReadNodeField(h, kLineEndOffset, &b);
+    WriteNodeField(h, kLineStartOffset, WorldPt(a.x + dx, a.y));
+    WriteNodeField(h, kLineEndOffset, WorldPt(b.x + dx, b.y));
+  };
+  auto moveExtrude = [](ObjectHandle h, double dx) {
+    TransformMatrix m;
+    ReadNodeField(h, kExtrudeTransformOffset, &m);
+    TranslateTransform(m, dx, 0, 0);
+    WriteNodeField(h, kExtrudeTransformOffset, m);
+  };
+  struct Step {
+    std::string name;
+    std::function<ObjectHandle()> change;
+  };
+  const std::vector<Step> steps = {
+      {"inside", [&] { movePoly(loose, 5, 5); return loose; }},
+      {"outward", [&] { movePoly(loose, 0, 500); return loose; }},
+      {"back from the edge", [&] { movePoly(loose, 0, -500); return loose; }},
+      {"a group member outward", [&] { movePoly(member, 0, 1000); return member; }},
+      {"a group member back", [&] { movePoly(member, 0, -1000); return member; }},
+      {"a line in a group to the far left", [&] { moveLine(line, -900); return line; }},
+      {"that line back", [&] { moveLine(line, 900); return line; }},
+      {"a top-level line back from the edge", [&] { moveLine(topLine, 40); return topLine; }},
+      {"the extrude along its top and bottom", [&] { moveExtrude(extrude, -100); return extrude; }},
+      {"the extrude back to the edge", [&] { moveExtrude(extrude, 100); return extrude; }},
+      {"the extrude away from the edge", [&] { moveExtrude(extrude, -150); return extrude; }},
+  };
+  for (const Step& step : steps) {
+    ObjectHandle changed = step.change();
+    RecalcBoundsAfterChange(changed);
+    const WorldRect incremental = StoredBounds(Layer());
+    const WorldCube incrementalCube = StoredCube(Layer());
+    RecalcLayerBounds(Layer());
+    const WorldRect full = StoredBounds(Layer());
+    EXPECT_TRUE(RectIs(incremental, full.top, full.left, full.bottom, full.right)) << step.name;
+    EXPECT_TRUE(CubeIs(incrementalCube, StoredCube(Layer()).low, StoredCube(Layer()).high)) << step.name;
+  }
+}

@@ -552,6 +552,15 @@ void CalcDimensionBounds(ObjectHandle dimension, TBoundsProgress* progress) {
   StoreRect(dimension, m);
 }
 
+void GetLayerObjectContribution(ObjectHandle object, const TLayerBoundsOptions& options, WorldRect& rect,
+                                WorldCube& cube) {
+  LayerWalk walk{options, WorldRect(), WorldCube()};
+  const NodeRecord* n = NodeOf(object);
+  if (n && Counts(n, walk)) AddLayerObject(object, n, walk);
+  rect = walk.r;
+  cube = walk.c;
+}
+
 bool CalcLayerBounds(ObjectHandle layer, WorldCube& cube, WorldRect& rect, const TLayerBoundsOptions& options) {
   if (GetNodeType(layer) != kLayerNode) return false;
   const WorldCube oldCube = StoredCube(layer);

@@ -47,6 +47,11 @@ struct TLayerBoundsOptions {
 // success. False (the old bounds kept) when the abort check stopped it.
 bool CalcLayerBounds(ObjectHandle layer, WorldCube& cube, WorldRect& rect, const TLayerBoundsOptions& options);
 
+// What one of a layer's objects adds to the layer's rectangle and cube, as
+// CalcLayerBounds counts it (nothing for an object that does not count).
+void GetLayerObjectContribution(ObjectHandle object, const TLayerBoundsOptions& options, WorldRect& rect,
+                                WorldCube& cube);
+
 // A layer link's rectangle in the current view and its cube in the document.
 // False when the current window does not show the link or it links to no
 // layer.
