@@ -10,6 +10,7 @@
 #include "model/mesh/MeshFaces.h"
 #include "model/mesh/MeshServices.h"
 #include "model/mesh/Polygon3D.h"
+#include "model/objects/Copying.h"
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
@@ -275,7 +276,7 @@ void ExtractPolygonOrFace(ObjectHandle polygon, ExtractionContext& ctx) {
       break;
     case kExtractPolygons:
     case kExtractPolygons3: {
-      ObjectHandle copy = MeshServices().cloneObject ? MeshServices().cloneObject(polygon) : CopyNodeAlone(polygon);
+      ObjectHandle copy = CloneObject(polygon);
       if (copy) LinkIntoObjectList(copy, false, &gGeneratedObjects);
       break;
     }
@@ -288,7 +289,7 @@ void ExtractPolygonOrFace(ObjectHandle polygon, ExtractionContext& ctx) {
       break;
     }
     case kExtractRender: {
-      ObjectHandle copy = MeshServices().cloneObject ? MeshServices().cloneObject(polygon) : CopyNodeAlone(polygon);
+      ObjectHandle copy = CloneObject(polygon);
       if (!copy) break;
       Transform3DPolygonVertices(copy, gCurrentViewSettings.fViewMatrix);
       if (!Polygon3DToRenderPolygon(copy)) {
@@ -356,28 +357,6 @@ void ExtractExtrudeGeometry(ObjectHandle h, ExtractionContext& ctx) {
   }
   if (gRedrawContext) gRedrawContext->EndGroup();
   if (ctx.gridsBuilt) CalcContainer3DBounds(h);
-}
-
-// A deep copy of a mesh: the node and its face members.
-ObjectHandle CopyMesh(ObjectHandle mesh) {
-  if (auto copy = MeshServices().copyObject) return copy(mesh);
-  ObjectHandle copy = CopyNodeAlone(mesh);
-  if (!copy) return nullptr;
-  if (!EnsureContainerEndNode(copy)) {
-    DisposeObjectTree(copy);
-    return nullptr;
-  }
-  int steps = 0;
-  for (ObjectHandle m = GetNodeFirstChild(mesh); m && steps < kMaxListSteps; m = GetNodeNext(m), ++steps) {
-    if (GetNodeType(m) != kMeshFaceNode) continue;
-    ObjectHandle face = CopyNodeAlone(m);
-    if (!face || !InsertObject(face, kInsertLastChild, copy)) {
-      if (face) DisposeObjectTree(face);
-      DisposeObjectTree(copy);
-      return nullptr;
-    }
-  }
-  return copy;
 }
 
 }  // namespace
@@ -504,7 +483,7 @@ void ExtractObjectGeometry(ObjectHandle object, ObjectHandle destination, bool a
     ExtractPolygonOrFace(object, ctx);
   } else if (type == kMeshNode) {
     SetUndoOption(kUndoOptionTemporaryCopy);
-    ObjectHandle copy = CopyMesh(object);
+    ObjectHandle copy = CopyObject(object);
     if (copy && OpenMeshForEdit(copy) == 0) {
       int steps = 0;
       for (ObjectHandle m = GetNodeFirstChild(copy); m && steps < kMaxListSteps; m = GetNodeNext(m), ++steps) {

@@ -3,6 +3,7 @@
 #include "foundation/memory/HandleMemory.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/mesh/MeshServices.h"
+#include "model/objects/Copying.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
 #include "model/requests/RequestDispatcher.h"
@@ -25,10 +26,7 @@ int16_t ReadCount(ObjectHandle h) {
   return n;
 }
 
-ObjectHandle CloneNode(ObjectHandle source) {
-  if (auto clone = MeshServices().cloneObject) return clone(source);
-  return CopyNodeAlone(source);
-}
+ObjectHandle CloneNode(ObjectHandle source) { return CloneObject(source); }
 
 // Undo option set while a temporary copy is worked on: nothing of it is
 // recorded.

@@ -9,12 +9,6 @@
 #include <cstdint>
 
 struct TMeshServices {
-  // Copying: a free copy of one node with its attached records (null:
-  // CopyNodeAlone, without the attached records).
-  ObjectHandle (*cloneObject)(ObjectHandle source) = nullptr;
-  // Copying: a deep copy of an object with its members (null: refused, the
-  // callers go on without the copy).
-  ObjectHandle (*copyObject)(ObjectHandle source) = nullptr;
   // Document-wide commands: the attributes of one object onto another, and
   // the attributes with copies of its records (null: CopyNodeAttributes).
   void (*copyObjectAttributes)(ObjectHandle source, ObjectHandle target) = nullptr;

@@ -3,6 +3,7 @@
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/attributes/CurrentAttributes.h"
+#include "model/objects/Copying.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/mesh/MeshServices.h"
 #include "model/objects/ObjectLists.h"
@@ -26,10 +27,9 @@ void SetInstanceTransform(ObjectHandle instance, const TransformMatrix& m) {
 // Copies of the definition's record attachments, appended to the instance's
 // attached list in their order.
 void CopyDefinitionRecords(ObjectHandle definition, ObjectHandle instance) {
-  auto copy = SymbolInstanceServices().copyObject;
   ObjectHandle cursor = GetNodeAuxList(definition);
   for (int n = 0; n < kMaxAttachedRecords && cursor && SeekObjectOfType(kSymbolRecordNode, &cursor, false); ++n) {
-    ObjectHandle record = copy ? copy(cursor) : CopyNodeAlone(cursor);
+    ObjectHandle record = CopyObject(cursor);
     if (record) InsertObject(record, kInsertLastAttached, instance);
     cursor = GetNodeNext(cursor);
   }

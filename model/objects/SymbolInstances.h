@@ -50,9 +50,6 @@ bool GetSymbolInstanceTransform(ObjectHandle instance, TransformMatrix& out);
 struct TSymbolInstanceServices {
   // Plug-in interface: set an object's transform (null: stored in the node).
   void (*setObjectTransform)(ObjectHandle object, const TransformMatrix& m) = nullptr;
-  // Copying: a deep copy of an attached record (null: a copy of the node's
-  // bytes, free of every list).
-  ObjectHandle (*copyObject)(ObjectHandle source) = nullptr;
   // Purge scan and bounds refresh (null: no scan; the bounds calculator is
   // not present and the bounds stay empty).
   bool (*isPurgeScanActive)() = nullptr;
