@@ -186,7 +186,9 @@ TEST_F(BoundsCalculatorTest, WallPolylineKeepsItsTypeOnEveryExit) {
     EXPECT_EQ(GetNodeType(h), 116) << row.name;
     EXPECT_TRUE(IsPlanRotationActive()) << row.name;
     EXPECT_FALSE(gBoundingWallPolyline) << row.name;
-    if (row.answers) EXPECT_TRUE(RectIs(r, 8, 1, 2, 5)) << row.name;
+    if (row.answers) {
+      EXPECT_TRUE(RectIs(r, 8, 1, 2, 5)) << row.name;
+    }
     DisposeObjectNode(h);
   }
 }
@@ -419,7 +421,9 @@ TEST_F(BoundsCalculatorTest, CubeOfWhatAViewRectangleShows) {
     WorldCube c;
     CollectViewRect3DBounds(Layer(), TransformMatrix(), view, TransformMatrix(), row.q, found, c);
     EXPECT_EQ(found, row.found) << row.name;
-    if (row.found) EXPECT_TRUE(CubeIs(c, row.low, row.high)) << row.name;
+    if (row.found) {
+      EXPECT_TRUE(CubeIs(c, row.low, row.high)) << row.name;
+    }
   }
 }
 

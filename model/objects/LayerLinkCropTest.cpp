@@ -519,8 +519,11 @@ TEST_F(LayerLinkCropTest, PortalTakesTheCropOutWhileDrawingAndPutsItBack) {
     gPortalSeen = PortalSeen();
     gThrowInContents = fail;
     TDrawLLPortal portal(link);
-    if (fail) EXPECT_THROW(portal.Draw(&context), std::runtime_error);
-    else EXPECT_EQ(portal.Draw(&context), 0);
+    if (fail) {
+      EXPECT_THROW(portal.Draw(&context), std::runtime_error);
+    } else {
+      EXPECT_EQ(portal.Draw(&context), 0);
+    }
     EXPECT_EQ(gPortalSeen.calls, 1);
     EXPECT_TRUE(gPortalSeen.portalFlag);
     EXPECT_FALSE(gPortalSeen.cropInLink);  // out while the contents drew
