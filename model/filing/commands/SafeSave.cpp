@@ -1,0 +1,151 @@
+#include "model/filing/commands/SafeSave.h"
+
+#include "foundation/platform/UserLog.h"
+#include "host/system/FileSystem.h"
+#include "model/filing/commands/SaveModes.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr unsigned kTemporaryNameKeep = 57;
+constexpr int kTemporaryNameTries = 1000;
+
+std::string PathText(const TFileIdentifier& file) {
+  const char* path = file.GetFullPathCStr();
+  return path ? std::string(path) : std::string();
+}
+
+}  // namespace
+
+TXString MakeTemporaryFileName(const TXString& name, int counter, const TXString& extension) {
+  std::string result(name.fText ? name.fText : "");
+  if (result.size() > kTemporaryNameKeep) result.resize(kTemporaryNameKeep);
+  std::string suffix = "-PNTMP";
+  if (counter > 0) {
+    const std::string digits = std::to_string(counter);
+    const size_t keep = digits.size() < suffix.size() ? suffix.size() - digits.size() : 0;
+    suffix = suffix.substr(0, keep) + digits;
+  }
+  result += suffix;
+  if (extension.fText && extension.fText[0]) {
+    result += ".";
+    result += extension.fText;
+  }
+  return TXString(result.c_str());
+}
+
+TFileSaveSwappingController::~TFileSaveSwappingController() = default;
+
+bool TFileSaveSwappingController::PickTemporaryName() {
+  TXString name, extension;
+  fDocumentFile.GetFileNameWithoutExtension(name);
+  fDocumentFile.GetExtension(extension);
+  for (int counter = 0; counter < kTemporaryNameTries; ++counter) {
+    fTemporaryFile.Assign(fDocumentFile);
+    const TXString candidate = MakeTemporaryFileName(name, counter, extension);
+    if (!fTemporaryFile.SetName(candidate.fText) || !fTemporaryFile.IsValid()) return false;
+    if (hostfs::GetLinkStatus(PathText(fTemporaryFile)).kind == hostfs::PathKind::kMissing) return true;
+  }
+  return false;
+}
+
+bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
+  fActive = 0;
+  fSpare = 0;
+  fSuccess = 1;
+  fTemporaryFile.Assign(request.fFile);
+  fDocumentFile.Assign(request.fFile);
+  if (!PickTemporaryName()) return false;
+  if (!fDocumentFile.IsValid() || !fDocumentFile.Exists()) return false;
+  // The name is free: the file is made new, never over another file.
+  auto temporary = std::make_unique<TXFileStorageAccess>(fTemporaryFile);
+  if (temporary->Create(false) != kStorageNoError) return false;
+  hostfs::CopyPermissions(PathText(fDocumentFile), PathText(fTemporaryFile));
+  if (temporary->Open(kStorageReadWrite) != kStorageNoError || temporary->LockWholeFile() != kStorageNoError) {
+    temporary->Close();
+    temporary->Delete();
+    return false;
+  }
+  fDocumentOpenFile = std::move(request.fOpenFile);
+  fDocumentWord = request.fOpenFileWord;
+  request.fFile.Assign(fTemporaryFile);
+  request.fOpenFile = std::move(temporary);
+  request.fOpenFileWord = fTemporaryWord;
+  fActive = 1;
+  return true;
+}
+
+void TFileSaveSwappingController::GiveBackDocument(TFileSaveRequest& request) {
+  request.fFile.Assign(fDocumentFile);
+  request.fOpenFile = std::move(fDocumentOpenFile);
+  request.fOpenFileWord = fDocumentWord;
+  fActive = 0;
+}
+
+void TFileSaveSwappingController::AbandonSaveProcess(TFileSaveRequest& request) {
+  if (!fActive) return;
+  if (request.fOpenFile) request.fOpenFile->Close();
+  request.fOpenFile.reset();
+  TXFileStorageAccess(fTemporaryFile).Delete();
+  GiveBackDocument(request);
+}
+
+bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request, bool replace) {
+  fSuccess = 1;
+  if (!fActive) {
+    GiveBackDocument(request);
+    return true;
+  }
+  std::unique_ptr<TXFileStorageAccess> temporary = std::move(request.fOpenFile);
+  if (!replace || !fTemporaryFile.IsValid() || !fTemporaryFile.Exists()) {
+    if (temporary) temporary->Close();
+    TXFileStorageAccess(fTemporaryFile).Delete();
+    GiveBackDocument(request);
+    return true;
+  }
+  // The saved bytes reach the disk before they take the document's name.
+  const int16_t synced = temporary ? temporary->Flush() : kStorageOtherError;
+  if (temporary) temporary->Close();
+  if (synced != kStorageNoError) {
+    LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: the temporary file could not be flushed (%d).\n",
+               synced);
+    TXFileStorageAccess(fTemporaryFile).Delete();
+    ShowSaveAlertText(kSaveNotCompletedText, 0, true);
+    fSuccess = 0;
+    GiveBackDocument(request);
+    return true;
+  }
+  if (!fDocumentFile.IsValid() || !fDocumentFile.Exists()) {
+    // The document's file went away while the document was saved: the save
+    // still takes its name, so that it is where the user expects it.
+    LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: Unable to locate the original file.\n");
+  }
+  const std::string documentPath = PathText(fDocumentFile);
+  if (hostfs::RenamePath(PathText(fTemporaryFile), documentPath, true) != 0) {
+    // The document's file is as it was and still open; the temporary file
+    // holds the saved document.
+    LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: the saved document stays in '%s'.\n",
+               PathText(fTemporaryFile).c_str());
+    ShowSaveAlertText(kSaveNotCompletedText, 0, true);
+    fSuccess = 0;
+    GiveBackDocument(request);
+    return true;
+  }
+  TXString folder;
+  fDocumentFile.GetFolderPath(folder);
+  hostfs::SyncFolder(folder.fText ? folder.fText : "");
+  // The window holds the new file open, with its lock, before the old file
+  // (now without a name) is let go.
+  auto reopened = std::make_unique<TXFileStorageAccess>(fDocumentFile);
+  if (reopened->Open(kStorageReadWrite) != kStorageNoError || reopened->LockWholeFile() != kStorageNoError) {
+    LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: Unable to reopen the original file..\n");
+    fSuccess = 0;
+    reopened.reset();
+  }
+  if (fDocumentOpenFile) fDocumentOpenFile->Close();
+  fDocumentOpenFile = std::move(reopened);
+  GiveBackDocument(request);
+  return true;
+}

@@ -1,0 +1,114 @@
+// Closing and saving the current document: what is asked, where the bytes go
+// (the document's own file through a temporary file, or a new file), the
+// checks before writing (write access, free space), the native writer with
+// its retries, and the document window's file state afterwards: its file,
+// whether it holds it open, its title, the auto-save schedule, the backup
+// copy and the dirty state. Every failure puts the window's file state back.
+#pragma once
+
+#include "foundation/files/FileIdentifier.h"
+#include "foundation/strings/TXString.h"
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+#include <functional>
+
+// File command kinds handled here.
+enum : int16_t {
+  kFileCommandClose = 4,
+  kFileCommandResave = 5,
+  kFileCommandSaveAs = 6,
+  kFileCommandSaveTemplate = 7,
+  kFileCommandQuietSave = 9,
+  kFileCommandSaveCopyAs = 11,
+  kFileCommandAutoResave = 12,
+  kFileCommandAutoSaveCopy = 13,
+  kFileCommandQuietSaveAs = 30,
+};
+
+// Results of SaveDocument.
+enum : int16_t {
+  kSaveDone = 0,
+  kSaveNotSaved = 1,    // a failure that has been reported
+  kSaveCancelled = 2,   // the user cancelled the file dialog
+};
+
+// Items of the alert list used by saving.
+constexpr int kAlertNoRoom = 24;
+constexpr int kAlertWriteProtected = 25;
+constexpr int kAlertSaveRefusedByEditContext = 108;
+
+// Caution-error contexts of the save sequence.
+constexpr int kCautionContextWriteTest = 4;
+constexpr int kCautionContextPosition = 9;
+constexpr int kCautionContextLength = 10;
+
+// Set while documents are filed in the background (batch work): lock files
+// and backups are left alone.
+extern uint8_t gBackgroundFilingMode;
+
+// What saving asks of the program beyond the object model. Each entry has a
+// default that lets documents save without a window system.
+struct TSaveHooks {
+  // An automated self-test run is active. Default: false.
+  std::function<bool()> isAutomatedTestRun;
+  // The save-changes question for the named document: 1 save, 3 cancel,
+  // anything else closes without saving; a negative answer means the
+  // question could not be asked. Default: -1.
+  std::function<int(const TXString& documentName)> askSaveChanges;
+  // Saving is refused while a container being edited in place forbids it.
+  // Default: false.
+  std::function<bool()> isSaveBlockedByEditContext;
+  // Leaves in-place editing of a container. Default: nothing.
+  std::function<void()> exitEditContainer;
+  // The critical and the informational alert with their texts. Defaults: the
+  // texts are logged.
+  std::function<void(const TXString& text, const TXString& advice)> alertCritical;
+  std::function<void(const TXString& text)> alertInform;
+  // Prepares the drawing for writing (layers, containers being edited).
+  // Default: nothing.
+  std::function<void()> prepareForSave;
+  // Checks the written file; true when it is sound. Default: true.
+  std::function<bool()> checkWrittenFile;
+  // The filing log: kind, file name and the former name. Default: nothing.
+  std::function<void(int kind, const TXString& name, const TXString& formerName)> writeFilingLogEntry;
+  // Auto-save preferences and the window's running activity count.
+  // Defaults: auto-save off, interval 0, no backup; count 0.
+  std::function<void(bool& autoSave, int16_t& interval, bool& toBackup)> autoSavePreferences;
+  std::function<int32_t()> activityCount;
+  // The backup file of a document (name, "-", backup word, "-", time,
+  // extension, in the backup folder); false when none can be made. Default:
+  // false.
+  std::function<bool(const TFileIdentifier& document, TFileIdentifier& backup)> makeBackupFileName;
+  // Posts a request to the window layer. Default: nothing.
+  std::function<void(uint32_t code)> postRequest;
+};
+
+TSaveHooks& SaveHooks();
+void ResetSaveHooks();
+
+// Shows the alert of a text (and advice) of the save alert list, 950:
+// critical or informational. An advice of 0 has no advice text.
+void ShowSaveAlertText(short text, short advice, bool critical);
+
+// Closes or saves the current document. `cancelled` is set when the
+// operation was cancelled or refused. `target` is the file of kinds 13 and
+// 30 (null otherwise); `keepExisting` forbids replacing an existing file of
+// the chosen name. True when the operation was done.
+bool CloseOrSaveDocument(int16_t kind, bool& cancelled, bool interactive, const TFileIdentifier* target,
+                         bool keepExisting);
+
+// The save sequence; answers kSaveDone, kSaveNotSaved or kSaveCancelled.
+int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool toNewFile, bool interactive,
+                     const TFileIdentifier* target);
+
+// True when the volume of the file's folder has room for `estimate` bytes;
+// with `ignoreExistingFile` clear the length of an existing file counts as
+// room.
+bool HasRoomForFile(uint32_t estimate, bool ignoreExistingFile, const TFileIdentifier& file);
+
+// The sum of the record lengths of a list and all its sub-lists.
+uint32_t EstimateListFileSize(ObjectHandle first);
+
+// The log word of a file command kind.
+const char* FileCommandLogWord(int16_t kind);
