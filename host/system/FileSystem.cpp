@@ -330,6 +330,12 @@ int SyncFolder(const std::string& folderPath) {
   return r;
 }
 
+int CopyPermissions(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (::stat(ToSystemPath(from).c_str(), &st) != 0) return errno;
+  return ::chmod(ToSystemPath(to).c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 bool GetAvailableBytes(const std::string& path, uint64_t& bytes) {
   struct statvfs vs;
   if (::statvfs(ToSystemPath(path).c_str(), &vs) != 0) return false;

@@ -121,6 +121,10 @@ bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count);
 // Flushes a folder's entries (after a rename into it) to the disk.
 int SyncFolder(const std::string& folderPath);
 
+// Gives the file at `to` the permission bits of the file at `from`. 0 or the
+// errno value.
+int CopyPermissions(const std::string& from, const std::string& to);
+
 // The bytes available to the caller on the volume that holds the path; false
 // when they cannot be read.
 bool GetAvailableBytes(const std::string& path, uint64_t& bytes);

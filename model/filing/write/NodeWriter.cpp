@@ -1,0 +1,351 @@
+#include "model/filing/write/NodeWriter.h"
+
+#include "foundation/records/TaggedData.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/filing/format/FileHeader.h"
+#include "model/filing/format/NativeFormat.h"
+#include "model/filing/write/DocumentWriteBuffer.h"
+#include "model/filing/write/NativeWriter.h"
+#include "model/handlers/GraphicObjectHandler.h"
+#include "model/objects/ObjectLists.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr long kTagNodeTagOffset = 40;
+constexpr long kLinkWordOffset = 30;
+constexpr long kPluginStateWordOffset = 18;
+constexpr uint16_t kPluginSaveClearedBit = 0x0200;
+constexpr long kCompositeOwnerKindOffset = 321;
+constexpr long kTextCountOffset = 194;
+constexpr long kTextDataOffset = 196;
+constexpr long kPictDataOffset = 184;
+
+// The deepest nesting of lists the writer follows; a document deeper than
+// this is refused rather than risking the stack.
+constexpr int kMaxListDepth = 2048;
+int gListDepth = 0;
+
+uint32_t NodeTag(ObjectHandle node) {
+  uint32_t tag = 0;
+  ReadNodeField(node, kTagNodeTagOffset, &tag);
+  return tag;
+}
+
+uint32_t TaggedDataTag(ObjectHandle node) {
+  uint32_t tag = 0;
+  ReadNodeField(node, kTaggedRecordTagOffset, &tag);
+  return tag;
+}
+
+// The tag under which an owner keeps its geometry cache; 0 for other types.
+uint32_t GeometryCacheTag(int ownerType) {
+  switch (ownerType) {
+    case kExtrudeNode: return FourCharCode("EXCS");
+    case kSweepNode: return FourCharCode("SWCS");
+    case kNurbsSurfaceNode: return FourCharCode("NSCS");
+    case kSolidNode: return FourCharCode("PRCS");
+    default: return 0;
+  }
+}
+
+bool KeepCaches() {
+  auto& keep = NativeWriterHooks().keepCaches;
+  return keep && keep();
+}
+
+int GroupKind(const std::function<int(ObjectHandle)>& hook, ObjectHandle group) { return hook ? hook(group) : 0; }
+
+// True when the plug-in object carries the attached record named "__PDF".
+bool CarriesPdfRecord(ObjectHandle owner) {
+  for (ObjectHandle aux = GetNodeAuxList(owner); aux; aux = GetNodeNext(aux)) {
+    if (GetNodeType(aux) != kTagNode) continue;
+    const long size = GetNodeSize(aux);
+    const NodeRecord* n = NodeWithSize(aux, size);
+    if (!n) continue;
+    const char* bytes = reinterpret_cast<const char*>(n);
+    static const char kName[] = "__PDF";
+    for (long i = kNodeHeaderSize; i + long(sizeof(kName)) <= size; ++i)
+      if (std::memcmp(bytes + i, kName, sizeof(kName)) == 0) return true;
+  }
+  return false;
+}
+
+bool ShouldWriteByExportSet(ObjectHandle node) {
+  auto& hooks = NativeWriterHooks();
+  if (!hooks.exportSetActive || !hooks.exportSetActive()) return true;
+  const int type = GetNodeType(node);
+  if (type == kEndNode || type == kPlaceholderRecordType || type == kLayerNode) return true;
+  auto excludes = [&](ObjectHandle h) { return hooks.exportSetExcludes && hooks.exportSetExcludes(h); };
+  auto holds = [&](ObjectHandle h) { return hooks.exportSetHolds && hooks.exportSetHolds(h); };
+  if (type == kSymbolDefNode) return !holds(node);
+  return !excludes(node);
+}
+
+}  // namespace
+
+bool GetReferenceSaveCacheFlag(int16_t referenceId) {
+  auto& find = NativeWriterHooks().findReferenceEntry;
+  const uint8_t* entry = find ? find(referenceId) : nullptr;
+  return !entry || entry[kReferenceEntrySaveCacheOffset] != 0;
+}
+
+bool ShouldWriteNode(ObjectHandle node, bool copy, bool ignorePdf) {
+  if (!node) return false;
+  auto& hooks = NativeWriterHooks();
+  const int type = GetNodeType(node);
+  const ObjectHandle owner = GetNodeOwner(node);
+  switch (type) {
+    case kGroupNode: {
+      const int vpKind = GroupKind(hooks.viewportGroupKind, node);
+      if (vpKind == 3 || vpKind == 9 || vpKind == 6) {
+        if (!(KeepCaches() && !copy)) return false;
+      } else if (vpKind == 5 || vpKind == 7 || vpKind == 8) {
+        return false;
+      }
+      if (GroupKind(hooks.layerLinkGroupKind, node) == 2) return false;
+      if (GroupKind(hooks.designLayerViewportGroupKind, node) == 3) return false;
+      break;
+    }
+    case kRenderDataPrepNode:
+      if (hooks.prepareRenderData) hooks.prepareRenderData(node);
+      break;
+    case 64:
+    case 67:
+    case 72:
+    case 90:
+      return false;
+    case kTagNode: {
+      const uint32_t tag = NodeTag(node);
+      if (tag == FourCharCode("DLST") || tag == FourCharCode("TFDT")) return false;
+      if (tag == kTaggedDataAuxType) {
+        if (TaggedDataTag(node) == FourCharCode("rwrs")) {
+          if (!(GetNodeType(owner) == kViewportNode && KeepCaches() && !copy)) return false;
+          break;
+        }
+        if (!ignorePdf && GetNodeType(owner) == kPluginObjectNode && CarriesPdfRecord(owner)) {
+          int16_t id = 0;
+          ReadNodeField(owner, kSymbolDefReferenceIdOffset, &id);
+          auto& find = hooks.findReferenceEntry;
+          const uint8_t* entry = find ? find(id) : nullptr;
+          if (!entry || entry[kReferenceEntrySaveCacheOffset] == 0) return false;
+          break;
+        }
+      }
+      if (owner) {
+        const uint32_t cacheTag = GeometryCacheTag(GetNodeType(owner));
+        if ((cacheTag && tag == cacheTag) || tag == FourCharCode("SSDT") || tag == FourCharCode("TCDT"))
+          return false;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (copy) {
+    if (type == 42 || type == kBRepNode) return false;
+    if (type == kCompositeSurfaceNode) {
+      uint8_t kind = 0;
+      if (!(GetNodeType(owner) == kSolidCSGNode && ReadNodeField(owner, kCompositeOwnerKindOffset, &kind) &&
+            kind == 26))
+        return false;
+    }
+  }
+  return ShouldWriteByExportSet(node);
+}
+
+// ---------------------------------------------------------------------------
+
+ReferencedObjectCacheRemover::ReferencedObjectCacheRemover(ObjectHandle node) : fNode(node) {
+  fNodeType = GetNodeType(node);
+  int16_t id = 0;
+  if (fNodeType == kLayerNode) {
+    ReadNodeField(node, kLayerReferenceIdOffset, &id);
+  } else if (fNodeType == kSymbolDefNode) {
+    if (GetNodeType(GetNodeOwner(node)) != kTagNode) return;
+    ReadNodeField(node, kSymbolDefReferenceIdOffset, &id);
+  } else {
+    return;
+  }
+  const ObjectHandle first = GetNodeFirstChild(node);
+  const ObjectHandle last = GetNodeLastChild(node);
+  if (!first || !last || first == last || id == 0 || GetReferenceSaveCacheFlag(id)) return;
+  const ObjectHandle beforeLast = GetNodePrev(last);
+  if (!beforeLast) return;
+  fFirst = first;
+  fLast = beforeLast;
+  UnlinkObjectRange(first, beforeLast);
+  fTookOut = true;
+}
+
+ReferencedObjectCacheRemover::~ReferencedObjectCacheRemover() {
+  if (!fTookOut || GetNodeType(fNode) != fNodeType) return;
+  const ObjectHandle end = GetNodeLastChild(fNode);
+  if (end)
+    InsertObjectList(fFirst, kInsertBefore, end);
+  else
+    InsertObjectList(fFirst, kInsertLastChild, fNode);
+}
+
+// ---------------------------------------------------------------------------
+
+bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffer& buffer) {
+  const long size = GetNodeSize(node);
+  if (size < kNodeHeaderSize || recordLength < uint32_t(kRecordHeadSize)) return false;
+  const int type = GetNodeType(node);
+  std::vector<uint8_t> body(recordLength - kRecordHeadSize, 0);
+  const long fromBlock = std::min<long>(size, long(recordLength)) - kRecordHeadSize;
+  std::memcpy(body.data(), *node + kRecordHeadSize, size_t(fromBlock));
+  const long blockEnd = std::min<long>(size, long(recordLength));
+  ClearNodeHandleIdsInCopy(type, body.data(), kRecordHeadSize, blockEnd);
+  // In the file the attached-list word only says whether a list follows.
+  if (GetNodeAuxList(node)) {
+    const uint32_t follows = 1;
+    std::memcpy(body.data(), &follows, sizeof follows);
+  }
+  // Data that the record's type stores after its block; its handle word is
+  // cleared, as every handle id is.
+  long at = size - kRecordHeadSize;
+  auto appendBlock = [&](long handleOffset, long count) {
+    uint32_t id = 0;
+    ReadNodeField(node, handleOffset, &id);
+    if (handleOffset + 4 <= blockEnd) std::memset(body.data() + (handleOffset - kRecordHeadSize), 0, 4);
+    Handle data = id ? HandleFromId(id) : nullptr;
+    if (!data || count <= 0 || at >= long(body.size())) return;
+    const long n = std::min<long>({count, long(GetHandleSize(data)), long(body.size()) - at});
+    if (n > 0) std::memcpy(body.data() + at, *data, size_t(n));
+    at += count;
+  };
+  if (type == kTextNode) {
+    int16_t count = 0;
+    ReadNodeField(node, kTextCountOffset, &count);
+    appendBlock(kTextDataOffset, long(count) * 2);
+  } else if (type == kPictNode) {
+    uint32_t id = 0;
+    ReadNodeField(node, kPictDataOffset, &id);
+    Handle data = id ? HandleFromId(id) : nullptr;
+    appendBlock(kPictDataOffset, data ? long(GetHandleSize(data)) : 0);
+  }
+  if (type == kTagNode && IsPreviewRecord(node))
+    NotePreviewPosition(node, uint32_t(buffer.NextPosition() - kRecordHeadSize));
+  if (body.empty()) return true;
+  return buffer.Append(body.data(), long(body.size()));
+}
+
+namespace {
+
+// Takes what the node type does not write out of the node and answers the
+// steps that put it back, in the order to run them.
+struct TTakenOut {
+  std::function<void()> derived;
+  std::unique_ptr<ReferencedObjectCacheRemover> remover;
+  std::function<void()> sheetView;
+  bool restoreLinkBit = false;
+  ObjectHandle node = nullptr;
+
+  ~TTakenOut() {
+    if (sheetView) sheetView();
+    remover.reset();
+    if (restoreLinkBit) {
+      uint16_t link = 0;
+      if (ReadNodeField(node, kLinkWordOffset, &link)) WriteNodeField(node, kLinkWordOffset, uint16_t(link | 1));
+    }
+    if (derived) derived();
+  }
+};
+
+}  // namespace
+
+bool WriteNodeRecord(ObjectHandle node, int32_t& recordsWritten, TDocumentWriteBuffer& buffer, uint32_t estimate,
+                     bool copy) {
+  if (!node) return true;
+  auto& hooks = NativeWriterHooks();
+  const int type = GetNodeType(node);
+  TTakenOut taken;
+  taken.node = node;
+  uint16_t link = 0;
+  if (ReadNodeField(node, kLinkWordOffset, &link) && (link & 1)) {
+    WriteNodeField(node, kLinkWordOffset, uint16_t(link & ~1u));
+    taken.restoreLinkBit = true;
+  }
+  if (type == kViewportNode || type == kPluginObjectNode || type == kLayerLinkNode) {
+    if (hooks.takeOutDerivedData) taken.derived = hooks.takeOutDerivedData(node, KeepCaches());
+    if (type == kPluginObjectNode) {
+      uint16_t state = 0;
+      if (ReadNodeField(node, kPluginStateWordOffset, &state))
+        WriteNodeField(node, kPluginStateWordOffset, uint16_t(state & ~kPluginSaveClearedBit));
+    }
+  } else if (type == kLayerNode) {
+    taken.remover = std::make_unique<ReferencedObjectCacheRemover>(node);
+    int16_t kind = 0;
+    if (ReadNodeField(node, kLayerKindOffset, &kind) && kind == 2 && hooks.saveSheetLayerView)
+      taken.sheetView = hooks.saveSheetLayerView(node);
+  }
+
+  if (hooks.spinWaitCursor) hooks.spinWaitCursor();
+  if (estimate > 0) {
+    const uint64_t percent = uint64_t(buffer.BytesWritten()) * 100 / estimate;
+    if (percent >= uint64_t(buffer.fLastProgress) + 2) {
+      buffer.fLastProgress = int16_t(std::min<uint64_t>(percent, 100));
+      if (hooks.setProgress) hooks.setProgress(buffer.fLastProgress);
+    }
+  }
+
+  ++recordsWritten;
+  const uint32_t length = GetNodeRecordLength(node, kCurrentFormatValue);
+  gBytesWrittenCounter += length;
+  uint32_t head[2] = {length, GetNodeNext(node) ? kRecordContinues : kRecordEndsList};
+  if (gSwapOnWrite) {
+    head[0] = __builtin_bswap32(head[0]);
+    head[1] = __builtin_bswap32(head[1]);
+  }
+  if (!buffer.Append(head, sizeof head)) return false;
+  if (!WriteNodeBody(node, length, buffer)) return false;
+
+  if (const ObjectHandle aux = GetNodeAuxList(node)) {
+    if (!WriteNodeList(aux, recordsWritten, buffer, estimate, 0, copy)) return false;
+  }
+  if (NodeTypeHasFlag(type, kTypeIsContainer) && HasChildList(node)) {
+    if (const ObjectHandle child = GetNodeFirstChild(node)) {
+      if (!WriteNodeList(child, recordsWritten, buffer, estimate, 0, copy)) return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool WritePlaceholderRecord(int32_t& recordsWritten, TDocumentWriteBuffer& buffer) {
+  uint8_t record[kPlaceholderRecordSize] = {};
+  uint32_t head[2] = {uint32_t(kPlaceholderRecordSize), kRecordEndsList};
+  if (gSwapOnWrite) head[0] = __builtin_bswap32(head[0]);
+  std::memcpy(record, head, sizeof head);
+  record[13] = uint8_t(kPlaceholderRecordType);
+  ++recordsWritten;
+  gBytesWrittenCounter += uint32_t(kPlaceholderRecordSize);
+  return buffer.Append(record, long(kPlaceholderRecordSize));
+}
+
+bool WriteNodeList(ObjectHandle first, int32_t& recordsWritten, TDocumentWriteBuffer& buffer, uint32_t estimate,
+                   int32_t position, bool outOfSightCopy) {
+  (void)position;
+  if (gListDepth >= kMaxListDepth) return false;
+  ++gListDepth;
+  bool ok = true;
+  for (ObjectHandle node = first; node && ok; node = GetNodeNext(node)) {
+    if (ShouldWriteNode(node, outOfSightCopy, false)) {
+      ok = WriteNodeRecord(node, recordsWritten, buffer, estimate, outOfSightCopy);
+    } else if (!GetNodeNext(node)) {
+      // The list still ends with a record whose marker is 0: a placeholder
+      // of the node type kept for that, every other body byte zero.
+      ok = WritePlaceholderRecord(recordsWritten, buffer);
+    }
+  }
+  --gListDepth;
+  return ok;
+}
