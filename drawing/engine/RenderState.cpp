@@ -1,5 +1,7 @@
 #include "drawing/engine/RenderState.h"
 
+#include "drawing/engine/InvalidationSink.h"
+
 #include <algorithm>
 
 Handle gViewportBeingRendered = nullptr;
@@ -16,8 +18,9 @@ Handle GetViewportBeingRendered() { return gViewportBeingRendered; }
 Handle GetDLViewportBeingRendered() { return gDLViewportBeingRendered; }
 Handle GetViewportBeingDrawn() { return gViewportBeingDrawn; }
 
-void InvalidateDrawingArea(const Rect16& r, int /*flag*/) {
+void InvalidateDrawingArea(const Rect16& r, int flag) {
   ++gInvalidDrawingAreaCalls;
+  ForwardInvalidation(r, flag);
   if (r.IsEmpty()) return;
   if (gInvalidDrawingArea.IsEmpty()) {
     gInvalidDrawingArea = r;

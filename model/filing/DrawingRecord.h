@@ -17,6 +17,7 @@ struct TDrawingRecord {
   // View values of the drawing: stored by SetZoomAndScreenRect.
   double fZoom = 1.0;                   // magnification; 1 is actual size
   int32_t fScreenPixelsPerInch = 72;    // resolution of the screen in use
+  double fFontScale = 1.0;  // font scale of the redraw, set by the redraw context by the kind of redraw
   int16_t fScreenRect[4] = {0, 0, 0, 0};  // the view's screen rectangle, in the order given
   // The page coordinates (inches, horizontal first) at the middle of the view.
   double fViewCenterH = 0.0;

@@ -1,0 +1,49 @@
+// Where the invalid areas of the current window go. InvalidateDrawingArea
+// (RenderState.h) keeps the union of the areas it is handed and passes each
+// call on to the sink installed here: the regeneration manager installs its
+// own when it starts, and tests install a recording sink to see exactly what
+// an edit handed over. Without a sink the union alone is kept.
+//
+// Also the ruler refresh of the current window, which the drawing view
+// installs.
+#pragma once
+
+#include "drawing/drawpad/PadTypes.h"
+
+#include <vector>
+
+using TInvalidationSink = void (*)(const Rect16& area, int flag, void* data);
+
+// Installs a sink (null: none) with the data handed to it on every call.
+void SetInvalidationSink(TInvalidationSink sink, void* data);
+TInvalidationSink GetInvalidationSink();
+// Passes one call of InvalidateDrawingArea on to the installed sink.
+void ForwardInvalidation(const Rect16& area, int flag);
+
+// Records every area handed over while it exists and puts the previous sink
+// back when it ends.
+class TRecordingInvalidationSink {
+ public:
+  struct Entry {
+    Rect16 area;
+    int flag;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  TRecordingInvalidationSink();
+  ~TRecordingInvalidationSink();
+  TRecordingInvalidationSink(const TRecordingInvalidationSink&) = delete;
+  TRecordingInvalidationSink& operator=(const TRecordingInvalidationSink&) = delete;
+
+  std::vector<Entry> entries;
+
+ private:
+  static void Record(const Rect16& area, int flag, void* data);
+  TInvalidationSink fSavedSink;
+  void* fSavedData;
+};
+
+// Refreshes the rulers of the current document window through the entry the
+// drawing view installs; nothing without one.
+extern void (*gRefreshRulersOfCurrentWindowHook)();
+void RefreshRulersOfCurrentWindow();
