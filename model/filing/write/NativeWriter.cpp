@@ -159,6 +159,11 @@ uint32_t GetNodeRecordLength(ObjectHandle node, int formatValue) {
 }
 
 void WriteNativeFile(uint32_t estimate, bool autoCopy, bool outOfSightCopy, bool& failed) {
+  WriteNativeFileInto(GetCurrentDocumentWindowRecord().fOpenFile.get(), estimate, autoCopy, outOfSightCopy, failed);
+}
+
+void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
+                         bool& failed) {
   auto& hooks = NativeWriterHooks();
   TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
   const ObjectHandle header = window.fDrawing.fDocumentHeader;
@@ -199,7 +204,6 @@ void WriteNativeFile(uint32_t estimate, bool autoCopy, bool outOfSightCopy, bool
   gBytesWrittenCounter = 0;
   ResetPreviewPosition();
   std::unique_ptr<TDocumentWriteBuffer> buffer;
-  TXFileStorageAccess* file = window.fOpenFile.get();
   if (!header || !file || file != gFileBeingSaved) {
     failed = true;
   } else {

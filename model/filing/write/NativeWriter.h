@@ -98,6 +98,9 @@ bool WriteNodeList(ObjectHandle first, int32_t& recordsWritten, TDocumentWriteBu
 // automatic copy, `outOfSightCopy` a copy written for another window or
 // purpose. `failed` is set when the file could not be written.
 void WriteNativeFile(uint32_t estimate, bool autoCopy, bool outOfSightCopy, bool& failed);
+// The same into a given file, which must be gFileBeingSaved.
+void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
+                         bool& failed);
 
 // Byte 443 of the document header node: set while an out-of-sight copy is
 // written; bit 0 of the word at 452: unified view was on when saved.
