@@ -1,0 +1,135 @@
+#include "model/filing/commands/SafeSave.h"
+
+#include "foundation/files/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Names(const TempFolder& tmp) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(SafeSave, TemporaryNames) {
+  const std::string seventy(70, 'a');
+  const struct {
+    std::string name;
+    int counter;
+    std::string ext;
+    std::string expected;
+  } cases[] = {
+      {"Plan", 0, "pnx", "Plan-PNTMP.pnx"},
+      {"Plan", 1, "pnx", "Plan-PNTM1.pnx"},
+      {"Plan", 12, "pnx", "Plan-PNT12.pnx"},
+      {"Plan", 123, "pnx", "Plan-PN123.pnx"},
+      {"Plan", 1234567, "pnx", "Plan1234567.pnx"},
+      {seventy, 0, "pnx", std::string(57, 'a') + "-PNTMP.pnx"},
+      {"Plan", 0, "", "Plan-PNTMP"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(MakeTemporaryFileName(c.name.c_str(), c.counter, c.ext.c_str()).fText, c.expected.c_str());
+}
+
+// A document held open as a window holds it, and its save request.
+struct OpenDocument {
+  explicit OpenDocument(const TempFolder& tmp, const std::string& contents = "old contents") {
+    tmp.MakeFile("Plan.pnx", contents);
+    request.fFile.SetFullPath((tmp / "Plan.pnx").c_str(), false);
+    request.fOpenFile = std::make_unique<TXFileStorageAccess>(request.fFile);
+    EXPECT_EQ(request.fOpenFile->Open(kStorageReadWrite), kStorageNoError);
+    EXPECT_EQ(request.fOpenFile->LockWholeFile(), kStorageNoError);
+  }
+  void WriteSaved(const std::string& bytes) {
+    uint64_t done = 0;
+    EXPECT_EQ(request.fOpenFile->Write(bytes.size(), done, bytes.data()), kStorageNoError);
+  }
+  TFileSaveRequest request;
+};
+
+TEST(SafeSave, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKeepsItLocked) {
+  TempFolder tmp;
+  tmp.MakeFile("Plan-PNTMP.pnx", "someone else's");
+  OpenDocument doc(tmp);
+  TFileSaveSwappingController swap;
+  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
+  EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan-PNTM1.pnx");
+  doc.WriteSaved("new contents");
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "old contents");
+  ASSERT_TRUE(swap.CompleteSaveProcess(doc.request, true));
+  EXPECT_TRUE(swap.Succeeded());
+  EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "new contents");
+  EXPECT_EQ(Names(tmp), (std::vector<std::string>{"Plan-PNTMP.pnx", "Plan.pnx"}));
+  // The window holds the saved file open, and no other opening may write it.
+  ASSERT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
+  TXFileStorageAccess other(doc.request.fFile);
+  ASSERT_EQ(other.Open(kStorageReadWrite), kStorageNoError);
+  EXPECT_NE(other.LockWholeFile(), kStorageNoError);
+}
+
+TEST(SafeSave, AnAbandonedSaveLeavesTheDocumentByteForByte) {
+  TempFolder tmp;
+  OpenDocument doc(tmp);
+  TFileSaveSwappingController swap;
+  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
+  doc.WriteSaved("half a docu");
+  swap.AbandonSaveProcess(doc.request);
+  EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
+  EXPECT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "old contents");
+  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+}
+
+TEST(SafeSave, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
+  TempFolder tmp;
+  OpenDocument doc(tmp);
+  TFileSaveSwappingController swap;
+  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
+  doc.WriteSaved("saved");
+  std::filesystem::remove(tmp / "Plan.pnx");
+  swap.CompleteSaveProcess(doc.request, true);
+  EXPECT_TRUE(swap.Succeeded());
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "saved");
+  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+}
+
+TEST(SafeSave, AFailedRenameKeepsTheSaveInTheTemporaryFile) {
+  TempFolder tmp;
+  OpenDocument doc(tmp);
+  TFileSaveSwappingController swap;
+  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
+  doc.WriteSaved("saved");
+  // A folder where the document was cannot be replaced by a file.
+  std::filesystem::remove(tmp / "Plan.pnx");
+  tmp.MakeFolder("Plan.pnx/inside");
+  swap.CompleteSaveProcess(doc.request, true);
+  EXPECT_FALSE(swap.Succeeded());
+  EXPECT_EQ(ReadAll(tmp / "Plan-PNTMP.pnx"), "saved");
+  EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
+}
+
+TEST(SafeSave, NoTemporaryFileBesideAMissingDocument) {
+  TempFolder tmp;
+  TFileSaveRequest request;
+  request.fFile.SetFullPath((tmp / "Gone.pnx").c_str(), false);
+  TFileSaveSwappingController swap;
+  EXPECT_FALSE(swap.StartSaveProcess(request));
+  EXPECT_TRUE(Names(tmp).empty());
+}
+
+}  // namespace
