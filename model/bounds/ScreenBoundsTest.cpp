@@ -10,6 +10,7 @@
 #include "foundation/values/WorldToScreen.h"
 #include "model/bounds/BoundsTestSupport.h"
 #include "model/bounds/Invalidation.h"
+#include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/MarkerRecords.h"
 #include "model/requests/RequestDispatcher.h"
 #include "model/support/ObjectRoutines.h"
@@ -585,4 +586,167 @@ TEST_F(ScreenBoundsTest, ChangeNotificationsAndTheEditRequest) {
     EXPECT_EQ(gRequestDispatcher().IsRequestPending(RequestCodes::kEdit), c.edit) << c.what;
   }
   DisposeObjectTree(h);
+}
+
+// ---------------------------------------------------------------------------
+// Kinds measured through their handlers.
+
+namespace {
+
+// A 3D handler whose box spans (0, 0, 0) to (50, 30, 5) and whose points
+// are the two corners: in the top/plan view the screen rectangle
+// {470, 500, 500, 550}.
+class TBoxHandler : public TGraphic3DObjectHandler {
+ public:
+  explicit TBoxHandler(ObjectHandle h) : TGraphicObjectHandler(h), TGraphic3DObjectHandler(h) {}
+  bool Reset(int16_t) override { return true; }
+  void GetStoredBounds(WorldRect& r) override { ReadNodeStoredBounds(fObject, r); }
+  void Get3DBounds(WorldCube& cube) override { cube = WorldCube(WorldPt3(50, 30, 5), WorldPt3(0, 0, 0)); }
+  void Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) override {}
+  void Get3DPoints(int16_t& status, T3DPointHandlerFunctions& c) override {
+    c.Point(status, WorldPt3(0, 0, 0));
+    if (status == 0) c.Point(status, WorldPt3(50, 30, 5));
+  }
+  bool Get3DFaces(T3DFaceHandlerFunctions&) override { return true; }
+};
+
+TGraphicObjectHandler* MakeBoxHandler(ObjectHandle h) { return NewGraphicObjectHandler<TBoxHandler>(h); }
+
+class ScreenBoundsHandlerTest : public ScreenBoundsTest {
+ protected:
+  void SetUp() override {
+    ScreenBoundsTest::SetUp();
+    savedServices = HandlerServices();
+  }
+  void TearDown() override {
+    HandlerServices() = savedServices;
+    ScreenBoundsTest::TearDown();
+  }
+  THandlerServices savedServices;
+};
+
+}  // namespace
+
+TEST_F(ScreenBoundsHandlerTest, ThreeDKindsPluginObjectsAndCurvesByTheirHandlers) {
+  const WorldRect stored(10, 0, -10, 100);  // {490, 500, 510, 600} on screen
+  auto pluginWithSurface = [&] {
+    ObjectHandle p = Boxed(kPluginObjectNode, 300, stored, 3);
+    InsertObject(Make(kCompositeSurfaceNode, 120), kInsertFirstAttached, p);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::function<ObjectHandle()> make;
+    int makerType;  // 0: no handler
+    bool ok;
+    Rect16 drawn;
+  };
+  const std::vector<Case> cases = {
+      // The projected box, 2 more, then 1.
+      {"NURBS surface", [&] { return Boxed(kNurbsSurfaceNode, 200, stored); }, kNurbsSurfaceNode, true,
+       {467, 497, 503, 553}},
+      // Without a handler there is nothing to redraw; no area is invented.
+      {"NURBS surface without handler", [&] { return Boxed(kNurbsSurfaceNode, 200, stored); }, 0, true, {}},
+      // The surface's box grown by half of 3 + 1, then 1.
+      {"plug-in object with a composite surface", pluginWithSurface, kCompositeSurfaceNode, true,
+       {467, 497, 503, 553}},
+      // Without the surface: its stored bounds and line weight.
+      {"plain plug-in object", [&] { return Boxed(kPluginObjectNode, 300, stored, 3); }, 0, true,
+       {487, 497, 513, 603}},
+      // A NURBS curve: the box of its points grown by half of 3 + 1, then 1.
+      {"NURBS curve", [&] { return Boxed(kNurbsCurveNode, 200, stored, 3); }, kNurbsCurveNode, true,
+       {467, 497, 503, 553}},
+      // Without its handler: its stored bounds.
+      {"NURBS curve without handler", [&] { return Boxed(kNurbsCurveNode, 200, stored, 3); }, 0, true,
+       {487, 497, 513, 603}},
+  };
+  for (const Case& c : cases) {
+    std::fill(std::begin(HandlerServices().makers), std::end(HandlerServices().makers), nullptr);
+    if (c.makerType) HandlerServices().makers[c.makerType] = &MakeBoxHandler;
+    ObjectHandle h = c.make();
+    Rect16 bounds{}, drawn{};
+    EXPECT_EQ(GetObjectScreenBounds(h, bounds, drawn), c.ok) << c.what;
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+    TRecordingInvalidationSink sink;
+    InvalidateObject(h);
+    EXPECT_EQ(sink.entries.size(), IsZeroRect16(c.drawn) ? 0u : 1u) << c.what;
+    DisposeObjectTree(h);
+  }
+}
+
+// Dimensions are widened by their text: twelve times the redraw's font
+// scale, at least the container weight (4 + 1).
+TEST_F(ScreenBoundsTest, DimensionsFollowTheFontScale) {
+  struct Case {
+    double fontScale;
+    int grow;  // half the margin
+  } cases[] = {{2, 12}, {0.1, 2}, {1e6, 2}, {-1, 2}};
+  for (const Case& c : cases) {
+    doc.record.fFontScale = c.fontScale;
+    ObjectHandle h = Boxed(kDimensionNode, 300, WorldRect(10, 0, -10, 100));
+    Rect16 bounds{}, drawn{};
+    ASSERT_TRUE(GetObjectScreenBounds(h, bounds, drawn)) << c.fontScale;
+    Rect16 expected{490, 500, 510, 600};
+    InsetRect16(expected, -(c.grow + 1), -(c.grow + 1));
+    EXPECT_EQ(drawn, expected) << c.fontScale;
+    DisposeObjectTree(h);
+  }
+}
+
+// A wall with an insert that has a 2D part is widened by an inch in the
+// top/plan view only.
+TEST_F(ScreenBoundsTest, WallsWithInsertsDrawnInPlan) {
+  static ObjectHandle insert = nullptr;
+  insert = Boxed(kRectNode, kRectNodeSize, WorldRect(1, 0, 0, 1));
+  BoundsHooks().forEachWallInsert = [](ObjectHandle, BoundsObjectProc proc, void* data) { proc(insert, data); };
+  ObjectHandle wall = Boxed(kWallNode, 400, WorldRect(10, 0, -10, 100));
+  struct Case {
+    int16_t projection;
+    Rect16 drawn;
+  } cases[] = {{kProjectionTopPlan, {415, 425, 585, 675}}, {kProjectionOrthogonal, {487, 497, 513, 603}}};
+  for (const Case& c : cases) {
+    TProjectionKindSaver projection(c.projection);
+    Rect16 bounds{}, drawn{};
+    ASSERT_TRUE(GetObjectScreenBounds(wall, bounds, drawn));
+    EXPECT_EQ(drawn, c.drawn) << c.projection;
+  }
+  BoundsHooks().forEachWallInsert = [](ObjectHandle, BoundsObjectProc, void*) {};
+  Rect16 bounds{}, drawn{};
+  ASSERT_TRUE(GetObjectScreenBounds(wall, bounds, drawn));
+  EXPECT_EQ(drawn, (Rect16{487, 497, 513, 603})) << "no insert";
+  DisposeObjectTree(wall);
+  DisposeObjectTree(insert);
+}
+
+// A symbol definition that holds an instance of itself (a damaged file)
+// ends the search for markers.
+TEST_F(ScreenBoundsTest, SelfContainingDefinitionsEndTheMarkerSearch) {
+  ObjectHandle inner = Make(kSymbolNode, kSymbolNodeSize);
+  SetSymbolDefinitionRef(inner, 78);
+  ObjectHandle def = Definition(78, {inner});
+  InsertObject(def, kInsertLastChild, Layer(1));
+  EXPECT_FALSE(ListHasObjectWithMarkers(GetNodeFirstChild(def)));
+}
+
+// Collections: lights are skipped on request; without the selected bit in
+// the mask, a layer seen in perspective adds its crop area.
+TEST_F(ScreenBoundsTest, CollectionsSkipLightsAndAddPerspectiveCrops) {
+  ObjectHandle rect = Boxed(kRectNode, kRectNodeSize, WorldRect(10, 0, -10, 100));
+  ObjectHandle light = Boxed(kLightNode, 300, WorldRect(110, 0, 90, 100));
+  InsertObject(rect, kInsertLastChild, Layer());
+  InsertObject(light, kInsertLastChild, Layer());
+  Rect16 bounds{}, drawn{};
+  ASSERT_TRUE(CollectScreenBounds(GetNodeFirstChild(Layer()), kNodeVisible, 0, bounds, drawn, true));
+  EXPECT_EQ(bounds, (Rect16{490, 500, 510, 600}));
+  ASSERT_TRUE(CollectScreenBounds(GetNodeFirstChild(Layer()), kNodeVisible, 0, bounds, drawn, false));
+  EXPECT_EQ(bounds, (Rect16{390, 500, 510, 600}));
+  ViewSettingsRecord perspective;
+  perspective.fProjection = kProjectionPerspective;
+  perspective.SetViewRect(WorldRect(300, -300, 200, -200));  // {200, 200, 300, 300}
+  WriteNodeField(Layer(1), kLayerViewSettingsOffset, perspective);
+  ASSERT_TRUE(CollectScreenBounds(GetNodeFirstChild(Layer()), kNodeVisible, 0, bounds, drawn, true));
+  EXPECT_EQ(bounds, (Rect16{200, 200, 510, 600}));
+  EXPECT_FALSE(CollectScreenBounds(GetNodeFirstChild(Layer()), kNodeVisible | kNodeSelected, 0, bounds, drawn, true));
+  EXPECT_EQ(bounds, Rect16{});
+  EXPECT_EQ(drawn, Rect16{});
 }
