@@ -159,6 +159,7 @@ ObjectHandle NewTableNode(int type, long size) {
   NewObjectNode(size, type, false, &h);
   if (!h) return nullptr;
   NodeOf(h)->fState = 0;
+  std::memset(Bytes(h) + kNodeHeaderSize, 0, size_t(size - kNodeHeaderSize));
   return h;
 }
 

@@ -564,17 +564,21 @@ void TUndoSwapPrimitive::SwapEntry(TSwapEntry& e, bool& fullRefresh) {
   if (Hooks().afterSwapNotice && Hooks().afterSwapNotice(fSwapKind, kept, current)) fullRefresh = true;
 }
 
+bool TUndoSwapPrimitive::CanSwap() const {
+  return std::none_of(fSwapList.begin(), fSwapList.end(),
+                      [](const TSwapEntry& e) { return Gone(e.currentObject) || Gone(e.swapObject); });
+}
+
 void TUndoSwapPrimitive::Swap() {
   if (!fHasLists) return;
   // A node disposed while this primitive still named it cannot be exchanged:
   // the drawing is left exactly as it is and the history discarded.
-  for (const TSwapEntry& e : fSwapList)
-    if (Gone(e.currentObject) || Gone(e.swapObject)) {
-      LogMessage(5, "Undo entry names a disposed object (type %d); the undo history is discarded.",
-                 int(fSwapKind));
-      SetUndoFailure(kUndoFailureInconsistent, 1);
-      return;
-    }
+  if (!CanSwap()) {
+    LogMessage(5, "Undo entry names a disposed object (swap kind %d); the undo history is discarded.",
+               int(fSwapKind));
+    SetUndoFailure(kUndoFailureInconsistent, 1);
+    return;
+  }
   bool fullRefresh = false;
   for (size_t i = fSwapList.size(); i > 0; --i) SwapEntry(fSwapList[i - 1], fullRefresh);
   gRequestDispatcher().PostRequest(RequestCodes::kEdit, 0);

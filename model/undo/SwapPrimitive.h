@@ -65,6 +65,7 @@ class TUndoSwapPrimitive : public TUndoPrimitive {
   void ReplaceHandle(ObjectHandle oldHandle, ObjectHandle newHandle) override;
   // True when every entry names live nodes; every fault is logged.
   bool CheckHandles() override;
+  bool CanSwap() const override;
 
   int32_t Kind() const { return fSwapKind; }
   int32_t Done() const { return fDone; }

@@ -17,10 +17,18 @@ struct TUndoHooks {
   bool (*savedViewsDiffer)(ObjectHandle a, ObjectHandle b) = nullptr;
   bool (*restoreSavedView)(ObjectHandle view) = nullptr;
   void (*disposeSavedView)(ObjectHandle view) = nullptr;
-  // Work after the primitives of an event were undone (redo false) or redone:
-  // container editing, the active layer, render modes, the tool palette and
-  // the smart cursor. Null: nothing.
+  // Work after the primitives of an event were undone (redo false) or redone
+  // and the view was restored: leaving and entering container editing and the
+  // tool choice around it, the active layer of the saved view, the render
+  // mode of the active layer and the render layer, the tool palette message
+  // and "LAYR"/"P3DV" when the current plug-in object changed. Null: nothing.
   void (*afterEventSwapped)(bool redo, bool hadPrimitives) = nullptr;
+  // The current window's smart-cursor caches and cues, cleared after an undo
+  // or redo of an event with primitives (null: nothing).
+  void (*resetSmartCursorState)() = nullptr;
+  // The tool settings' action record at every begin: reset unless the event
+  // is a view change (null: nothing).
+  void (*resetToolSettingsActionRecord)(int32_t eventKind) = nullptr;
 
   // Pending actions of the running user action (null: nothing; collecting
   // answers false).

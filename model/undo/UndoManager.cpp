@@ -207,6 +207,15 @@ void TUndoEvent::Close() {
 
 void TUndoEvent::SwapAll(bool forward) {
   const size_t count = fPrimitives.size();
+  // All or nothing: an event with a primitive that can no longer be swapped
+  // leaves the drawing as it is, and the history is discarded.
+  for (const auto& p : fPrimitives)
+    if (p && !p->CanSwap()) {
+      LogMessage(5, "Undo event %.*s names a disposed object and cannot be swapped.", NameLength(fName),
+                 NameChars(fName));
+      fManager.SetFailure(kUndoFailureInconsistent, true);
+      return;
+    }
   for (size_t k = 0; k < count; ++k) {
     const size_t i = forward ? k : count - 1 - k;
     TUndoPrimitive* p = fPrimitives[i].get();
@@ -232,7 +241,10 @@ void TUndoEvent::Undo(int mode) {
     if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewBefore))
       fManager.SetFailure(kUndoFailureView, false);
   if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(false, hasPrimitives);
-  if (hasPrimitives) gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
+  if (hasPrimitives) {
+    gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
+    if (Hooks().resetSmartCursorState) Hooks().resetSmartCursorState();
+  }
   DisposeView(now);
   DisposeView(before);
   DropPendingView(fManager.WindowIndex());
@@ -253,7 +265,10 @@ void TUndoEvent::Redo() {
     if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewAfter))
       fManager.SetFailure(kUndoFailureView, false);
   if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(true, hasPrimitives);
-  if (hasPrimitives) gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
+  if (hasPrimitives) {
+    gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
+    if (Hooks().resetSmartCursorState) Hooks().resetSmartCursorState();
+  }
   DisposeView(now);
   DisposeView(before);
   DropPendingView(fManager.WindowIndex());
@@ -728,6 +743,7 @@ void BeginUndoEventNamed(ConstStr255Param name, int32_t kind, short withMark) {
   TUndoManager* m = CurrentUndoManager();
   if (!m) return;
   m->fRenderModeReset = 0;
+  if (Hooks().resetToolSettingsActionRecord) Hooks().resetToolSettingsActionRecord(kind);
   m->BeginEvent(name, kind, withMark == 1);
 }
 

@@ -36,6 +36,9 @@ class TUndoPrimitive : public TDebugObject {
   virtual int32_t GetDebugWord() const;
   // Consistency check of the recorded handles.
   virtual bool CheckHandles();
+  // False when the primitive can no longer be swapped (a node it names was
+  // disposed meanwhile). An event swaps none of its primitives then.
+  virtual bool CanSwap() const { return true; }
 
   // Set when recording was on at construction. A subclass constructor that
   // finds it clear stores nothing; AddUndoPrimitive destroys such a
