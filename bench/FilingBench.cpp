@@ -1,0 +1,138 @@
+// Saving a document of 100,000 rectangles and 10,000 polygons of 20 vertices
+// into a native file, against writing (and reading back) the same number of
+// bytes with plain write and read calls. The throughput of each is reported
+// in MB/s; the ratio line says how much slower the save is than the plain
+// system calls.
+#include "app/windows/DocumentWindowRecord.h"
+#include "bench/BenchRatio.h"
+#include "foundation/files/StorageAccess.h"
+#include "model/filing/format/NativeFormat.h"
+#include "model/filing/write/NativeWriter.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/TypedCreators.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRects = 100'000;
+constexpr int kPolygons = 10'000;
+constexpr int kVertices = 20;
+
+ObjectHandle Node(int type, long size) {
+  ObjectHandle h = nullptr;
+  NewObjectNode(size, type, false, &h);
+  return h;
+}
+
+// The document in window 1, built once, and the folder of the files.
+struct BenchDocument {
+  BenchDocument() {
+    char pattern[] = "/tmp/planora-filing-bench-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
+    EnsureContainerEndNode(header);
+    ObjectHandle layer = Node(kLayerNode, 692);
+    EnsureContainerEndNode(layer);
+    InsertObject(layer, kInsertLastChild, header);
+    for (int i = 0; i < kRects; ++i) InsertObject(Node(kRectNode, kRectNodeSize), kInsertLastChild, layer);
+    for (int i = 0; i < kPolygons; ++i) {
+      ObjectHandle poly = Node(kPolyNode, kPolygonVerticesOffset + kVertices * kPolygonVertexSize);
+      WriteNodeField(poly, kPolygonCountOffset, int16_t(kVertices));
+      InsertObject(poly, kInsertLastChild, layer);
+    }
+    gCurrentDocWindowIndex = 1;
+    gOpenDocWindowCount = 1;
+    GetCurrentDocumentWindowRecord().fDrawing.fDocumentHeader = header;
+    path = folder + "/Bench.pnx";
+  }
+  ~BenchDocument() {
+    GetCurrentDocumentWindowRecord().fDrawing.fDocumentHeader = nullptr;
+    DisposeObjectTree(header);
+    ::unlink(path.c_str());
+    ::unlink((folder + "/plain").c_str());
+    ::rmdir(folder.c_str());
+  }
+  std::string folder, path;
+  ObjectHandle header = nullptr;
+  uint64_t savedBytes = 0;
+};
+
+BenchDocument& Document() {
+  static BenchDocument doc;
+  return doc;
+}
+
+void BM_SaveNativeFile(benchmark::State& state) {
+  BenchDocument& doc = Document();
+  TFileIdentifier file(doc.path.c_str());
+  for (auto _ : state) {
+    TXFileStorageAccess access(file);
+    access.Create(true);
+    access.Open(kStorageReadWrite);
+    gFileBeingSaved = &access;
+    bool failed = false;
+    WriteNativeFileInto(&access, 0, false, false, failed);
+    access.Flush();
+    uint64_t length = 0;
+    access.GetLength(length);
+    doc.savedBytes = length;
+    access.Close();
+    gFileBeingSaved = nullptr;
+    if (failed) state.SkipWithError("the save failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * doc.savedBytes));
+}
+BENCHMARK(BM_SaveNativeFile)->Unit(benchmark::kMillisecond);
+
+// The same number of bytes written with plain write calls of 1 MiB and
+// flushed, then read back.
+void BM_PlainWriteSameBytes(benchmark::State& state) {
+  BenchDocument& doc = Document();
+  if (!doc.savedBytes) {
+    state.SkipWithError("run the save first");
+    return;
+  }
+  const std::string plain = doc.folder + "/plain";
+  std::vector<char> block(1 << 20, 'x');
+  for (auto _ : state) {
+    const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    uint64_t left = doc.savedBytes;
+    while (left) {
+      const size_t n = left < block.size() ? size_t(left) : block.size();
+      if (::write(fd, block.data(), n) != ssize_t(n)) break;
+      left -= n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * doc.savedBytes));
+}
+BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadSameBytes(benchmark::State& state) {
+  BenchDocument& doc = Document();
+  std::vector<char> block(1 << 20);
+  for (auto _ : state) {
+    const int fd = ::open(doc.path.c_str(), O_RDONLY);
+    uint64_t total = 0;
+    ssize_t n;
+    while ((n = ::read(fd, block.data(), block.size())) > 0) total += uint64_t(n);
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * doc.savedBytes));
+}
+BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, {{"BM_SaveNativeFile", "BM_PlainWriteSameBytes"}});
+}

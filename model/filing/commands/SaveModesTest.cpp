@@ -1,0 +1,186 @@
+#include "model/filing/commands/SaveModes.h"
+
+#include "app/windows/DocumentWindowRecord.h"
+#include "foundation/files/testing/TempFolder.h"
+#include "model/filing/commands/DocumentFileAccess.h"
+#include "model/filing/format/FileHeader.h"
+#include "model/filing/format/NativeFormat.h"
+#include "model/filing/write/NativeWriter.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+ObjectHandle Node(int type, long size) {
+  ObjectHandle h = nullptr;
+  NewObjectNode(size, type, false, &h);
+  return h;
+}
+
+// Window 1 showing a small dirty document that has its file Plan.pnx.
+class SavedWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIndex = gCurrentDocWindowIndex;
+    savedCount = gOpenDocWindowCount;
+    gCurrentDocWindowIndex = 1;
+    gOpenDocWindowCount = 1;
+    header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
+    EnsureContainerEndNode(header);
+    ObjectHandle layer = Node(kLayerNode, 692);
+    EnsureContainerEndNode(layer);
+    InsertObject(layer, kInsertLastChild, header);
+    InsertObject(Node(kRectNode, 144), kInsertLastChild, layer);
+    tmp.MakeFile("Plan.pnx", "the saved document before");
+    TDocumentWindowRecord& w = Window();
+    w.fInUse = 1;
+    w.fDrawing.fDocumentHeader = header;
+    w.fFile.SetFullPath((tmp / "Plan.pnx").c_str(), false);
+    ASSERT_TRUE(OpenDocumentFile(w.fFile, false, w.fOpenFile, nullptr, nullptr, false, false, false));
+    w.fHasFile = 1;
+    w.fChangeCount[0] = 3;
+    SaveHooks().alertCritical = [this](const TXString&, const TXString&) { ++criticalAlerts; };
+  }
+  void TearDown() override {
+    TDocumentWindowRecord& w = Window();
+    CloseDocumentFile(w.fOpenFile);
+    w.fDrawing.fDocumentHeader = nullptr;
+    w.Reset();
+    DisposeObjectTree(header);
+    gCurrentDocWindowIndex = savedIndex;
+    gOpenDocWindowCount = savedCount;
+    ResetSaveHooks();
+  }
+  TDocumentWindowRecord& Window() { return GetCurrentDocumentWindowRecord(); }
+  bool IsNativeDocument(const std::string& bytes) {
+    if (bytes.size() < size_t(kFileHeaderSize)) return false;
+    TFileHeader h;
+    h.CopyFromBytes(bytes.data(), bytes.size());
+    return h.fFormatValue == kCurrentFormatValue && h.fTotalLength == bytes.size();
+  }
+
+  TempFolder tmp;
+  ObjectHandle header = nullptr;
+  int16_t savedIndex = 0, savedCount = 0;
+  int criticalAlerts = 0;
+};
+
+TEST_F(SavedWindow, ResavingReplacesTheFileAndLeavesTheWindowCleanWithItsFileOpen) {
+  bool cancelled = false;
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandResave, cancelled, false, nullptr, false));
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Plan.pnx")));
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+  TDocumentWindowRecord& w = Window();
+  EXPECT_FALSE(w.IsDirty());
+  EXPECT_STREQ(w.fFile.GetFileNameCStr(), "Plan.pnx");
+  ASSERT_TRUE(w.fOpenFile && w.fOpenFile->IsOpen());
+  EXPECT_EQ(gFileBeingSaved, nullptr);
+  // Another instance cannot take the saved document for writing.
+  std::unique_ptr<TXFileStorageAccess> other;
+  bool readOnly = false;
+  ASSERT_TRUE(OpenDocumentFile(w.fFile, false, other, &readOnly, nullptr, false, false, false));
+  EXPECT_TRUE(readOnly);
+}
+
+// The check of the written file decides: passing on the third try saves
+// without an alert; failing three times leaves the document's file byte for
+// byte and the window as it was.
+TEST_F(SavedWindow, WrittenFileChecksAreRetriedThreeTimes) {
+  const struct {
+    int failures;
+    bool saved;
+  } cases[] = {{2, true}, {3, false}};
+  for (const auto& c : cases) {
+    tmp.MakeFile("Plan.pnx", "the saved document before");
+    Window().fChangeCount[0] = 3;
+    criticalAlerts = 0;
+    int checks = 0;
+    SaveHooks().checkWrittenFile = [&] { return ++checks > c.failures; };
+    bool cancelled = false;
+    EXPECT_EQ(SaveDocument(false, kFileCommandResave, false, false, false, nullptr) == kSaveDone, c.saved);
+    EXPECT_EQ(checks, std::min(c.failures + 1, 3));
+    EXPECT_EQ(criticalAlerts, c.saved ? 0 : 1);
+    EXPECT_EQ(Window().IsDirty(), !c.saved);
+    EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
+    EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+    EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+    if (!c.saved) EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+    (void)cancelled;
+  }
+}
+
+TEST_F(SavedWindow, ACopyLeavesTheWindowWithItsOwnFileAndChanges) {
+  TFileIdentifier copy((tmp / "Copy.pnx").c_str());
+  bool cancelled = false;
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandSaveCopyAs, cancelled, false, &copy, false));
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Copy.pnx")));
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+}
+
+TEST_F(SavedWindow, SavingAsAdoptsTheNewFileAndLetsTheOldOneGo) {
+  TFileIdentifier target((tmp / "Other.pnx").c_str());
+  bool cancelled = false;
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandQuietSaveAs, cancelled, false, &target, false));
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Other.pnx")));
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Other.pnx");
+  EXPECT_FALSE(Window().IsDirty());
+  // The old file is free for writing again.
+  TXFileStorageAccess old(TFileIdentifier((tmp / "Plan.pnx").c_str()));
+  ASSERT_EQ(old.Open(kStorageReadWrite), kStorageNoError);
+  EXPECT_EQ(old.LockWholeFile(), kStorageNoError);
+}
+
+TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
+  // The folder refuses new files; the document itself stays writable.
+  ScopedUnprivilegedUser user(tmp);
+  CloseDocumentFile(Window().fOpenFile);
+  ASSERT_TRUE(OpenDocumentFile(Window().fFile, false, Window().fOpenFile, nullptr, nullptr, false, false, false));
+  ASSERT_EQ(::chmod(tmp.Path().c_str(), 0555), 0);
+  EXPECT_EQ(SaveDocument(false, kFileCommandResave, false, false, false, nullptr), kSaveNotSaved);
+  ::chmod(tmp.Path().c_str(), 0755);
+  EXPECT_EQ(criticalAlerts, 1);
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+}
+
+TEST(SaveModes, EstimateSumsEveryListAndLogWordsNameTheKinds) {
+  ObjectHandle group = Node(kGroupNode, 144);
+  EnsureContainerEndNode(group);
+  ObjectHandle tag = Node(kTagNode, 60);
+  InsertObject(tag, kInsertFirstAttached, group);
+  InsertObject(Node(kLineNode, 92), kInsertLastChild, group);
+  EXPECT_EQ(EstimateListFileSize(group), uint32_t(144 + 60 + 92 + kEndNodeSize));
+  DisposeObjectTree(group);
+  EXPECT_STREQ(FileCommandLogWord(kFileCommandSaveTemplate), "saving-template(stationery)");
+  EXPECT_STREQ(FileCommandLogWord(99), "performing unknown action");
+  TempFolder tmp;
+  EXPECT_TRUE(HasRoomForFile(1000, true, TFileIdentifier((tmp / "x.pnx").c_str())));
+  EXPECT_FALSE(HasRoomForFile(1000, true, TFileIdentifier()));
+}
+
+}  // namespace
