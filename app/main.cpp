@@ -1,6 +1,7 @@
 // Planora's entry point: the window system, the load-time start-up phases and
 // systems, then the application object's initialisation and event loop.
 #include "app/ResourceReport.h"
+#include "app/documents/DocumentFiling.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/GlobalSystems.h"
 #include "app/startup/PlanoraApp.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   gApplicationFilesAlertHook = AlertForApplicationFiles;
   gApplicationFilesQuitHook = QuitForApplicationFiles;
   InstallStandInSplash();
+  InstallDocumentFiling();
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;

@@ -6,6 +6,7 @@
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
+#include "model/filing/commands/SaveModes.h"
 #include "model/requests/RequestDispatcher.h"
 
 #include <cstdio>
@@ -80,13 +81,13 @@ void LogResourceUse() {
 
 }  // namespace
 
-TCloseOrSaveEntry& CloseOrSaveEntry() {
-  static TCloseOrSaveEntry entry = [](int16_t kind, uint8_t*, bool, const TFileIdentifier*, bool) {
-    if (kind != kFileClose) return false;
-    CloseDocumentWindow(gCurrentDocWindowIndex);
-    return true;
-  };
-  return entry;
+// The close-and-save sequence with the file command's out byte.
+static bool CloseOrSave(int16_t kind, uint8_t* cancelled, bool interactive, const TFileIdentifier* target,
+                        bool keepExisting) {
+  bool out = false;
+  const bool done = CloseOrSaveDocument(kind, out, interactive, target, keepExisting);
+  if (cancelled) *cancelled = out ? 1 : 0;
+  return done;
 }
 
 bool DoFileCommand(int16_t kind, const TFileIdentifier& file, uint8_t* cancelled, bool interactive,
@@ -109,7 +110,7 @@ bool DoFileCommand(int16_t kind, const TFileIdentifier& file, uint8_t* cancelled
   }
   if (!IsCloseOrSaveKind(kind)) return false;
   const bool takesTarget = (kind == kFileAutoSaveCopy || kind == kFileQuietSaveAs) && !gHiddenDocumentMode;
-  return CloseOrSaveEntry()(kind, cancelled, interactive, takesTarget ? &copy : nullptr, keepExisting);
+  return CloseOrSave(kind, cancelled, interactive, takesTarget ? &copy : nullptr, keepExisting);
 }
 
 TDocumentFileType DocumentFileTypeInfo(int32_t fileType) {
@@ -221,14 +222,14 @@ bool BatchConvertDocument(const TFileIdentifier& file, bool toOtherFolder, const
     if (toOtherFolder && targetFolder) {
       TFileIdentifier target(*targetFolder, BatchTargetName(file, keepExtension).fText);
       TToolEvents tool;
-      result = CloseOrSaveEntry()(kFileQuietSaveAs, &out, false, gHiddenDocumentMode ? nullptr : &target, false);
+      result = CloseOrSave(kFileQuietSaveAs, &out, false, gHiddenDocumentMode ? nullptr : &target, false);
     } else if (!toOtherFolder) {
       TToolEvents tool;
-      result = CloseOrSaveEntry()(kFileQuietSave, &out, false, nullptr, true);
+      result = CloseOrSave(kFileQuietSave, &out, false, nullptr, true);
     }
     // The document is closed even when the save failed.
     TToolEvents tool;
-    CloseOrSaveEntry()(kFileClose, &out, false, nullptr, false);
+    CloseOrSave(kFileClose, &out, false, nullptr, false);
   }
   LogResourceUse();
   return opened && result;
@@ -243,7 +244,7 @@ bool TestOpenCloseResources() {
   }
   {
     TToolEvents tool;
-    CloseOrSaveEntry()(kFileClose, &out, false, nullptr, false);
+    CloseOrSave(kFileClose, &out, false, nullptr, false);
   }
   LogResourceUse();
   return true;

@@ -9,23 +9,13 @@
 #include "model/filing/commands/OpenDocument.h"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 // Runs the kind. `file` names the file of kinds 2, 13 and 30 and is ignored
 // by the others. `cancelled`, `interactive` and `keepExisting` go on to the
 // open and the close-and-save sequences. True when the operation was done.
 bool DoFileCommand(int16_t kind, const TFileIdentifier& file, uint8_t* cancelled, bool interactive,
                    bool keepExisting);
-
-// The close-and-save sequence (kinds 4, 5, 6, 7, 9, 11, 12, 13 and 30) as
-// DoFileCommand calls it: kind, out cancelled flag, interactive flag, target
-// file or null, keep-existing flag. Until the save sequence is linked here
-// the default closes the current window without saving (kind 4) and saves
-// nothing (false) for the other kinds.
-using TCloseOrSaveEntry =
-    std::function<bool(int16_t kind, uint8_t* cancelled, bool interactive, const TFileIdentifier* target,
-                       bool keepExisting)>;
-TCloseOrSaveEntry& CloseOrSaveEntry();
 
 // File types of the file-creation step, with their save-dialog prompt item
 // (string list 320) and their creator and type codes.

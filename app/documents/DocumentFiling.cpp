@@ -1,0 +1,279 @@
+#include "app/documents/DocumentFiling.h"
+
+#include "app/frames/ChildFrame.h"
+#include "app/frames/MainFrame.h"
+#include "app/startup/PlanoraApp.h"
+#include "app/startup/ShellWindows.h"
+#include "app/view/DrawingView.h"
+#include "app/view/ViewServices.h"
+#include "app/windows/DocumentWindowRecord.h"
+#include "host/system/TextEncoding.h"
+#include "model/filing/commands/DocumentWindowSlots.h"
+#include "model/filing/commands/FileCommands.h"
+#include "model/filing/commands/FilingHooks.h"
+#include "model/filing/commands/FilingModes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <string>
+
+namespace {
+
+QString ToQt(const TXString& text) { return QString::fromStdString(Windows1252ToUtf8(std::string(text.fText, text.GetLength()))); }
+
+CMainFrame* Frame() { return qobject_cast<CMainFrame*>(ShellMainFrame()); }
+
+CPlanoraView* ViewOf(TDocumentWindowRecord& w) { return CPlanoraView::FindView(&w); }
+
+CChildFrame* ChildOf(QWidget* view) {
+  for (QWidget* p = view; p; p = p->parentWidget())
+    if (auto* child = qobject_cast<CChildFrame*>(p)) return child;
+  return nullptr;
+}
+
+int WindowNumberOf(const TDocumentWindowRecord* w) {
+  const ptrdiff_t index = w - gDocumentWindowRecords;
+  return (index >= 0 && index < kDocumentWindowSlots) ? int(index + 1) : 0;
+}
+
+// Set while the program itself closes a document window's frame.
+bool gClosingByProgram = false;
+
+// Turns the frame's own close (its close button) into the close command of
+// its document, which asks about unsaved changes and may be cancelled.
+class TDocumentCloseFilter : public QObject {
+ public:
+  TDocumentCloseFilter(QObject* parent, TDocumentWindowRecord* window) : QObject(parent), fWindow(window) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Close || gClosingByProgram || !fWindow->fInUse) return false;
+    event->ignore();
+    const int number = WindowNumberOf(fWindow);
+    QMetaObject::invokeMethod(
+        qApp,
+        [number] {
+          TDocumentWindowRecord* w = DocumentWindowByNumber(number);
+          if (!w || !w->fInUse) return;
+          SelectDocumentWindow(number);
+          uint8_t cancelled = 0;
+          DoFileCommand(kFileClose, TFileIdentifier(), &cancelled, true, false);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
+ private:
+  TDocumentWindowRecord* fWindow;
+};
+
+QString AlertText(int number) {
+  switch (number) {
+    case 71: return QObject::tr("The document was written by a version too old to be opened.");
+    case 72: return QObject::tr("The file is not a Planora document, or was written by a newer version.");
+    case 94: return QObject::tr("The file is open in another document window.");
+    case 98: return QObject::tr("The document was written in a format this version cannot read.");
+    case 143: return QObject::tr("No more document windows can be opened. Close a document window first.");
+    case 215: return QObject::tr("The document could not be reverted to its saved file.");
+    case 286: return QObject::tr("The document stores its texts in a form this version cannot read.");
+    default: return QObject::tr("The operation could not be completed (alert %1).").arg(number);
+  }
+}
+
+QString FileErrorText(int error) {
+  switch (error) {
+    case kStorageFileNotFound:
+    case kStoragePathNotFound: return QObject::tr("The file could not be found.");
+    case kStorageAccessDenied:
+    case kStorageWriteProtected:
+    case kStorageFileReadOnly: return QObject::tr("Access to the file was denied.");
+    case kStorageAlreadyExists: return QObject::tr("A file of that name exists already.");
+    case kStorageLockViolation: return QObject::tr("The file is in use by another program.");
+    case kStorageDiskFull: return QObject::tr("The disk is full.");
+    default: return QObject::tr("The file could not be read or written (error %1).").arg(error);
+  }
+}
+
+void Warn(const QString& text) {
+  QMessageBox::warning(ShellMainFrame(), QStringLiteral("Planora"), text);
+}
+
+void RunCommand(int16_t kind) {
+  uint8_t cancelled = 0;
+  DoFileCommand(kind, TFileIdentifier(), &cancelled, true, false);
+}
+
+void InstallWindowHooks() {
+  TFilingCommandHooks& hooks = FilingCommandHooks();
+  hooks.createDocumentView = [](TDocumentWindowRecord& w, const int16_t*) {
+    CPlanoraApp* app = GetPlanoraApp();
+    if (!app || !Frame()) return true;  // no window system: a document without a window
+    ViewFactory& factory = ViewFactoryForDocuments();
+    const ViewFactory saved = factory;
+    TDocumentWindowRecord* record = &w;
+    factory = [record](QWidget* parent) -> QWidget* {
+      auto* view = new CPlanoraView(parent);
+      view->SetDocumentWindow(record);
+      view->SetBackgroundColor(255, 255, 255);
+      return view;
+    };
+    const int16_t requested[5] = {0, 0, 0, 0, 0};
+    QWidget* view = app->NewDocumentWindow(0, requested);
+    factory = saved;
+    if (!view) return false;
+    w.fHostView = view;
+    if (CChildFrame* child = ChildOf(view)) child->installEventFilter(new TDocumentCloseFilter(child, &w));
+    return true;
+  };
+  hooks.closeDocumentView = [](TDocumentWindowRecord& w) {
+    CPlanoraView* view = ViewOf(w);
+    w.fHostView = nullptr;
+    CPlanoraApp* app = GetPlanoraApp();
+    if (!view || !app) return;
+    view->SetDocumentWindow(nullptr);
+    gClosingByProgram = true;
+    app->CloseDocumentWindow(view);
+    gClosingByProgram = false;
+  };
+  hooks.clientRect = [](TDocumentWindowRecord& w, int16_t out[4]) {
+    CPlanoraView* view = ViewOf(w);
+    out[0] = 0;
+    out[1] = 0;
+    out[2] = int16_t(view ? view->height() : 100);
+    out[3] = int16_t(view ? view->width() : 100);
+  };
+  hooks.setWindowTitle = [](TDocumentWindowRecord& w, const TXString& title) {
+    if (CPlanoraView* view = ViewOf(w))
+      if (CChildFrame* child = ChildOf(view)) child->setWindowTitle(ToQt(title));
+  };
+  hooks.bringWindowToTop = [](TDocumentWindowRecord& w) {
+    CPlanoraView* view = ViewOf(w);
+    CChildFrame* child = view ? ChildOf(view) : nullptr;
+    if (CMainFrame* frame = Frame(); frame && child) frame->MdiArea()->setActiveSubWindow(child);
+  };
+  hooks.alert = [](int number, bool interactive) {
+    if (interactive && ShellMainFrame()) Warn(AlertText(number));
+  };
+  hooks.reportFileError = [](int error, bool interactive) {
+    if (interactive && ShellMainFrame()) Warn(FileErrorText(error));
+  };
+  hooks.cautionError = [](int error, int, bool interactive) {
+    if (interactive && ShellMainFrame()) Warn(FileErrorText(error < 0 ? -error : error));
+  };
+  hooks.runSaveDialog = [](const TXString& prompt, const TXString& proposed, int32_t fileType,
+                           TFileIdentifier& chosen) {
+    const bool templateType = fileType == 2;
+    const QString filter =
+        templateType ? QObject::tr("Planora templates (*.sta)") : QObject::tr("Planora documents (*.pnx)");
+    QString caption = ToQt(prompt);
+    if (caption.isEmpty()) caption = templateType ? QObject::tr("Save as Template") : QObject::tr("Save As");
+    QString path = QFileDialog::getSaveFileName(ShellMainFrame(), caption, ToQt(proposed), filter);
+    if (path.isEmpty()) return false;
+    const QString extension = templateType ? QStringLiteral("sta") : QStringLiteral("pnx");
+    if (QFileInfo(path).suffix().isEmpty()) path += "." + extension;
+    const std::string local = Utf8ToWindows1252(path.toStdString());
+    chosen.SetFullPath(local.c_str(), false);
+    return true;
+  };
+}
+
+}  // namespace
+
+void AddDocumentFileMenuItems(QWidget* mainFrame) {
+  auto* frame = qobject_cast<CMainFrame*>(mainFrame);
+  if (!frame || !frame->menuBar()) return;
+  QMenu* file = nullptr;
+  for (QAction* action : frame->menuBar()->actions())
+    if (action->menu() && action->text().remove('&') == QStringLiteral("File")) file = action->menu();
+  if (!file) return;
+  for (QAction* action : file->actions())
+    if (action->objectName() == QStringLiteral("PlanoraFileSave")) return;
+  // New and Close run the file commands.
+  for (QAction* action : file->actions()) {
+    const QString text = action->text().remove('&');
+    int16_t kind = -1;
+    if (text == QStringLiteral("New")) kind = kFileNewUntitled;
+    if (text == QStringLiteral("Close")) kind = kFileClose;
+    if (kind < 0) continue;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(action, &QAction::triggered, frame, [kind] { RunCommand(kind); });
+  }
+  // After Close, before the separator and Quit.
+  QAction* before = nullptr;
+  for (QAction* action : file->actions())
+    if (action->isSeparator()) {
+      before = action;
+      break;
+    }
+  auto* save = new QAction(QObject::tr("&Save"), file);
+  save->setObjectName(QStringLiteral("PlanoraFileSave"));
+  save->setShortcut(QKeySequence::Save);
+  QObject::connect(save, &QAction::triggered, frame, [] { RunCommand(kFileSave); });
+  auto* saveAs = new QAction(QObject::tr("Save &As..."), file);
+  saveAs->setObjectName(QStringLiteral("PlanoraFileSaveAs"));
+  saveAs->setShortcut(QKeySequence::SaveAs);
+  QObject::connect(saveAs, &QAction::triggered, frame, [] { RunCommand(kFileSaveAs); });
+  file->insertAction(before, save);
+  file->insertAction(before, saveAs);
+  auto enable = [file, save, saveAs] {
+    const bool any = CountOpenDocumentWindows() > 0;
+    save->setEnabled(any);
+    saveAs->setEnabled(any);
+  };
+  QObject::connect(file, &QMenu::aboutToShow, file, enable);
+}
+
+bool CloseAllDocuments(bool interactive) {
+  for (int n = kDocumentWindowSlots; n >= 1; --n) {
+    TDocumentWindowRecord* w = DocumentWindowByNumber(n);
+    if (!w || !w->fInUse) continue;
+    SelectDocumentWindow(n);
+    uint8_t cancelled = 0;
+    DoFileCommand(kFileClose, TFileIdentifier(), &cancelled, interactive, false);
+    if (cancelled || w->fInUse) return false;
+  }
+  return true;
+}
+
+void InstallDocumentFiling() {
+  InstallWindowHooks();
+  TFilingServices& filing = FilingServices();
+  filing.newDocument = [] {
+    uint8_t out = 0;
+    return DoFileCommand(kFileNewUntitled, TFileIdentifier(), &out, true, false);
+  };
+  filing.openDocument = [](const std::string& path, bool fromUser) {
+    const std::string local = Utf8ToWindows1252(path);
+    TFileIdentifier file;
+    file.SetFullPath(local.c_str(), false);
+    uint8_t out = 0;
+    return DoFileCommand(kFileOpen, file, &out, true, false) || (!fromUser && FindWindowForFile(file, false) >= 0);
+  };
+  filing.closeCurrentDocument = [] {
+    uint8_t out = 0;
+    return DoFileCommand(kFileClose, TFileIdentifier(), &out, true, false);
+  };
+  // A document window that becomes active makes its document current.
+  GetDrawingViewServices().setWindowActive = [](TDocumentWindowRecord* w, bool active, bool) {
+    if (active && w && w->fInUse) SelectDocumentWindow(WindowNumberOf(w));
+  };
+  // The main frame gets Save and Save As... once it is made, and quitting
+  // closes the documents first.
+  TShellWindows& windows = ShellWindows();
+  auto make = windows.createMainFrame;
+  windows.createMainFrame = [make]() -> QWidget* {
+    QWidget* frame = make ? make() : nullptr;
+    AddDocumentFileMenuItems(frame);
+    if (auto* main = qobject_cast<CMainFrame*>(frame)) main->Hooks().doQuit = [] { return CloseAllDocuments(true); };
+    return frame;
+  };
+}

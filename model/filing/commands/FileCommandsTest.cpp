@@ -1,0 +1,139 @@
+#include "model/filing/commands/FileCommands.h"
+
+#include "model/filing/commands/DocumentFileAccess.h"
+#include "model/filing/commands/FilingTestSupport.h"
+
+#include <fstream>
+
+namespace {
+
+using filingtest::FilingTest;
+
+class FileCommandsTest : public FilingTest {
+ protected:
+  bool Run(int16_t kind, const TFileIdentifier& file = TFileIdentifier(), bool interactive = false) {
+    uint8_t out = 0;
+    return DoFileCommand(kind, file, &out, interactive, false);
+  }
+};
+
+TEST_F(FileCommandsTest, ToolEventsAroundEveryCommand) {
+  // No window before: no deactivate; the new window gets the activate.
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  EXPECT_EQ(toolEvents, (std::vector<int>{3}));
+  // Kinds without an operation do nothing but the two events.
+  for (int16_t kind : {3, 10, 31}) {
+    toolEvents.clear();
+    EXPECT_FALSE(Run(kind)) << kind;
+    EXPECT_EQ(toolEvents, (std::vector<int>{4, 3})) << kind;
+    EXPECT_EQ(CountOpenDocumentWindows(), 1);
+  }
+  // Closing the last window: deactivate before, no activate after.
+  toolEvents.clear();
+  ASSERT_TRUE(Run(kFileClose));
+  EXPECT_EQ(toolEvents, (std::vector<int>{4}));
+  EXPECT_EQ(CountOpenDocumentWindows(), 0);
+  EXPECT_EQ(gCurrentDrawing, nullptr);
+}
+
+TEST_F(FileCommandsTest, NewUntitledDocument) {
+  uint8_t incomplete = 0;
+  ASSERT_TRUE(DoFileCommand(kFileNewUntitled, TFileIdentifier(), &incomplete, true, false));
+  TDocumentWindowRecord* w = CurrentDocumentWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(incomplete, 1);
+  EXPECT_EQ(w->fSecondaryText.Find(0, "Created: "), 0) << w->fSecondaryText.fText;
+  EXPECT_FALSE(w->fCreatorText.IsEmpty());
+  EXPECT_STREQ(w->fFile.GetFileNameCStr(), "Untitled1");
+  EXPECT_FALSE(w->fFile.IsValid()) << "an untitled document has no file";
+  // The record appended after a new document, last in the attached list.
+  ObjectHandle last = GetNodeAuxList(w->fDrawing.fDocumentHeader);
+  while (GetNodeNext(last)) last = GetNodeNext(last);
+  EXPECT_EQ(GetNodeType(last), 80);
+  ASSERT_TRUE(Run(kFileNewFromTemplate)) << "without a template: a new untitled document";
+  EXPECT_STREQ(CurrentDocumentWindow()->fFile.GetFileNameCStr(), "Untitled2");
+  EXPECT_EQ(CountOpenDocumentWindows(), 2);
+}
+
+TEST_F(FileCommandsTest, FilesThatAreNotDocumentsAreRefused) {
+  std::ofstream(PathOf("notes.txt")) << "plain text, not a document\n";
+  struct Case {
+    const char* name;
+    bool interactive;
+    std::vector<Alert> alerts;
+    int errors;
+  };
+  const Case cases[] = {{"notes.txt", true, {{72, true}}, 0},
+                        {"notes.txt", false, {{72, false}}, 0},
+                        {"missing.pnx", true, {}, 1}};
+  for (const Case& c : cases) {
+    alerts.clear();
+    int errors = 0;
+    FilingCommandHooks().cautionError = [&errors](int, int, bool) { ++errors; };
+    const TFileIdentifier file(PathOf(c.name).c_str());
+    EXPECT_FALSE(Run(kFileOpen, file, c.interactive)) << c.name;
+    EXPECT_EQ(alerts, c.alerts) << c.name;
+    EXPECT_EQ(errors, c.errors) << c.name;
+    EXPECT_EQ(CountOpenDocumentWindows(), 0) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, RevertWithoutAFileShowsItsAlert) {
+  EXPECT_FALSE(Run(kFileRevert));
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  EXPECT_FALSE(Run(kFileRevert));
+  EXPECT_EQ(alerts, (std::vector<Alert>{{215, false}, {215, false}}));
+  EXPECT_EQ(CountOpenDocumentWindows(), 1) << "the untitled document stays";
+}
+
+TEST_F(FileCommandsTest, BatchTargetNames) {
+  struct Case {
+    const char* file;
+    bool keepExtension;
+    const char* target;
+  };
+  const Case cases[] = {{"/d/plan.dlt", false, "plan.pnx"}, {"/d/plan", false, "plan.pnx"},
+                        {"/d/plan.old", false, "plan.old"}, {"/d/plan.DLT", false, "plan.pnx"},
+                        {"/d/plan.dlt", true, "plan.dlt"}};
+  for (const Case& c : cases)
+    EXPECT_STREQ(BatchTargetName(TFileIdentifier(c.file), c.keepExtension).fText, c.target) << c.file;
+}
+
+TEST_F(FileCommandsTest, FileTypesOfTheCreationStep) {
+  EXPECT_EQ(DocumentFileTypeInfo(1).fPromptItem, 11);
+  EXPECT_EQ(DocumentFileTypeInfo(2).fType, 0x44543136u);  // 'DT16'
+  EXPECT_EQ(DocumentFileTypeInfo(42).fCreator, 0x504E3135u);  // 'PN15'
+  EXPECT_EQ(DocumentFileTypeInfo(7).fType, DocumentFileTypeInfo(1).fType) << "any other type is a document";
+}
+
+TEST_F(FileCommandsTest, CreatingAFileNeverReplacesWithoutTheFlagNorAFileOfAnotherWindow) {
+  const std::string path = PathOf("plan.pnx");
+  std::ofstream(path) << "old";
+  TFileIdentifier file(path.c_str());
+  std::unique_ptr<TXFileStorageAccess> open;
+  int errors = 0;
+  FilingCommandHooks().reportFileError = [&errors](int, bool) { ++errors; };
+  EXPECT_FALSE(ChooseAndCreateDocumentFile(1, false, nullptr, file, open, false, false));
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(std::filesystem::file_size(path), 3u) << "the existing file is kept";
+  EXPECT_TRUE(ChooseAndCreateDocumentFile(1, false, nullptr, file, open, true, false));
+  ASSERT_TRUE(open && open->IsOpen());
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  CloseDocumentFile(open);
+  // Another window shows the file: alert 94, no file made.
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  gDocumentWindowRecords[0].fInUse = 1;
+  gDocumentWindowRecords[0].fFile = file;
+  alerts.clear();
+  EXPECT_FALSE(ChooseAndCreateDocumentFile(1, false, nullptr, file, open, true, false));
+  EXPECT_EQ(alerts, (std::vector<Alert>{{94, false}}));
+  gDocumentWindowRecords[0] = TDocumentWindowRecord{};
+  // A cancelled dialog sets the out byte and reports nothing.
+  uint8_t cancelled = 0;
+  alerts.clear();
+  EXPECT_FALSE(ChooseAndCreateDocumentFile(2, true, &cancelled, file, open, true, true));
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "model/filing/read/AllGet.h"
+
+#include "foundation/platform/UserLog.h"
+#include "model/filing/commands/DocumentWindowSetup.h"
+#include "model/filing/commands/FilingTestSupport.h"
+#include "model/filing/commands/OpenFileRecord.h"
+#include "model/objects/Walkers.h"
+
+#include <cstring>
+
+namespace {
+
+using filingtest::FilingTest;
+
+class AllGetTest : public FilingTest {
+ protected:
+  void SetUp() override {
+    FilingTest::SetUp();
+    ResetAllGetSteps();
+    ResetUserLogForTesting();
+    gLoggingOn = 1;
+    gLoggingLevel = 9;
+  }
+  void TearDown() override {
+    ResetAllGetSteps();
+    ResetUserLogForTesting();
+    gRepairReportLevel = 0;
+    RepairList().clear();
+    FilingTest::TearDown();
+  }
+  std::vector<std::string> AllGetLines() const {
+    std::vector<std::string> lines;
+    for (const TLogBufferEntry& e : GetBufferedLogLines())
+      if (e.line.find("FILING: AllGet - ") != std::string::npos)
+        lines.push_back(e.line.substr(e.line.find("FILING: AllGet - ") + 17));
+    for (std::string& l : lines)
+      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    return lines;
+  }
+  TOpenFileRecord record;
+};
+
+TEST_F(AllGetTest, AFailedReadEndsTheSequenceAtOnce) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  int verified = 0;
+  AllGetSteps().verifyDrawing = [&verified](ObjectHandle, int) { return ++verified, 0; };
+  gFileProgramVersion[0] = 12;
+  uint8_t damaged = 7;
+  AllGetSteps().readEntireFile = [](TOpenFileRecord&, uint8_t* d) {
+    *d = 1;
+    return false;
+  };
+  EXPECT_FALSE(TDFileGet_AllGet(record, &damaged, true));
+  EXPECT_EQ(damaged, 1);
+  EXPECT_EQ(verified, 0);
+  EXPECT_EQ(gDocumentReadInProgress, 0);
+  EXPECT_EQ(gFileProgramVersion[0], 0);
+  EXPECT_EQ(AllGetLines(), (std::vector<std::string>{"Begin", "After ReadEntireFile", "TDFileGet_AllGet FAILED!"}));
+}
+
+TEST_F(AllGetTest, ASuccessfulReadRunsEveryStepInOrderAndLogsEach) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  uint8_t readInProgress = 0;
+  AllGetSteps().readEntireFile = [&readInProgress](TOpenFileRecord&, uint8_t*) {
+    readInProgress = gDocumentReadInProgress;
+    return true;
+  };
+  uint8_t damaged = 0;
+  record.fFormatValue = 162;
+  EXPECT_TRUE(TDFileGet_AllGet(record, &damaged, true));
+  EXPECT_EQ(readInProgress, 1);
+  EXPECT_EQ(gDocumentReadInProgress, 0);
+  const std::vector<std::string> lines = AllGetLines();
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(lines.front(), "Begin");
+  EXPECT_EQ(lines[1], "After ReadEntireFile");
+  EXPECT_EQ(lines.back(), "TDFileGet_AllGet Succeeded!");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "After CheckAndRepairOrDeleteBadConstraints "), lines.end());
+  // The font table is there and the first layer is active.
+  ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+  ObjectHandle table = nullptr;
+  EXPECT_TRUE(FindObjectOfTypeInList(GetNodeAuxList(header), &table, 74));
+  EXPECT_EQ(gCurrentDrawing->fActiveLayer, GetNodeFirstChild(header));
+}
+
+TEST_F(AllGetTest, WallStepsFollowTheWriterVersion) {
+  struct Case {
+    int16_t version[3];
+    bool specialResets;  // format 162 written by x.0.0
+    bool textures;       // written by exactly 12.0.0
+  };
+  const Case cases[] = {{{12, 0, 1}, false, false}, {{12, 0, 0}, true, true}, {{12, 0, 10}, false, false},
+                        {{13, 0, 0}, true, false}};
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  for (const Case& c : cases) {
+    int resets = 0;
+    int textures = 0;
+    AllGetSteps().readEntireFile = [&c](TOpenFileRecord&, uint8_t*) {
+      std::memcpy(gFileProgramVersion, c.version, sizeof c.version);
+      return true;
+    };
+    AllGetSteps().wallFeatureSpecialResets = [&resets](ObjectHandle) { ++resets; };
+    AllGetSteps().resolveWallStyleTextures = [&textures](ObjectHandle) { ++textures; };
+    record.fFormatValue = 162;
+    uint8_t damaged = 0;
+    ASSERT_TRUE(TDFileGet_AllGet(record, &damaged, false));
+    EXPECT_EQ(resets, c.specialResets ? 1 : 0) << c.version[2];
+    EXPECT_EQ(textures, c.textures ? 1 : 0) << c.version[2];
+    EXPECT_EQ(gFileProgramVersion[0], 0) << "reset after the read";
+  }
+}
+
+TEST_F(AllGetTest, RepairReportOnlyAboveLevelZero) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  std::vector<std::string> shown;
+  AllGetSteps().readEntireFile = [](TOpenFileRecord&, uint8_t*) { return true; };
+  AllGetSteps().verifyDrawing = [](ObjectHandle, int) {
+    RepairList() = {{1, 2}, {-69, 1}, {3, 1}, {4, 1}, {5, 1}};
+    return 2;
+  };
+  AllGetSteps().showRepairReport = [&shown](const TXString& text) { shown.push_back(text.fText); };
+  uint8_t damaged = 0;
+  gRepairReportLevel = 0;
+  ASSERT_TRUE(TDFileGet_AllGet(record, &damaged, true));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(RepairList().empty()) << "the list is emptied either way";
+  gRepairReportLevel = 1;
+  ASSERT_TRUE(TDFileGet_AllGet(record, &damaged, true));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Objects were repaired:\r    2 item 1\r    1 objects of type 68\r    1 item 3\r    and more");
+}
+
+TEST_F(AllGetTest, RepairReportText) {
+  auto describe = [](int code, bool plural) { return TXString(plural ? "walls" : "wall") + (code > 0 ? "+" : "-"); };
+  const std::vector<TRepairEntry> two = {{5, 1}, {-69, 3}};
+  EXPECT_STREQ(BuildRepairReport(two, describe, "H", "more").fText, "H\r    1 wall+\r    3 walls-");
+  EXPECT_STREQ(BuildRepairReport({}, describe, "H", "more").fText, "H");
+}
+
+TEST_F(AllGetTest, DashStyleRecord) {
+  uint8_t record[kDashStyleRecordSize];
+  BuildDashStyleRecord(record, {10, 0, 5}, true, "Dash");
+  double ends[10];
+  double total = 0;
+  std::memcpy(ends, record + 10, sizeof ends);
+  std::memcpy(&total, record + 2, sizeof total);
+  EXPECT_EQ(record[0], 1);
+  EXPECT_EQ(record[1], 3);
+  EXPECT_DOUBLE_EQ(ends[0], 10.0);
+  EXPECT_DOUBLE_EQ(ends[1], 10.005);
+  EXPECT_DOUBLE_EQ(ends[2], 15.005);
+  for (int i = 3; i < 10; ++i) EXPECT_DOUBLE_EQ(ends[i], 15.005) << i;
+  EXPECT_DOUBLE_EQ(total, 15.005);
+  EXPECT_EQ(record[260], 4);
+  EXPECT_EQ(std::memcmp(record + 261, "Dash", 4), 0);
+  // More than ten lengths and a name past 63 characters are cut.
+  BuildDashStyleRecord(record, std::vector<double>(12, 1.0), false, std::string(80, 'n').c_str());
+  EXPECT_EQ(record[1], 10);
+  EXPECT_EQ(record[260], 63);
+}
+
+TEST_F(AllGetTest, CriteriaTerms) {
+  struct Case {
+    const char* text;
+    const char* oldName;
+    const char* newName;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(T=Mur) & (t=MUR)", "Mur", "Wall", "(T=Wall) & (T=Wall)"},
+      {"(T=Wall)", "wall", "WALL", "(T=Wall)"},  // the same name: unchanged
+      {"(SEL=VRAI)", "VRAI", "TRUE", "(SEL=VRAI)"},  // another key: unchanged
+  };
+  for (const Case& c : cases) {
+    TXString text(c.text);
+    ReplaceCriteriaTerm(text, "T", c.oldName, c.newName);
+    EXPECT_STREQ(text.fText, c.expected) << c.text;
+  }
+}
+
+TEST_F(AllGetTest, ReferencedResourceNamesOfFormat146ConvertOnce) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+  WriteNodeField<uint8_t>(header, 2065, 0);
+  PostTranslation(header, 146, 0);
+  uint8_t converted = 0;
+  ReadNodeField(header, 2065, &converted);
+  EXPECT_EQ(converted, 1);
+}
+
+}  // namespace
