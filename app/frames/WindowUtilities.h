@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/frames/ModalLevel.h"
+#include "drawing/drawpad/PadTypes.h"
 #include "foundation/strings/TXString.h"
 #include "host/toolbox/MacTypes.h"
 #include "ui/palettes/ToolPaletteRegistry.h"
@@ -70,13 +71,8 @@ void EndViewSizeMove(QWidget* view);
 constexpr size_t kGlobalUIStateRecordSize = 20;
 uint8_t* GetGlobalUIStateRecord();
 
-// --- 16-bit rectangles and small values ---
-struct Rect16 {
-  int16_t top, left, bottom, right;
-};
-struct Point16 {
-  int16_t v, h;
-};
+// --- 16-bit rectangles and small values (Rect16 and Point16 are the draw
+// pads' device types) ---
 
 bool IsEmptyRect16(const Rect16& r);
 inline bool IsNotEmptyRect16(const Rect16& r) { return !IsEmptyRect16(r); }
