@@ -98,7 +98,11 @@ ObjectHandle EnsureFontTable(ObjectHandle header) {
   return table;
 }
 
-void SetInitialActiveLayer(ObjectHandle header) {
+namespace {
+
+// The first layer whose state has the selected flag, else the first layer,
+// becomes the current drawing's active layer.
+void ChooseInitialActiveLayer(ObjectHandle header) {
   if (!gCurrentDrawing || !header) return;
   ObjectHandle first = nullptr;
   ObjectHandle selected = nullptr;
@@ -112,6 +116,8 @@ void SetInitialActiveLayer(ObjectHandle header) {
   }
   gCurrentDrawing->fActiveLayer = selected ? selected : first;
 }
+
+}  // namespace
 
 bool WriterVersionIs(const int16_t version[3], const char* text) {
   char written[40];
@@ -252,7 +258,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   repairs.clear();
   Step("After Door PIO Resets");
   // 11. The active layer.
-  SetInitialActiveLayer(header);
+  ChooseInitialActiveLayer(header);
   Step("After ResetActiveLayer");
   // 12. References.
   if (!gBatchRunActive) {

@@ -89,10 +89,6 @@ void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance
 // cleared. Null when it cannot be made.
 ObjectHandle EnsureFontTable(ObjectHandle header);
 
-// The first layer whose state has the selected flag, else the first layer,
-// becomes the current drawing's active layer.
-void SetInitialActiveLayer(ObjectHandle header);
-
 // True when the writer's version "%d.%d.%d" is the given text (without
 // regard to case): the test of the one program version whose wall textures
 // need resolving.
