@@ -8,6 +8,7 @@
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/DocumentNames.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
+#include "model/filing/commands/FileCommands.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/SafeSave.h"
@@ -28,6 +29,8 @@ constexpr uint32_t kEstimateExtra = 294;
 constexpr int kSaveTries = 3;
 constexpr int kFilingLogSaved = 7;
 constexpr int kFilingLogClosed = 4;
+constexpr short kSavePromptList = 320;
+constexpr int kAlertFileInOtherWindow = 94;
 
 TSaveHooks Defaults() {
   TSaveHooks h;
@@ -103,32 +106,25 @@ bool CopyToBackup(const TFileIdentifier& source, const TFileIdentifier& backup) 
   return true;
 }
 
-// Names, creates and opens a new document file for the window: the target
-// when one is given, else the file chosen in the save dialog.
-bool CreateNewDocumentFile(TDocumentWindowRecord& w, int32_t fileType, bool ask, bool keepExisting,
-                           bool interactive, bool& cancelled) {
+// Asks for the name of the file to save into. A file another window holds
+// is refused and the dialog asked again.
+bool ChooseFileName(TDocumentWindowRecord& w, int32_t fileType, bool interactive, bool& cancelled) {
   cancelled = false;
-  if (ask) {
+  auto& hooks = FilingCommandHooks();
+  const TXString prompt = ListText(kSavePromptList, DocumentFileTypeInfo(fileType).fPromptItem);
+  for (int round = 0; round < 100; ++round) {
     TFileIdentifier chosen;
-    const TXString prompt = ListText(320, fileType == 2 ? 12 : 11);
-    if (!FilingCommandHooks().runSaveDialog || !FilingCommandHooks().runSaveDialog(prompt, NameOf(w.fFile), fileType, chosen)) {
+    if (!hooks.runSaveDialog || !hooks.runSaveDialog(prompt, NameOf(w.fFile), fileType, chosen)) {
       cancelled = true;
       return false;
     }
-    w.fFile.Assign(chosen);
+    if (!IsFileOpenInOtherWindow(gCurrentDocWindowIndex, chosen)) {
+      w.fFile.Assign(chosen);
+      return true;
+    }
+    Alert(kAlertFileInOtherWindow, interactive);
   }
-  std::unique_ptr<TXFileStorageAccess> access(CreateStorageAccess(w.fFile));
-  if (!access) {
-    FilingCommandHooks().reportFileError(kStorageOtherError, interactive);
-    return false;
-  }
-  const int16_t created = access->Create(!keepExisting);
-  if (created != kStorageNoError) {
-    FilingCommandHooks().reportFileError(created, interactive);
-    return false;
-  }
-  access.reset();
-  return OpenDocumentFile(w.fFile, true, w.fOpenFile, nullptr, nullptr, false, interactive, false);
+  return false;
 }
 
 // Closes and removes a new file the save made, when the save fails.
@@ -217,18 +213,26 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
       request.fOpenFile = std::move(w.fOpenFile);
       request.fOpenFileWord = w.fOpenFileWord;
       swap.AbandonSaveProcess(request);
-      w.fFile.Assign(request.fFile);
-      w.fOpenFile = std::move(request.fOpenFile);
-      w.fOpenFileWord = request.fOpenFileWord;
-      w.fHasFile = hadFile;
+      if (newFileBranch) {
+        // The file that was to be replaced stays as it was.
+        CloseDocumentFile(request.fOpenFile);
+      } else {
+        w.fFile.Assign(request.fFile);
+        w.fOpenFile = std::move(request.fOpenFile);
+        w.fOpenFileWord = request.fOpenFileWord;
+        w.fHasFile = hadFile;
+      }
     } else if (newFileBranch) {
-      // A new file that was not written completely is not left behind; the
-      // window gets its own file back, held open as before.
+      // A new file that was not written completely is not left behind.
       DiscardNewFile(w);
+    }
+    if (newFileBranch) {
+      // The window gets its own file back, held open as before.
       w.fFile.Assign(oldFile);
       w.fOpenFileWord = oldWord;
       w.fHasFile = hadFile;
-      if (hadFile) OpenDocumentFile(oldFile, false, w.fOpenFile, nullptr, nullptr, false, interactive, false);
+      if (hadFile && !w.fOpenFile)
+        OpenDocumentFile(oldFile, false, w.fOpenFile, nullptr, nullptr, false, interactive, false);
     }
     gFileBeingSaved = nullptr;
     return kSaveNotSaved;
@@ -267,7 +271,38 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
     }
     bool cancelled = false;
     const int32_t fileType = kind == kFileCommandSaveTemplate ? 2 : 1;
-    if (!CreateNewDocumentFile(w, fileType, target == nullptr, keepExisting, interactive, cancelled)) {
+    bool named = target != nullptr || ChooseFileName(w, fileType, interactive, cancelled);
+    bool opened = false;
+    const TFileIdentifier destination(w.fFile);
+    if (named && !keepExisting && w.fFile.Exists()) {
+      // An existing file is replaced through a temporary file beside it, so
+      // that it stays whole until the saved document is complete.
+      TFileSaveRequest request;
+      request.fFileKind = fileType;
+      request.fFile.Assign(w.fFile);
+      bool readOnly = false;
+      if (IsFileOpenInOtherWindow(gCurrentDocWindowIndex, w.fFile)) {
+        Alert(kAlertFileInOtherWindow, interactive);
+      } else if (OpenDocumentFile(w.fFile, true, request.fOpenFile, &readOnly, nullptr, false, interactive, false) &&
+                 !readOnly) {
+        if (swap.StartSaveProcess(request)) {
+          swapping = true;
+          opened = true;
+          w.fFile.Assign(request.fFile);
+          w.fOpenFile = std::move(request.fOpenFile);
+          w.fOpenFileWord = request.fOpenFileWord;
+        } else {
+          ShowSaveAlertText(kSaveFailedText, kSaveFailedSwappingAdvice, true);
+        }
+      } else if (readOnly) {
+        Alert(kAlertWriteProtected, interactive);
+      }
+      if (!opened) CloseDocumentFile(request.fOpenFile);
+    } else if (named) {
+      uint8_t refused = 0;
+      opened = ChooseAndCreateDocumentFile(fileType, false, &refused, w.fFile, w.fOpenFile, !keepExisting, interactive);
+    }
+    if (!opened) {
       w.fFile.Assign(oldFile);
       w.fOpenFileWord = oldWord;
       w.fOpenFile = std::move(oldOpenFile);
@@ -281,7 +316,7 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
     oldOpenFile.reset();
     w.fHasFile = 1;
     if (interactive && (!target || kind != kFileCommandAutoSaveCopy)) {
-      if (auto& recent = FilingCommandHooks().addRecentFile) recent(w.fFile);
+      if (auto& recent = FilingCommandHooks().addRecentFile) recent(destination);
     }
   }
 
@@ -344,16 +379,6 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
 
   // After a good write.
   bool success = true;
-  if (newFileBranch) {
-    if (TXFileStorageAccess* file = w.fOpenFile.get()) file->Flush();
-    if (kind == kFileCommandSaveTemplate) {
-      CloseDocumentFile(w.fOpenFile);
-      w.fHasFile = 0;
-      MakeUntitledName(w.fFile);
-    }
-    if (!(copyMode && hadFile) && kind != kFileCommandSaveCopyAs)
-      SetDocumentTitle(NameOf(w.fFile), !gHiddenDocumentMode);
-  }
   if (swapping) {
     TFileSaveRequest request;
     request.fFile.Assign(w.fFile);
@@ -365,6 +390,17 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
     w.fOpenFileWord = request.fOpenFileWord;
     w.fHasFile = 1;
     success = swap.Succeeded();
+  } else if (newFileBranch) {
+    if (TXFileStorageAccess* file = w.fOpenFile.get()) file->Flush();
+  }
+  if (newFileBranch) {
+    if (kind == kFileCommandSaveTemplate) {
+      CloseDocumentFile(w.fOpenFile);
+      w.fHasFile = 0;
+      MakeUntitledName(w.fFile);
+    }
+    if (!(copyMode && hadFile) && kind != kFileCommandSaveCopyAs)
+      SetDocumentTitle(NameOf(w.fFile), !gHiddenDocumentMode);
   }
   if (!copyMode && kind != kFileCommandSaveCopyAs && success) w.MarkClean();
   if (kind != kFileCommandSaveCopyAs) {

@@ -154,6 +154,29 @@ TEST_F(SavedWindow, SavingAsAdoptsTheNewFileAndLetsTheOldOneGo) {
   EXPECT_EQ(old.LockWholeFile(), kStorageNoError);
 }
 
+// An existing file chosen to save into is replaced only once the saved
+// document is complete: a failed save leaves it byte for byte and the window
+// on its own file.
+TEST_F(SavedWindow, SavingOverAnExistingFileReplacesItOnlyWhenTheSaveIsComplete) {
+  tmp.MakeFile("Other.pnx", "another document");
+  TFileIdentifier target((tmp / "Other.pnx").c_str());
+  bool cancelled = false;
+  SaveHooks().checkWrittenFile = [] { return false; };
+  EXPECT_FALSE(CloseOrSaveDocument(kFileCommandQuietSaveAs, cancelled, false, &target, false));
+  EXPECT_EQ(ReadAll(tmp / "Other.pnx"), "another document");
+  EXPECT_EQ(Names(tmp.Path()), (std::vector<std::string>{"Other.pnx", "Plan.pnx"}));
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
+  EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+  EXPECT_TRUE(Window().IsDirty());
+
+  SaveHooks().checkWrittenFile = [] { return true; };
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandQuietSaveAs, cancelled, false, &target, false));
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Other.pnx")));
+  EXPECT_EQ(Names(tmp.Path()), (std::vector<std::string>{"Other.pnx", "Plan.pnx"}));
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Other.pnx");
+  EXPECT_FALSE(Window().IsDirty());
+}
+
 TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
   // The folder refuses new files; the document itself stays writable.
   ScopedUnprivilegedUser user(tmp);
