@@ -25,6 +25,10 @@ constexpr long kCompositeOwnerKindOffset = 321;
 constexpr long kTextCountOffset = 194;
 constexpr long kTextDataOffset = 196;
 constexpr long kPictDataOffset = 184;
+constexpr int kReferenceNumberTableNode = 33;
+constexpr long kReferenceTableCountOffset = 40;
+constexpr long kReferenceTableSlotsOffset = 44;
+constexpr long kReferenceTableSlotSize = 8;
 
 // The deepest nesting of lists the writer follows; a document deeper than
 // this is refused rather than risking the stack.
@@ -85,6 +89,26 @@ bool ShouldWriteByExportSet(ObjectHandle node) {
   auto holds = [&](ObjectHandle h) { return hooks.exportSetHolds && hooks.exportSetHolds(h); };
   if (type == kSymbolDefNode) return !holds(node);
   return !excludes(node);
+}
+
+// Handle words of particular node types, which name blocks of this session
+// only: the document header's run-time handles and the object words of the
+// reference-number table. They are stored as 0.
+void ClearTypeHandleWords(ObjectHandle node, int type, std::vector<uint8_t>& body, long blockEnd) {
+  auto clear = [&](long offset) {
+    if (offset >= kRecordHeadSize && offset + 4 <= blockEnd) std::memset(body.data() + (offset - kRecordHeadSize), 0, 4);
+  };
+  if (type == kDocumentHeaderNode) {
+    for (long offset : {444L, 488L, 1538L}) clear(offset);
+  } else if (type == kReferenceNumberTableNode) {
+    int32_t count = 0;
+    ReadNodeField(node, kReferenceTableCountOffset, &count);
+    for (long slot = 0; slot <= long(count); ++slot) {
+      const long offset = kReferenceTableSlotsOffset + slot * kReferenceTableSlotSize;
+      if (offset + 4 > blockEnd) break;
+      clear(offset);
+    }
+  }
 }
 
 }  // namespace
@@ -203,6 +227,7 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
   std::memcpy(body.data(), *node + kRecordHeadSize, size_t(fromBlock));
   const long blockEnd = std::min<long>(size, long(recordLength));
   ClearNodeHandleIdsInCopy(type, body.data(), kRecordHeadSize, blockEnd);
+  ClearTypeHandleWords(node, type, body, blockEnd);
   // In the file the attached-list word only says whether a list follows.
   if (GetNodeAuxList(node)) {
     const uint32_t follows = 1;
