@@ -1,5 +1,6 @@
 #include "model/undo/NameTable.h"
 
+#include "foundation/platform/ResourceFiles.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/support/ObjectNames.h"
@@ -384,6 +385,12 @@ TEST_F(NameTableTest, TheRefNamePrimitiveAlternatesBetweenRemovingAndEnteringThe
 TEST(NameTableWithoutDocumentTest, EveryLookupAnswersNone) {
   TDrawingRecord* saved = gCurrentDrawing;
   gCurrentDrawing = nullptr;
+  // Without a name table a number's name is the list's stand-in text.
+  Str255 standIn;
+  GetIndexedPString(standIn, 2103, 3);
+  PStr63 name;
+  GetRefNumberName(name, 1);
+  EXPECT_EQ(CompareTableNames(name, standIn), 0);
   ObjectHandle h = MakeLine();
   EXPECT_EQ(GetObjectRefNumber(h), 0);
   EXPECT_EQ(RefNumberToHandle(1), nullptr);

@@ -246,8 +246,11 @@ TUndoSwapPrimitive::TUndoSwapPrimitive(int32_t kind, ObjectHandle object, Object
         UndoState().fLastRecordedKind = kind;
         fSwapKind = kind;
         fDone = 1;
-        replacementUsed = kind == eBeforeDelete && replacement;
-        if (!RecordByKind(kind, replacementUsed ? replacement : nullptr)) SetUndoFailure(kUndoFailureInconsistent, 1);
+        const bool offered = kind == eBeforeDelete && replacement;
+        if (!RecordByKind(kind, offered ? replacement : nullptr)) SetUndoFailure(kUndoFailureInconsistent, 1);
+        replacementUsed = offered && std::any_of(fSwapList.begin(), fSwapList.end(), [replacement](const TSwapEntry& e) {
+                            return e.currentObject == replacement || e.swapObject == replacement;
+                          });
       }
     }
   }
@@ -459,9 +462,9 @@ bool TUndoSwapPrimitive::RecordBeforeMove() {
     SetEntryHandle(e.swapObject, object);
     SetEntryHandle(e.currentObject, placeholder);
     if (!StampUndoMarks(object, 2)) {
-      ObjectHandle fresh = NewPlaceholderNode();
-      if (!fresh) return false;
-      SetEntryHandle(e.swapObject, fresh);
+      // Refused: the entry is dropped and its placeholder goes with it.
+      DropEntry(e, placeholder);
+      continue;
     }
     e.recordedPlaceholder = IsPlaceholderNode(e.swapObject) ? 1 : 0;
   }
@@ -474,9 +477,8 @@ bool TUndoSwapPrimitive::RecordAfterMove() {
     if (Unusable(e.currentObject)) return false;
     SetEntryHandle(e.swapObject, nullptr);
     if (!StampUndoMarks(e.currentObject, 2)) {
-      ObjectHandle fresh = NewPlaceholderNode();
-      if (!fresh) return false;
-      SetEntryHandle(e.currentObject, fresh);
+      DropEntry(e, nullptr);
+      continue;
     }
     e.recordedPlaceholder = IsPlaceholderNode(e.currentObject) ? 1 : 0;
   }
@@ -498,13 +500,18 @@ bool TUndoSwapPrimitive::RecordBeforeDelete(ObjectHandle replacement) {
     SetEntryHandle(e.currentObject, current);
     StampUndoMarks(current, GetObjectUndoMarks(object));
     if (!StampUndoMarks(object, 3)) {
-      ObjectHandle fresh = NewPlaceholderNode();
-      if (!fresh) return false;
-      SetEntryHandle(e.swapObject, fresh);
+      DropEntry(e, current == replacement ? nullptr : current);
+      continue;
     }
     e.recordedPlaceholder = IsPlaceholderNode(e.swapObject) ? 1 : 0;
   }
   return true;
+}
+
+void TUndoSwapPrimitive::DropEntry(TSwapEntry& e, ObjectHandle madePlaceholder) {
+  SetEntryHandle(e.currentObject, nullptr);
+  SetEntryHandle(e.swapObject, nullptr);
+  if (madePlaceholder) DisposePlaceholder(madePlaceholder);
 }
 
 bool TUndoSwapPrimitive::RecordAfterInsert() {

@@ -91,6 +91,9 @@ class TUndoSwapPrimitive : public TUndoPrimitive {
   bool RecordBeforeDelete(ObjectHandle replacement);
   bool RecordAfterInsert();
   void SetEntryHandle(ObjectHandle& slot, ObjectHandle h);
+  // Clears an entry whose object a recorder refused, disposing of the
+  // placeholder the recorder made for it.
+  void DropEntry(TSwapEntry& e, ObjectHandle madePlaceholder);
   void SwapEntry(TSwapEntry& e, bool& fullRefresh);
   void DisposeKept(ObjectHandle h);
 

@@ -397,6 +397,43 @@ TEST_F(SwapScenarioTest, OrderViolationsAreRefused) {
   EndUndoEvent();
 }
 
+TEST_F(SwapScenarioTest, RefusedEntriesLeaveNoPlaceholderBehind) {
+  // An object whose marks say it was deleted cannot be recorded again: the
+  // refusal is logged and nothing of the attempt stays in the drawing.
+  const int deleted = 3;
+  struct Case {
+    const char* what;
+    std::function<void(SwapScenarioTest&)> run;
+  } cases[] = {
+      {"move", [](SwapScenarioTest& t) { EXPECT_FALSE(AddBeforeMoveUndo(t.b)); }},
+      {"arrival", [](SwapScenarioTest& t) { EXPECT_FALSE(AddAfterMoveUndo(t.b)); }},
+      {"deletion",
+       [](SwapScenarioTest& t) {
+         ObjectHandle victim = t.b;
+         DeleteObject(&victim);  // without a primitive the object is disposed at once
+         EXPECT_FALSE(IsLiveHandle(t.b) && GetNodeType(t.b) == kLineNode && GetNodeOwner(t.b));
+       }},
+  };
+  for (const Case& c : cases) {
+    ResetUserLogForTesting();
+    gLoggingOn = 1;
+    gBufferLogMessages = 1;
+    SetObjectUndoMarks(b, &deleted);
+    const long bytes = GetBytesInUse();
+    BeginUndoEvent(1);
+    c.run(*this);
+    EndUndoEvent();
+    EXPECT_EQ(CurrentUndoManager()->EventCount(), 0u) << c.what;
+    EXPECT_EQ(CountPlaceholders(doc.header), 0) << c.what;
+    EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{}) << c.what;
+    EXPECT_TRUE(Logged("Beta Undo Alert 1 - object type 2")) << c.what;
+    if (std::string(c.what) != "deletion") {
+      EXPECT_EQ(GetBytesInUse(), bytes) << c.what;
+      EXPECT_EQ(GetNodeLink(b) & kUndoMarkInEvent, 0) << c.what;  // not left marked as recorded
+    }
+  }
+}
+
 TEST_F(SwapScenarioTest, ANodeDisposedUnderItsPrimitiveIsNeverReached) {
   BeginUndoEvent(1);
   AddBeforeChangeUndo(b);

@@ -14,6 +14,10 @@
 #include <array>
 #include <new>
 
+// Events and primitives are held as pointer-sized entries.
+static_assert(sizeof(std::unique_ptr<TUndoPrimitive>) == sizeof(void*));
+static_assert(sizeof(std::unique_ptr<TUndoEvent>) == sizeof(void*));
+
 namespace {
 
 constexpr long kUndoReserveBytes = 2048;
