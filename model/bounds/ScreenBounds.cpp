@@ -387,7 +387,8 @@ bool ComputeLineScreenBounds(ObjectHandle line, Rect16& bounds, Rect16& drawn) {
   if (!WorldPointsToScreenPoints(a, b, pa, pb)) return false;
   bounds = Rect16{std::min(pa.v, pb.v), std::min(pa.h, pb.h), std::max(pa.v, pb.v), std::max(pa.h, pb.h)};
   drawn = bounds;
-  InsetRect16(drawn, -MarkerScreenMargin(line), -MarkerScreenMargin(line));
+  const int16_t markers = MarkerScreenMargin(line);
+  InsetRect16(drawn, -markers, -markers);
   const int width = WeightPixels(GetEffectiveLineWeight(line));
   InsetRect16(drawn, -width, -width);
   if ((a.x == b.x || a.y == b.y) && width < 2) InsetRect16(drawn, -2, -2);

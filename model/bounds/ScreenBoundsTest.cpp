@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -170,6 +171,21 @@ TEST_F(ScreenBoundsTest, DrawnAreasByKind) {
       // A locus: the 8-pixel square, 16 drawn, then 1.
       {"locus", [] { return Locus({10, 20}); }, false, {476, 506, 484, 514}, {471, 501, 489, 519}},
       {"locus across the window", [] { return Locus({10, 20}); }, true, {0, 0, 1000, 1000}, {-5, -5, 1005, 1005}},
+      // A 3D locus: the square round its projected point, grown by 4, then 1.
+      {"3D locus", [] { return Visible(CreateLocus3DObject(WorldPt3(10, 20, 5), false)); }, false,
+       {476, 506, 484, 514}, {471, 501, 489, 519}},
+      // A quarter arc of radius 50 about the origin, drawn with its centre:
+      // half its width (1 / 2 = 0) and 3, then 1.
+      {"arc",
+       [] {
+         ArcGeometry arc;
+         arc.SetByCenterRadiusAngles(WorldPt(0, 0), 50, 0, std::numbers::pi / 2);
+         ObjectHandle h = nullptr;
+         CreateArcObjectDefined(&h, false, arc);
+         NodeOf(h)->fState &= uint16_t(~kNodeSelected);  // made selected
+         return Weighted(Visible(h), 1);
+       },
+       false, {450, 500, 500, 550}, {446, 496, 504, 554}},
       // A rectangle: half its weight code plus 1 (2 / 2), then 1.
       {"rectangle", [&] { return Boxed(kRectNode, kRectNodeSize, wide); }, false, {490, 500, 510, 600},
        {488, 498, 512, 602}},
