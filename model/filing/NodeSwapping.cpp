@@ -1,6 +1,12 @@
 #include "model/filing/NodeSwapping.h"
 
 #include "foundation/memory/ByteAccess.h"
+#include "foundation/records/TaggedData.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/objects/TypedCreators.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <array>
 #include <cstddef>
@@ -25,13 +31,183 @@ void SwapCommonLayout(ObjectHandle node) {
   const int type = GetNodeType(node);
   if (NodeTypeHasFlag(type, kTypeHasAttributes) && NodeWithSize(node, kNodeAttributesEnd)) {
     SwapFields(node, offsetof(NodeRecord, fFillFore), 2, 4);
-    SwapFields(node, offsetof(NodeRecord, fFill), 4, 1);
+    // A 3D locus keeps its point from offset 54 on, where others keep the fill.
+    if (type != kLocus3DNode) SwapFields(node, offsetof(NodeRecord, fFill), 4, 1);
   }
   if (NodeTypeHasFlag(type, kTypeIsContainer)) SwapFields(node, offsetof(NodeRecord, fFirstChild), 4, 2);
   if (NodeTypeHas3DBounds(type)) SwapFields(node, offsetof(NodeRecord, fBounds3D), 8, 6);
 }
 
+// A count of `width` bytes that steers a walk: in direction 0 it is reversed
+// before it is read, in direction 1 after. Answers the count in memory order,
+// 0 when the node does not hold it.
+long SwapCount(ObjectHandle node, long offset, int width, int32_t direction) {
+  NodeRecord* n = NodeWithSize(node, offset + width);
+  if (!n) return 0;
+  auto* field = reinterpret_cast<unsigned char*>(n) + offset;
+  if (direction == 0) ReverseBytes(field, std::size_t(width));
+  long count = 0;
+  if (width == 2) {
+    int16_t v;
+    std::memcpy(&v, field, 2);
+    count = v;
+  } else {
+    int32_t v;
+    std::memcpy(&v, field, 4);
+    count = v;
+  }
+  if (direction != 0) ReverseBytes(field, std::size_t(width));
+  return count;
+}
+
+// Walks `count` entries of `entrySize` bytes from `offset` while they lie
+// inside the node; answers the offset after the last entry walked.
+template <class Entry>
+long WalkEntries(ObjectHandle node, long offset, long count, long entrySize, Entry entry) {
+  const long size = GetNodeSize(node);
+  for (long i = 0; i < count && offset + entrySize <= size; ++i, offset += entrySize) entry(offset);
+  return offset;
+}
+
+void SwapPolygonLike(ObjectHandle node, int32_t direction, long vertexSize) {
+  const long count = SwapCount(node, 90, 2, direction);
+  WalkEntries(node, 92, count, vertexSize, [&](long at) {
+    SwapFields(node, at, 8, 2);
+    if (vertexSize < 36) return;
+    uint8_t kind = 0;
+    ReadNodeField(node, at + 17, &kind);
+    if (kind == 2) {
+      SwapFields(node, at + 20, 8, 2);
+    } else if (kind == 3) {
+      SwapFields(node, at + 20, 8, 1);
+      SwapFields(node, at + 28, 2, 2);
+    }
+  });
+}
+
+void SwapTextNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 88, 8, 3);
+  SwapFields(node, 116, 8, 8);
+  SwapFields(node, 186, 8, 1);
+  const long d = SwapCount(node, 112, 2, direction);
+  const long e = SwapCount(node, 114, 2, direction);
+  const long f = SwapCount(node, 194, 2, direction);
+  const long a = SwapCount(node, 200, 2, direction);
+  const long b = SwapCount(node, 202, 2, direction);
+  const long c = SwapCount(node, 204, 2, direction);
+  long at = 206;
+  at += 2 * std::max(0L, a);
+  WalkEntries(node, 206, a, 2, [&](long p) { SwapFields(node, p, 2, 1); });
+  WalkEntries(node, at, b, 22, [&](long p) {
+    SwapFields(node, p, 2, 3);
+    SwapFields(node, p + 8, 2, 1);
+    SwapFields(node, p + 10, 8, 1);
+    SwapFields(node, p + 18, 4, 1);
+  });
+  at += 22 * std::max(0L, b);
+  WalkEntries(node, at, c, 4, [&](long p) { SwapFields(node, p, 2, 2); });
+  at += 4 * std::max(0L, c);
+  WalkEntries(node, at, d, 10, [&](long p) { SwapFields(node, p, 8, 1); });
+  at += 10 * std::max(0L, d);
+  WalkEntries(node, at, e, 8, [&](long p) { SwapFields(node, p, 8, 1); });
+  // The characters live in their own block.
+  uint32_t id = 0;
+  ReadNodeField(node, 196, &id);
+  Handle block = id ? HandleFromId(id) : nullptr;
+  if (block && f > 0) {
+    const long n = std::min(f, long(GetHandleSize(block)) / 2);
+    for (long i = 0; i < n; ++i) ReverseBytes(*block + 2 * i, 2);
+  }
+}
+
+bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
+  switch (type) {
+    case kEndNode: SwapFields(node, 40, 4, 1); return true;
+    case kLineNode: SwapFields(node, 56, 8, 4); return true;
+    case kRectNode: case kOvalNode: SwapFields(node, 88, 8, 6); return true;
+    case kRoundRectNode: SwapFields(node, 88, 8, 8); return true;
+    case kPolyNode: case kFreehandNode: SwapPolygonLike(node, direction, 16); return true;
+    case kPolylineNode: SwapPolygonLike(node, direction, 36); return true;
+    case kArcNode:
+      SwapFields(node, 92, 8, 8);
+      SwapFields(node, 156, 2, 1);
+      return true;
+    case kLocus3DNode: SwapFields(node, 54, 8, 3); return true;
+    case kTextNode: SwapTextNode(node, direction); return true;
+    case kLocusNode: SwapFields(node, 56, 8, 2); return true;
+    case kLayerLinkNode:
+      SwapFields(node, 88, 8, 12);
+      SwapFields(node, 184, 4, 1);
+      return true;
+    case kLayerNode:
+      SwapFields(node, kLayerVisibilityOffset, 2, 1);
+      SwapFields(node, kLayerKindOffset, 2, 1);
+      return true;
+    case 33: {
+      const long count = SwapCount(node, 40, 4, direction);
+      WalkEntries(node, 44, count + 1, 8, [&](long p) { SwapFields(node, p, 4, 2); });
+      return true;
+    }
+    case 55: {
+      const long count = SwapCount(node, 48, 4, direction);
+      WalkEntries(node, 52, count + 1, 68, [&](long p) { SwapFields(node, p, 4, 1); });
+      return true;
+    }
+    case kTagNode: {
+      SwapFields(node, 40, 4, 1);
+      // The tagged data of a record in the other byte order is converted on
+      // its first use.
+      uint32_t tag = 0;
+      uint8_t version = 0, flags = 0;
+      if (direction == 0 && ReadNodeField(node, 40, &tag) && tag == kTaggedDataAuxType &&
+          ReadNodeField(node, kTaggedRecordVersionOffset, &version) && version == kTaggedRecordCurrentVersion &&
+          ReadNodeField(node, kTaggedRecordFlagsOffset, &flags))
+        WriteNodeField(node, kTaggedRecordFlagsOffset, uint8_t(flags | kTaggedRecordSwapPending));
+      return true;
+    }
+    case kColorTableNode: SwapFields(node, 40, 2, 3 * 256); return true;
+    case kClassNode:
+      SwapFields(node, 42, 2, 4);
+      SwapFields(node, 52, 4, 1);
+      SwapFields(node, 60, 2, 2);
+      SwapFields(node, 68, 2, 3);
+      SwapFields(node, 78, 2, 2);
+      SwapFields(node, 82, 4, 6);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+bool HasBuiltInSwapLayout(int type) {
+  switch (type) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
+    case 31: case 33: case 55: case 76: case 80: case 94:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SwapCurrentNodeHeader(ObjectHandle node) {
+  if (!NodeOf(node)) return;
+  SwapFields(node, offsetof(NodeRecord, fRefNumber), 4, 1);
+  SwapFields(node, offsetof(NodeRecord, fState), 2, 1);
+  SwapFields(node, offsetof(NodeRecord, fClass), 4, 1);
+  SwapFields(node, offsetof(NodeRecord, fByClass), 2, 1);
+  SwapFields(node, offsetof(NodeRecord, fLink), 2, 1);
+  SwapFields(node, offsetof(NodeRecord, fPlanarRef), 4, 1);
+}
+
+void SwapCurrentRecord(ObjectHandle node, int32_t direction) {
+  const int type = GetNodeType(node);
+  if (type < 0) return;
+  SwapCurrentNodeHeader(node);
+  if (NodeTypeHasFlag(type, kTypeHas2DBounds)) SwapFields(node, offsetof(NodeRecord, fBounds), 8, 4);
+  SwapNodeTypeData(node, direction);
+}
 
 TNodeSwapRoutine NodeSwapRoutineFor(int type) {
   switch (type) {
@@ -54,7 +230,10 @@ void SwapNodeDataWith(TNodeSwapRoutine, ObjectHandle node, int32_t direction) {
   const int type = GetNodeType(node);
   if (type < 0) return;
   SwapCommonLayout(node);
-  if (TNodeTypeSwapExtension extension = Extensions()[std::size_t(type)]) extension(node, direction);
+  if (TNodeTypeSwapExtension extension = Extensions()[std::size_t(type)])
+    extension(node, direction);
+  else
+    SwapBuiltInLayout(node, type, direction);
 }
 
 void SwapNodeTypeData(ObjectHandle node, int32_t direction) {

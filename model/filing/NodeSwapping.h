@@ -37,3 +37,24 @@ void SwapNodeDataWith(TNodeSwapRoutine routine, ObjectHandle node, int32_t direc
 // Swaps the fields beyond the common record layout of one node type.
 using TNodeTypeSwapExtension = void (*)(ObjectHandle node, int32_t direction);
 void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
+
+// The node types whose own fields of the current layout are swapped here
+// when no extension is installed for them: end-of-list node (0), line (2),
+// rectangle and oval (3, 4), polygon and freehand (5, 8), arc (6), 3D locus
+// (9), text (10, with its character block), rounded rectangle (13), locus
+// (17), polyline (21), layer link (29), layer (31, the fields the program
+// reads), reference table (33), name table (55), tag node (76), colour table
+// (80) and class (94). Every other type swaps the common layout only.
+bool HasBuiltInSwapLayout(int type);
+
+// The common node header of the current layout: reference number, class,
+// by-class flags and the 32-bit attribute at 34, and the state and link
+// words that the reader tests. The record head words, the attached-list
+// word, the owner and the type byte are left alone (the reader resets
+// them).
+void SwapCurrentNodeHeader(ObjectHandle node);
+
+// Brings a whole record of the current layout, written in the other byte
+// order, into memory order (direction 0), or back (direction 1): the header,
+// the 2D bounds of the types that carry them, and the type data.
+void SwapCurrentRecord(ObjectHandle node, int32_t direction);

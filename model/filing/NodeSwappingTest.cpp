@@ -59,11 +59,20 @@ TEST(NodeSwapping, SwapsTheCommonFieldsEachTypeHasAndNothingElse) {
   Fields group = attributes;
   group.insert(group.end(), childList.begin(), childList.end());
   group.insert(group.end(), cube.begin(), cube.end());
+  // A polygon's count (bytes 90 and 91: 23386) walks the vertices that fit.
+  Fields polygon = attributes;
+  polygon.push_back({90, 2});
+  for (long at = 92; at + 8 <= 140; at += 8) polygon.push_back({at, 8});
+  const Fields classRecord = {{42, 2}, {44, 2}, {46, 2}, {48, 2}, {52, 4}, {60, 2}, {62, 2}, {68, 2},
+                              {70, 2}, {72, 2}, {78, 2}, {80, 2}, {82, 4}, {86, 4}, {90, 4}, {94, 4},
+                              {98, 4}, {102, 4}};
   const Case cases[] = {
-      {"polygon: attributes", kPolyNode, 144, attributes},
+      {"polygon: attributes, count and the vertices inside the node", kPolyNode, 144, polygon},
       {"group: attributes, child list and cube", kGroupNode, 144, group},
       {"group too small for its cube", kGroupNode, 120, Fields(group.begin(), group.end() - 6)},
-      {"class record: no attribute block of the common layout", kClassNode, 120, {}},
+      {"class record: its own layout", kClassNode, 120, classRecord},
+      {"3D locus: its point where others keep the fill", kLocus3DNode, 78,
+       {{42, 2}, {44, 2}, {46, 2}, {48, 2}, {54, 8}, {62, 8}, {70, 8}}},
       {"header only", kPolyNode, 40, {}},
   };
   for (const Case& c : cases) {

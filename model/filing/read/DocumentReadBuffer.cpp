@@ -1,17 +1,18 @@
 #include "model/filing/read/DocumentReadBuffer.h"
 
+#include "model/filing/commands/FilingHooks.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-TReadAlertProc gReadAlertProc = nullptr;
-}  // namespace
-
-void SetReadAlertProc(TReadAlertProc proc) { gReadAlertProc = proc; }
 
 void ShowReadAlert(int16_t alertIndex) {
-  if (gReadAlertProc) gReadAlertProc(alertIndex);
+  auto& hooks = FilingCommandHooks();
+  if (hooks.alert) hooks.alert(alertIndex, true);
 }
+
+}  // namespace
 
 TDocumentReadBuffer::TDocumentReadBuffer(TReadFileState* file)
     : fFile(file), fBuffer(new uint8_t[kDocumentReadChunk]) {

@@ -22,7 +22,8 @@ struct TReadFileState {
 
 constexpr uint32_t kDocumentReadChunk = 1048576;
 
-// The alert shown once per open when the file cannot be read.
+// The alert shown once per open when the file cannot be read (through the
+// alert of the filing hooks).
 constexpr int16_t kReadFailureAlert = 38;
 
 class TDocumentReadBuffer {
@@ -70,9 +71,3 @@ class TDocumentReadBuffer {
   uint64_t fRemaining = 0;
   uint64_t fPosition = 0;
 };
-
-// The alert of the reader: a hook of the window layer; none installed shows
-// nothing. Tests count the calls.
-using TReadAlertProc = void (*)(int16_t alertIndex);
-void SetReadAlertProc(TReadAlertProc proc);
-void ShowReadAlert(int16_t alertIndex);
