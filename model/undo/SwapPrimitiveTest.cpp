@@ -121,6 +121,7 @@ class SwapScenarioTest : public ::testing::Test {
     }
     SetObjectName(PStr63("Alpha"), a);
     SetObjectName(PStr63("Group"), g);
+    SetObjectName(PStr63("Member"), c);
     DiscardUndoHistory();  // the naming is not part of the scenarios
   }
   void TearDown() override {
@@ -190,6 +191,13 @@ TEST_F(SwapScenarioTest, ChangesUndoAndRedoToTheSameNodeLists) {
        [](SwapScenarioTest& t) {
          ObjectHandle victim = t.a;
          DeleteObject(&victim);
+       },
+       0},
+      {"delete a group with a named member",
+       [](SwapScenarioTest& t) {
+         ObjectHandle victim = t.g;
+         DeleteObject(&victim);
+         EXPECT_FALSE(NameTableContains(PStr63("Member")));
        },
        0},
       {"nested events of every kind",

@@ -33,8 +33,10 @@ struct WindowSlot {
 };
 
 std::array<WindowSlot, kUndoWindowSlots>& Slots() {
-  static std::array<WindowSlot, kUndoWindowSlots> slots;
-  return slots;
+  // Never destroyed: closing a window destroys its manager, and at exit no
+  // history is torn down after the rest of the program is gone.
+  static auto* slots = new std::array<WindowSlot, kUndoWindowSlots>;
+  return *slots;
 }
 
 WindowSlot* SlotOf(int windowIndex) {
