@@ -315,19 +315,11 @@ bool OpenFileIntoNewWindow(const int16_t* rect, TOpenFileRecord& record, uint8_t
 bool OpenDocumentContents(TOpenFileRecord& record, uint8_t* incomplete, bool interactive) {
   TDocumentWindowRecord* w = CurrentDocumentWindow();
   if (!w) return false;
-  // The reader replaces the empty document that the window set-up made.
-  ObjectHandle emptyHeader = w->fDrawing.fDocumentHeader;
+  // The reader replaces the empty document that the window set-up made (and
+  // disposes of it) with the document of the file.
   uint8_t damaged = 0;
   const bool read = TDFileGet_AllGet(record, &damaged, interactive);
   if (incomplete) *incomplete = damaged;
-  ObjectHandle header = w->fDrawing.fDocumentHeader;
-  if (header != emptyHeader && emptyHeader) {
-    // The read gave the window a new header node: the empty one goes, and
-    // the table cache follows the new one.
-    DisposeObjectTree(emptyHeader);
-    w->fDrawing.fNameTables.reset();
-    SelectDocumentListContext();
-  }
   if (!read) return false;
   record.fOpened = 1;
   w->fReady = 1;

@@ -6,6 +6,7 @@
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/read/DocumentFileReader.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
@@ -34,7 +35,7 @@ constexpr int16_t kSheetLayerKind = 2;
 
 TAllGetSteps Defaults() {
   TAllGetSteps s;
-  s.readEntireFile = [](TOpenFileRecord&, uint8_t*) { return false; };
+  s.readEntireFile = [](TOpenFileRecord& record, uint8_t* damaged) { return ReadEntireFile(record, damaged); };
   s.postTranslatePasses = [](ObjectHandle, int) {};
   s.cleanUpFonts = [](ObjectHandle, bool, bool) {};
   s.widenTexts = [](ObjectHandle) {};
@@ -97,27 +98,6 @@ ObjectHandle EnsureFontTable(ObjectHandle header) {
     WriteNodeField<uint8_t>(table, kFontTableEntriesOffset + i * kFontTableEntrySize + 260, 0);
   return table;
 }
-
-namespace {
-
-// The first layer whose state has the selected flag, else the first layer,
-// becomes the current drawing's active layer.
-void ChooseInitialActiveLayer(ObjectHandle header) {
-  if (!gCurrentDrawing || !header) return;
-  ObjectHandle first = nullptr;
-  ObjectHandle selected = nullptr;
-  for (ObjectHandle h = GetNodeFirstChild(header); h; h = GetNodeNext(h)) {
-    if (GetNodeType(h) != kLayerNode) continue;
-    if (!first) first = h;
-    if (NodeStateHas(h, kNodeSelected)) {
-      selected = h;
-      break;
-    }
-  }
-  gCurrentDrawing->fActiveLayer = selected ? selected : first;
-}
-
-}  // namespace
 
 bool WriterVersionIs(const int16_t version[3], const char* text) {
   char written[40];
@@ -258,7 +238,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   repairs.clear();
   Step("After Door PIO Resets");
   // 11. The active layer.
-  ChooseInitialActiveLayer(header);
+  SetInitialActiveLayer(header);
   Step("After ResetActiveLayer");
   // 12. References.
   if (!gBatchRunActive) {
