@@ -60,7 +60,7 @@ TInvalidationHooks& InvalidationHooks() {
 void InvalidateObject(ObjectHandle object) {
   if (gSuppressInvalidation) return;
   if (gScriptDefersRedraw && !gDrawingUpdatesOn) {
-    if (auto add = InvalidationHooks().addToScriptRedrawArea) add(object);
+    if (auto add = InvalidationHooks().addToScriptRedrawArea; add && object) add(object);
     return;
   }
   if (!object || !HasCurrentDrawingWindow() || !gDrawingUpdatesOn) return;
