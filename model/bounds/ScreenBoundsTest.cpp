@@ -766,3 +766,41 @@ TEST_F(ScreenBoundsTest, CollectionsSkipLightsAndAddPerspectiveCrops) {
   EXPECT_EQ(bounds, Rect16{});
   EXPECT_EQ(drawn, Rect16{});
 }
+
+// Markers count only when shown (flag 1), and their page sizes follow the
+// scale of a viewport being drawn.
+TEST_F(ScreenBoundsTest, MarkersShownAndScaledByTheViewportBeingDrawn) {
+  ScreenBoundsHooks().getViewportPageScale = [](ObjectHandle, ObjectHandle) { return 0.5; };
+  static ObjectHandle viewport = nullptr;
+  viewport = Make(kViewportNode, 400);
+  struct Case {
+    const char* what;
+    uint8_t shown;
+    bool inViewport;
+    int grow;
+  } cases[] = {
+      {"shown", 1, false, 18},
+      {"shown, drawn in a viewport at half scale", 1, true, 9},
+      {"hidden (255)", 255, false, 0},
+      {"hidden (0)", 0, false, 0},
+  };
+  const Handle savedDrawn = gViewportBeingDrawn;
+  for (const Case& c : cases) {
+    ObjectHandle h = Boxed(kRectNode, kRectNodeSize, WorldRect(10, 0, -10, 100));
+    AddShownMarker(h, 8192);  // half an inch: 36 pixels, half of it 18
+    ObjectHandle record = FindMarkerRecordNode(h);
+    TMarkerRecord marker;
+    ASSERT_TRUE(GetBeginningMarkerRecord(h, marker));
+    marker.shown = c.shown;
+    WriteNodeField(record, kBeginningMarkerOffset, marker);
+    gViewportBeingDrawn = c.inViewport ? viewport : nullptr;
+    Rect16 bounds{}, drawn{};
+    ASSERT_TRUE(GetObjectScreenBounds(h, bounds, drawn)) << c.what;
+    Rect16 expected{488, 498, 512, 602};
+    InsetRect16(expected, -c.grow, -c.grow);
+    EXPECT_EQ(drawn, expected) << c.what;
+    DisposeObjectTree(h);
+  }
+  gViewportBeingDrawn = savedDrawn;
+  DisposeObjectTree(viewport);
+}
