@@ -1,0 +1,243 @@
+#include "model/filing/read/DocumentFileReader.h"
+
+#include "app/windows/DocumentWindowRecord.h"
+#include "model/filing/commands/FilingHooks.h"
+#include "model/filing/commands/FilingModes.h"
+#include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/read/ReadTestSupport.h"
+#include "model/undo/NameTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace readtest;
+
+namespace {
+
+std::string Text(const TXString& s) {
+  std::vector<char> b(s.GetLength() + 1, 0);
+  s.CopyToCString(b.data());
+  return b.data();
+}
+
+std::string LayerName(ObjectHandle layer) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(*layer) + kLayerNameOffset;
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+class DocumentFileReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIndex = gCurrentDocWindowIndex;
+    savedDrawing = gCurrentDrawing;
+    gCurrentDocWindowIndex = 1;
+    gCurrentDrawing = &Window().fDrawing;
+    Window().fFile = TFileIdentifier("/tmp/Plan.pnx");
+    Window().fHasFile = 1;
+    ResetFilingCommandHooks();
+    FilingCommandHooks().alert = [this](int number, bool) { alerts.push_back(number); };
+    source = MakeFixtureDocument();
+  }
+  void TearDown() override {
+    DisposeRecordList(Window().fDrawing.fDocumentHeader);
+    Window().Reset();
+    DisposeRecordList(source);
+    SelectDocumentListContext();
+    ResetFilingCommandHooks();
+    gSwapOnRead = 0;
+    gCurrentDrawing = savedDrawing;
+    gCurrentDocWindowIndex = savedIndex;
+  }
+
+  static TDocumentWindowRecord& Window() { return GetCurrentDocumentWindowRecord(); }
+
+  std::vector<uint8_t> FileOf(ObjectHandle header, bool bigEndian = false) {
+    FileBuilder file(bigEndian);
+    file.WriteList(header);
+    return file.Bytes();
+  }
+
+  bool Read(std::vector<uint8_t> bytes, uint8_t* damaged, int format = kCurrentFormatValue) {
+    input = std::make_unique<MemoryRead>(std::move(bytes), int16_t(format));
+    record.fFormatValue = format;
+    record.fRead = input->state;
+    return ReadEntireFile(record, damaged);
+  }
+
+  ObjectHandle Header() { return Window().fDrawing.fDocumentHeader; }
+  std::vector<ObjectHandle> Layers() {
+    std::vector<ObjectHandle> out;
+    for (ObjectHandle h = GetNodeFirstChild(Header()); h; h = GetNodeNext(h))
+      if (GetNodeType(h) == kLayerNode) out.push_back(h);
+    return out;
+  }
+  std::string WindowName() {
+    TXString name;
+    Window().fFile.GetNameWithExtension(name);
+    return Text(name);
+  }
+
+  int savedIndex = 0;
+  TDrawingRecord* savedDrawing = nullptr;
+  ObjectHandle source = nullptr;
+  std::unique_ptr<MemoryRead> input;
+  TOpenFileRecord record;
+  std::vector<int> alerts;
+};
+
+}  // namespace
+
+TEST_F(DocumentFileReaderTest, ASoundFileStaysTheWindowsFile) {
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian);
+    uint8_t damaged = 9;
+    ASSERT_TRUE(Read(FileOf(source, bigEndian), &damaged));
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(WindowName(), "Plan.pnx");
+    EXPECT_EQ(Window().fHasFile, 1);
+    EXPECT_EQ(Text(gFileVersionText), "0.1.0");
+    EXPECT_EQ(Text(Window().fCreatorText).rfind("PN0.1.0 PN0.1.0", 0), 0u);
+    EXPECT_EQ(gCurrentHeaderNode, Header());
+    EXPECT_EQ(gSwapOnRead, bigEndian ? 1 : 0);
+    // The reference table names the objects read, the tables are current.
+    std::vector<ObjectHandle> layers = Layers();
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(RefNumberToHandle(5), layers[0]);
+    EXPECT_EQ(GetNodeType(RefNumberToHandle(1)), kLineNode);
+    EXPECT_EQ(GetNodeType(RefNumberToHandle(4)), kTextNode);
+    EXPECT_EQ(RefNumberToHandle(9), nullptr);
+    EXPECT_EQ(Window().fDrawing.fActiveLayer, layers[0]);
+    uint32_t active = 0;
+    ReadNodeField(Header(), 444, &active);
+    EXPECT_EQ(HandleFromId(active), layers[0]);
+    EXPECT_TRUE(alerts.empty());
+  }
+}
+
+TEST_F(DocumentFileReaderTest, LayerNamesAndTheActiveLayer) {
+  // Three layers named "Floor"; the second is selected.
+  ObjectHandle first = GetNodeFirstChild(source);
+  for (int i = 0; i < 2; ++i) {
+    ObjectHandle layer = Container(kLayerNode, 692, 20 + i);
+    std::memset(*layer + kLayerNameOffset, 0, 64);
+    std::memcpy(*layer + kLayerNameOffset, "\x05" "Floor", 6);
+    NodeOf(layer)->fState = i == 0 ? kNodeSelected : 0;
+    InsertObject(layer, kInsertAfter, first);
+    first = layer;
+  }
+  uint8_t damaged = 0;
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  std::vector<ObjectHandle> layers = Layers();
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(LayerName(layers[0]), "Floor");
+  EXPECT_NE(LayerName(layers[1]), "Floor");
+  EXPECT_NE(LayerName(layers[2]), "Floor");
+  EXPECT_NE(LayerName(layers[1]), LayerName(layers[2]));
+  EXPECT_EQ(Window().fDrawing.fActiveLayer, layers[1]);
+}
+
+TEST_F(DocumentFileReaderTest, ADocumentWithoutLayersGetsOne) {
+  ObjectHandle layer = GetNodeFirstChild(source);
+  UnlinkObject(layer);
+  DisposeRecordList(layer);
+  uint8_t damaged = 0;
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  std::vector<ObjectHandle> layers = Layers();
+  ASSERT_EQ(layers.size(), 1u);
+  EXPECT_EQ(LayerName(layers[0]), "");
+  EXPECT_EQ(Window().fDrawing.fActiveLayer, layers[0]);
+}
+
+TEST_F(DocumentFileReaderTest, DamagedFilesGoOnUnderAnotherName) {
+  const std::vector<uint8_t> good = FileOf(source);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint8_t damaged;
+    const char* windowName;  // null: an untitled name
+  };
+  // The marker of the layer's second object (the 12th record of the stream).
+  std::vector<uint8_t> corrupt = good;
+  long at = 148;
+  for (int i = 0; i < 11; ++i) at += Get<uint32_t>(good, at);
+  corrupt[size_t(at) + 4] ^= 1;
+  std::vector<uint8_t> noHeader = good;
+  noHeader[148 + 4] ^= 1;        // the document header node's marker
+  const Case cases[] = {
+      // After the header node and its two tables.
+      {"ends early", std::vector<uint8_t>(good.begin(), good.begin() + 148 + 2164 + 148 + 188), 1,
+       "Plan.recover.pnx"},
+      {"corrupt record", corrupt, 0, "Plan.recover.pnx"},
+      {"nothing read", noHeader, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window holds a document before the read (as a new window does).
+    Window().fDrawing.fDocumentHeader = MakeFixtureDocument();
+    Window().fFile = TFileIdentifier("/tmp/Plan.pnx");
+    Window().fHasFile = 1;
+    uint8_t damaged = 9;
+    ASSERT_TRUE(Read(c.bytes, &damaged)) << alerts.size();
+    EXPECT_EQ(damaged, c.damaged);
+    EXPECT_EQ(Window().fHasFile, 0);
+    if (c.windowName)
+      EXPECT_EQ(WindowName(), c.windowName);
+    else
+      EXPECT_EQ(WindowName().rfind("Untitled", 0), 0u) << WindowName();
+    EXPECT_FALSE(Layers().empty());
+    if (c.bytes == corrupt) {
+      // What follows the corrupt record went into a layer of its own.
+      ASSERT_EQ(Layers().size(), 2u);
+      EXPECT_EQ(GetNodeType(GetNodeFirstChild(Layers()[1])), kOvalNode);  // the corrupt rectangle is lost
+    }
+    DisposeRecordList(Window().fDrawing.fDocumentHeader);
+    Window().fDrawing.fDocumentHeader = nullptr;
+  }
+}
+
+TEST_F(DocumentFileReaderTest, RefusedFilesChangeNothing) {
+  // A document header without its tables; and a file of an older format
+  // value, which is not converted.
+  ObjectHandle names = GetNodeNext(GetNodeAuxList(source));
+  ASSERT_EQ(GetNodeType(names), 55);
+  UnlinkObject(names);
+  DisposeRecordList(names);
+  uint8_t damaged = 0;
+  EXPECT_FALSE(Read(FileOf(source), &damaged));
+  EXPECT_EQ(alerts, std::vector<int>{kAlertMissingTables});
+
+  gBatchRunActive = 1;
+  alerts.clear();
+  EXPECT_FALSE(Read(FileOf(source), &damaged));
+  EXPECT_TRUE(alerts.empty());
+  gBatchRunActive = 0;
+
+  const std::vector<uint8_t> bytes = FileOf(source);
+  EXPECT_FALSE(Read(bytes, &damaged, 140));
+  EXPECT_EQ(input->access.Bytes(), bytes);
+  EXPECT_EQ(WindowName(), "Plan.pnx");
+}
+
+TEST(DocumentFileReader, RecoveryNames) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const std::string sixty(56, 'a');  // 60 characters with the extension
+  const std::string kept = std::string(51, 'a') + ".recover.pnx";
+  const Case cases[] = {{"Plan.pnx", "Plan.recover.pnx"},
+                        {"NoDot", "NoDot.recover"},
+                        {"Plan.v2.dlt", "Plan.v2.recover.dlt"},
+                        {"Plan.longext", "Plan.longext.recover"}};
+  for (const Case& c : cases) {
+    TXString out;
+    MakeRecoveryName(TXString(c.name), out);
+    EXPECT_EQ(Text(out), c.expected);
+  }
+  TXString out;
+  MakeRecoveryName(TXString((sixty + ".pnx").c_str()), out);
+  EXPECT_EQ(Text(out), kept);
+}
