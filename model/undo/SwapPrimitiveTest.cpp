@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,85 @@ TEST_F(SwapScenarioTest, ChangesUndoAndRedoToTheSameNodeLists) {
     EXPECT_EQ(CountPlaceholders(doc.header), 0);
     Refind();
   }
+}
+
+// Long runs of mixed events, undos and redos, with the history cut to a few
+// events: every undo and redo must give back the node lists seen before.
+TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
+  UndoPreferences().fMaxNumberOfUndos = 4;
+  std::mt19937 rng(20261217);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  auto topLevel = [&]() {
+    std::vector<ObjectHandle> v;
+    for (ObjectHandle layer : doc.layers)
+      for (ObjectHandle h = GetNodeFirstChild(layer); h; h = GetNodeNext(h))
+        if (GetNodeType(h) > 0 && GetNodeType(h) != kPlaceholderNode) v.push_back(h);
+    return v;
+  };
+  auto place = [&](ObjectHandle h) {
+    std::vector<ObjectHandle> targets = topLevel();
+    targets.erase(std::remove(targets.begin(), targets.end(), h), targets.end());
+    if (targets.empty() || pick(3) == 0)
+      InsertObject(h, kInsertLastChild, doc.layers[size_t(pick(2))]);
+    else
+      InsertObject(h, pick(2) ? kInsertAfter : kInsertBefore, targets[size_t(pick(int(targets.size())))]);
+  };
+  std::vector<std::vector<NodeImage>> images{Image(doc.header)};
+  size_t done = 0;  // events now in the drawing
+  int names = 0;
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    const int action = pick(6);
+    TUndoManager* m = CurrentUndoManager();
+    if (action == 0 && done > 0) {
+      UndoLastEvent();
+      --done;
+      ASSERT_TRUE(Image(doc.header) == images[done]) << "undo";
+    } else if (action == 1 && done + 1 < images.size()) {
+      RedoNextEvent();
+      ++done;
+      ASSERT_TRUE(Image(doc.header) == images[done]) << "redo";
+    } else {
+      const size_t before = m->EventCount() - (images.size() - 1 - done);
+      BeginUndoEvent(1);
+      for (int op = 0, ops = 1 + pick(3); op < ops; ++op) {
+        std::vector<ObjectHandle> objects = topLevel();
+        const int kind = objects.empty() ? 0 : pick(4);
+        ObjectHandle h = objects.empty() ? nullptr : objects[size_t(pick(int(objects.size())))];
+        if (kind == 0) {
+          ObjectHandle x = MakeLine(true);
+          place(x);
+          AssignObjectRefNumber(x);
+          AddAfterInsertUndo(x);
+          if (pick(2)) SetObjectName(PStr63(("N" + std::to_string(++names)).c_str()), x);
+        } else if (kind == 1) {
+          AddBeforeChangeUndo(h);
+          Change(h, double(step));
+        } else if (kind == 2) {
+          AddBeforeMoveUndo(h);
+          place(h);
+          AddAfterMoveUndo(h);
+        } else {
+          DeleteObject(&h);
+        }
+      }
+      EndUndoEvent();
+      images.resize(done + 1);
+      images.push_back(Image(doc.header));
+      ++done;
+      // The oldest event fell off the front when the history was full.
+      if (m->EventCount() == before) {
+        images.erase(images.begin());
+        --done;
+      }
+    }
+    ASSERT_EQ(m->EventCount() + 1, images.size());
+    ASSERT_EQ(CheckTree(doc.header), std::vector<std::string>{});
+    ASSERT_EQ(RefFaults(doc.header), std::vector<std::string>{});
+  }
+  DiscardUndoHistory();
+  ASSERT_TRUE(Image(doc.header) == images[done]);
+  EXPECT_EQ(CountPlaceholders(doc.header), 0);
 }
 
 TEST_F(SwapScenarioTest, DiscardingDoneEventsKeepsTheDrawingAndFreesWhatTheyKept) {
