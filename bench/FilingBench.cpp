@@ -1,12 +1,15 @@
 // Saving a document of 100,000 rectangles and 10,000 polygons of 20 vertices
-// into a native file, against writing (and reading back) the same number of
-// bytes with plain write and read calls. The throughput of each is reported
-// in MB/s; the ratio line says how much slower the save is than the plain
-// system calls.
+// into a native file and reading its record stream back, against writing and
+// reading the same number of bytes with plain write and read calls. The
+// throughput of each is reported in MB/s; the ratio lines say how much slower
+// saving and reading are than the plain system calls.
 #include "app/windows/DocumentWindowRecord.h"
 #include "bench/BenchRatio.h"
 #include "foundation/files/StorageAccess.h"
+#include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/read/DocumentReadBuffer.h"
+#include "model/filing/read/RecordStream.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -91,6 +94,39 @@ void BM_SaveNativeFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveNativeFile)->Unit(benchmark::kMillisecond);
 
+// Reading the saved file's record stream back into nodes.
+void BM_ReadNativeFile(benchmark::State& state) {
+  BenchDocument& doc = Document();
+  if (!doc.savedBytes) {
+    state.SkipWithError("run the save first");
+    return;
+  }
+  TFileIdentifier file(doc.path.c_str());
+  for (auto _ : state) {
+    TXFileStorageAccess access(file);
+    access.Open(kStorageRead);
+    TReadFileState readState;
+    readState.fFile = &access;
+    readState.fFormatValue = kCurrentFormatValue;
+    TDocumentReadBuffer reader(&readState);
+    reader.Seek(kFileHeaderSize);
+    // The reader hands the document header node to the current window's slot.
+    ObjectHandle* slot = DocumentHeaderSlot();
+    ObjectHandle saved = *slot;
+    *slot = nullptr;
+    ObjectHandle first = nullptr, last = nullptr;
+    const int16_t result = ReadRecordList(&first, &last, reader);
+    ObjectHandle header = *slot ? *slot : first;
+    *slot = saved;
+    if (result != 0 || !header) state.SkipWithError("the read failed");
+    state.PauseTiming();
+    if (header) DisposeRecordList(header);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * doc.savedBytes));
+}
+BENCHMARK(BM_ReadNativeFile)->Unit(benchmark::kMillisecond);
+
 // The same number of bytes written with plain write calls of 1 MiB and
 // flushed, then read back.
 void BM_PlainWriteSameBytes(benchmark::State& state) {
@@ -134,5 +170,6 @@ BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BM_SaveNativeFile", "BM_PlainWriteSameBytes"}});
+  return RunWithRatios(argc, argv,
+                       {{"BM_SaveNativeFile", "BM_PlainWriteSameBytes"}, {"BM_ReadNativeFile", "BM_PlainReadSameBytes"}});
 }

@@ -222,7 +222,9 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
   const long size = GetNodeSize(node);
   if (size < kNodeHeaderSize || recordLength < uint32_t(kRecordHeadSize)) return false;
   const int type = GetNodeType(node);
-  std::vector<uint8_t> body(recordLength - kRecordHeadSize, 0);
+  // One scratch block serves every record of the save.
+  static std::vector<uint8_t> body;
+  body.assign(recordLength - kRecordHeadSize, 0);
   const long fromBlock = std::min<long>(size, long(recordLength)) - kRecordHeadSize;
   std::memcpy(body.data(), *node + kRecordHeadSize, size_t(fromBlock));
   const long blockEnd = std::min<long>(size, long(recordLength));
@@ -259,7 +261,9 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
   if (type == kTagNode && IsPreviewRecord(node))
     NotePreviewPosition(node, uint32_t(buffer.NextPosition() - kRecordHeadSize));
   if (body.empty()) return true;
-  return buffer.Append(body.data(), long(body.size()));
+  const bool appended = buffer.Append(body.data(), long(body.size()));
+  if (body.capacity() > kDocumentWriteBufferSize) std::vector<uint8_t>().swap(body);  // keep no large block
+  return appended;
 }
 
 namespace {
