@@ -7,6 +7,7 @@
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoSystem.h"
+#include "presentation/viewports/LayerCacheNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ void ImageList(ObjectHandle first, int depth, bool attached, std::vector<NodeIma
     for (size_t off : {0u, 4u, 8u, 26u}) Zero(bytes, off, 4);
     if (HasChildList(h)) Zero(bytes, 88, 8);
     if (IsEndNode(h)) Zero(bytes, 40, 4);
+    if (type == kLayerNode) Zero(bytes, size_t(kLayerChangeWordOffset), 2);  // cache bookkeeping
     bytes[31] &= 0x0F;  // link word, high byte: the undo bits
     out.push_back({depth, attached, std::move(bytes)});
     if (HasChildList(h)) ImageList(GetNodeFirstChild(h), depth + 1, false, out);

@@ -2,10 +2,15 @@
 // (saved views, pending actions, the solid kernel, constraints, viewports,
 // the message line, tools and palettes, the drawing engine). Each installs its
 // entry when it starts; an entry left null means the subsystem is not present
-// and the undo system goes on with the answer noted beside it.
+// and the undo system goes on with the answer noted beside it. Entries with a
+// default use the least form of the service that its subsystem keeps inline.
 #pragma once
 
 #include "model/objects/NodeRecord.h"
+#include "modeling/constraints/ConstraintUpdates.h"
+#include "presentation/viewports/LayerCacheNotice.h"
+#include "tools/creation/ContainerEditState.h"
+#include "tools/snapping/SmartCursor.h"
 
 #include <cstdint>
 
@@ -23,9 +28,12 @@ struct TUndoHooks {
   // mode of the active layer and the render layer, the tool palette message
   // and "LAYR"/"P3DV" when the current plug-in object changed. Null: nothing.
   void (*afterEventSwapped)(bool redo, bool hadPrimitives) = nullptr;
+  // Container editing left by an undo (and by a redo) while a container is
+  // edited in place and the event kept no copy of it.
+  void (*leaveContainerEditState)() = &LeaveContainerEditState;
   // The current window's smart-cursor caches and cues, cleared after an undo
-  // or redo of an event with primitives (null: nothing).
-  void (*resetSmartCursorState)() = nullptr;
+  // or redo of an event with primitives.
+  void (*resetSmartCursorState)() = &ResetSmartCursorState;
   // The tool settings' action record at every begin: reset unless the event
   // is a view change (null: nothing).
   void (*resetToolSettingsActionRecord)(int32_t eventKind) = nullptr;
@@ -44,7 +52,7 @@ struct TUndoHooks {
 
   // Constraints brought up to date at every end; the viewport whose crop is
   // edited refreshed (null: nothing).
-  void (*updateConstraintsAtEventEnd)() = nullptr;
+  void (*updateConstraintsAtEventEnd)() = &UpdateConstraintsAtEventEnd;
   void (*refreshEditedCropViewport)() = nullptr;
   // The current window's object-editing refresh after an event with
   // primitives closed (null: nothing).
@@ -62,18 +70,21 @@ struct TUndoHooks {
   void (*showStatusMessage)(const unsigned char* text, int level) = nullptr;
   void (*attentionSignal)() = nullptr;
   void (*spinWaitCursor)() = nullptr;
-  int (*currentCursorId)() = nullptr;
-  void (*setToolCursor)(int cursorId) = nullptr;
+  int (*currentCursorId)() = [] { return int(GetToolCursorId()); };
+  void (*setToolCursor)(int cursorId) = [](int cursorId) { SetToolCursor(int16_t(cursorId)); };
   // Informational alert shown while the beta-alerts switch is on.
   void (*alertInform)(const char* text) = nullptr;
 
   // Swap primitive: before-change notices of an object about to be recorded
-  // (layer cache, requests by node type, cached draw data, plug-in object
-  // state for kinds 4 and 5); the render cache flushed; notices after an
-  // object was swapped (kind, the node now in the drawing, the node taken
-  // out), answering true when the whole window must be refreshed; the screen
-  // areas of swapped objects invalidated. Null: nothing.
-  void (*beforeChangeNotice)(ObjectHandle object, int kind) = nullptr;
+  // (the layer cache by default; the requests by node type, cached draw data
+  // and plug-in object state for kinds 4 and 5 join when those subsystems
+  // install theirs); the render cache flushed; notices after an object was
+  // swapped (kind, the node now in the drawing, the node taken out),
+  // answering true when the whole window must be refreshed; the screen areas
+  // of swapped objects invalidated. Null: nothing.
+  void (*beforeChangeNotice)(ObjectHandle object, int kind) = [](ObjectHandle object, int) {
+    LayerCacheNotice(object);
+  };
   void (*flushRenderCache)() = nullptr;
   bool (*afterSwapNotice)(int kind, ObjectHandle inDrawing, ObjectHandle takenOut) = nullptr;
   void (*invalidateObjectArea)(ObjectHandle object) = nullptr;

@@ -246,6 +246,9 @@ void TUndoEvent::Undo(int mode) {
   if (fViewBefore && now && Hooks().savedViewsDiffer && Hooks().savedViewsDiffer(now, fViewBefore))
     if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewBefore))
       fManager.SetFailure(kUndoFailureView, false);
+  // Without a copy of the edited container the undo leaves container editing.
+  if (mode == 0 && !fContainerCopy && IsEditingContainer() && Hooks().leaveContainerEditState)
+    Hooks().leaveContainerEditState();
   if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(false, hasPrimitives);
   if (hasPrimitives) {
     gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
@@ -270,6 +273,7 @@ void TUndoEvent::Redo() {
   if (fViewAfter && now && Hooks().savedViewsDiffer && Hooks().savedViewsDiffer(now, fViewAfter))
     if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewAfter))
       fManager.SetFailure(kUndoFailureView, false);
+  if (!fContainerCopy && IsEditingContainer() && Hooks().leaveContainerEditState) Hooks().leaveContainerEditState();
   if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(true, hasPrimitives);
   if (hasPrimitives) {
     gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);

@@ -304,6 +304,64 @@ TEST_F(UndoManagerTest, UndoAndRedoWithNothingToDoOnlySignal) {
   EXPECT_EQ(gTrace, std::vector<std::string>{"swap a"});
 }
 
+TEST_F(UndoManagerTest, TheServicesAroundEventsAndSwapsAreCalled) {
+  ObjectHandle layer = doc.layers[0];
+  auto word = [&] {
+    uint16_t w = 0;
+    ReadNodeField(layer, kLayerChangeWordOffset, &w);
+    return w;
+  };
+  // The layer-cache notice marks the owner layer by what is recorded.
+  struct Case {
+    int type;
+    long size;
+    uint16_t bits;
+  } cases[] = {{kLineNode, kLineSize, 0x4}, {kLightNode, 200, 0x7}, {kGroupNode, kGroupSize, 0x6}};
+  for (const Case& c : cases) {
+    ObjectHandle h = Make(c.type, c.size);
+    InsertObject(h, kInsertLastChild, layer);
+    BeginUndoEvent(1);
+    EXPECT_EQ(word(), 0) << c.type;  // every begin clears the marks
+    AddBeforeChangeUndo(h);
+    EXPECT_EQ(word(), c.bits) << c.type;
+    EndUndoEvent();
+  }
+  gLayerCacheNoticeSuspended = 1;
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(GetNodeFirstChild(layer));
+  EXPECT_EQ(word(), 0);
+  EndUndoEvent();
+  gLayerCacheNoticeSuspended = 0;
+
+  // Constraints are brought up to date at every end.
+  static int updates = 0;
+  gUpdateWindowConstraints = [] { ++updates; };
+  BeginUndoEvent(1);
+  EndUndoEvent();
+  EXPECT_EQ(updates, 1);
+  gUpdateWindowConstraints = nullptr;
+
+  // An undo leaves container editing, puts the tool cursor back and clears
+  // the smart cursor's caches.
+  ObjectHandle g = MakeGroup();
+  InsertObject(g, kInsertLastChild, layer);
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(g);
+  EndUndoEvent();
+  EnterContainerEditState(g);
+  ASSERT_TRUE(IsEditingContainer());
+  SetToolCursor(7);
+  gSmartCursorState = {true, 12, 3};
+  UndoHooks().afterEventSwapped = [](bool, bool) { SetToolCursor(1); };
+  UndoLastEvent();
+  EXPECT_FALSE(IsEditingContainer());
+  EXPECT_EQ(GetToolCursorId(), 7);
+  EXPECT_EQ(gSmartCursorState.cachedPoints, 0);
+  EXPECT_EQ(gSmartCursorState.cues, 0);
+  gSmartCursorState = {};
+  DiscardUndoHistory();
+}
+
 TEST(UndoMarksTest, MarksAreReadAndWrittenAsOneValue) {
   ObjectHandle h = MakeLine();
   struct Case {

@@ -1,0 +1,28 @@
+// The tool cursor and the smart cursor's remembered state, as far as the
+// undo system sets and clears them around undo and redo.
+//
+// Inline only, so that the undo system reaches them without linking the tool
+// code. The snapping code keeps its caches and cues in the state below.
+#pragma once
+
+#include <cstdint>
+
+struct TSmartCursorState {
+  bool exists = false;
+  int32_t cachedPoints = 0;  // snap points remembered for the current view
+  int32_t cues = 0;          // cues shown for them
+};
+
+inline TSmartCursorState gSmartCursorState;
+inline int16_t gToolCursorId = 0;
+
+// Sets the mouse cursor by id (the two further arguments are unused).
+inline void SetToolCursor(int16_t cursorId, int = 0, int = 0) { gToolCursorId = cursorId; }
+inline int16_t GetToolCursorId() { return gToolCursorId; }
+
+// Clears the current window's smart-cursor caches and cues when the state exists.
+inline void ResetSmartCursorState() {
+  if (!gSmartCursorState.exists) return;
+  gSmartCursorState.cachedPoints = 0;
+  gSmartCursorState.cues = 0;
+}
