@@ -2,7 +2,10 @@
 
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/testing/TempFolder.h"
+#include "foundation/platform/UserLog.h"
 #include "model/filing/commands/DocumentFileAccess.h"
+#include "model/filing/commands/FilingHooks.h"
+#include "model/filing/commands/FilingModes.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/write/NativeWriter.h"
@@ -64,9 +67,11 @@ class SavedWindow : public ::testing::Test {
   void TearDown() override {
     TDocumentWindowRecord& w = Window();
     CloseDocumentFile(w.fOpenFile);
+    // A closed window has disposed of its document already.
+    if (w.fDrawing.fDocumentHeader) DisposeObjectTree(header);
     w.fDrawing.fDocumentHeader = nullptr;
     w.Reset();
-    DisposeObjectTree(header);
+    ResetUserLogForTesting();
     gCurrentDocWindowIndex = savedIndex;
     gOpenDocWindowCount = savedCount;
     ResetSaveHooks();
@@ -189,6 +194,78 @@ TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
   EXPECT_TRUE(Window().IsDirty());
   EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+}
+
+bool Logged(const std::string& text) {
+  for (const TLogBufferEntry& e : GetBufferedLogLines())
+    if (e.line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Closing: a clean document, or any document out of sight, closes without a
+// question; otherwise the answer decides: 1 saves first, 3 cancels and keeps
+// the window, anything else closes without saving.
+TEST_F(SavedWindow, ClosingAsksOnlyForChangesThatCanBeSaved) {
+  const struct {
+    const char* what;
+    bool dirty;
+    bool hidden;
+    int answer;
+    bool asked;
+    bool closed;
+    bool saved;
+  } cases[] = {
+      {"clean", false, false, 1, false, true, false},
+      {"dirty, out of sight", true, true, 1, false, true, false},
+      {"dirty, saved first", true, false, 1, true, true, true},
+      {"dirty, cancelled", true, false, 3, true, false, false},
+      {"dirty, not saved", true, false, 2, true, true, false},
+  };
+  // Each case starts from a fresh window: the fixture's, then one set up anew
+  // after the previous case was torn down.
+  for (const auto& c : cases) {
+    ResetUserLogForTesting();
+    gLoggingOn = 1;
+    gBufferLogMessages = 1;
+    gLoggingLevel = 10;
+    Window().fChangeCount[0] = c.dirty ? 1 : 0;
+    gHiddenDocumentMode = c.hidden;
+    bool asked = false;
+    SaveHooks().askSaveChanges = [&](const TXString& name) {
+      asked = true;
+      EXPECT_STREQ(name.fText, "Plan.pnx");
+      return c.answer;
+    };
+    bool cancelled = false;
+    EXPECT_EQ(CloseOrSaveDocument(kFileCommandClose, cancelled, true, nullptr, false), c.closed) << c.what;
+    gHiddenDocumentMode = 0;
+    EXPECT_EQ(asked, c.asked) << c.what;
+    EXPECT_EQ(cancelled, !c.closed) << c.what;
+    EXPECT_EQ(Window().fInUse != 0, !c.closed) << c.what;
+    EXPECT_EQ(IsNativeDocument(ReadAll(tmp / "Plan.pnx")), c.saved) << c.what;
+    EXPECT_TRUE(Logged("FILING: closing (4) file: 'Plan.pnx'")) << c.what;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SavedWindow, AnUntitledDocumentAsksForANameAndCancellingSavesNothing) {
+  CloseDocumentFile(Window().fOpenFile);
+  Window().fHasFile = 0;
+  Window().fFile.SetFullPath((tmp / "Untitled 1").c_str(), false);
+  TXString proposed;
+  FilingCommandHooks().runSaveDialog = [&](const TXString&, const TXString& name, int32_t, TFileIdentifier&) {
+    proposed = name;
+    return false;
+  };
+  bool cancelled = false;
+  EXPECT_FALSE(CloseOrSaveDocument(kFileCommandResave, cancelled, true, nullptr, false));
+  ResetFilingCommandHooks();
+  EXPECT_TRUE(cancelled);
+  EXPECT_STREQ(proposed.fText, "Untitled 1");
+  EXPECT_EQ(Window().fHasFile, 0);
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
 }
 
 TEST(SaveModes, EstimateSumsEveryListAndLogWordsNameTheKinds) {
