@@ -1,0 +1,121 @@
+#include "app/documents/DocumentFiling.h"
+
+#include "app/frames/ChildFrame.h"
+#include "app/frames/MainFrame.h"
+#include "app/startup/PlanoraApp.h"
+#include "app/startup/ShellWindows.h"
+#include "app/startup/testing/StartupFixture.h"
+#include "app/view/DrawingView.h"
+#include "app/view/ViewServices.h"
+#include "model/filing/commands/FilingTestSupport.h"
+#include "model/objects/TypedCreators.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using startuptesting::StartupFixture;
+
+class DocumentFilingTest : public StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    filingtest::CloseAllWindows();
+    ResetShellWindows();
+    ResetFilingServices();
+    ResetFilingCommandHooks();
+    ResetUntitledCounter();
+    fApp = std::make_unique<CPlanoraApp>();
+    SetPlanoraApp(fApp.get());
+    InstallDocumentFiling();
+    FilingCommandHooks().runSaveDialog = [this](const TXString&, const TXString&, int32_t, TFileIdentifier& chosen) {
+      chosen.SetFullPath((fHome + "/plan.pnx").c_str(), false);
+      return true;
+    };
+  }
+  void TearDown() override {
+    ResetFilingCommandHooks();
+    filingtest::CloseAllWindows();
+    fApp->ExitInstance(0);
+    delete ShellMainFrame();
+    SetShellMainFrame(nullptr);
+    SetPlanoraApp(nullptr);
+    fApp.reset();
+    ResetFilingServices();
+    ResetShellWindows();
+    ResetDrawingViewServices();
+    StartupFixture::TearDown();
+  }
+
+  CMainFrame* Frame() const { return qobject_cast<CMainFrame*>(ShellMainFrame()); }
+
+  QAction* FileAction(const QString& text) const {
+    for (QAction* menu : Frame()->menuBar()->actions())
+      if (menu->menu() && menu->text().remove('&') == "File")
+        for (QAction* action : menu->menu()->actions())
+          if (action->text().remove('&') == text) return action;
+    return nullptr;
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
+  QString ActiveTitle() const {
+    CChildFrame* child = Frame()->ActiveChildFrame();
+    return child ? child->windowTitle() : QString();
+  }
+
+  std::unique_ptr<CPlanoraApp> fApp;
+};
+
+TEST_F(DocumentFilingTest, FileMenuSavesClosesAndReopensADocument) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  // The start-up document is a new untitled document in its own slot.
+  ASSERT_EQ(CountOpenDocumentWindows(), 1);
+  TDocumentWindowRecord* w = CurrentDocumentWindow();
+  ASSERT_NE(w, nullptr);
+  auto* view = qobject_cast<CPlanoraView*>(ShellWindows().activeView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocumentWindow(), w);
+  EXPECT_EQ(ActiveTitle(), "Untitled1");
+  for (const char* item : {"New", "Open...", "Save", "Save As...", "Close"}) EXPECT_NE(FileAction(item), nullptr) << item;
+
+  ObjectHandle line = nullptr;
+  ASSERT_TRUE(CreateLineObjectInserted(&line, WorldPt{0, 0}, WorldPt{20, 10}));
+  FileAction("Save As...")->trigger();
+  const std::string path = fHome + "/plan.pnx";
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(w->fHasFile, 1);
+  EXPECT_EQ(ActiveTitle(), "plan.pnx");
+
+  FileAction("Close")->trigger();
+  Settle();
+  EXPECT_EQ(CountOpenDocumentWindows(), 0);
+  EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+  ASSERT_NE(fApp->OpenDocumentFile(path), nullptr);
+  ASSERT_EQ(CountOpenDocumentWindows(), 1);
+  EXPECT_EQ(ActiveTitle(), "plan.pnx");
+  int lines = 0;
+  for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h; h = GetNodeNext(h))
+    lines += GetNodeType(h) == kLineNode ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+
+  // File > New opens a second window; the frame's own close button runs the
+  // close command of its document.
+  FileAction("New")->trigger();
+  ASSERT_EQ(CountOpenDocumentWindows(), 2);
+  EXPECT_EQ(ActiveTitle(), "Untitled2");
+  Frame()->ActiveChildFrame()->close();
+  Settle();
+  EXPECT_EQ(CountOpenDocumentWindows(), 1);
+  EXPECT_EQ(Frame()->ChildFrames().size(), 1u);
+}
+
+}  // namespace
