@@ -176,6 +176,9 @@ bool RepairNameTable(ObjectHandle nameTable, ObjectHandle refTable) {
   kept.push_back(NameEntry{0, PStr63()});
   for (const NameEntry& e : entries)
     if (!e.name.IsEmpty() && e.refNumber != 0) kept.push_back(e);
+  // A damaged sentinel that carries a name adds an entry: never more than
+  // the block holds.
+  if (kept.size() > size_t(fits)) kept.resize(size_t(fits));
 
   base = reinterpret_cast<unsigned char*>(*nameTable);
   std::memset(base + kNameEntriesAt, 0, size_t(kNameEntryBytes) * size_t(last + 1));

@@ -241,3 +241,17 @@ TEST(DocumentFileReader, RecoveryNames) {
   MakeRecoveryName(TXString((sixty + ".pnx").c_str()), out);
   EXPECT_EQ(Text(out), kept);
 }
+
+TEST_F(DocumentFileReaderTest, ANameTableWhoseFirstEntryCarriesANameStaysInItsBlock) {
+  // The sentinel entry of a full name table holds a name and a number.
+  ObjectHandle names = GetNodeNext(GetNodeAuxList(source));
+  ASSERT_EQ(GetNodeType(names), 55);
+  Put<int32_t>(names, 52, 7);
+  std::memcpy(*names + 56, "\x01" "X", 2);
+  uint8_t damaged = 0;
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  int32_t count = -1;
+  ObjectHandle read = GetNodeNext(GetNodeAuxList(Header()));
+  ReadNodeField(read, 48, &count);
+  EXPECT_EQ(count, 1);
+}
