@@ -241,13 +241,14 @@ TUndoSwapPrimitive::TUndoSwapPrimitive(int32_t kind, ObjectHandle object, Object
         fRecording = 0;
         fHasLists = false;
       } else {
-        Finish(kind);
+        std::vector<ObjectHandle> marked = Finish(kind);
         UndoState().fLastRecordedObject = object;
         UndoState().fLastRecordedKind = kind;
         fSwapKind = kind;
         fDone = 1;
         const bool offered = kind == eBeforeDelete && replacement;
-        if (!RecordByKind(kind, offered ? replacement : nullptr)) SetUndoFailure(kUndoFailureInconsistent, 1);
+        if (!RecordByKind(kind, offered ? replacement : nullptr, marked))
+          SetUndoFailure(kUndoFailureInconsistent, 1);
         replacementUsed = offered && std::any_of(fSwapList.begin(), fSwapList.end(), [replacement](const TSwapEntry& e) {
                             return e.currentObject == replacement || e.swapObject == replacement;
                           });
@@ -336,10 +337,10 @@ void TUndoSwapPrimitive::RecordMany(int32_t kind, const std::vector<ObjectHandle
     fHasLists = false;
     return;
   }
-  Finish(kind);
+  std::vector<ObjectHandle> marked = Finish(kind);
   fSwapKind = kind;
   fDone = 1;
-  if (!RecordByKind(kind, nullptr)) SetUndoFailure(kUndoFailureInconsistent, 1);
+  if (!RecordByKind(kind, nullptr, marked)) SetUndoFailure(kUndoFailureInconsistent, 1);
 }
 
 bool TUndoSwapPrimitive::Admit(ObjectHandle object, int32_t kind, bool checkLinked) const {
@@ -364,16 +365,22 @@ bool TUndoSwapPrimitive::AllocateLists(size_t expected) {
   return true;
 }
 
-void TUndoSwapPrimitive::Finish(int32_t kind) {
+std::vector<ObjectHandle> TUndoSwapPrimitive::Finish(int32_t kind) {
+  std::vector<ObjectHandle> newlyMarked;
   for (const TSwapEntry& e : fSwapList) {
     NodeRecord* n = NodeOf(e.currentObject);
     if (!n) continue;
     if (kind != eBeforeMove && kind != eAfterMove && !(n->fLink & kUndoMarkInEvent)) {
       n->fLink |= kUndoMarkInEvent;
-      fNewlyMarked.push_back(e.currentObject);
+      try {
+        newlyMarked.push_back(e.currentObject);
+      } catch (const std::bad_alloc&) {
+        SetMemErrorFlag();
+      }
     }
     n->fLink |= kUndoMarkRecorded;
   }
+  return newlyMarked;
 }
 
 void TUndoSwapPrimitive::SetEntryHandle(ObjectHandle& slot, ObjectHandle h) {
@@ -384,12 +391,19 @@ void TUndoSwapPrimitive::SetEntryHandle(ObjectHandle& slot, ObjectHandle h) {
   if (old) ReleaseObjectNode(old);
 }
 
-bool TUndoSwapPrimitive::RecordByKind(int32_t kind, ObjectHandle replacement) {
+bool TUndoSwapPrimitive::RecordByKind(int32_t kind, ObjectHandle replacement,
+                                      const std::vector<ObjectHandle>& marked) {
   fReplacementsSent = 0;
   const bool recorded = RecordKind(kind, replacement);
+  // A snapshot's original that no other primitive holds is named by no
+  // earlier primitive, and never needs to be replaced by the snapshot there.
+  fReplacementList.erase(std::remove_if(fReplacementList.begin(), fReplacementList.end(),
+                                        [](const TSwapEntry& pair) {
+                                          return GetObjectNodeHoldCount(pair.currentObject) <= 1;
+                                        }),
+                         fReplacementList.end());
+  fReplacementList.shrink_to_fit();
   // Objects whose entries a recorder dropped are not recorded in this event.
-  std::vector<ObjectHandle> marked;
-  marked.swap(fNewlyMarked);
   for (ObjectHandle h : marked) {
     const bool kept = std::any_of(fSwapList.begin(), fSwapList.end(), [h](const TSwapEntry& e) {
       return e.currentObject == h || e.swapObject == h;

@@ -82,8 +82,9 @@ class TUndoSwapPrimitive : public TUndoPrimitive {
   void RecordMany(int32_t kind, const std::vector<ObjectHandle>& objects, bool checkLinked);
   bool Admit(ObjectHandle object, int32_t kind, bool checkLinked) const;
   bool AllocateLists(size_t expected);
-  void Finish(int32_t kind);
-  bool RecordByKind(int32_t kind, ObjectHandle replacement);
+  // Marks the recorded objects; answers those newly marked as in the event.
+  std::vector<ObjectHandle> Finish(int32_t kind);
+  bool RecordByKind(int32_t kind, ObjectHandle replacement, const std::vector<ObjectHandle>& marked);
   bool RecordKind(int32_t kind, ObjectHandle replacement);
   bool RecordCopies(int32_t kind);
   bool RecordBeforeMove();
@@ -106,8 +107,6 @@ class TUndoSwapPrimitive : public TUndoPrimitive {
   int32_t fSwapKind = 0;
   int32_t fDone = 0;
   uint8_t fFromHandleList = 0;
-  // Objects given the in-event mark by this recording, while it runs.
-  std::vector<ObjectHandle> fNewlyMarked;
 };
 
 // True when a new entry of this kind for the object would break the order of

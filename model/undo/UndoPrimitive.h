@@ -31,7 +31,9 @@ class TUndoPrimitive : public TDebugObject {
 
   // Undo when the change is in the drawing, redo when it is not.
   virtual void Swap() = 0;
-  // Replaces every reference to an object handle.
+  // Replaces every reference to an object handle. A primitive that names
+  // object handles holds those nodes (NodeHolds.h): the undo of a snapshot
+  // sends its replacements only when another holder of the object exists.
   virtual void ReplaceHandle(ObjectHandle oldHandle, ObjectHandle newHandle);
   virtual int32_t GetDebugWord() const;
   // Consistency check of the recorded handles.
