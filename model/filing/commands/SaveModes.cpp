@@ -15,6 +15,8 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/ObjectLists.h"
+#include "model/requests/RequestDispatcher.h"
+#include "model/undo/UndoPrimitive.h"
 
 #include <fstream>
 #include <memory>
@@ -30,6 +32,9 @@ constexpr int kSaveTries = 3;
 constexpr int kFilingLogSaved = 7;
 constexpr int kFilingLogClosed = 4;
 constexpr short kSavePromptList = 320;
+constexpr int kUndoOptionLeavingEditContainer = 13;
+constexpr int kArrowToolCursor = 4;
+constexpr int kAfterSaveAppCursor = 147;
 constexpr int kAlertFileInOtherWindow = 94;
 
 TSaveHooks Defaults() {
@@ -43,7 +48,7 @@ TSaveHooks Defaults() {
     if (!advice.IsEmpty()) LogMessage(4, "ALERTADVICE:[CRITICAL] %s\n", advice.fText);
   };
   h.alertInform = [](const TXString& text) { LogMessage(4, "ALERT: %s\n", text.fText); };
-  h.prepareForSave = [] {};
+  h.prepareForSave = [] { return std::function<void()>(); };
   h.checkWrittenFile = [] { return true; };
   h.writeFilingLogEntry = [](int, const TXString&, const TXString&) {};
   h.autoSavePreferences = [](bool& on, int16_t& interval, bool& backup) {
@@ -53,7 +58,13 @@ TSaveHooks Defaults() {
   };
   h.activityCount = [] { return int32_t(0); };
   h.makeBackupFileName = [](const TFileIdentifier&, TFileIdentifier&) { return false; };
-  h.postRequest = [](uint32_t) {};
+  h.resetWaitCursor = [] {};
+  h.closeInPlaceText = [] {};
+  h.creationToolInteractionRunning = [] { return false; };
+  h.handOverToReferenceUpdater = [](std::unique_ptr<TXFileStorageAccess>&) { return false; };
+  h.dropSnappingState = [] {};
+  h.setToolCursor = [](int) {};
+  h.setAppCursor = [](int) {};
   return h;
 }
 
@@ -339,7 +350,7 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
       return failureEnd();
     }
   }
-  if (hooks.prepareForSave) hooks.prepareForSave();
+  const std::function<void()> restoreEditState = hooks.prepareForSave ? hooks.prepareForSave() : nullptr;
 
   const uint64_t estimate64 = uint64_t(EstimateListFileSize(w.fDrawing.fDocumentHeader)) + kEstimateExtra;
   const uint32_t estimate = estimate64 > UINT32_MAX ? UINT32_MAX : uint32_t(estimate64);
@@ -422,6 +433,8 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
     if (hadFile) OpenDocumentFile(oldFile, false, w.fOpenFile, nullptr, nullptr, false, interactive, false);
   }
   result = success ? kSaveDone : kSaveNotSaved;
+  // Containers being edited get their edit state back.
+  if (restoreEditState) restoreEditState();
   if (newFileBranch && hooks.writeFilingLogEntry) hooks.writeFilingLogEntry(kFilingLogSaved, NameOf(w.fFile), oldName);
   gFileBeingSaved = nullptr;
   return result;
@@ -434,12 +447,24 @@ bool CloseOrSaveDocument(int16_t kind, bool& cancelled, bool interactive, const 
   TDocumentWindowRecord& w = GetCurrentDocumentWindowRecord();
   LogCommand(kind, w);
 
+  if (hooks.resetWaitCursor) hooks.resetWaitCursor();
+  if (hooks.closeInPlaceText) hooks.closeInPlaceText();
+
   auto closeWindow = [&]() {
-    if (w.fHasFile) CloseDocumentFile(w.fOpenFile);
+    if (!gHiddenDocumentMode && hooks.creationToolInteractionRunning && hooks.creationToolInteractionRunning())
+      gRequestDispatcher().SendRequest(MakeRequestCode("rtpt"), 0);
+    const TXString name = NameOf(w.fFile);
+    if (w.fHasFile) {
+      const bool handedOver = gHiddenDocumentMode && hooks.handOverToReferenceUpdater &&
+                              hooks.handOverToReferenceUpdater(w.fOpenFile);
+      if (!handedOver) CloseDocumentFile(w.fOpenFile);
+      w.fOpenFile.reset();
+    }
     w.fHasFile = 0;
-    if (hooks.writeFilingLogEntry) hooks.writeFilingLogEntry(kFilingLogClosed, NameOf(w.fFile), TXString());
+    if (hooks.writeFilingLogEntry) hooks.writeFilingLogEntry(kFilingLogClosed, name, TXString());
+    if (gCurrentDrawing && !gHiddenDocumentMode && hooks.dropSnappingState) hooks.dropSnappingState();
     CloseDocumentWindow(gCurrentDocWindowIndex);
-    if (hooks.postRequest) hooks.postRequest(FourCharCode("DOCC"));
+    gRequestDispatcher().PostRequest(MakeRequestCode("DOCC"), 0);
     return true;
   };
 
@@ -454,7 +479,9 @@ bool CloseOrSaveDocument(int16_t kind, bool& cancelled, bool interactive, const 
         return false;
       }
       if (answer != 1) return closeWindow();
+      SetUndoOption(kUndoOptionLeavingEditContainer);
       if (hooks.exitEditContainer) hooks.exitEditContainer();
+      ClearUndoOption(kUndoOptionLeavingEditContainer);
       const int16_t saved = SaveDocument(false, kind, keepExisting, false, interactive, nullptr);
       if (saved == kSaveDone) return closeWindow();
       // The close is cancelled; the window stays open with its document.
@@ -490,6 +517,7 @@ bool CloseOrSaveDocument(int16_t kind, bool& cancelled, bool interactive, const 
         cancelled = true;
         return false;
       }
+      if (!gHiddenDocumentMode && hooks.setToolCursor) hooks.setToolCursor(kArrowToolCursor);
       const bool ownTarget = !target || (w.fHasFile && SameFile(*target, w.fFile));
       bool adopt = true, toNew = true;
       if (kind == kFileCommandAutoSaveCopy || gHiddenDocumentMode ||
@@ -506,6 +534,7 @@ bool CloseOrSaveDocument(int16_t kind, bool& cancelled, bool interactive, const 
             hooks.makeBackupFileName && hooks.makeBackupFileName(w.fFile, backup))
           CopyToBackup(w.fFile, backup);
       }
+      if (!gHiddenDocumentMode && hooks.setAppCursor) hooks.setAppCursor(kAfterSaveAppCursor);
       if (saved == kSaveDone) return true;
       if (saved == kSaveCancelled) cancelled = true;
       return false;

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class TXFileStorageAccess;
 
 // File command kinds handled here.
 enum : int16_t {
@@ -65,9 +68,10 @@ struct TSaveHooks {
   // texts are logged.
   std::function<void(const TXString& text, const TXString& advice)> alertCritical;
   std::function<void(const TXString& text)> alertInform;
-  // Prepares the drawing for writing (layers, containers being edited).
-  // Default: nothing.
-  std::function<void()> prepareForSave;
+  // Prepares the drawing for writing (layers, containers being edited) and
+  // answers the step that gives the containers being edited their edit state
+  // back after a good save, or an empty function. Default: nothing.
+  std::function<std::function<void()>()> prepareForSave;
   // Checks the written file; true when it is sound. Default: true.
   std::function<bool()> checkWrittenFile;
   // The filing log: kind, file name and the former name. Default: nothing.
@@ -80,8 +84,23 @@ struct TSaveHooks {
   // extension, in the backup folder); false when none can be made. Default:
   // false.
   std::function<bool(const TFileIdentifier& document, TFileIdentifier& backup)> makeBackupFileName;
-  // Posts a request to the window layer. Default: nothing.
-  std::function<void(uint32_t code)> postRequest;
+  // Before any command: the wait-cursor timer is reset and the in-place
+  // text entry closed. Defaults: nothing.
+  std::function<void()> resetWaitCursor;
+  std::function<void()> closeInPlaceText;
+  // A creation tool has an interaction running (it is ended with the
+  // request 'rtpt' before a window closes). Default: false.
+  std::function<bool()> creationToolInteractionRunning;
+  // Out of sight, with reference updates pending, the reference updater
+  // takes over the open file of a closing document; true when it did.
+  // Default: false.
+  std::function<bool(std::unique_ptr<TXFileStorageAccess>& openFile)> handOverToReferenceUpdater;
+  // Drops the snapping state of the current window. Default: nothing.
+  std::function<void()> dropSnappingState;
+  // Cursors around saving: the arrow tool cursor before, the application
+  // cursor after. Defaults: nothing.
+  std::function<void(int cursor)> setToolCursor;
+  std::function<void(int cursor)> setAppCursor;
 };
 
 TSaveHooks& SaveHooks();

@@ -122,7 +122,6 @@ TEST_F(SavedWindow, WrittenFileChecksAreRetriedThreeTimes) {
     criticalAlerts = 0;
     int checks = 0;
     SaveHooks().checkWrittenFile = [&] { return ++checks > c.failures; };
-    bool cancelled = false;
     EXPECT_EQ(SaveDocument(false, kFileCommandResave, false, false, false, nullptr) == kSaveDone, c.saved);
     EXPECT_EQ(checks, std::min(c.failures + 1, 3));
     EXPECT_EQ(criticalAlerts, c.saved ? 0 : 1);
@@ -130,8 +129,9 @@ TEST_F(SavedWindow, WrittenFileChecksAreRetriedThreeTimes) {
     EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
     EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
     EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
-    if (!c.saved) EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
-    (void)cancelled;
+    if (!c.saved) {
+      EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+    }
   }
 }
 

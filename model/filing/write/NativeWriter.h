@@ -62,6 +62,11 @@ struct TNativeWriterHooks {
   std::function<std::function<void()>(ObjectHandle layer)> saveSheetLayerView;
   // Prepares render data (node type 115) for writing. Default: nothing.
   std::function<void(ObjectHandle node)> prepareRenderData;
+  // Cached PDF pages of plug-in objects: whether the object carries the
+  // attached record named "__PDF", and the 16-bit workgroup reference id of
+  // an object. Defaults: false, 0.
+  std::function<bool(ObjectHandle object)> carriesPdfRecord;
+  std::function<int16_t(ObjectHandle object)> objectReferenceId;
   // The export's object set, when one is active: whether it excludes a node,
   // and whether a symbol definition is in it. Default: no set active.
   std::function<bool()> exportSetActive;

@@ -49,7 +49,9 @@ TEST(DocumentWriteBuffer, BlocksStayInTheBufferUntilItIsFullAndLargeBlocksGoStra
     ASSERT_TRUE(buffer);
     std::vector<uint8_t> bytes(c.before + c.block);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
-    if (c.before) ASSERT_TRUE(buffer->Append(bytes.data(), long(c.before)));
+    if (c.before) {
+      ASSERT_TRUE(buffer->Append(bytes.data(), long(c.before)));
+    }
     EXPECT_TRUE(buffer->Append(bytes.data() + c.before, long(c.block)));
     EXPECT_EQ(file.writes, c.writes) << c.block;
     EXPECT_EQ(buffer->BytesWaiting(), c.waitingAfter);

@@ -65,21 +65,6 @@ bool KeepCaches() {
 
 int GroupKind(const std::function<int(ObjectHandle)>& hook, ObjectHandle group) { return hook ? hook(group) : 0; }
 
-// True when the plug-in object carries the attached record named "__PDF".
-bool CarriesPdfRecord(ObjectHandle owner) {
-  for (ObjectHandle aux = GetNodeAuxList(owner); aux; aux = GetNodeNext(aux)) {
-    if (GetNodeType(aux) != kTagNode) continue;
-    const long size = GetNodeSize(aux);
-    const NodeRecord* n = NodeWithSize(aux, size);
-    if (!n) continue;
-    const char* bytes = reinterpret_cast<const char*>(n);
-    static const char kName[] = "__PDF";
-    for (long i = kNodeHeaderSize; i + long(sizeof(kName)) <= size; ++i)
-      if (std::memcmp(bytes + i, kName, sizeof(kName)) == 0) return true;
-  }
-  return false;
-}
-
 bool ShouldWriteByExportSet(ObjectHandle node) {
   auto& hooks = NativeWriterHooks();
   if (!hooks.exportSetActive || !hooks.exportSetActive()) return true;
@@ -152,9 +137,9 @@ bool ShouldWriteNode(ObjectHandle node, bool copy, bool ignorePdf) {
           if (!(GetNodeType(owner) == kViewportNode && KeepCaches() && !copy)) return false;
           break;
         }
-        if (!ignorePdf && GetNodeType(owner) == kPluginObjectNode && CarriesPdfRecord(owner)) {
-          int16_t id = 0;
-          ReadNodeField(owner, kSymbolDefReferenceIdOffset, &id);
+        if (!ignorePdf && GetNodeType(owner) == kPluginObjectNode && hooks.carriesPdfRecord &&
+            hooks.carriesPdfRecord(owner)) {
+          const int16_t id = hooks.objectReferenceId ? hooks.objectReferenceId(owner) : 0;
           auto& find = hooks.findReferenceEntry;
           const uint8_t* entry = find ? find(id) : nullptr;
           if (!entry || entry[kReferenceEntrySaveCacheOffset] == 0) return false;
