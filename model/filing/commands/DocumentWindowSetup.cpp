@@ -6,6 +6,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/read/DocumentFileReader.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
@@ -200,23 +201,30 @@ bool CreateDocumentWindow(const int16_t* rect, bool newerFormat, TOpenFileRecord
     return false;
   }
   // 2. A fresh record with a new document header node.
+  gCurrentHeaderNode = nullptr;
   TDocumentWindowRecord& w = gDocumentWindowRecords[number - 1];
   w.Reset();
   w.fNewerFormat = newerFormat ? 1 : 0;
   ObjectHandle header = nullptr;
   NewObjectNode(kDocumentHeaderNodeSize, kDocumentHeaderNode, false, &header);
-  if (!header) return false;
   w.fDrawing.fDocumentHeader = header;
-  auto giveUp = [&w] {
+  // Before the window becomes current: the slot is freed and the current
+  // window stays what it was.
+  bool viewMade = false;
+  auto giveUp = [&w, &hooks, &viewMade] {
+    if (viewMade) hooks.closeDocumentView(w);
     ObjectHandle h = w.fDrawing.fDocumentHeader;
     w.Reset();
     if (h) DisposeObjectTree(h);
+    SelectDocumentWindow(gCurrentDocWindowIndex);
     return false;
   };
+  if (!header) return giveUp();
   // 3. The window number and the platform window.
   if (!gHiddenDocumentMode) {
     w.fWindowNumber = number;
     if (!hooks.createDocumentView(w, rect)) return giveUp();
+    viewMade = true;
   }
   // 4. The snapping state block.
   w.fSnappingState.reset(new (std::nothrow) uint8_t[kSnappingStateSize]());

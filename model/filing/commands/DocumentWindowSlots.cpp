@@ -3,6 +3,7 @@
 #include "foundation/platform/UserLog.h"
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/FilingHooks.h"
+#include "model/filing/read/DocumentFileReader.h"
 #include "model/objects/ObjectLists.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoManager.h"
@@ -80,11 +81,13 @@ void SelectDocumentWindow(int windowNumber) {
   if (!w || !w->fInUse) {
     gCurrentDocWindowIndex = 0;
     gCurrentDrawing = nullptr;
+    gCurrentHeaderNode = nullptr;
     SelectDocumentListContext();
     return;
   }
   gCurrentDocWindowIndex = int16_t(windowNumber);
   gCurrentDrawing = &w->fDrawing;
+  gCurrentHeaderNode = w->fDrawing.fDocumentHeader;
   if (gOpenDocWindowCount < windowNumber) gOpenDocWindowCount = int16_t(windowNumber);
   SelectDocumentListContext();
 }
@@ -113,6 +116,7 @@ void CloseDocumentWindow(int windowNumber) {
   DestroyWindowUndoManager(windowNumber);
   if (wasCurrent) {
     gCurrentDrawing = nullptr;
+    gCurrentHeaderNode = nullptr;
     SelectDocumentListContext();
   }
   ObjectHandle header = w->fDrawing.fDocumentHeader;

@@ -36,8 +36,9 @@ TDocumentWindowRecord* DocumentWindowByNumber(int windowNumber);
 // The current window's record when a window is current and in use, else null.
 TDocumentWindowRecord* CurrentDocumentWindow();
 
-// Makes the window current: its drawing becomes gCurrentDrawing and its
-// document tables the current tables. 0 (or a slot not in use) leaves no
+// Makes the window current: its drawing becomes gCurrentDrawing, its
+// document header node gCurrentHeaderNode and its document tables the
+// current tables. 0 (or a slot not in use) leaves no
 // current window.
 void SelectDocumentWindow(int windowNumber);
 

@@ -3,7 +3,9 @@
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/FilingTestSupport.h"
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -134,6 +136,102 @@ TEST_F(FileCommandsTest, CreatingAFileNeverReplacesWithoutTheFlagNorAFileOfAnoth
   EXPECT_FALSE(ChooseAndCreateDocumentFile(2, true, &cancelled, file, open, true, true));
   EXPECT_EQ(cancelled, 1);
   EXPECT_TRUE(alerts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The first bytes of a file as the recognition reads them: the header node
+// length, the node type, the format value, the product name and byte 79,
+// followed by enough bytes for the file to be longer than the node.
+std::vector<uint8_t> FileStart(uint32_t nodeLength, int16_t format, uint8_t encoding) {
+  std::vector<uint8_t> bytes(4096, 0);
+  bytes[0] = uint8_t(nodeLength >> 24), bytes[1] = uint8_t(nodeLength >> 16);
+  bytes[2] = uint8_t(nodeLength >> 8), bytes[3] = uint8_t(nodeLength);
+  bytes[12] = 0, bytes[13] = 32;
+  bytes[54] = uint8_t(uint16_t(format) >> 8), bytes[55] = uint8_t(format);
+  std::memcpy(bytes.data() + 58, "Planora", 8);
+  bytes[79] = encoding;
+  return bytes;
+}
+
+TEST_F(FileCommandsTest, DocumentsThisProgramCannotReadAreRefusedWithTheirAlert) {
+  struct Case {
+    const char* name;
+    uint32_t nodeLength;
+    int16_t format;
+    uint8_t encoding;
+    int alert;
+  };
+  const Case cases[] = {
+      {"format46.pnx", 2076, 46, 0, 71},     // too old to be read
+      {"format170.pnx", 2164, 170, 0, 72},   // newer than this program
+      {"format150.pnx", 2164, 150, 0, 98},   // a format value no version wrote
+      {"unicode.pnx", 2164, 162, 1, 286},    // texts stored as Unicode
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = FileStart(c.nodeLength, c.format, c.encoding);
+    const std::string path = PathOf(c.name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    for (bool interactive : {true, false}) {
+      alerts.clear();
+      EXPECT_FALSE(Run(kFileOpen, TFileIdentifier(path.c_str()), interactive)) << c.name;
+      // The alert is shown only for an interactive open (the hook decides by the flag).
+      EXPECT_EQ(alerts, (std::vector<Alert>{{c.alert, interactive}})) << c.name;
+      EXPECT_EQ(CountOpenDocumentWindows(), 0) << c.name;
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, AnOlderDocumentThatCannotBeReadLeavesNoWindowAndTheFileAsItWas) {
+  // A format-140 file: recognised, asked about, then refused by the reader.
+  std::vector<uint8_t> bytes = FileStart(2034, 140, 0);
+  const std::string path = PathOf("older.pnx");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+  int asked = 0;
+  FilingCommandHooks().askOlderFileQuestion = [&asked](const TFileIdentifier&, bool, int format, int& choice,
+                                                       uint8_t conversions[3]) {
+    EXPECT_EQ(format, 140);
+    choice = 0;
+    conversions[0] = conversions[1] = conversions[2] = 0;
+    return ++asked > 0;
+  };
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  const int before = gCurrentDocWindowIndex;
+  EXPECT_FALSE(Run(kFileOpen, TFileIdentifier(path.c_str()), true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CountOpenDocumentWindows(), 1);
+  EXPECT_EQ(gCurrentDocWindowIndex, before) << "the window current before becomes current again";
+  ASSERT_NE(CurrentDocumentWindow(), nullptr);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, bytes);
+}
+
+TEST_F(FileCommandsTest, ADocumentOpenElsewhereOpensReadOnlyUnderAnUntitledName) {
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  const std::string path = PathOf("shared.pnx");
+  const TFileIdentifier file(path.c_str());
+  ASSERT_TRUE(Run(kFileQuietSaveAs, file));
+  TDocumentWindowRecord* first = CurrentDocumentWindow();
+  ASSERT_TRUE(first->fHasFile && first->fOpenFile) << "the saved document holds its file";
+  // Out of sight no window is looked for, so the file opens a second time;
+  // the first window's lock makes the second open read-only.
+  gHiddenDocumentMode = 1;
+  ASSERT_TRUE(Run(kFileOpen, file));
+  gHiddenDocumentMode = 0;
+  TDocumentWindowRecord* second = CurrentDocumentWindow();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->fHasFile, 0);
+  EXPECT_EQ(second->fOpenFile, nullptr);
+  EXPECT_EQ(CountOpenDocumentWindows(), 2);
+  // Once the first window has closed, the file opens for writing again.
+  CloseDocumentWindow(int(second - gDocumentWindowRecords) + 1);
+  CloseDocumentWindow(int(first - gDocumentWindowRecords) + 1);
+  ASSERT_TRUE(Run(kFileOpen, file));
+  EXPECT_EQ(CurrentDocumentWindow()->fHasFile, 1);
+  EXPECT_TRUE(FileIdentifiersEqual(CurrentDocumentWindow()->fFile, file));
 }
 
 }  // namespace
