@@ -120,3 +120,50 @@ TEST_F(DocumentRoundTripTest, SavedDocumentReopensWithTheSameNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountLines(ObjectHandle layer) {
+  int lines = 0;
+  for (ObjectHandle h = GetNodeFirstChild(layer); h; h = GetNodeNext(h)) lines += GetNodeType(h) == kLineNode;
+  return lines;
+}
+
+TEST_F(DocumentRoundTripTest, RevertGoesBackToTheSavedFile) {
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  ObjectHandle line = nullptr;
+  ASSERT_TRUE(CreateLineObjectInserted(&line, WorldPt{0, 0}, WorldPt{10, 10}));
+  const TFileIdentifier file(PathOf("revert.pnx").c_str());
+  ASSERT_TRUE(Run(kFileQuietSaveAs, file));
+  ASSERT_TRUE(CreateLineObjectInserted(&line, WorldPt{5, 0}, WorldPt{10, 20}));
+  ASSERT_EQ(CountLines(gCurrentDrawing->fActiveLayer), 2);
+  ASSERT_TRUE(Run(kFileRevert));
+  EXPECT_EQ(CountOpenDocumentWindows(), 1);
+  ASSERT_NE(CurrentDocumentWindow(), nullptr);
+  EXPECT_EQ(CountLines(gCurrentDrawing->fActiveLayer), 1);
+  EXPECT_TRUE(FileIdentifiersEqual(CurrentDocumentWindow()->fFile, file));
+  EXPECT_EQ(CurrentDocumentWindow()->fHasFile, 1);
+}
+
+TEST_F(DocumentRoundTripTest, BatchConversionWritesIntoTheTargetFolderAndClosesTheDocument) {
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  ObjectHandle line = nullptr;
+  ASSERT_TRUE(CreateLineObjectInserted(&line, WorldPt{0, 0}, WorldPt{10, 10}));
+  const TFileIdentifier source(PathOf("plan.dlt").c_str());
+  ASSERT_TRUE(Run(kFileQuietSaveAs, source));
+  ASSERT_TRUE(Run(kFileClose));
+  std::filesystem::create_directory(PathOf("out"));
+  const TFolderIdentifier target((PathOf("out") + "/").c_str());
+  EXPECT_TRUE(BatchConvertDocument(source, true, &target, false));
+  EXPECT_TRUE(std::filesystem::exists(PathOf("out/plan.pnx")));
+  EXPECT_EQ(CountOpenDocumentWindows(), 0);
+  // The converted file opens with the same object.
+  ASSERT_TRUE(Run(kFileOpen, TFileIdentifier(PathOf("out/plan.pnx").c_str())));
+  EXPECT_EQ(CountLines(gCurrentDrawing->fActiveLayer), 1);
+  // The open-and-close test leaves no window behind.
+  ASSERT_TRUE(Run(kFileClose));
+  EXPECT_TRUE(TestOpenCloseResources());
+  EXPECT_EQ(CountOpenDocumentWindows(), 0);
+}
+
+}  // namespace
