@@ -58,6 +58,7 @@ TSaveHooks Defaults() {
   };
   h.activityCount = [] { return int32_t(0); };
   h.makeBackupFileName = [](const TFileIdentifier&, TFileIdentifier&) { return false; };
+  h.availableBytes = [](const char* folder, uint64_t& bytes) { return hostfs::GetAvailableBytes(folder, bytes); };
   h.resetWaitCursor = [] {};
   h.closeInPlaceText = [] {};
   h.creationToolInteractionRunning = [] { return false; };
@@ -195,7 +196,8 @@ bool HasRoomForFile(uint32_t estimate, bool ignoreExistingFile, const TFileIdent
   TXString folder;
   file.GetFolderPath(folder);
   uint64_t available = 0;
-  if (folder.IsEmpty() || !hostfs::GetAvailableBytes(folder.fText, available)) return false;
+  auto& bytes = SaveHooks().availableBytes;
+  if (folder.IsEmpty() || !bytes || !bytes(folder.fText, available)) return false;
   int64_t needed = int64_t(estimate);
   if (!ignoreExistingFile && file.Exists()) needed -= int64_t(file.GetSize());
   return needed < int64_t(available);

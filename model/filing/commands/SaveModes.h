@@ -84,6 +84,9 @@ struct TSaveHooks {
   // extension, in the backup folder); false when none can be made. Default:
   // false.
   std::function<bool(const TFileIdentifier& document, TFileIdentifier& backup)> makeBackupFileName;
+  // The bytes available to the caller on the volume of a folder; false when
+  // they cannot be read. Default: the file system's answer.
+  std::function<bool(const char* folder, uint64_t& bytes)> availableBytes;
   // Before any command: the wait-cursor timer is reset and the in-place
   // text entry closed. Defaults: nothing.
   std::function<void()> resetWaitCursor;

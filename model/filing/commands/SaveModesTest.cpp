@@ -268,6 +268,71 @@ TEST_F(SavedWindow, AnUntitledDocumentAsksForANameAndCancellingSavesNothing) {
   EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
 }
 
+// Room is judged against the estimate less what the existing file gives
+// back; a file that is ignored gives nothing back.
+TEST(SaveModes, RoomForAFile) {
+  TempFolder tmp;
+  tmp.MakeFile("Plan.pnx", std::string(100, 'x'));
+  const TFileIdentifier existing((tmp / "Plan.pnx").c_str()), fresh((tmp / "New.pnx").c_str());
+  uint64_t free = 0;
+  SaveHooks().availableBytes = [&free](const char*, uint64_t& bytes) {
+    bytes = free;
+    return true;
+  };
+  const struct {
+    uint64_t free;
+    uint32_t estimate;
+    bool ignoreExisting;
+    const TFileIdentifier* file;
+    bool room;
+  } cases[] = {
+      {900, 1000, false, &existing, false},  // free space equals estimate less the file's length
+      {901, 1000, false, &existing, true},
+      {1000, 1000, true, &existing, false},
+      {1001, 1000, true, &existing, true},
+      {1000, 1000, false, &fresh, false},
+      {1001, 1000, false, &fresh, true},
+  };
+  for (const auto& c : cases) {
+    free = c.free;
+    EXPECT_EQ(HasRoomForFile(c.estimate, c.ignoreExisting, *c.file), c.room) << c.free << " " << c.estimate;
+  }
+  SaveHooks().availableBytes = [](const char*, uint64_t&) { return false; };
+  EXPECT_FALSE(HasRoomForFile(1, true, fresh));
+  ResetSaveHooks();
+}
+
+// A re-save without room tells the user and goes on as saving-as, which
+// logs its own line and asks for a name.
+TEST_F(SavedWindow, AReSaveWithoutRoomGoesOnAsSavingAs) {
+  ResetUserLogForTesting();
+  gLoggingOn = 1;
+  gBufferLogMessages = 1;
+  gLoggingLevel = 10;
+  std::vector<int> alerts;
+  FilingCommandHooks().alert = [&](int number, bool) { alerts.push_back(number); };
+  int dialogs = 0;
+  FilingCommandHooks().runSaveDialog = [&](const TXString&, const TXString&, int32_t, TFileIdentifier&) {
+    ++dialogs;
+    return false;
+  };
+  SaveHooks().availableBytes = [](const char*, uint64_t& bytes) {
+    bytes = 10;
+    return true;
+  };
+  bool cancelled = false;
+  EXPECT_FALSE(CloseOrSaveDocument(kFileCommandResave, cancelled, true, nullptr, false));
+  ResetFilingCommandHooks();
+  EXPECT_EQ(alerts, std::vector<int>{kAlertNoRoom});
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(Logged("FILING: re-saving (5) file: 'Plan.pnx'"));
+  EXPECT_TRUE(Logged("FILING: saving-as (6) file: 'Plan.pnx'"));
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+}
+
 TEST(SaveModes, EstimateSumsEveryListAndLogWordsNameTheKinds) {
   ObjectHandle group = Node(kGroupNode, 144);
   EnsureContainerEndNode(group);
@@ -278,9 +343,6 @@ TEST(SaveModes, EstimateSumsEveryListAndLogWordsNameTheKinds) {
   DisposeObjectTree(group);
   EXPECT_STREQ(FileCommandLogWord(kFileCommandSaveTemplate), "saving-template(stationery)");
   EXPECT_STREQ(FileCommandLogWord(99), "performing unknown action");
-  TempFolder tmp;
-  EXPECT_TRUE(HasRoomForFile(1000, true, TFileIdentifier((tmp / "x.pnx").c_str())));
-  EXPECT_FALSE(HasRoomForFile(1000, true, TFileIdentifier()));
 }
 
 }  // namespace
