@@ -23,6 +23,20 @@ namespace {
 
 constexpr int kUnrecordableNode = 91;
 constexpr long kBlankNodeSize = 62;
+// A text node's characters live in a block of their own: a snapshot gets its
+// own copy, or a later edit of the text would reach the snapshot too.
+constexpr long kTextBlockOffset = 196;
+
+// Gives a copied text node its own text block; false when memory is short.
+bool OwnTextBlock(ObjectHandle copy) {
+  uint32_t id = 0;
+  if (GetNodeType(copy) != kTextNode || !ReadNodeField(copy, kTextBlockOffset, &id) || id == 0) return true;
+  Handle block = HandleFromId(id);
+  if (!block) return WriteNodeField(copy, kTextBlockOffset, uint32_t(0));
+  DuplicateHandleInPlace(&block);
+  WriteNodeField(copy, kTextBlockOffset, block ? HandleToId(block) : uint32_t(0));
+  return block != nullptr;
+}
 
 const char* const kDiscarded = "Invalid undo primitive detected and discarded. ";
 const char* const kInsertFirst = "eAfterInsert undo primitives MUST precede any other primitives for the same object: ";
@@ -134,6 +148,11 @@ ObjectHandle CopyObjectForUndo(ObjectHandle object, std::vector<TSwapEntry>* pai
     }
     LockHandle(copy);
     std::memcpy(*copy, *object, size_t(size));
+    if (!OwnTextBlock(copy)) {
+      DisposeHandle(copy);
+      SetMemErrorFlag();
+      return nullptr;
+    }
     NodeRecord* n = NodeOf(copy);
     n->fNext = n->fPrev = n->fOwner = 0;
     n->fLink &= uint16_t(~kLinkOwnerMask);
@@ -178,6 +197,7 @@ ObjectHandle CopyObjectForUndo(ObjectHandle object, std::vector<TSwapEntry>* pai
       NodeOf(dst)->fLink = uint16_t(NodeOf(src)->fLink & kUndoMarkBits);
     } else {
       std::memcpy(*dst, *src, size_t(size));
+      if (!OwnTextBlock(dst)) return fail();
     }
     copies.emplace(src, dst);
   }

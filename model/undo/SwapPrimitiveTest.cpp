@@ -424,6 +424,37 @@ TEST_F(SwapScenarioTest, EarlierPrimitivesNameTheSnapshotThatReplacedTheirObject
   EXPECT_EQ(CheckTree(doc.header), std::vector<std::string>{});
 }
 
+TEST_F(SwapScenarioTest, ASnapshotOfATextKeepsItsOwnCharacters) {
+  constexpr long kTextBlock = 196;
+  ObjectHandle text = Make(kTextNode, 220, true);
+  InsertObject(text, kInsertLastChild, doc.layers[0]);
+  AssignObjectRefNumber(text);
+  const int32_t r = NodeOf(text)->fRefNumber;
+  Handle block = NewHandle(5);
+  std::memcpy(*block, "Hello", 5);
+  WriteNodeField(text, kTextBlock, HandleToId(block));
+
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(text);
+  std::memcpy(*block, "World", 5);  // the text is edited in its block
+  EndUndoEvent();
+  UndoLastEvent();
+  ObjectHandle restored = RefNumberToHandle(r);
+  uint32_t id = 0;
+  ASSERT_TRUE(ReadNodeField(restored, kTextBlock, &id));
+  Handle restoredBlock = HandleFromId(id);
+  ASSERT_NE(restoredBlock, nullptr);
+  EXPECT_NE(restoredBlock, block);
+  EXPECT_EQ(std::string(*restoredBlock, 5), "Hello");
+  RedoNextEvent();
+  ASSERT_TRUE(ReadNodeField(RefNumberToHandle(r), kTextBlock, &id));
+  EXPECT_EQ(HandleFromId(id), block);
+  DiscardUndoHistory();
+  // Node disposal leaves text blocks to their owners.
+  DisposeHandle(block);
+  DisposeHandle(restoredBlock);
+}
+
 TEST_F(SwapScenarioTest, OrderViolationsAreRefused) {
   struct Case {
     const char* what;
