@@ -13,7 +13,8 @@
 //
 // Every entry point acts on the current document window's manager and does
 // nothing (answering false or 0) when the window index is outside 1 to 18 or
-// the slot has no manager.
+// the slot has no manager. A window that shows a drawing gets its manager
+// when it is first asked for, as if it had been made when the window opened.
 #pragma once
 
 #include "model/objects/NodeRecord.h"
