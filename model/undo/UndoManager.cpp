@@ -27,6 +27,9 @@ constexpr uint16_t kLayerStateClearedByBegin = 0x0001 | 0x0002 | 0x0004 | 0x4000
 
 struct WindowSlot {
   std::unique_ptr<TUndoManager> manager;
+  // Set while the slot's manager is destroyed: nothing records into the slot
+  // and no new manager is made for it meanwhile.
+  bool destroying = false;
   ObjectHandle pendingView = nullptr;
   int32_t changeCounter = 0;
   uint8_t documentChanged = 0;
@@ -704,16 +707,28 @@ TUndoManager* GetWindowUndoManager(int windowIndex) {
 
 TUndoManager* CurrentUndoManager() {
   WindowSlot* slot = SlotOf(gCurrentDocWindowIndex);
-  if (!slot) return nullptr;
+  if (!slot || slot->destroying) return nullptr;
   // A window with a drawing gets its manager when it is first asked for.
   if (!slot->manager && gCurrentDrawing) slot->manager.reset(new (std::nothrow) TUndoManager(gCurrentDocWindowIndex));
   return slot->manager.get();
 }
 
+namespace {
+
+void DestroySlotManager(WindowSlot& slot) {
+  if (!slot.manager || slot.destroying) return;
+  slot.destroying = true;
+  std::unique_ptr<TUndoManager> old = std::move(slot.manager);
+  old.reset();
+  slot.destroying = false;
+}
+
+}  // namespace
+
 bool ResetWindowUndoManager(int windowIndex) {
   WindowSlot* slot = SlotOf(windowIndex);
-  if (!slot) return false;
-  slot->manager.reset();
+  if (!slot || slot->destroying) return false;
+  DestroySlotManager(*slot);
   slot->manager.reset(new (std::nothrow) TUndoManager(windowIndex));
   if (!slot->manager) SetMemErrorFlag();
   return slot->manager != nullptr;
@@ -722,7 +737,7 @@ bool ResetWindowUndoManager(int windowIndex) {
 void DestroyWindowUndoManager(int windowIndex) {
   WindowSlot* slot = SlotOf(windowIndex);
   if (!slot) return;
-  slot->manager.reset();
+  DestroySlotManager(*slot);
   DisposeView(slot->pendingView);
 }
 
