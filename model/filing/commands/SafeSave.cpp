@@ -17,6 +17,22 @@ std::string PathText(const TFileIdentifier& file) {
   return path ? std::string(path) : std::string();
 }
 
+// The file a document's path leads to: a symbolic link is followed (a
+// bounded number of times), so that a save replaces the file the link names
+// and the link stays a link.
+TFileIdentifier FileBehindLinks(const TFileIdentifier& file) {
+  std::string path = PathText(file);
+  for (int i = 0; i < 40 && hostfs::GetLinkStatus(path).isLink; ++i) {
+    std::string target;
+    if (hostfs::ReadLink(path, target) != 0 || target.empty()) break;
+    if (target[0] != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+    path = target;
+  }
+  TFileIdentifier resolved;
+  resolved.SetFullPath(path.c_str(), false);
+  return resolved;
+}
+
 }  // namespace
 
 TXString MakeTemporaryFileName(const TXString& name, int counter, const TXString& extension) {
@@ -40,10 +56,10 @@ TFileSaveSwappingController::~TFileSaveSwappingController() = default;
 
 bool TFileSaveSwappingController::PickTemporaryName() {
   TXString name, extension;
-  fDocumentFile.GetFileNameWithoutExtension(name);
-  fDocumentFile.GetExtension(extension);
+  fTargetFile.GetFileNameWithoutExtension(name);
+  fTargetFile.GetExtension(extension);
   for (int counter = 0; counter < kTemporaryNameTries; ++counter) {
-    fTemporaryFile.Assign(fDocumentFile);
+    fTemporaryFile.Assign(fTargetFile);
     const TXString candidate = MakeTemporaryFileName(name, counter, extension);
     if (!fTemporaryFile.SetName(candidate.fText) || !fTemporaryFile.IsValid()) return false;
     if (hostfs::GetLinkStatus(PathText(fTemporaryFile)).kind == hostfs::PathKind::kMissing) return true;
@@ -57,12 +73,13 @@ bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
   fSuccess = 1;
   fTemporaryFile.Assign(request.fFile);
   fDocumentFile.Assign(request.fFile);
+  fTargetFile = FileBehindLinks(fDocumentFile);
   if (!PickTemporaryName()) return false;
   if (!fDocumentFile.IsValid() || !fDocumentFile.Exists()) return false;
   // The name is free: the file is made new, never over another file.
   auto temporary = std::make_unique<TXFileStorageAccess>(fTemporaryFile);
   if (temporary->Create(false) != kStorageNoError) return false;
-  hostfs::CopyPermissions(PathText(fDocumentFile), PathText(fTemporaryFile));
+  hostfs::CopyPermissions(PathText(fTargetFile), PathText(fTemporaryFile));
   if (temporary->Open(kStorageReadWrite) != kStorageNoError || temporary->LockWholeFile() != kStorageNoError) {
     temporary->Close();
     temporary->Delete();
@@ -117,12 +134,12 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
     GiveBackDocument(request);
     return true;
   }
-  if (!fDocumentFile.IsValid() || !fDocumentFile.Exists()) {
+  if (!fTargetFile.IsValid() || !fTargetFile.Exists()) {
     // The document's file went away while the document was saved: the save
     // still takes its name, so that it is where the user expects it.
     LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: Unable to locate the original file.\n");
   }
-  const std::string documentPath = PathText(fDocumentFile);
+  const std::string documentPath = PathText(fTargetFile);
   if (hostfs::RenamePath(PathText(fTemporaryFile), documentPath, true) != 0) {
     // The document's file is as it was and still open; the temporary file
     // holds the saved document.
@@ -134,7 +151,7 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
     return true;
   }
   TXString folder;
-  fDocumentFile.GetFolderPath(folder);
+  fTargetFile.GetFolderPath(folder);
   hostfs::SyncFolder(folder.fText ? folder.fText : "");
   // The window holds the new file open, with its lock, before the old file
   // (now without a name) is let go.

@@ -3,7 +3,8 @@
 // renamed over the document's file. Until that rename the document's file is
 // untouched, so a save that fails at any point leaves it byte for byte as it
 // was; a failed rename keeps the temporary file, which holds the saved
-// document.
+// document. A document reached through a symbolic link is saved into the
+// file the link names, beside it, and the link stays.
 #pragma once
 
 #include "foundation/files/FileIdentifier.h"
@@ -70,6 +71,7 @@ class TFileSaveSwappingController {
   uint8_t fSpare = 0;
   TFileIdentifier fTemporaryFile;
   TFileIdentifier fDocumentFile;
+  TFileIdentifier fTargetFile;  // the file the document's path leads to, links followed
   std::unique_ptr<TXFileStorageAccess> fDocumentOpenFile;
   int16_t fTemporaryWord = -1;
   int16_t fDocumentWord = -1;

@@ -123,6 +123,28 @@ TEST(SafeSave, AFailedRenameKeepsTheSaveInTheTemporaryFile) {
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
 }
 
+TEST(SafeSave, ADocumentReachedThroughALinkIsSavedIntoTheFileItNames) {
+  TempFolder tmp;
+  tmp.MakeFolder("real");
+  tmp.MakeFile("real/Plan.pnx", "old contents");
+  tmp.MakeLink("Plan.pnx", "real/Plan.pnx");
+  TFileSaveRequest request;
+  request.fFile.SetFullPath((tmp / "Plan.pnx").c_str(), false);
+  request.fOpenFile = std::make_unique<TXFileStorageAccess>(request.fFile);
+  ASSERT_EQ(request.fOpenFile->Open(kStorageReadWrite), kStorageNoError);
+  TFileSaveSwappingController swap;
+  ASSERT_TRUE(swap.StartSaveProcess(request));
+  EXPECT_EQ(std::string(swap.TemporaryFile().GetFullPathCStr()), tmp / "real/Plan-PNTMP.pnx");
+  uint64_t done = 0;
+  request.fOpenFile->Write(5, done, "saved");
+  swap.CompleteSaveProcess(request, true);
+  EXPECT_TRUE(swap.Succeeded());
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp / "Plan.pnx"));
+  EXPECT_EQ(ReadAll(tmp / "real/Plan.pnx"), "saved");
+  EXPECT_EQ(Names(tmp), std::vector<std::string>({"Plan.pnx", "real"}));
+  EXPECT_STREQ(request.fFile.GetFullPathCStr(), (tmp / "Plan.pnx").c_str());
+}
+
 TEST(SafeSave, NoTemporaryFileBesideAMissingDocument) {
   TempFolder tmp;
   TFileSaveRequest request;
