@@ -21,9 +21,12 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "document check failed at line %d\n", line);
+  __builtin_trap();
 }
+#define Check(condition) CheckAt((condition), __LINE__)
 
 // Every container's child list ends with its own end node, every member and
 // attached record names its owner.
@@ -39,8 +42,9 @@ void CheckDocument(ObjectHandle header) {
       for (ObjectHandle c = GetNodeFirstChild(h); c; c = GetNodeNext(c))
         Check(GetNodeOwner(c) == h && NodeLinkHas(c, kLinkInContainer));
     }
-    for (ObjectHandle a = GetNodeAuxList(h); a; a = GetNodeNext(a))
+    for (ObjectHandle a = GetNodeAuxList(h); a; a = GetNodeNext(a)) {
       Check(GetNodeOwner(a) == h && NodeLinkHas(a, kLinkInAuxList));
+    }
   }
 }
 

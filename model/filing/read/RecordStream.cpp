@@ -236,6 +236,11 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
     n->fOwner = 0;
     if (NodeTypeHasFlag(type, kTypeIsContainer) && GetNodeSize(record) >= kNodeChildListEnd)
       n->fFirstChild = n->fLastChild = 0;
+    // The words of the record's own blocks hold nothing in a file; they are
+    // cleared before anything could take them for handles.
+    if (type == kTextNode) WriteNodeField(record, kTextCharBlockOffset, uint32_t(0));
+    if (type == kPictNode) WriteNodeField(record, kPictureDataOffset, uint32_t(0));
+    if (type == kEndNode) WriteNodeField(record, 40, uint32_t(0));
 
     if (!reader.fDocumentHeader) {
       // The stream opens with the document header node; anything else before

@@ -370,3 +370,24 @@ TEST_F(RecordStreamTest, FixUpsGrowShortRecordsAndClearRunTimeWords) {
   std::memset(*header + 88, 0, 8);
   DisposeRecordList(header);
 }
+
+TEST_F(RecordStreamTest, BlockWordsFromTheFileAreNeverTakenForHandles) {
+  // A text whose block word names a live block of this session, and which
+  // then fails its conversion: the live block stays.
+  Handle victim = NewHandle(16);
+  FileBuilder file(false);
+  std::vector<uint8_t> header(2164 - 8, 0);
+  header[13 - 8] = kDocumentHeaderNode;
+  file.WriteRaw(2164, 0, header);
+  std::vector<uint8_t> text(252 - 8, 0);
+  text[13 - 8] = kTextNode;
+  const int16_t count = 30000;  // more characters than the record holds
+  std::memcpy(&text[194 - 8], &count, 2);
+  const uint32_t id = HandleToId(victim);
+  std::memcpy(&text[196 - 8], &id, 4);
+  file.WriteRaw(252, 0, text);
+  EXPECT_EQ(Read(file.Bytes()), kReadMalformed);
+  EXPECT_TRUE(IsLiveHandle(victim));
+  EXPECT_EQ(GetHandleSize(victim), 16);
+  DisposeHandle(victim);
+}
