@@ -144,8 +144,10 @@ uint32_t GetNodeRecordLength(ObjectHandle node, int formatValue) {
       // held in embedded blocks has no length this code can vouch for, and
       // is stored at the block's own size.
       if (Field<uint16_t>(node, 114) != 0) return block;
+      // The settings data lies in the block after the 122 bytes; a count the
+      // block does not hold is not believed.
       const uint32_t extra = Field<uint32_t>(node, 118);
-      return extra < (UINT32_MAX / 2) ? 122 + extra : block;
+      return (block >= 122 && extra <= block - 122) ? 122 + extra : block;
     }
     case kImageFillNode: {
       const int16_t id = Field<int16_t>(node, 40);

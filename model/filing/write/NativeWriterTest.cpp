@@ -93,7 +93,7 @@ TEST(NodeRecordLength, ExtraDataCountsOnlyWhenItIsThere) {
   NativeWriterHooks().findReferenceEntry = [&](int16_t id) -> const uint8_t* { return id == 5 ? entry : nullptr; };
   Handle textData = NewHandle(40), pict = NewHandle(300);
   ObjectHandle text = Node(kTextNode, 240), pictNode = Node(kPictNode, 200), bitmap = Node(kBitmapNode, 700),
-               image = Node(kImageFillNode, 300), line = Node(kLineNode, 92);
+               image = Node(kImageFillNode, 300), line = Node(kLineNode, 92), print = Node(112, 200);
   struct Case {
     const char* what;
     std::function<void()> setUp;
@@ -108,6 +108,9 @@ TEST(NodeRecordLength, ExtraDataCountsOnlyWhenItIsThere) {
       {"bitmap of a stored reference", [&] { WriteNodeField<int16_t>(bitmap, 236, 5), entry[94] = 1; }, bitmap, 700},
       {"bitmap of a reference not stored", [&] { entry[94] = 0; }, bitmap, 400},
       {"image of a reference not stored", [&] { WriteNodeField<int16_t>(image, 40, 5), entry[95] = 1; }, image, 108},
+      {"print record with its data", [&] { WriteNodeField<uint32_t>(print, 118, 78); }, print, 200},
+      {"print record with a count beyond its block", [&] { WriteNodeField<uint32_t>(print, 118, 0x7FFFFFF0); }, print,
+       200},
       {"plain node", [] {}, line, 92},
   };
   for (auto& c : cases) {
@@ -115,7 +118,7 @@ TEST(NodeRecordLength, ExtraDataCountsOnlyWhenItIsThere) {
     EXPECT_EQ(GetNodeRecordLength(c.node, kCurrentFormatValue), c.length) << c.what;
   }
   ResetNativeWriterHooks();
-  for (ObjectHandle h : {text, pictNode, bitmap, image, line}) DisposeObjectNode(h);
+  for (ObjectHandle h : {text, pictNode, bitmap, image, line, print}) DisposeObjectNode(h);
   DisposeHandle(textData);
   DisposeHandle(pict);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -209,7 +210,12 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
   const int type = GetNodeType(node);
   // One scratch block serves every record of the save.
   static std::vector<uint8_t> body;
-  body.assign(recordLength - kRecordHeadSize, 0);
+  try {
+    body.assign(recordLength - kRecordHeadSize, 0);
+  } catch (const std::bad_alloc&) {
+    std::vector<uint8_t>().swap(body);
+    return false;
+  }
   const long fromBlock = std::min<long>(size, long(recordLength)) - kRecordHeadSize;
   std::memcpy(body.data(), *node + kRecordHeadSize, size_t(fromBlock));
   const long blockEnd = std::min<long>(size, long(recordLength));
