@@ -66,9 +66,22 @@ std::vector<ObjectHandle> Tree(ObjectHandle root) {
   return nodes;
 }
 
+// Calls fn for the node and every node below it; a node without members or
+// attached records is visited without collecting.
+template <class F>
+void ForEachInTree(ObjectHandle root, F&& fn) {
+  if (!NodeOf(root)) return;
+  if (!GetNodeAuxList(root) && !GetNodeFirstChild(root)) {
+    fn(root);
+    return;
+  }
+  for (ObjectHandle x : Tree(root)) fn(x);
+}
+
 void SetTreeMarks(ObjectHandle root, int mark) {
-  for (ObjectHandle x : Tree(root))
+  ForEachInTree(root, [mark](ObjectHandle x) {
     if (NodeRecord* n = NodeOf(x)) n->fLink = uint16_t((n->fLink & ~kUndoMarkBits) | (mark << 12));
+  });
 }
 
 void ClearLinkBits(ObjectHandle root, uint16_t bits) {
@@ -580,12 +593,12 @@ void TUndoSwapPrimitive::SwapEntry(TSwapEntry& e, bool& fullRefresh) {
   ObjectHandle current = e.currentObject, kept = e.swapObject;
 
   // Reference numbers follow the nodes in the drawing.
-  for (ObjectHandle x : Tree(current)) UnregisterObjectRef(x);
-  for (ObjectHandle x : Tree(kept)) {
+  ForEachInTree(current, [](ObjectHandle x) { UnregisterObjectRef(x); });
+  ForEachInTree(kept, [](ObjectHandle x) {
     NodeRecord* n = NodeOf(x);
     n->fLink &= uint16_t(~kUndoMarkInEvent);
     if (n->fRefNumber > 0) SetRefTableSlot(n->fRefNumber, x);
-  }
+  });
 
   InsertObject(kept, kInsertAfter, current);
   UnlinkObject(current);
