@@ -80,6 +80,7 @@ QString AlertText(int number) {
   switch (number) {
     case 71: return QObject::tr("The document was written by a version too old to be opened.");
     case 72: return QObject::tr("The file is not a Planora document, or was written by a newer version.");
+    case 25: return QObject::tr("The file cannot be written: it is read-only or in use by another program.");
     case 94: return QObject::tr("The file is open in another document window.");
     case 98: return QObject::tr("The document was written in a format this version cannot read.");
     case 143: return QObject::tr("No more document windows can be opened. Close a document window first.");
@@ -168,6 +169,18 @@ void InstallWindowHooks() {
   };
   hooks.cautionError = [](int error, int, bool interactive) {
     if (interactive && ShellMainFrame()) Warn(FileErrorText(error < 0 ? -error : error));
+  };
+  hooks.askOpenReadOnly = [](const TFileIdentifier& file, bool named, const std::string& user,
+                             const std::string& computer) {
+    if (!ShellMainFrame()) return true;
+    TXString name;
+    file.GetNameWithExtension(name);
+    QString text = named ? QObject::tr("\"%1\" is in use by %2 on %3.")
+                               .arg(ToQt(name), QString::fromStdString(user),
+                                    QString::fromStdString(computer))
+                         : QObject::tr("\"%1\" is in use by another program or cannot be written.").arg(ToQt(name));
+    text += "\n\n" + QObject::tr("Open it read-only, as an untitled copy?");
+    return QMessageBox::question(ShellMainFrame(), QStringLiteral("Planora"), text) == QMessageBox::Yes;
   };
   hooks.runSaveDialog = [](const TXString& prompt, const TXString& proposed, int32_t fileType,
                            TFileIdentifier& chosen) {

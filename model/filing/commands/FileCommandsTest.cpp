@@ -235,3 +235,65 @@ TEST_F(FileCommandsTest, ADocumentOpenElsewhereOpensReadOnlyUnderAnUntitledName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, TheLockFileNamesWhoHoldsADocumentAndIsOnlyShown) {
+  const std::string path = PathOf("plan.pnx");
+  const TFileIdentifier file(path.c_str());
+  const std::string lockPath = PathOf(".plan.lck");
+  EXPECT_EQ(LockFilePath(file), lockPath);
+  // A lock file left by someone else, with a document nobody holds: it is
+  // not believed, and the document is saved and held as usual.
+  std::ofstream(lockPath) << "<FileLock><FileLockInformation><User>ghost</User><Computer>far&amp;away</Computer>"
+                             "</FileLockInformation></FileLock>";
+  ASSERT_TRUE(Run(kFileNewUntitled));
+  ASSERT_TRUE(Run(kFileQuietSaveAs, file));
+  TDocumentWindowRecord* holder = CurrentDocumentWindow();
+  ASSERT_TRUE(holder->fHasFile && holder->fOpenFile);
+  std::string user, computer;
+  ASSERT_TRUE(ReadLockFileOwner(file, user, computer));
+  EXPECT_NE(user, "ghost") << "our own lock file replaced the old one";
+  EXPECT_FALSE(computer.empty());
+
+  // A second open while the document is held asks, naming the holder; "no"
+  // opens nothing, "yes" opens it read-only.
+  struct Asked {
+    bool named;
+    std::string user;
+  };
+  std::vector<Asked> asked;
+  bool answer = false;
+  FilingCommandHooks().askOpenReadOnly = [&](const TFileIdentifier&, bool named, const std::string& u,
+                                             const std::string&) {
+    asked.push_back({named, u});
+    return answer;
+  };
+  gHiddenDocumentMode = 1;
+  EXPECT_FALSE(Run(kFileOpen, file, true));
+  EXPECT_EQ(CountOpenDocumentWindows(), 1);
+  answer = true;
+  EXPECT_TRUE(Run(kFileOpen, file, true));
+  gHiddenDocumentMode = 0;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].named);
+  EXPECT_EQ(asked[0].user, user);
+  EXPECT_EQ(CurrentDocumentWindow()->fHasFile, 0);
+  EXPECT_TRUE(std::filesystem::exists(lockPath)) << "the read-only open leaves the holder's lock file";
+
+  // Closing the holder removes its lock file.
+  CloseDocumentWindow(int(holder - gDocumentWindowRecords) + 1);
+  EXPECT_FALSE(std::filesystem::exists(lockPath));
+}
+
+TEST_F(FileCommandsTest, LockFileTextsAreCutAndCleaned) {
+  const TFileIdentifier file(PathOf("doc.pnx").c_str());
+  std::ofstream(PathOf(".doc.lck")) << "<User>" << std::string(200, 'u') << "</User><Computer>a\x01" "b&lt;c</Computer>";
+  std::string user, computer;
+  ASSERT_TRUE(ReadLockFileOwner(file, user, computer));
+  EXPECT_EQ(user, std::string(63, 'u'));
+  EXPECT_EQ(computer, "ab<c");
+  EXPECT_FALSE(ReadLockFileOwner(TFileIdentifier(PathOf("none.pnx").c_str()), user, computer));
+}
+
+}  // namespace

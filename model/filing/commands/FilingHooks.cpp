@@ -35,6 +35,7 @@ TFilingCommandHooks Defaults() {
     conversions[0] = conversions[1] = conversions[2] = 0;
     return true;
   };
+  h.askOpenReadOnly = [](const TFileIdentifier&, bool, const std::string&, const std::string&) { return true; };
   h.addRecentFile = [](const TFileIdentifier&) {};
   return h;
 }

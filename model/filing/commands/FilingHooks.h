@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct TDocumentWindowRecord;
 
@@ -58,6 +59,11 @@ struct TFilingCommandHooks {
   std::function<bool(const TFileIdentifier& file, bool readOnly, int formatValue, int& choice,
                      uint8_t conversions[3])>
       askOlderFileQuestion;
+  // The question asked when a document to be opened is in use by another
+  // program or may only be read: true opens it read-only. `named` tells
+  // whether its lock file names who holds it. Default: true.
+  std::function<bool(const TFileIdentifier& file, bool named, const std::string& user, const std::string& computer)>
+      askOpenReadOnly;
   // Recent files: the file goes to the head of the list. Default: nothing.
   std::function<void(const TFileIdentifier& file)> addRecentFile;
 };

@@ -27,9 +27,14 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// The names in a folder, without the hidden lock files of open documents.
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    const bool lockFile = name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".lck") == 0;
+    if (!lockFile) out.push_back(name);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
