@@ -27,6 +27,11 @@ constexpr long kTextCountOffset = 194;
 constexpr long kTextDataOffset = 196;
 constexpr long kPictDataOffset = 184;
 constexpr int kReferenceNumberTableNode = 33;
+constexpr int kReferenceListNode = 88;
+constexpr long kReferenceListCountOffset = 40;
+constexpr long kReferenceListFirstEntry = 122;
+constexpr long kReferenceListEntrySize = 112;
+constexpr uint32_t kReferenceListSlots = 4;
 constexpr long kReferenceTableCountOffset = 40;
 constexpr long kReferenceTableSlotsOffset = 44;
 constexpr long kReferenceTableSlotSize = 8;
@@ -248,6 +253,32 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
     ReadNodeField(node, kPictDataOffset, &id);
     Handle data = id ? HandleFromId(id) : nullptr;
     appendBlock(kPictDataOffset, data ? long(GetHandleSize(data)) : 0);
+  } else if (type == kReferenceListNode) {
+    // Every entry's data blocks follow the record: per entry a word with its
+    // number of block slots, then per slot the block's size and its bytes.
+    int16_t count = 0;
+    ReadNodeField(node, kReferenceListCountOffset, &count);
+    auto put = [&](const void* bytes, long n) {
+      if (n <= 0 || at + n > long(body.size())) return;
+      std::memcpy(body.data() + at, bytes, size_t(n));
+      at += n;
+    };
+    for (int i = 0; i < count; ++i) {
+      const long entry = kReferenceListFirstEntry + long(i) * kReferenceListEntrySize;
+      if (entry + kReferenceListEntrySize > size) break;
+      const uint32_t slots = kReferenceListSlots;
+      put(&slots, 4);
+      for (uint32_t slot = 0; slot < slots; ++slot) {
+        const long word = entry + long(slot) * 4;
+        uint32_t id = 0;
+        ReadNodeField(node, word, &id);
+        if (word + 4 <= blockEnd) std::memset(body.data() + (word - kRecordHeadSize), 0, 4);
+        Handle data = id ? HandleFromId(id) : nullptr;
+        const uint32_t bytes = data ? uint32_t(GetHandleSize(data)) : 0;
+        put(&bytes, 4);
+        if (bytes) put(*data, long(bytes));
+      }
+    }
   }
   if (type == kTagNode && IsPreviewRecord(node))
     NotePreviewPosition(node, uint32_t(buffer.NextPosition() - kRecordHeadSize));

@@ -2,6 +2,7 @@
 
 #include "foundation/files/StorageAccess.h"
 #include "foundation/records/TaggedData.h"
+#include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NativeWriter.h"
@@ -178,6 +179,38 @@ TEST_F(WriterHooks, SessionHandlesOfTheReferenceTableAreNotStored) {
     EXPECT_EQ(index, r);
   }
   DisposeObjectNode(table);
+}
+
+// The data blocks of a workgroup reference list follow its record, each
+// with its size; the record length says how many bytes that is.
+TEST_F(WriterHooks, AReferenceListStoresTheBlocksItsEntriesHold) {
+  ObjectHandle list = Node(88, 122 + 2 * 112);
+  WriteNodeField(list, 40, int16_t(2));
+  Handle a = NewHandle(3), b = NewHandle(5);
+  std::memcpy(*a, "abc", 3);
+  std::memcpy(*b, "defgh", 5);
+  WriteNodeField(list, 122 + 4, HandleToId(a));
+  WriteNodeField(list, 122 + 112 + 12, HandleToId(b));
+  const uint32_t length = GetNodeRecordLength(list, kCurrentFormatValue);
+  EXPECT_EQ(length, uint32_t(122 + 2 * 112 + 3 + 5 + 2 * (4 + 4 * 4)));
+  TXMemoryStorageAccess file;
+  file.Open(kStorageReadWrite);
+  TDocumentWriteBuffer buffer(&file);
+  int32_t records = -1;
+  ASSERT_TRUE(WriteNodeRecord(list, records, buffer, 0, false));
+  ASSERT_TRUE(buffer.Flush());
+  const auto& bytes = file.Bytes();
+  ASSERT_EQ(bytes.size(), length);
+  uint32_t word = 1;
+  std::memcpy(&word, &bytes[122 + 4], 4);
+  EXPECT_EQ(word, 0u);  // no handle reaches the file
+  const std::string tail(bytes.begin() + 122 + 2 * 112, bytes.end());
+  const std::string expected = std::string("\x04\0\0\0" "\0\0\0\0" "\x03\0\0\0abc" "\0\0\0\0" "\0\0\0\0", 23) +
+                               std::string("\x04\0\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x05\0\0\0defgh", 25);
+  EXPECT_EQ(tail, expected);
+  DisposeObjectNode(list);
+  DisposeHandle(a);
+  DisposeHandle(b);
 }
 
 }  // namespace
