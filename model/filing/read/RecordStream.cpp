@@ -159,6 +159,8 @@ int16_t FixUpReadRecord(ObjectHandle* record, int formatValue) {
     else if (NodeTypeHasFlag(type, kTypeIsContainer)) wanted = kContainerNodeSize;
   }
   if (NodeTypeHasFlag(type, kTypeIsContainer)) wanted = std::max(wanted, kContainerNodeSize);
+  // An end node always has room for the container it closes.
+  if (type == kEndNode) wanted = kEndNodeSize;
   if (wanted && !GrowRecord(*record, wanted)) {
     FreeLoneRecord(*record);
     *record = nullptr;

@@ -66,8 +66,8 @@ void SalvageRecords(TDocumentReadBuffer& reader);
 
 // The fix-ups of one record read from a file of the format value: records
 // stored shorter than their current size grow (containers to 96 bytes,
-// layers to 692, the document header node to 2164), and fields that hold
-// run-time values (handles and caches) are cleared. 0, or -108 when a record
+// layers to 692, the document header node to 2164, end nodes to 44), and
+// fields that hold run-time values (handles and caches) are cleared. 0, or -108 when a record
 // could not be grown (the record is then freed and the variable cleared).
 int16_t FixUpReadRecord(ObjectHandle* record, int formatValue);
 

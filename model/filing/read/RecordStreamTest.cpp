@@ -351,7 +351,7 @@ TEST_F(RecordStreamTest, FixUpsGrowShortRecordsAndClearRunTimeWords) {
     long grown;
   };
   const Case cases[] = {{kLayerNode, 300, 692}, {kDocumentHeaderNode, 1000, 2164}, {kGroupNode, 60, 96},
-                        {kLineNode, 60, 60}};
+                        {kEndNode, 40, 44}, {kLineNode, 60, 60}};
   for (const Case& c : cases) {
     ObjectHandle h = Node(c.type, c.stored);
     std::memset(*h + 40, 0, size_t(c.stored - 40));
