@@ -97,7 +97,11 @@ enum : uint16_t {
   kNodeLocked = 0x8000,
 };
 
-// Link and undo flags (`fLink`).
+// Link and undo flags (`fLink`). The four high bits belong to the undo system,
+// which reads them as its own marks (model/undo/UndoPrimitive.h, kUndoMark*):
+// 0x1000 inserted, 0x2000 modified, both together deleted, 0x4000 in the open
+// event, 0x8000 recorded. The names below are the object model's older names
+// for the same bits; code of the undo system uses the kUndoMark names.
 enum : uint16_t {
   kLinkDisposeBit = 0x0001,  // passed on to the disposal of a deleted object
   kLinkInContainer = 0x0100,
