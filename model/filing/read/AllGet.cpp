@@ -1,6 +1,8 @@
 #include "model/filing/read/AllGet.h"
 
 #include "app/windows/DocumentWindowRecord.h"
+#include "foundation/memory/HandleMemory.h"
+#include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/commands/FilingModes.h"
@@ -32,6 +34,14 @@ constexpr long kHeaderReferenceListOffset = 1538;
 constexpr long kReferenceListCountOffset = 40;
 constexpr long kLayerRenderModeOffset = 454;
 constexpr int16_t kSheetLayerKind = 2;
+constexpr short kCommandPrefixList = 8011;
+constexpr int kCommandPaletteNode = 51;
+constexpr int kCommandNode = 49;
+constexpr long kCommandLengthOffset = 40;
+constexpr long kCommandTextOffset = 46;
+constexpr int kObjectTypeKeywordKind = 4;
+constexpr int kKeywordTrue = 657;
+constexpr int kKeywordFalse = 652;
 
 TAllGetSteps Defaults() {
   TAllGetSteps s;
@@ -57,6 +67,17 @@ TAllGetSteps Defaults() {
   s.adjustZHeights = [](ObjectHandle, int) {};
   s.setViewportFlags = [](int, int, int) {};
   s.generateSolidData = [](int, int) {};
+  s.usesLocalizedCriteriaKeywords = [] { return false; };
+  s.criteriaKeyword = [](int, TXString&, TXString&, int&) { return false; };
+  s.commandPrefixes = [] {
+    std::vector<TXString> items;
+    for (short item : {2, 4, 6, 8, 10, 12}) {
+      TXString text;
+      GetIndexedString(text, kCommandPrefixList, item);
+      items.push_back(text);
+    }
+    return items;
+  };
   s.showRepairReport = [](const TXString& text) { LogMessage(3, "FILING: repairs: %s\n", text.fText); };
   return s;
 }
@@ -131,6 +152,53 @@ void ReplaceCriteriaTerm(TXString& text, const char* key, const char* oldName, c
   // it occurs, a bounded number of times.
   for (int round = 0; round < 64 && text.Find(0, from.fText, true) >= 0; ++round)
     text.ReplaceAll(from.fText, to.fText, true);
+}
+
+void TranslateCommandKeywords(ObjectHandle command) {
+  TAllGetSteps& steps = AllGetSteps();
+  int16_t length = 0;
+  if (!ReadNodeField(command, kCommandLengthOffset, &length) || length < 1) return;
+  // A length past the node is damage: the command stays as it is.
+  if (GetNodeSize(command) < kCommandTextOffset + length) return;
+  TXString text(reinterpret_cast<const char*>(NodeOf(command)) + kCommandTextOffset, size_t(length));
+  if (text.GetLength() != unsigned(length) || text.Find(0, "\r") >= 0) return;
+  bool listed = false;
+  for (const TXString& prefix : steps.commandPrefixes())
+    if (!prefix.IsEmpty() && text.GetLength() >= prefix.GetLength() &&
+        std::memcmp(text.fText, prefix.fText, prefix.GetLength()) == 0) {
+      listed = true;
+      break;
+    }
+  if (!listed) return;
+  for (int j = 0; j < 128; ++j) {
+    TXString english, localized;
+    int kind = 0;
+    if (steps.criteriaKeyword(j, english, localized, kind) && kind == kObjectTypeKeywordKind && !english.IsEmpty())
+      ReplaceCriteriaTerm(text, "T", localized.fText, english.fText);
+  }
+  for (int index : {kKeywordTrue, kKeywordFalse}) {
+    TXString english, localized;
+    int kind = 0;
+    if (steps.criteriaKeyword(index, english, localized, kind))
+      ReplaceCriteriaTerm(text, "SEL", localized.fText, english.fText);
+  }
+  text += '\r';
+  if (text.GetLength() > 32767) return;
+  const long size = kCommandTextOffset + long(text.GetLength());
+  if (!ResizeLockedHandle(command, size)) return;
+  WriteNodeField<int16_t>(command, kCommandLengthOffset, int16_t(text.GetLength()));
+  std::memcpy(reinterpret_cast<char*>(NodeOf(command)) + kCommandTextOffset, text.fText, text.GetLength());
+}
+
+void TranslateCommandPaletteKeywords(ObjectHandle header, int formatValue) {
+  if (!AllGetSteps().usesLocalizedCriteriaKeywords() || formatValue > kFormatValue111) return;
+  ObjectHandle aux57 = nullptr;
+  if (!FindObjectOfTypeInList(GetNodeAuxList(header), &aux57, kDocAuxNode57) || !aux57) return;
+  for (ObjectHandle palette = GetNodeFirstChild(aux57); palette; palette = GetNodeNext(palette)) {
+    if (GetNodeType(palette) != kCommandPaletteNode || !HasChildList(palette)) continue;
+    for (ObjectHandle command = GetNodeFirstChild(palette); command; command = GetNodeNext(command))
+      if (GetNodeType(command) == kCommandNode) TranslateCommandKeywords(command);
+  }
 }
 
 void BuildDashStyleRecord(uint8_t out[kDashStyleRecordSize], const std::vector<double>& lengths, bool scaleThickness,
@@ -275,6 +343,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   Step("After checking for slow backup");
   steps.setUpBounds(header, solidTest != 0, format < kFormatValue153);
   Step("After document bounds setup");
+  TranslateCommandPaletteKeywords(header, format);
   Step("After command palette localization translation");
   // 19, 20. Walls.
   steps.resetWalls(header);

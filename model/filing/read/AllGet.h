@@ -57,6 +57,14 @@ struct TAllGetSteps {
   std::function<void(ObjectHandle header, int formatValue)> adjustZHeights;
   std::function<void(int major, int minor, int maintenance)> setViewportFlags;
   std::function<void(int writerMajor, int pass)> generateSolidData;
+  // Criteria keywords (for command palettes of older documents): whether the
+  // program runs with localized keywords, a keyword's English and localized
+  // names with its kind (4: object type), and the texts a one-line command
+  // begins with (items 2, 4, 6, 8, 10 and 12 of string list 8011). Defaults:
+  // not localized, no keywords, the items of the resource files.
+  std::function<bool()> usesLocalizedCriteriaKeywords;
+  std::function<bool(int index, TXString& english, TXString& localized, int& kind)> criteriaKeyword;
+  std::function<std::vector<TXString>()> commandPrefixes;
   // The repair report shown after the consistency check (heading and lines
   // built by BuildRepairReport). Default: logged at level 3.
   std::function<void(const TXString& text)> showRepairReport;
@@ -107,6 +115,14 @@ TXString BuildRepairReport(const std::vector<TRepairEntry>& entries,
 // regard to case; nothing when old and new are the same without regard to
 // case.
 void ReplaceCriteriaTerm(TXString& text, const char* key, const char* oldName, const char* newName);
+
+// Command palettes of documents of format value 111 and below, in a program
+// with localized criteria keywords: the object-type criteria of one-line
+// commands get their English names back.
+void TranslateCommandPaletteKeywords(ObjectHandle header, int formatValue);
+// One command node (text length 16-bit at 40, characters from 46). A command
+// whose length does not fit its node is left as it is.
+void TranslateCommandKeywords(ObjectHandle command);
 
 // A dash-style record (324 bytes) from 1 to 10 lengths: lengths of 0 or
 // below count as 0.005; end positions are cumulative and repeat the total

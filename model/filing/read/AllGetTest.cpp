@@ -4,6 +4,8 @@
 #include "model/filing/commands/DocumentWindowSetup.h"
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectTestSupport.h"
 #include "model/objects/Walkers.h"
 
 #include <cstring>
@@ -186,6 +188,69 @@ TEST_F(AllGetTest, ReferencedResourceNamesOfFormat146ConvertOnce) {
   uint8_t converted = 0;
   ReadNodeField(header, 2065, &converted);
   EXPECT_EQ(converted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CommandKeywordsTest : public AllGetTest {
+ protected:
+  // A command palette with one command of the text, under node 57 of the
+  // current document.
+  ObjectHandle AddCommand(const std::string& text) {
+    ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+    ObjectHandle aux57 = nullptr;
+    EXPECT_TRUE(FindObjectOfTypeInList(GetNodeAuxList(header), &aux57, kDocAuxNode57));
+    ObjectHandle palette = objtest::Make(51, 96);
+    EnsureContainerEndNode(palette);
+    InsertObject(palette, kInsertLastChild, aux57);
+    ObjectHandle command = objtest::Make(49, 46 + long(text.size()));
+    WriteNodeField<int16_t>(command, 40, int16_t(text.size()));
+    std::memcpy(reinterpret_cast<char*>(NodeOf(command)) + 46, text.data(), text.size());
+    InsertObject(command, kInsertLastChild, palette);
+    return command;
+  }
+  static std::string TextOf(ObjectHandle command) {
+    int16_t length = 0;
+    ReadNodeField(command, 40, &length);
+    return std::string(reinterpret_cast<const char*>(NodeOf(command)) + 46, size_t(length));
+  }
+};
+
+TEST_F(CommandKeywordsTest, OlderCommandsGetTheEnglishObjectTypeNames) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  AllGetSteps().usesLocalizedCriteriaKeywords = [] { return true; };
+  AllGetSteps().commandPrefixes = [] { return std::vector<TXString>{"", "SELECT", "HIDE"}; };
+  AllGetSteps().criteriaKeyword = [](int index, TXString& english, TXString& localized, int& kind) {
+    kind = 4;
+    if (index == 68) english = "WALL", localized = "MUR";
+    else if (index == 657) english = "TRUE", localized = "VRAI";
+    else return false;
+    return true;
+  };
+  struct Case {
+    int format;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {111, "SELECT (T=mur) & (SEL=VRAI)", "SELECT (T=WALL) & (SEL=TRUE)\r"},
+      {112, "SELECT (T=MUR)", "SELECT (T=MUR)"},           // newer documents keep their texts
+      {111, "DELETE (T=MUR)", "DELETE (T=MUR)"},           // not one of the listed commands
+      {111, "SELECT (T=MUR)\rHIDE", "SELECT (T=MUR)\rHIDE"},  // more than one line
+  };
+  for (const Case& c : cases) {
+    ObjectHandle command = AddCommand(c.text);
+    TranslateCommandPaletteKeywords(gCurrentDrawing->fDocumentHeader, c.format);
+    EXPECT_EQ(TextOf(command), c.expected) << c.text;
+    EXPECT_EQ(GetNodeSize(command), 46 + long(TextOf(command).size()));
+  }
+  // A length that does not fit the node leaves the command alone.
+  ObjectHandle damaged = AddCommand("SELECT (T=MUR)");
+  WriteNodeField<int16_t>(damaged, 40, 500);
+  TranslateCommandPaletteKeywords(gCurrentDrawing->fDocumentHeader, 111);
+  EXPECT_EQ(GetNodeSize(damaged), 46 + 14);
 }
 
 }  // namespace
