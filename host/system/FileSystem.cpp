@@ -318,6 +318,12 @@ bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count) {
   return true;
 }
 
+bool IsDescriptorWritable(int fd) {
+  if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 int SyncFolder(const std::string& folderPath) {
   const std::string sys = ToSystemPath(folderPath.empty() ? std::string(".") : folderPath);
   const int fd = ::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

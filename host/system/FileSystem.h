@@ -118,6 +118,9 @@ long ReadFileAt(int fd, uint64_t offset, void* buffer, size_t count);
 // Writes count bytes at offset; false unless all were written.
 bool WriteFileAt(int fd, uint64_t offset, const void* buffer, size_t count);
 
+// True when the open descriptor allows writing.
+bool IsDescriptorWritable(int fd);
+
 // Flushes a folder's entries (after a rename into it) to the disk.
 int SyncFolder(const std::string& folderPath);
 

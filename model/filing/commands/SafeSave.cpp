@@ -76,6 +76,24 @@ bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
   fTargetFile = FileBehindLinks(fDocumentFile);
   if (!PickTemporaryName()) return false;
   if (!fDocumentFile.IsValid() || !fDocumentFile.Exists()) return false;
+  // Only the holder of the document may replace it: the window's access must
+  // be open for writing with the whole-file lock, which another instance
+  // holding the document keeps from it.
+  fHeldElsewhere = 0;
+  std::unique_ptr<TXFileStorageAccess> probe;
+  TXFileStorageAccess* holder = request.fOpenFile.get();
+  if (!holder || !holder->IsOpen()) {
+    probe = std::make_unique<TXFileStorageAccess>(fDocumentFile);
+    if (probe->Open(kStorageReadWrite) != kStorageNoError) {
+      fHeldElsewhere = 1;
+      return false;
+    }
+    holder = probe.get();
+  }
+  if (!hostfs::IsDescriptorWritable(holder->GetDescriptor()) || holder->LockWholeFile() != kStorageNoError) {
+    fHeldElsewhere = 1;
+    return false;
+  }
   // The name is free: the file is made new, never over another file.
   auto temporary = std::make_unique<TXFileStorageAccess>(fTemporaryFile);
   if (temporary->Create(false) != kStorageNoError) return false;
@@ -85,7 +103,7 @@ bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
     temporary->Delete();
     return false;
   }
-  fDocumentOpenFile = std::move(request.fOpenFile);
+  fDocumentOpenFile = probe ? std::move(probe) : std::move(request.fOpenFile);
   fDocumentWord = request.fOpenFileWord;
   request.fFile.Assign(fTemporaryFile);
   request.fOpenFile = std::move(temporary);

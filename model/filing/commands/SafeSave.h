@@ -60,6 +60,9 @@ class TFileSaveSwappingController {
   bool PickTemporaryName();
 
   bool IsActive() const { return fActive != 0; }
+  // After a refused start: the document is held by another opening (another
+  // instance has it open for writing), or cannot be opened for writing.
+  bool DocumentHeldElsewhere() const { return fHeldElsewhere != 0; }
   bool Succeeded() const { return fSuccess != 0; }
   const TFileIdentifier& TemporaryFile() const { return fTemporaryFile; }
 
@@ -69,6 +72,7 @@ class TFileSaveSwappingController {
   uint8_t fActive = 0;
   uint8_t fSuccess = 1;
   uint8_t fSpare = 0;
+  uint8_t fHeldElsewhere = 0;
   TFileIdentifier fTemporaryFile;
   TFileIdentifier fDocumentFile;
   TFileIdentifier fTargetFile;  // the file the document's path leads to, links followed

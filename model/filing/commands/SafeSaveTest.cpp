@@ -145,6 +145,31 @@ TEST(SafeSave, ADocumentReachedThroughALinkIsSavedIntoTheFileItNames) {
   EXPECT_STREQ(request.fFile.GetFullPathCStr(), (tmp / "Plan.pnx").c_str());
 }
 
+// A document another instance holds for writing is never replaced, whatever
+// access this window has to it.
+TEST(SafeSave, ADocumentHeldByAnotherOpeningIsNotReplaced) {
+  TempFolder tmp;
+  tmp.MakeFile("Plan.pnx", "old contents");
+  const TFileIdentifier file((tmp / "Plan.pnx").c_str());
+  TXFileStorageAccess other(file);
+  ASSERT_EQ(other.Open(kStorageReadWrite), kStorageNoError);
+  ASSERT_EQ(other.LockWholeFile(), kStorageNoError);
+  for (int16_t mode : {int16_t(0), int16_t(kStorageRead), int16_t(kStorageReadWrite)}) {
+    TFileSaveRequest request;
+    request.fFile.Assign(file);
+    if (mode) {
+      request.fOpenFile = std::make_unique<TXFileStorageAccess>(file);
+      ASSERT_EQ(request.fOpenFile->Open(mode), kStorageNoError);
+    }
+    TFileSaveSwappingController swap;
+    EXPECT_FALSE(swap.StartSaveProcess(request)) << mode;
+    EXPECT_TRUE(swap.DocumentHeldElsewhere()) << mode;
+    EXPECT_EQ(request.fOpenFile != nullptr, mode != 0);
+  }
+  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "old contents");
+}
+
 TEST(SafeSave, NoTemporaryFileBesideAMissingDocument) {
   TempFolder tmp;
   TFileSaveRequest request;

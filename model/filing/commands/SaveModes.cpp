@@ -262,9 +262,14 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
       // Writing over the document's only copy would lose it when the write
       // fails: without a temporary file there is no save.
       w.fOpenFile = std::move(request.fOpenFile);
-      LogMessage(5, "FILING: no temporary file could be made beside '%s'; the document is not saved.\n",
-                 oldName.fText);
-      ShowSaveAlertText(kSaveFailedText, kSaveFailedSwappingAdvice, true);
+      if (swap.DocumentHeldElsewhere()) {
+        LogMessage(5, "FILING: '%s' is held by another opening; the document is not saved.\n", oldName.fText);
+        Alert(kAlertWriteProtected, interactive);
+      } else {
+        LogMessage(5, "FILING: no temporary file could be made beside '%s'; the document is not saved.\n",
+                   oldName.fText);
+        ShowSaveAlertText(kSaveFailedText, kSaveFailedSwappingAdvice, true);
+      }
       return kSaveNotSaved;
     }
     swapping = true;
