@@ -12,6 +12,8 @@
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
+#include "model/support/PStr.h"
+#include "model/undo/NameTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -232,11 +234,34 @@ void SetCurrentDashStyles(ObjectHandle header) {
   gCurrentDashStyles = id ? HandleFromId(id) : nullptr;
 }
 
+void CheckNameTableEntries() {
+  for (int32_t i = 1; i <= GetNameTableCount();) {
+    PStr63 name;
+    int32_t refNumber = 0;
+    if (!GetNameTableEntry(i, name, &refNumber)) break;
+    const int32_t before = GetNameTableCount();
+    if (refNumber < 1 || refNumber > GetRefTableCount()) {
+      RemoveNameAt(i);
+    } else if (!RefNumberToHandle(refNumber)) {
+      RemoveObjectName(refNumber);
+    } else {
+      ++i;
+      continue;
+    }
+    // An entry that could not be removed is passed over, so the check ends.
+    if (GetNameTableCount() >= before) ++i;
+  }
+}
+
 void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance) {
   TAllGetSteps& steps = AllGetSteps();
   // The passes of every format: classes, fills, colour maps, record formats,
   // and the rebuilding of older parametric formats and symbols.
   steps.postTranslatePasses(header, formatValue);
+  // Documents of format 153 and below: name-table entries whose reference
+  // number is out of range are removed, and names of numbers without an
+  // object are taken back; after a removal the same index is checked again.
+  if (formatValue <= kFormatValue153) CheckNameTableEntries();
   // Referenced resource names of format 146 are converted once per document:
   // byte 2065 records that it ran and is stored with the document.
   if (formatValue == kFormatValue146) {

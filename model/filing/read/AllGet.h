@@ -92,6 +92,12 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
 // (header byte 2065 records that it ran).
 void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance);
 
+// The check of the current name table after reading an older document:
+// entries whose reference number is below 1 or above the reference table's
+// count are removed, the names of numbers without an object are taken back
+// (with undo), and after a removal the same index is checked again.
+void CheckNameTableEntries();
+
 // The attached font table of the header (node type 74: 16-bit count at 40,
 // 262-byte entries from 42), made when missing; byte 260 of every entry
 // cleared. Null when it cannot be made.

@@ -1,6 +1,9 @@
 #include "model/filing/read/AllGet.h"
 
+#include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/UserLog.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/undo/NameTable.h"
 #include "model/filing/commands/DocumentWindowSetup.h"
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/OpenFileRecord.h"
@@ -251,6 +254,50 @@ TEST_F(CommandKeywordsTest, OlderCommandsGetTheEnglishObjectTypeNames) {
   WriteNodeField<int16_t>(damaged, 40, 500);
   TranslateCommandPaletteKeywords(gCurrentDrawing->fDocumentHeader, 111);
   EXPECT_EQ(GetNodeSize(damaged), 46 + 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AllGetTest, NameTableEntriesOfOlderDocumentsAreChecked) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+  ObjectHandle refs = nullptr, names = nullptr;
+  ASSERT_TRUE(FindObjectOfTypeInList(GetNodeAuxList(header), &refs, 33));
+  ASSERT_TRUE(FindObjectOfTypeInList(GetNodeAuxList(header), &names, 55));
+  // Reference table: four slots, slot 2 holds an object carrying number 2.
+  ASSERT_TRUE(ResizeLockedHandle(refs, 44 + 8 * 5));
+  std::memset(reinterpret_cast<char*>(NodeOf(refs)) + 40, 0, 4 + 8 * 5);
+  WriteNodeField<int32_t>(refs, 40, 4);
+  ObjectHandle object = objtest::MakeLine();
+  InsertObject(object, kInsertLastChild, gCurrentDrawing->fActiveLayer);
+  NodeOf(object)->fRefNumber = 2;
+  WriteNodeField<uint32_t>(refs, 44 + 8 * 2, HandleToId(object));
+  // Name table: the sentinel and four entries in name order.
+  const struct {
+    const char* name;
+    int32_t refNumber;
+  } entries[] = {{"A", 0}, {"B", 9}, {"C", 3}, {"D", 2}};
+  ASSERT_TRUE(ResizeLockedHandle(names, 52 + 68 * 5));
+  std::memset(reinterpret_cast<char*>(NodeOf(names)) + 48, 0, 4 + 68 * 5);
+  WriteNodeField<int32_t>(names, 48, 4);
+  for (int i = 0; i < 4; ++i) {
+    const long at = 52 + 68 * (i + 1);
+    WriteNodeField<int32_t>(names, at, entries[i].refNumber);
+    WriteNodeField<uint8_t>(names, at + 4, 1);
+    WriteNodeField<char>(names, at + 5, entries[i].name[0]);
+  }
+  SelectDocumentListContext();
+  // "A" (number 0) and then "B" (beyond the table) at the same index are
+  // removed, "C" (no object) loses its name, "D" stays.
+  CheckNameTableEntries();
+  ASSERT_EQ(GetNameTableCount(), 1);
+  PStr63 name;
+  int32_t refNumber = 0;
+  ASSERT_TRUE(GetNameTableEntry(1, name, &refNumber));
+  EXPECT_EQ(refNumber, 2);
+  EXPECT_EQ(name[1], 'D');
 }
 
 }  // namespace
