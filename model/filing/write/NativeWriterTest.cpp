@@ -5,6 +5,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/read/RecordStream.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NodeWriter.h"
 #include "model/objects/NodeCreation.h"
@@ -272,6 +273,24 @@ TEST_F(WrittenDocument, UnifiedViewIsOffWhileWritingAndTheHeaderStandsAlone) {
   EXPECT_EQ(flags & 1, 1);
   EXPECT_EQ(GetNodeNext(header), nullptr);
   EXPECT_EQ(Records()[0].marker, kRecordEndsList);
+}
+
+// Lists are nested no deeper than a reader accepts: the top list, the
+// layers, the layer's objects, then one list per nested group.
+TEST_F(WrittenDocument, NoFileIsWrittenThatNestsDeeperThanAReaderAccepts) {
+  ObjectHandle container = layer;
+  const int groups = kMaxReadListDepth - 3;
+  for (int i = 0; i < groups; ++i) {
+    ObjectHandle group = Node(kGroupNode, 144);
+    EnsureContainerEndNode(group);
+    InsertObject(group, kInsertLastChild, container);
+    container = group;
+  }
+  EXPECT_TRUE(Write());
+  ObjectHandle deeper = Node(kGroupNode, 144);
+  EnsureContainerEndNode(deeper);
+  InsertObject(deeper, kInsertLastChild, container);
+  EXPECT_FALSE(Write());
 }
 
 TEST_F(WrittenDocument, AFileOtherThanTheOneBeingSavedIsNotWritten) {

@@ -1,9 +1,11 @@
 #include "model/filing/write/NodeWriter.h"
 
+#include "foundation/platform/UserLog.h"
 #include "foundation/records/TaggedData.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/read/RecordStream.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/handlers/GraphicObjectHandler.h"
@@ -36,9 +38,9 @@ constexpr long kReferenceTableCountOffset = 40;
 constexpr long kReferenceTableSlotsOffset = 44;
 constexpr long kReferenceTableSlotSize = 8;
 
-// The deepest nesting of lists the writer follows; a document deeper than
-// this is refused rather than risking the stack.
-constexpr int kMaxListDepth = 2048;
+// The deepest nesting of lists the writer follows: that of the reader, so
+// that no file is written that could not be opened again.
+constexpr int kMaxListDepth = kMaxReadListDepth;
 int gListDepth = 0;
 
 uint32_t NodeTag(ObjectHandle node) {
@@ -385,7 +387,10 @@ bool WritePlaceholderRecord(int32_t& recordsWritten, TDocumentWriteBuffer& buffe
 bool WriteNodeList(ObjectHandle first, int32_t& recordsWritten, TDocumentWriteBuffer& buffer, uint32_t estimate,
                    int32_t position, bool outOfSightCopy) {
   (void)position;
-  if (gListDepth >= kMaxListDepth) return false;
+  if (gListDepth >= kMaxListDepth) {
+    LogMessage(5, "FILING: the document nests lists deeper than %d and is not saved.\n", kMaxListDepth);
+    return false;
+  }
   ++gListDepth;
   bool ok = true;
   for (ObjectHandle node = first; node && ok; node = GetNodeNext(node)) {
