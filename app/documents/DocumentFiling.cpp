@@ -264,12 +264,14 @@ void InstallDocumentFiling() {
     uint8_t out = 0;
     return DoFileCommand(kFileNewUntitled, TFileIdentifier(), &out, true, false);
   };
-  filing.openDocument = [](const std::string& path, bool fromUser) {
+  // A document already shown in a window counts as opened: its window came
+  // to the top.
+  filing.openDocument = [](const std::string& path, bool) {
     const std::string local = Utf8ToWindows1252(path);
     TFileIdentifier file;
     file.SetFullPath(local.c_str(), false);
     uint8_t out = 0;
-    return DoFileCommand(kFileOpen, file, &out, true, false) || (!fromUser && FindWindowForFile(file, false) >= 0);
+    return DoFileCommand(kFileOpen, file, &out, true, false) || FindWindowForFile(file, false) >= 0;
   };
   filing.closeCurrentDocument = [] {
     uint8_t out = 0;

@@ -106,6 +106,9 @@ TEST_F(DocumentFilingTest, FileMenuSavesClosesAndReopensADocument) {
   for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h; h = GetNodeNext(h))
     lines += GetNodeType(h) == kLineNode ? 1 : 0;
   EXPECT_EQ(lines, 1);
+  // Opening it again brings its window forward and opens no second one.
+  EXPECT_NE(fApp->OpenDocumentFile(path), nullptr);
+  EXPECT_EQ(CountOpenDocumentWindows(), 1);
 
   // File > New opens a second window; the frame's own close button runs the
   // close command of its document.
