@@ -200,6 +200,7 @@ bool CreateDocumentWindow(const int16_t* rect, bool newerFormat, TOpenFileRecord
     hooks.alert(kNoFreeWindowAlert, true);
     return false;
   }
+  const int previous = gCurrentDocWindowIndex;
   // 2. A fresh record with a new document header node.
   gCurrentHeaderNode = nullptr;
   TDocumentWindowRecord& w = gDocumentWindowRecords[number - 1];
@@ -251,6 +252,7 @@ bool CreateDocumentWindow(const int16_t* rect, bool newerFormat, TOpenFileRecord
   // 9. The empty document.
   if (!SetUpNewDocument()) {
     CloseDocumentWindow(number);
+    SelectDocumentWindow(previous);
     return false;
   }
   // 10. Window values.
