@@ -2,6 +2,7 @@
 
 #include "foundation/platform/UserLog.h"
 #include "host/system/FileSystem.h"
+#include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/SaveModes.h"
 
 #include <cstdio>
@@ -171,15 +172,16 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
   TXString folder;
   fTargetFile.GetFolderPath(folder);
   hostfs::SyncFolder(folder.fText ? folder.fText : "");
-  // The window holds the new file open, with its lock, before the old file
-  // (now without a name) is let go.
-  auto reopened = std::make_unique<TXFileStorageAccess>(fDocumentFile);
-  if (reopened->Open(kStorageReadWrite) != kStorageNoError || reopened->LockWholeFile() != kStorageNoError) {
+  // The access of the old file (which now has no name) is let go first: it
+  // takes its lock file with it. The saved file is then held the way every
+  // document is, with its lock and a lock file of its own.
+  fDocumentOpenFile.reset();
+  std::unique_ptr<TXFileStorageAccess> reopened;
+  bool readOnly = false;
+  if (!OpenDocumentFile(fDocumentFile, false, reopened, &readOnly, nullptr, false, false, false) || readOnly) {
     LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: Unable to reopen the original file..\n");
     fSuccess = 0;
-    reopened.reset();
   }
-  if (fDocumentOpenFile) fDocumentOpenFile->Close();
   fDocumentOpenFile = std::move(reopened);
   GiveBackDocument(request);
   return true;

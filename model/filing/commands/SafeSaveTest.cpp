@@ -1,6 +1,7 @@
 #include "model/filing/commands/SafeSave.h"
 
 #include "foundation/files/testing/TempFolder.h"
+#include "model/filing/commands/DocumentFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,13 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// The names in a folder, without the hidden lock files of open documents.
 std::vector<std::string> Names(const TempFolder& tmp) {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) out.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) {
+    const std::string name = e.path().filename().string();
+    if (!(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".lck") == 0)) out.push_back(name);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -75,8 +80,10 @@ TEST(SafeSave, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKeepsItLocked) 
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "new contents");
   EXPECT_EQ(Names(tmp), (std::vector<std::string>{"Plan-PNTMP.pnx", "Plan.pnx"}));
-  // The window holds the saved file open, and no other opening may write it.
+  // The window holds the saved file open, with its lock file, and no other
+  // opening may write it.
   ASSERT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
+  EXPECT_TRUE(std::filesystem::exists(LockFilePath(doc.request.fFile)));
   TXFileStorageAccess other(doc.request.fFile);
   ASSERT_EQ(other.Open(kStorageReadWrite), kStorageNoError);
   EXPECT_NE(other.LockWholeFile(), kStorageNoError);

@@ -106,7 +106,9 @@ TEST_F(SavedWindow, ResavingReplacesTheFileAndLeavesTheWindowCleanWithItsFileOpe
   EXPECT_STREQ(w.fFile.GetFileNameCStr(), "Plan.pnx");
   ASSERT_TRUE(w.fOpenFile && w.fOpenFile->IsOpen());
   EXPECT_EQ(gFileBeingSaved, nullptr);
-  // Another instance cannot take the saved document for writing.
+  // The saved document keeps its lock file, and another instance cannot take
+  // it for writing.
+  EXPECT_TRUE(std::filesystem::exists(LockFilePath(w.fFile)));
   std::unique_ptr<TXFileStorageAccess> other;
   bool readOnly = false;
   ASSERT_TRUE(OpenDocumentFile(w.fFile, false, other, &readOnly, nullptr, false, false, false));
