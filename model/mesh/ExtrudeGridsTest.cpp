@@ -5,6 +5,7 @@
 #include "model/bounds/Bounds3D.h"
 #include "model/mesh/MeshFaces.h"
 #include "model/mesh/MeshServices.h"
+#include "model/mesh/MeshTestSupport.h"
 #include "model/mesh/Polygon3D.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
@@ -17,21 +18,7 @@ namespace {
 
 using objtest::Make;
 using objtest::TestDocument;
-
-ObjectHandle MakeProfile(const std::vector<WorldPt>& pts, bool closed) {
-  ObjectHandle p = nullptr;
-  CreatePolygonObject(&p, int(pts.size()), false, false, false, kActiveClass);
-  WriteNodeField(p, kPolygonCountOffset, int16_t(pts.size()));
-  WriteNodeField(p, kPolygonFlagsOffset, uint16_t(closed ? 0x0100 : 0));
-  WorldRect r;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    WriteNodeField(p, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, pts[i]);
-    if (i == 0) r.SetCorners(pts[i], pts[i]);
-    else r.UniteWithPoint(pts[i]);
-  }
-  SetObjectBounds(p, r, false);
-  return p;
-}
+using meshtest::MakeProfile;
 
 const std::vector<WorldPt> kSquare = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 
