@@ -36,6 +36,7 @@ constexpr short kSaveFailedText = 21;
 constexpr short kSaveFailedAdvice = 23;
 constexpr short kSaveFailedSwappingAdvice = 24;
 constexpr short kSaveNotCompletedText = 29;
+constexpr short kSaveHeldByText = 30;  // ^0 user, ^1 computer of the lock file
 
 class TFileSaveSwappingController {
  public:

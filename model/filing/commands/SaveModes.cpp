@@ -139,6 +139,25 @@ bool ChooseFileName(TDocumentWindowRecord& w, int32_t fileType, bool interactive
   return false;
 }
 
+// Tells the user that another opening holds the document. The user and
+// computer its lock file names are shown when there is one; they are what
+// the other program wrote and prove nothing.
+void TellHeldElsewhere(const TFileIdentifier& file, bool interactive) {
+  std::string user, computer;
+  if (!ReadLockFileOwner(file, user, computer) || user.empty()) {
+    Alert(kAlertWriteProtected, interactive);
+    return;
+  }
+  std::string text = ListText(kSaveAlertTextList, kSaveHeldByText).fText;
+  if (text.empty()) text = "The document is in use by ^0 on ^1.";  // without the resource files
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"^0", user}, {"^1", computer}}) {
+    const size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), value);
+  }
+  LogMessage(5, "FILING: the lock file names %s on %s.\n", user.c_str(), computer.c_str());
+  if (interactive && SaveHooks().alertInform) SaveHooks().alertInform(TXString(text.c_str()));
+}
+
 // Closes and removes a new file the save made, when the save fails.
 void DiscardNewFile(TDocumentWindowRecord& w) {
   CloseDocumentFile(w.fOpenFile);
@@ -264,7 +283,7 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
       w.fOpenFile = std::move(request.fOpenFile);
       if (swap.DocumentHeldElsewhere()) {
         LogMessage(5, "FILING: '%s' is held by another opening; the document is not saved.\n", oldName.fText);
-        Alert(kAlertWriteProtected, interactive);
+        TellHeldElsewhere(w.fFile, interactive);
       } else {
         LogMessage(5, "FILING: no temporary file could be made beside '%s'; the document is not saved.\n",
                    oldName.fText);

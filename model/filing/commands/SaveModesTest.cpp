@@ -189,6 +189,28 @@ TEST_F(SavedWindow, SavingOverAnExistingFileReplacesItOnlyWhenTheSaveIsComplete)
   EXPECT_FALSE(Window().IsDirty());
 }
 
+// A document another instance holds is not saved over; the user is told who
+// its lock file names.
+TEST_F(SavedWindow, ADocumentAnotherInstanceHoldsIsNotSavedOver) {
+  TDocumentWindowRecord& w = Window();
+  CloseDocumentFile(w.fOpenFile);
+  std::unique_ptr<TXFileStorageAccess> other;
+  ASSERT_TRUE(OpenDocumentFile(w.fFile, false, other, nullptr, nullptr, false, false, false));
+  std::string user, computer;
+  ASSERT_TRUE(ReadLockFileOwner(w.fFile, user, computer));
+  bool readOnly = false;
+  ASSERT_TRUE(OpenDocumentFile(w.fFile, false, w.fOpenFile, &readOnly, nullptr, false, false, false));
+  EXPECT_TRUE(readOnly);
+  TXString told;
+  SaveHooks().alertInform = [&](const TXString& text) { told = text; };
+  EXPECT_EQ(SaveDocument(false, kFileCommandResave, false, false, true, nullptr), kSaveNotSaved);
+  EXPECT_NE(std::string(told.fText).find(user), std::string::npos) << told.fText;
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_TRUE(w.IsDirty());
+  CloseDocumentFile(other);
+}
+
 TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
   // The folder refuses new files; the document itself stays writable.
   ScopedUnprivilegedUser user(tmp);
