@@ -12,6 +12,7 @@
 #include "model/filing/commands/FileCommands.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
+#include "model/filing/commands/SaveModes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,6 +200,32 @@ void InstallWindowHooks() {
   };
 }
 
+// The questions and alerts of saving.
+void InstallSaveHooks() {
+  TSaveHooks& save = SaveHooks();
+  save.askSaveChanges = [](const TXString& name) {
+    if (!ShellMainFrame()) return -1;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Planora"),
+                    QObject::tr("Save changes to \"%1\" before closing?").arg(ToQt(name)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, ShellMainFrame());
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+      case QMessageBox::Save: return 1;
+      case QMessageBox::Cancel: return 3;
+      default: return 2;
+    }
+  };
+  save.alertCritical = [](const TXString& text, const TXString& advice) {
+    if (!ShellMainFrame()) return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Planora"), ToQt(text), QMessageBox::Ok, ShellMainFrame());
+    if (!advice.IsEmpty()) box.setInformativeText(ToQt(advice));
+    box.exec();
+  };
+  save.alertInform = [](const TXString& text) {
+    if (ShellMainFrame()) QMessageBox::information(ShellMainFrame(), QStringLiteral("Planora"), ToQt(text));
+  };
+}
+
 }  // namespace
 
 void AddDocumentFileMenuItems(QWidget* mainFrame) {
@@ -259,6 +286,7 @@ bool CloseAllDocuments(bool interactive) {
 
 void InstallDocumentFiling() {
   InstallWindowHooks();
+  InstallSaveHooks();
   TFilingServices& filing = FilingServices();
   filing.newDocument = [] {
     uint8_t out = 0;

@@ -8,6 +8,7 @@
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "model/filing/commands/FilingTestSupport.h"
+#include "model/filing/commands/SaveModes.h"
 #include "model/objects/TypedCreators.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ class DocumentFilingTest : public StartupFixture {
   }
   void TearDown() override {
     ResetFilingCommandHooks();
+    ResetSaveHooks();
     filingtest::CloseAllWindows();
     fApp->ExitInstance(0);
     delete ShellMainFrame();
@@ -119,6 +121,30 @@ TEST_F(DocumentFilingTest, FileMenuSavesClosesAndReopensADocument) {
   Settle();
   EXPECT_EQ(CountOpenDocumentWindows(), 1);
   EXPECT_EQ(Frame()->ChildFrames().size(), 1u);
+}
+
+TEST_F(DocumentFilingTest, ClosingAChangedDocumentAsksFirst) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  TDocumentWindowRecord* w = CurrentDocumentWindow();
+  ASSERT_NE(w, nullptr);
+  w->fChangeCount[0] = 1;
+  std::vector<std::string> asked;
+  int answer = 3;
+  SaveHooks().askSaveChanges = [&](const TXString& name) {
+    asked.push_back(name.fText);
+    return answer;
+  };
+  FileAction("Close")->trigger();
+  Settle();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Untitled1"}));
+  EXPECT_EQ(CountOpenDocumentWindows(), 1) << "cancelled";
+  // The frame's close button asks the same way.
+  answer = 2;
+  Frame()->ActiveChildFrame()->close();
+  Settle();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(CountOpenDocumentWindows(), 0) << "closed without saving";
+  EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
 
 }  // namespace
