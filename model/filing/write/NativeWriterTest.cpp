@@ -2,6 +2,7 @@
 
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/StorageAccess.h"
+#include "foundation/platform/UserLog.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
@@ -191,7 +192,16 @@ class WrittenDocument : public ::testing::Test {
 TEST_F(WrittenDocument, HeaderRecordsDepthFirstAndPatchedLength) {
   ObjectHandle tag = Node(kTagNode, 60);
   InsertObject(tag, kInsertFirstAttached, rect);
+  ResetUserLogForTesting();
+  gLoggingOn = 1;
+  gBufferLogMessages = 1;
+  gLoggingLevel = 10;
   ASSERT_TRUE(Write());
+  bool logged = false;
+  for (const TLogBufferEntry& e : GetBufferedLogLines())
+    logged = logged || e.line.find("FILING: Saving file in NATIVE Intel byte order.") != std::string::npos;
+  EXPECT_TRUE(logged);
+  ResetUserLogForTesting();
   const auto& bytes = file->Bytes();
   ASSERT_GT(bytes.size(), size_t(kFileHeaderSize));
   TFileHeader fileHeader;
