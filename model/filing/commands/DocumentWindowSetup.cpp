@@ -7,6 +7,7 @@
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/geometry/LengthConversions.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
@@ -243,8 +244,8 @@ bool CreateDocumentWindow(const int16_t* rect, bool newerFormat, TOpenFileRecord
   int16_t client[4] = {0, 0, 100, 100};
   if (!gHiddenDocumentMode) hooks.clientRect(w, client);
   std::memcpy(w.fWindowRect, client, sizeof client);
-  w.fDrawing.fZoom = 1.0;
-  std::memcpy(w.fDrawing.fScreenRect, client, sizeof client);
+  SetZoomAndScreenRect(int16_t(w.fDrawing.fScreenPixelsPerInch), int16_t(w.fDrawing.fScreenPixelsPerInch), 1.0,
+                       client);
   Put<double>(header, 132, 0.0);
   Put<double>(header, 140, 0.0);
   // 8. The header's values of a new document.

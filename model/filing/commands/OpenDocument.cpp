@@ -26,7 +26,6 @@ namespace {
 constexpr int kUndoOptionOpening = 12;
 constexpr long kIncompleteRecordSize = 1576;
 constexpr int kIncompleteRecordType = 80;
-constexpr long kHeaderZoomOffset = 124;
 constexpr long kHeaderFlagsOffset = 452;
 constexpr int kCautionContextOpen = 1;
 
@@ -292,9 +291,7 @@ bool OpenFileIntoNewWindow(const int16_t* rect, TOpenFileRecord& record, uint8_t
   if (ReadNodeField(header, kHeaderFlagsOffset, &flags) && (flags & 0x2))
     WriteNodeField<uint16_t>(header, kHeaderFlagsOffset, uint16_t(flags & ~0x2));
   if (!gHiddenDocumentMode) {
-    double zoom = 0.0;
-    if (ReadNodeField(header, kHeaderZoomOffset, &zoom) && std::isfinite(zoom) && zoom > 0.0)
-      w->fDrawing.fZoom = zoom;
+    SetZoomFromHeader(header);
     SizeTDWindow(w->fWindowRect);
   }
   gRequestDispatcher().PostRequest(MakeRequestCode("wpch"), 0);

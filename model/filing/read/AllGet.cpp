@@ -9,6 +9,7 @@
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/geometry/LengthConversions.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
@@ -16,6 +17,7 @@
 #include "model/undo/NameTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +33,7 @@ constexpr long kFontTableCountOffset = 40;
 constexpr long kFontTableEntriesOffset = 42;
 constexpr long kFontTableEntrySize = 262;
 constexpr long kHeaderDashStylesOffset = 488;
+constexpr long kHeaderZoomOffset = 124;
 constexpr long kHeaderSolidTestOffset = 443;
 constexpr long kHeaderReferenceListOffset = 1538;
 constexpr long kReferenceListCountOffset = 40;
@@ -100,6 +103,18 @@ void ResetAllGetSteps() { AllGetSteps() = Defaults(); }
 std::vector<TRepairEntry>& RepairList() {
   static std::vector<TRepairEntry> list;
   return list;
+}
+
+double HeaderZoom(ObjectHandle header) {
+  double zoom = 0.0;
+  if (!ReadNodeField(header, kHeaderZoomOffset, &zoom) || !std::isfinite(zoom) || zoom <= 0.0) return 1.0;
+  return zoom;
+}
+
+void SetZoomFromHeader(ObjectHandle header) {
+  if (!gCurrentDrawing) return;
+  const int16_t resolution = int16_t(gCurrentDrawing->fScreenPixelsPerInch);
+  SetZoomAndScreenRect(resolution, resolution, HeaderZoom(header), nullptr);
 }
 
 ObjectHandle EnsureFontTable(ObjectHandle header) {
@@ -293,6 +308,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   ObjectHandle header = CurrentHeader();
   // 2. The font table and the view.
   EnsureFontTable(header);
+  SetZoomFromHeader(header);
   Step("After SetNewView");
   // 3. Post-translation.
   PostTranslation(header, format, writer[2]);
@@ -358,6 +374,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
     WriteNodeField(layer, kLayerRenderModeOffset, mode);
   }
   Step("After Set Render Modes");
+  SetZoomFromHeader(header);
   Step("After document globals setup");
   // 15. Text layout.
   steps.relayoutText(header, format);

@@ -98,6 +98,13 @@ void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance
 // (with undo), and after a removal the same index is checked again.
 void CheckNameTableEntries();
 
+// The zoom stored in the document header node (a real at offset 124); 1 for
+// a value that is not a finite positive number.
+double HeaderZoom(ObjectHandle header);
+// The current drawing takes the header's zoom, keeping its screen resolution
+// and rectangle.
+void SetZoomFromHeader(ObjectHandle header);
+
 // The attached font table of the header (node type 74: 16-bit count at 40,
 // 262-byte entries from 42), made when missing; byte 260 of every entry
 // cleared. Null when it cannot be made.

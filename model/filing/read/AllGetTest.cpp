@@ -11,6 +11,7 @@
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/Walkers.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -298,6 +299,24 @@ TEST_F(AllGetTest, NameTableEntriesOfOlderDocumentsAreChecked) {
   ASSERT_TRUE(GetNameTableEntry(1, name, &refNumber));
   EXPECT_EQ(refNumber, 2);
   EXPECT_EQ(name[1], 'D');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AllGetTest, TheDrawingTakesTheZoomStoredInTheDocument) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  EXPECT_EQ(gCurrentDrawing->fZoom, 1.0);
+  const double nan = std::nan("");
+  const double cases[][2] = {{2.5, 2.5}, {0.0, 1.0}, {-3.0, 1.0}, {nan, 1.0}, {0.125, 0.125}};
+  for (const auto& c : cases) {
+    WriteNodeField<double>(gCurrentDrawing->fDocumentHeader, 124, c[0]);
+    AllGetSteps().readEntireFile = [](TOpenFileRecord&, uint8_t*) { return true; };
+    uint8_t damaged = 0;
+    ASSERT_TRUE(TDFileGet_AllGet(record, &damaged, false));
+    EXPECT_EQ(gCurrentDrawing->fZoom, c[1]) << c[0];
+  }
 }
 
 }  // namespace
