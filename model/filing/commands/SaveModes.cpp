@@ -428,7 +428,11 @@ int16_t SaveDocument(bool adoptNewFile, int16_t kind, bool keepExisting, bool to
     w.fHasFile = 1;
     success = swap.Succeeded();
   } else if (newFileBranch) {
+    // The new file and its name reach the disk.
     if (TXFileStorageAccess* file = w.fOpenFile.get()) file->Flush();
+    TXString folder;
+    w.fFile.GetFolderPath(folder);
+    if (!folder.IsEmpty()) hostfs::SyncFolder(folder.fText);
   }
   if (newFileBranch) {
     if (kind == kFileCommandSaveTemplate) {

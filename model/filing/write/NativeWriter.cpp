@@ -170,20 +170,20 @@ void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool auto
   TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
   const ObjectHandle header = window.fDrawing.fDocumentHeader;
 
-  // 1. Unified view is off while the document is written.
+  // Unified view is off while the document is written.
   const bool unifiedWasOn = hooks.isUnifiedViewOn && hooks.isUnifiedViewOn();
   if (unifiedWasOn) {
     if (hooks.setUnifiedView) hooks.setUnifiedView(false);
     uint16_t flags = Field<uint16_t>(header, kHeaderFlagWordOffset);
     WriteNodeField(header, kHeaderFlagWordOffset, uint16_t(flags | 1));
   }
-  // 2. The window's place goes with the document.
+  // The window's place goes with the document.
   failed = false;
   if (!gHiddenDocumentMode && header) {
     for (int i = 0; i < 4; ++i)
       WriteNodeField(header, kHeaderWindowRectFileOffset + 2 * i, window.fWindowRect[i]);
   }
-  // 3, 4.
+  // Progress and the log line of every save.
   if (hooks.beginProgress) {
     Str255 text = {0};
     GetIndexedPString(text, kProgressTextList, autoCopy ? kProgressAutoCopy : kProgressSaving);
@@ -191,7 +191,7 @@ void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool auto
   }
   LogMessage(5, "FILING: Saving file in NATIVE %s byte order.\n", "Intel");
   gSwapOnWrite = 0;
-  // 6 to 10: the document header node in the shape the file expects.
+  // The document header node in the shape the file expects.
   if (header) {
     const bool batch = hooks.batchConversionRunning && hooks.batchConversionRunning();
     if (!outOfSightCopy && !autoCopy && !batch && hooks.rebuildPreview) hooks.rebuildPreview(header);
@@ -202,7 +202,7 @@ void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool auto
     if (outOfSightCopy) WriteNodeField(header, kHeaderOutOfSightCopyOffset, uint8_t(1));
   }
 
-  // 11 to 16.
+  // The header, the record stream and the patched header words.
   gBytesWrittenCounter = 0;
   ResetPreviewPosition();
   std::unique_ptr<TDocumentWriteBuffer> buffer;
@@ -237,15 +237,15 @@ void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool auto
       if (!WritePreviewPosition(*buffer)) failed = true;
     }
   }
-  // 17.
+  // The out-of-sight mark is taken away again on every path.
   if (outOfSightCopy && header) WriteNodeField(header, kHeaderOutOfSightCopyOffset, uint8_t(0));
-  // 18.
+  // The last bytes, then the view switches patched after them.
   if (buffer) {
     if (!buffer->Flush() || buffer->Failed()) failed = true;
     buffer.reset();
     if (!WriteWindowViewSwitches(*file, window.fViewSwitches)) failed = true;
   }
-  // 19.
+  // Unified view comes back as it was.
   if (hooks.endProgress) hooks.endProgress();
   if (unifiedWasOn && hooks.setUnifiedView) hooks.setUnifiedView(true);
 }
