@@ -4,6 +4,7 @@
 #include "foundation/files/testing/TempFolder.h"
 #include "foundation/platform/UserLog.h"
 #include "model/filing/commands/DocumentFileAccess.h"
+#include "model/filing/commands/DocumentNames.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/format/FileHeader.h"
@@ -209,6 +210,36 @@ TEST_F(SavedWindow, ADocumentAnotherInstanceHoldsIsNotSavedOver) {
   EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
   EXPECT_TRUE(w.IsDirty());
   CloseDocumentFile(other);
+}
+
+TEST_F(SavedWindow, ATemplateLeavesTheWindowUntitled) {
+  FilingCommandHooks().runSaveDialog = [&](const TXString&, const TXString&, int32_t type, TFileIdentifier& chosen) {
+    EXPECT_EQ(type, 2);
+    chosen.SetFullPath((tmp / "Plan.sta").c_str(), false);
+    return true;
+  };
+  bool cancelled = false;
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandSaveTemplate, cancelled, false, nullptr, false));
+  ResetFilingCommandHooks();
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Plan.sta")));
+  EXPECT_EQ(Window().fHasFile, 0);
+  EXPECT_EQ(Window().fOpenFile, nullptr);
+  EXPECT_NE(std::string(Window().fFile.GetFileNameCStr()).find(UntitledWord().fText), std::string::npos);
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+}
+
+// An automatic copy into the document's own file writes it, and the window
+// holds its file again and keeps its changes.
+TEST_F(SavedWindow, AnAutomaticCopyIntoTheOwnFileKeepsTheDocumentChanged) {
+  const TFileIdentifier own(Window().fFile);
+  bool cancelled = false;
+  ASSERT_TRUE(CloseOrSaveDocument(kFileCommandAutoSaveCopy, cancelled, false, &own, false));
+  EXPECT_TRUE(IsNativeDocument(ReadAll(tmp / "Plan.pnx")));
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_EQ(Window().fHasFile, 1);
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
+  ASSERT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
 }
 
 TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
