@@ -1,5 +1,6 @@
 // The view record of a window, layer or viewport, the current window's copy
-// of it, and the projection of view-space points into the 2D view plane.
+// of it with savers that put it back at scope end, and the projection of
+// view-space points into the 2D view plane.
 //
 // Self-contained (inline only), so that the object model can read views
 // without linking the drawing engine.
@@ -64,6 +65,45 @@ static_assert(offsetof(ViewSettingsRecord, fViewRight) == 140);
 
 // The view record of the current document window.
 inline ViewSettingsRecord gCurrentViewSettings;
+
+// Keeps the current view settings and puts them back at scope end.
+class TViewSettingsSaver {
+ public:
+  TViewSettingsSaver() : fSaved(gCurrentViewSettings) {}
+  ~TViewSettingsSaver() { gCurrentViewSettings = fSaved; }
+  TViewSettingsSaver(const TViewSettingsSaver&) = delete;
+  TViewSettingsSaver& operator=(const TViewSettingsSaver&) = delete;
+  const ViewSettingsRecord& Saved() const { return fSaved; }
+
+ private:
+  ViewSettingsRecord fSaved;
+};
+
+// Keeps the current view matrix alone and puts it back at scope end.
+class TViewMatrixSaver {
+ public:
+  TViewMatrixSaver() : fSaved(gCurrentViewSettings.fViewMatrix) {}
+  ~TViewMatrixSaver() { gCurrentViewSettings.fViewMatrix = fSaved; }
+  TViewMatrixSaver(const TViewMatrixSaver&) = delete;
+  TViewMatrixSaver& operator=(const TViewMatrixSaver&) = delete;
+
+ private:
+  TransformMatrix fSaved;
+};
+
+// Sets the current projection kind for a scope.
+class TProjectionKindSaver {
+ public:
+  explicit TProjectionKindSaver(int16_t kind) : fSaved(gCurrentViewSettings.fProjection) {
+    gCurrentViewSettings.fProjection = kind;
+  }
+  ~TProjectionKindSaver() { gCurrentViewSettings.fProjection = fSaved; }
+  TProjectionKindSaver(const TProjectionKindSaver&) = delete;
+  TProjectionKindSaver& operator=(const TProjectionKindSaver&) = delete;
+
+ private:
+  int16_t fSaved;
+};
 
 // Perspective with eye distance d: x and y scaled by 1 / (1 - z / d); a point
 // at the eye (z equal to d within the coordinate tolerance) goes to (0, 0).

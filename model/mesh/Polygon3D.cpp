@@ -32,19 +32,6 @@ long VertexOffset(int i) { return kPoly3DVerticesOffset + long(i) * kPoly3DVerte
 
 bool IsPlainProjection(int16_t kind) { return kind == kProjectionOrthogonal || kind == kProjectionTopPlan; }
 
-// Puts the current view matrix back at scope end, also when an exception
-// passes.
-class ViewMatrixRestorer {
- public:
-  ViewMatrixRestorer() : fSaved(gCurrentViewSettings.fViewMatrix) {}
-  ~ViewMatrixRestorer() { gCurrentViewSettings.fViewMatrix = fSaved; }
-  ViewMatrixRestorer(const ViewMatrixRestorer&) = delete;
-  ViewMatrixRestorer& operator=(const ViewMatrixRestorer&) = delete;
-
- private:
-  TransformMatrix fSaved;
-};
-
 void SetPartTextureOfNew(ObjectHandle h) {
   auto set = MeshServices().setPartTexture;
   if (!set) return;
@@ -172,7 +159,7 @@ bool Polygon2DTo3D(ObjectHandle h, const TransformMatrix& planeTransform) {
 
 void Polygon3DTo2D(ObjectHandle h) {
   if (GetNodeType(h) != kPoly3DNode) return;
-  ViewMatrixRestorer saver;
+  TViewMatrixSaver saver;
   if (IsPlanRotationActive()) InitIdentityTransform(gCurrentViewSettings.fViewMatrix);
   const ViewSettingsRecord& view = gCurrentViewSettings;
   const int n = Get3DPolygonVertexCount(h);

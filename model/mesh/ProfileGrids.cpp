@@ -124,19 +124,6 @@ bool IsBasic2DShapeType(int type) {
 
 namespace {
 
-// Puts the current view matrix back at scope end, also when an exception
-// passes.
-class ViewMatrixRestorer {
- public:
-  ViewMatrixRestorer() : fSaved(gCurrentViewSettings.fViewMatrix) {}
-  ~ViewMatrixRestorer() { gCurrentViewSettings.fViewMatrix = fSaved; }
-  ViewMatrixRestorer(const ViewMatrixRestorer&) = delete;
-  ViewMatrixRestorer& operator=(const ViewMatrixRestorer&) = delete;
-
- private:
-  TransformMatrix fSaved;
-};
-
 void RecalcListBounds(ObjectHandle list) {
   auto recalc = MeshServices().recalcObjectBounds;
   if (!recalc) return;
@@ -170,7 +157,7 @@ bool GetProfileBounds(ObjectHandle list, WorldRect& rect, double& offset) {
   bool locus = false;
   const bool planRotation = IsPlanRotationActive();
   {
-    ViewMatrixRestorer saver;
+    TViewMatrixSaver saver;
     if (planRotation) {
       InitIdentityTransform(gCurrentViewSettings.fViewMatrix);
       RecalcListBounds(list);
