@@ -237,22 +237,28 @@ void TUndoEvent::SwapAll(bool forward) {
   }
 }
 
-void TUndoEvent::Undo(int mode) {
+// Swaps the primitives back (undo) or forward (redo) and puts the saved view
+// of that side back. Only a user's undo or redo (`interactive`) updates the
+// selection indication and leaves container editing; an undo that removes the
+// event leaves both as they are.
+void TUndoEvent::SwapEvent(bool redo, bool interactive) {
   const bool hasPrimitives = !fPrimitives.empty();
   if (hasPrimitives) {
-    if (!fKeepSelectionShown && mode == 0 && Hooks().updateSelectionIndication) Hooks().updateSelectionIndication();
+    if (!fKeepSelectionShown && interactive && Hooks().updateSelectionIndication)
+      Hooks().updateSelectionIndication();
     if (Hooks().notifyRenderPipeline) Hooks().notifyRenderPipeline();
   }
   ObjectHandle before = CaptureView();
-  SwapAll(false);
+  SwapAll(redo);
   ObjectHandle now = CaptureView();
-  if (fViewBefore && now && Hooks().savedViewsDiffer && Hooks().savedViewsDiffer(now, fViewBefore))
-    if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewBefore))
+  ObjectHandle target = redo ? fViewAfter : fViewBefore;
+  if (target && now && Hooks().savedViewsDiffer && Hooks().savedViewsDiffer(now, target))
+    if (Hooks().restoreSavedView && !Hooks().restoreSavedView(target))
       fManager.SetFailure(kUndoFailureView, false);
-  // Without a copy of the edited container the undo leaves container editing.
-  if (mode == 0 && !fContainerCopy && IsEditingContainer() && Hooks().leaveContainerEditState)
+  // Without a copy of the edited container the swap leaves container editing.
+  if (interactive && !fContainerCopy && IsEditingContainer() && Hooks().leaveContainerEditState)
     Hooks().leaveContainerEditState();
-  if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(false, hasPrimitives);
+  if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(redo, hasPrimitives);
   if (hasPrimitives) {
     gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
     if (Hooks().resetSmartCursorState) Hooks().resetSmartCursorState();
@@ -261,33 +267,12 @@ void TUndoEvent::Undo(int mode) {
   DisposeView(before);
   DropPendingView(fManager.WindowIndex());
   if (Hooks().recalcDrawingPageLayout) Hooks().recalcDrawingPageLayout();
-  fDone = 0;
+  fDone = redo ? 1 : 0;
 }
 
-void TUndoEvent::Redo() {
-  const bool hasPrimitives = !fPrimitives.empty();
-  if (hasPrimitives) {
-    if (!fKeepSelectionShown && Hooks().updateSelectionIndication) Hooks().updateSelectionIndication();
-    if (Hooks().notifyRenderPipeline) Hooks().notifyRenderPipeline();
-  }
-  ObjectHandle before = CaptureView();
-  SwapAll(true);
-  ObjectHandle now = CaptureView();
-  if (fViewAfter && now && Hooks().savedViewsDiffer && Hooks().savedViewsDiffer(now, fViewAfter))
-    if (Hooks().restoreSavedView && !Hooks().restoreSavedView(fViewAfter))
-      fManager.SetFailure(kUndoFailureView, false);
-  if (!fContainerCopy && IsEditingContainer() && Hooks().leaveContainerEditState) Hooks().leaveContainerEditState();
-  if (Hooks().afterEventSwapped) Hooks().afterEventSwapped(true, hasPrimitives);
-  if (hasPrimitives) {
-    gRequestDispatcher().PostRequest(RequestCodes::kSelection, 0);
-    if (Hooks().resetSmartCursorState) Hooks().resetSmartCursorState();
-  }
-  DisposeView(now);
-  DisposeView(before);
-  DropPendingView(fManager.WindowIndex());
-  if (Hooks().recalcDrawingPageLayout) Hooks().recalcDrawingPageLayout();
-  fDone = 1;
-}
+void TUndoEvent::Undo(int mode) { SwapEvent(false, mode == 0); }
+
+void TUndoEvent::Redo() { SwapEvent(true, true); }
 
 void TUndoEvent::Destroy() {
   DisposeView(fViewAfter);

@@ -92,6 +92,7 @@ class TUndoEvent : public TDebugObject {
 
  private:
   void SwapAll(bool forward);
+  void SwapEvent(bool redo, bool interactive);
   TUndoManager& fManager;
 };
 
