@@ -10,6 +10,7 @@
 #include "model/attributes/ByClassAttributes.h"
 #include "model/bounds/Bounds3DSeam.h"
 #include "model/bounds/BoundsGeometry.h"
+#include "model/bounds/BoundsMembers.h"
 #include "model/bounds/ContainerBounds.h"
 #include "model/bounds/WorldBounds.h"
 #include "foundation/values/WorldToScreen.h"
@@ -41,17 +42,6 @@ WorldRect gDrawingExtent;
 // How deep the calculator may call itself through members and definitions.
 constexpr int kMaxBoundsNesting = kMaxWalkContainerDepth;
 int gBoundsNesting = 0;
-
-template <class F>
-void ForEachChild(ObjectHandle container, F&& f) {
-  long steps = 0;
-  for (ObjectHandle h = GetNodeFirstChild(container); h && steps < kMaxListSteps; ++steps) {
-    if (GetNodeType(h) == kEndNode) break;
-    ObjectHandle next = GetNodeNext(h);
-    f(h);
-    h = next;
-  }
-}
 
 struct HandlerDeleter {
   void operator()(TGraphicObjectHandler* h) const { delete h; }
@@ -507,13 +497,13 @@ void RecalcBoundsAfterChange(ObjectHandle h) {
 void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
   if (!gCurrentDrawing) return;
   ObjectHandle header = gCurrentDrawing->fDocumentHeader;
-  ForEachChild(header, [](ObjectHandle top) { RecalcAttachedRecords(top); });
+  ForEachMember(header, [](ObjectHandle top) { RecalcAttachedRecords(top); });
   // The viewports of an active sheet layer first, so that the layers they
   // show are up to date.
   if (GetLayerKind(GetActiveLayer()) == 2) RecalcSheetViewportLayerBounds(GetActiveLayer());
-  ForEachChild(header, [&](ObjectHandle layer) {
+  ForEachMember(header, [&](ObjectHandle layer) {
     if (GetNodeType(layer) != kLayerNode) return;
-    ForEachChild(layer, [&](ObjectHandle h) {
+    ForEachMember(layer, [&](ObjectHandle h) {
       const int type = GetNodeType(h);
       if (type == kPlaceholderNode) return;
       if (type == kViewportNode && !(BoundsHooks().isDesignLayerSection && BoundsHooks().isDesignLayerSection(h)))
@@ -529,7 +519,7 @@ void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
     });
     ResetObjectBounds(layer);
   });
-  ForEachChild(header, [&](ObjectHandle layer) {
+  ForEachMember(header, [&](ObjectHandle layer) {
     if (GetNodeType(layer) != kLayerNode) return;
     ForEachObjectDeep(
         [](ObjectHandle h, void*) {
@@ -537,7 +527,7 @@ void RecalcAllBounds(TBoundsProgress* progress, int16_t option) {
         },
         GetNodeFirstChild(layer), nullptr);
   });
-  ForEachChild(header, [&](ObjectHandle layer) {
+  ForEachMember(header, [&](ObjectHandle layer) {
     if (GetNodeType(layer) == kLayerNode) RecalcLayerBounds(layer, option);
   });
 }
@@ -649,7 +639,7 @@ void ReportLayer(int32_t ref, void* data) {
 void CollectViewportLayers(ObjectHandle container, bool designLayer, std::vector<int32_t>& refs, int depth) {
   auto update = BoundsHooks().updateViewportLayers;
   if (depth > 64) return;
-  ForEachChild(container, [&](ObjectHandle h) {
+  ForEachMember(container, [&](ObjectHandle h) {
     const int type = GetNodeType(h);
     if (type == kGroupNode) {
       CollectViewportLayers(h, designLayer, refs, depth + 1);
@@ -672,7 +662,7 @@ void RecalcLayersShownByViewports(ObjectHandle layer, bool designLayer) {
     TViewSettingsSaver view;
     ViewSettingsRecord settings;
     if (GetLayerViewSettings(&settings, shown)) gCurrentViewSettings = settings;
-    ForEachChild(shown, [&](ObjectHandle h) {
+    ForEachMember(shown, [&](ObjectHandle h) {
       if (!designLayer && NodeTypeHasFlag(GetNodeType(h), kTypeHasPlanGraphics) && GetEffectivePlanarRef(h) != 0) {
         TProjectionKindSaver plan(kProjectionTopPlan);
         ResetObjectBounds(h);

@@ -11,6 +11,7 @@
 #include "model/bounds/Bounds3DSeam.h"
 #include "model/bounds/BoundsCalculator.h"
 #include "model/bounds/BoundsGeometry.h"
+#include "model/bounds/BoundsMembers.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/LayerLinkCrop.h"
@@ -25,22 +26,8 @@ namespace {
 
 // Nesting read from a document is bounded: deeper contents are not walked.
 constexpr int kMaxNesting = 128;
-// Lists are walked at most this far, so that a damaged cycle ends.
-constexpr long kMaxListSteps = 50'000'000;
 
 bool IsTopPlan() { return gCurrentViewSettings.fProjection == kProjectionTopPlan; }
-
-// Calls f on every member of a list up to its end node.
-template <class F>
-void ForEachMember(ObjectHandle container, F&& f) {
-  long steps = 0;
-  for (ObjectHandle h = GetNodeFirstChild(container); h && steps < kMaxListSteps; ++steps) {
-    if (GetNodeType(h) == kEndNode) break;
-    ObjectHandle next = GetNodeNext(h);
-    f(h);
-    h = next;
-  }
-}
 
 void StoreRect(ObjectHandle h, const WorldRect& r) { SetObjectBounds(h, r, false); }
 
