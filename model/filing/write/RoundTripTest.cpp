@@ -80,6 +80,25 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
   ObjectHandle bitmap = readtest::Node(kBitmapNode, 400, 41);
   ObjectHandle gradient = readtest::Node(kGradientFillNode, 120, 42);
   for (ObjectHandle h : {pict, bitmap, gradient}) InsertObject(h, kInsertLastChild, layer);
+  // And one node of every other type the object model names, containers with
+  // a member; the derived records that are never written (render polygons,
+  // placeholders) are left out.
+  const int more[] = {kFreehandNode,     kSymbolNode,       kSymbolDefNode,     kWorksheetDefNode,  kPolylineNode,
+                      kExtrudeNode,      kPoly3DNode,       kSweepNode,         kMultiExtrudeNode,  kDimStandardsListNode,
+                      kMeshNode,         kBlank62Node,      kWorksheetNode,     kDimensionNode,     kWallNode,
+                      kSlabNode,         kTransformRecordNode, kTransformRecordListNode, kLightNode, kRoofEdgeNode,
+                      kRoofNode,         kSolidCSGNode,     kBRepNode,          kPluginObjectNode,  kRoofElementNode,
+                      kRoundWallNode,    kSolidNode,        kTileFillNode,      kConstraintRecordNode, kNurbsCurveNode,
+                      kNurbsSurfaceNode, kCompositeSurfaceNode, kImageFillNode, kFillSpaceNode,     kViewportNode,
+                      kKeyedAssociationNode, kMarkerRecordNode};
+  int seed = 60;
+  for (int type : more) {
+    ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, 200, seed)
+                                                              : readtest::Node(type, 200, seed);
+    if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
+    InsertObject(h, kInsertLastChild, layer);
+    ++seed;
+  }
 
   // The save itself brings the document header into the shape the file
   // expects (window place, order of its attached list): the document after
