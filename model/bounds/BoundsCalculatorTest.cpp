@@ -18,12 +18,37 @@ using namespace boundstest;
 
 namespace {
 
-class BoundsCalculatorTest : public BoundsFixture {};
+class BoundsCalculatorTest;
 
 struct Case {
   std::string name;
   std::function<ObjectHandle(BoundsCalculatorTest&)> make;
   WorldRect bounds;  // top, left, bottom, right
+};
+
+class BoundsCalculatorTest : public BoundsFixture {
+ protected:
+  // Places each case's object last in the first layer, recomputes its bounds
+  // and checks the extent the view shows; answers the definitions of the
+  // symbols placed, for the test to dispose of.
+  std::vector<ObjectHandle> PlaceAndCheck(const std::vector<Case>& cases) {
+    std::vector<ObjectHandle> definitions;
+    for (const Case& c : cases) {
+      ObjectHandle h = c.make(*this);
+      InsertObject(h, kInsertLastChild, Layer());
+      RecalcObjectBounds(h);
+      // Lines keep no bounds field: their extent is read from their points.
+      WorldRect shown;
+      GetObjectViewBounds(h, shown);
+      EXPECT_TRUE(RectIs(shown, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right)) << c.name;
+      if (GetNodeType(h) == kSymbolNode) {
+        int32_t ref = 0;
+        ReadNodeField(h, kSymbolDefRefOffset, &ref);
+        definitions.push_back(LookUpRef(ref));
+      }
+    }
+    return definitions;
+  }
 };
 
 bool WallGeometry(ObjectHandle, WorldPt* start, WorldPt* end, double heights[4]) {
@@ -90,23 +115,9 @@ TEST_F(BoundsCalculatorTest, ObjectsUsersSeeGetTheirBounds) {
        },
        WorldRect(520, 1000, 500, 1010)},
   };
+  const std::vector<ObjectHandle> definitions = PlaceAndCheck(cases);
   WorldRect all;
-  std::vector<ObjectHandle> definitions;
-  for (const Case& c : cases) {
-    ObjectHandle h = c.make(*this);
-    InsertObject(h, kInsertLastChild, Layer());
-    RecalcObjectBounds(h);
-    // Lines keep no bounds field: their extent is read from their points.
-    WorldRect shown;
-    GetObjectViewBounds(h, shown);
-    EXPECT_TRUE(RectIs(shown, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right)) << c.name;
-    all.Unite(c.bounds);
-    if (GetNodeType(h) == kSymbolNode) {
-      int32_t ref = 0;
-      ReadNodeField(h, kSymbolDefRefOffset, &ref);
-      definitions.push_back(LookUpRef(ref));
-    }
-  }
+  for (const Case& c : cases) all.Unite(c.bounds);
   RecalcObjectBounds(Layer());
   EXPECT_TRUE(RectIs(StoredBounds(Layer()), all.top, all.left, all.bottom, all.right));
   // Bounding again changes nothing: what is stored is not taken as new input.
@@ -331,16 +342,7 @@ TEST_F(BoundsCalculatorTest, ObjectsInATurnedPlan) {
       {"symbol", [](auto&) { return Symbol(Definition(511, {Rect(0, 0, 10, 20)}), 100, 50); },
        WorldRect(110, -70, 100, -50)},
   };
-  std::vector<ObjectHandle> definitions;
-  for (const Case& c : cases) {
-    ObjectHandle h = c.make(*this);
-    InsertObject(h, kInsertLastChild, Layer());
-    RecalcObjectBounds(h);
-    WorldRect shown;
-    GetObjectViewBounds(h, shown);
-    EXPECT_TRUE(RectIs(shown, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right)) << c.name;
-    if (GetNodeType(h) == kSymbolNode) definitions.push_back(LookUpRef(511));
-  }
+  const std::vector<ObjectHandle> definitions = PlaceAndCheck(cases);
   // The definition itself is measured in its own, unturned frame.
   EXPECT_TRUE(RectIs(StoredBounds(definitions[0]), 20, 0, 0, 10));
   EXPECT_TRUE(IsPlanRotationActive());
