@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -240,6 +243,31 @@ TEST_F(SavedWindow, AnAutomaticCopyIntoTheOwnFileKeepsTheDocumentChanged) {
   EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
   ASSERT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
   EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+}
+
+// The disk refusing the bytes halfway (the file-size limit stands in for a
+// full disk): the document's file stays byte for byte, no temporary file is
+// left, the user is told, and the window still holds its file.
+TEST_F(SavedWindow, AWriteThatFailsHalfwayLeavesTheDocumentAsItWas) {
+  std::vector<int> cautions;
+  FilingCommandHooks().cautionError = [&](int, int context, bool) { cautions.push_back(context); };
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {1000, old.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int16_t result = SaveDocument(false, kFileCommandResave, false, false, true, nullptr);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  ResetFilingCommandHooks();
+  EXPECT_EQ(result, kSaveNotSaved);
+  EXPECT_FALSE(cautions.empty());
+  EXPECT_EQ(criticalAlerts, 1);
+  EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
+  EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Plan.pnx");
 }
 
 TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
