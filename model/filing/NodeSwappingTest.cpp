@@ -106,3 +106,46 @@ TEST(NodeSwapping, ExtensionsSwapTheirTypesOwnFieldsWithTheDirection) {
   DisposeObjectNode(poly);
   DisposeObjectNode(line);
 }
+
+TEST(NodeSwapping, WholeRecordsComeBackFromEitherDirection) {
+  // Every type with a layout of its own, with its counts set in memory
+  // order: swapping out and back in, or in and back out, gives the bytes it
+  // started with.
+  struct Case {
+    int type;
+    long size;
+    std::vector<std::pair<long, int16_t>> counts;  // 16-bit counts in memory order
+  };
+  const Case cases[] = {
+      {kEndNode, 44, {}},         {kLineNode, 92, {}},        {kRectNode, 136, {}},
+      {kOvalNode, 136, {}},       {kRoundRectNode, 152, {}},  {kPolyNode, 92 + 16 * 4, {{90, 4}}},
+      {kFreehandNode, 92 + 16 * 2, {{90, 2}}}, {kPolylineNode, 92 + 36 * 3, {{90, 3}}},
+      {kArcNode, 158, {}},        {kLocus3DNode, 78, {}},     {kLocusNode, 72, {}},
+      {kLayerLinkNode, 194, {}},  {kLayerNode, 692, {}},      {kColorTableNode, 1576, {}},
+      {kClassNode, 120, {}},      {kTagNode, 64, {}},         {kGroupNode, 144, {}},
+      {kTextNode, 252, {{112, 1}, {114, 1}, {194, 0}, {200, 1}, {202, 1}, {204, 1}}},
+      {kPolyNode, 100, {{90, 9}}},  // a count beyond the record walks what fits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ObjectHandle h = NewNode(c.type, c.size);
+    std::memset(*h + 26, 0, 4);
+    for (auto [offset, count] : c.counts) std::memcpy(*h + offset, &count, 2);
+    if (c.type == kPolylineNode)
+      for (int i = 0; i < 3; ++i) (*h)[92 + 36 * i + 17] = char(2 + i % 2);  // vertex kinds 2 and 3
+    if (c.type == kTextNode) std::memset(*h + 196, 0, 4);
+    if (c.size >= kNodeChildListEnd && NodeTypeHasFlag(c.type, kTypeIsContainer)) std::memset(*h + 88, 0, 8);
+    if (c.type == kEndNode) std::memset(*h + 40, 0, 4);
+    const std::vector<unsigned char> before = BytesOf(h);
+    SwapCurrentRecord(h, 1);
+    EXPECT_NE(BytesOf(h), before);
+    SwapCurrentRecord(h, 0);
+    EXPECT_EQ(BytesOf(h), before);
+    // Counts that read the same in both orders would hide a count swapped
+    // at the wrong moment: the other way round as well.
+    SwapCurrentRecord(h, 0);
+    SwapCurrentRecord(h, 1);
+    EXPECT_EQ(BytesOf(h), before);
+    DisposeObjectNode(h);
+  }
+}

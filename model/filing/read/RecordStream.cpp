@@ -168,8 +168,7 @@ int16_t FixUpReadRecord(ObjectHandle* record, int formatValue) {
   }
   if (type == kDocumentHeaderNode)
     for (long offset : kHeaderRunTimeHandles) WriteNodeField(*record, offset, uint32_t(0));
-  // Handle words that the record's own reading does not replace.
-  if (type == kTextNode && formatValue != kCurrentFormatValue) WriteNodeField(*record, 196, uint32_t(0));
+  // An end node's owner is set when its container's list is complete.
   if (type == kEndNode) WriteNodeField(*record, 40, uint32_t(0));
   return 0;
 }
