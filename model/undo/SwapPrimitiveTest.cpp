@@ -7,6 +7,7 @@
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoSystem.h"
+#include "model/undo/UndoTestSupport.h"
 #include "presentation/viewports/LayerCacheNotice.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace objtest;
+using namespace undotest;
 
 // One node of a drawing as the comparison sees it: where it stands (depth and
 // whether it hangs in a child or an attached list) and its bytes, with the
@@ -92,24 +94,14 @@ int CountPlaceholders(ObjectHandle root) {
   return n;
 }
 
-bool Logged(const std::string& text) {
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    if (e.line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 // A drawing of two layers: layer 0 holds a, b and a group g with c and d,
 // layer 1 holds e. Every object is selected (undo selects what it puts
 // back), numbered, and a and g are named.
-class SwapScenarioTest : public ::testing::Test {
+class SwapScenarioTest : public UndoFixture {
  public:
   void SetUp() override {
-    ResetUserLogForTesting();
-    gLoggingOn = 1;
-    gBufferLogMessages = 1;
-    gLoggingLevel = 10;
-    UndoPreferences() = TUndoPreferences{};
-    ASSERT_TRUE(ResetWindowUndoManager(1));
+    UndoFixture::SetUp();
+    if (HasFatalFailure()) return;
     a = Line(doc.layers[0]);
     b = Line(doc.layers[0]);
     g = MakeGroup();
@@ -127,11 +119,6 @@ class SwapScenarioTest : public ::testing::Test {
     SetObjectName(PStr63("Group"), g);
     SetObjectName(PStr63("Member"), c);
     DiscardUndoHistory();  // the naming is not part of the scenarios
-  }
-  void TearDown() override {
-    DestroyWindowUndoManager(1);
-    UndoPreferences() = TUndoPreferences{};
-    ResetUserLogForTesting();
   }
   ObjectHandle Line(ObjectHandle container) {
     ObjectHandle h = MakeLine(true);
@@ -155,7 +142,6 @@ class SwapScenarioTest : public ::testing::Test {
     for (int i = 0; i < 6; ++i) *all[i] = RefNumberToHandle(refs[i]);
   }
 
-  TestDocument doc;
   ObjectHandle a = nullptr, b = nullptr, g = nullptr, c = nullptr, d = nullptr, e = nullptr;
   int32_t refs[6] = {};
 };

@@ -4,6 +4,7 @@
 #include "foundation/platform/UserLog.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/undo/UndoHooks.h"
+#include "model/undo/UndoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace objtest;
+using namespace undotest;
 
 // What the test primitives and callbacks did, in order.
 std::vector<std::string> gTrace;
@@ -40,32 +42,13 @@ class TTraceCallback : public TUndoEndEventCallback {
 
 bool Add(const char* name) { return AddUndoPrimitive(std::make_unique<TTracePrimitive>(name)); }
 
-bool Logged(const std::string& text) {
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    if (e.line.find(text) != std::string::npos) return true;
-  return false;
-}
-
-class UndoManagerTest : public ::testing::Test {
+class UndoManagerTest : public UndoFixture {
  protected:
   void SetUp() override {
-    ResetUserLogForTesting();
-    gLoggingOn = 1;
-    gBufferLogMessages = 1;
-    gLoggingLevel = 10;
-    UndoPreferences() = TUndoPreferences{};
-    ASSERT_TRUE(ResetWindowUndoManager(1));
+    UndoFixture::SetUp();
     gTrace.clear();
   }
-  void TearDown() override {
-    DestroyWindowUndoManager(1);
-    UndoPreferences() = TUndoPreferences{};
-    UndoHooks() = TUndoHooks{};
-    ResetUserLogForTesting();
-  }
   TUndoManager& M() { return *CurrentUndoManager(); }
-
-  TestDocument doc;
 };
 
 TEST_F(UndoManagerTest, EventsUndoLastToFirstAndRedoFirstToLast) {
