@@ -255,14 +255,18 @@ TEST_F(SavedWindow, AWriteThatFailsHalfwayLeavesTheDocumentAsItWas) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   auto previous = ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = {1000, old.rlim_max};
+  // In place, and into a new file (which is not left behind).
+  const TFileIdentifier other((tmp / "New.pnx").c_str());
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int16_t result = SaveDocument(false, kFileCommandResave, false, false, true, nullptr);
+  const int16_t inPlace = SaveDocument(false, kFileCommandResave, false, false, true, nullptr);
+  const int16_t newFile = SaveDocument(true, kFileCommandQuietSaveAs, false, true, true, &other);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previous);
   ResetFilingCommandHooks();
-  EXPECT_EQ(result, kSaveNotSaved);
-  EXPECT_FALSE(cautions.empty());
-  EXPECT_EQ(criticalAlerts, 1);
+  EXPECT_EQ(inPlace, kSaveNotSaved);
+  EXPECT_EQ(newFile, kSaveNotSaved);
+  EXPECT_EQ(cautions.size(), 2u);
+  EXPECT_EQ(criticalAlerts, 2);
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "the saved document before");
   EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
   EXPECT_TRUE(Window().IsDirty());
