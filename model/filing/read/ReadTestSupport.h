@@ -9,7 +9,10 @@
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
+#include "foundation/records/TaggedData.h"
+#include "foundation/records/TaggedDataAccess.h"
 #include "model/filing/read/RecordStream.h"
+#include "modeling/composite/KeyedTable.h"
 #include "model/objects/ObjectLists.h"
 #include "model/undo/NameTable.h"
 
@@ -162,6 +165,13 @@ class FileBuilder {
     const bool attached = GetNodeAuxList(h) != nullptr;
     if (attached) body[8] = 1;
     if (fBigEndian) {
+      // The tagged data of a record, in the other byte order as a whole.
+      if (type == kTagNode && size >= kTaggedRecordEntriesOffset && Get<uint32_t>(body, 40) == kTaggedDataAuxType &&
+          body[kTaggedRecordVersionOffset] == kTaggedRecordCurrentVersion) {
+        SwapBytes32(body.data() + kTaggedRecordTagOffset);
+        KeyedTableSwap(body.data() + kTaggedRecordTableOffset, kKeyedTableToOtherOrder, SwapTaggedValue,
+                       body.data() + size);
+      }
       for (auto [offset, width] : BigEndianFields(body))
         if (offset + width <= size) ReverseBytes(body.data() + offset, size_t(width));
       for (size_t i = 0; i + 1 < trailing.size(); i += 2) std::swap(trailing[i], trailing[i + 1]);
@@ -292,9 +302,21 @@ inline ObjectHandle MakeFixtureDocument() {
   ObjectHandle inner = Node(kLineNode, 92, 99);
   Put<int32_t>(inner, 14, 8);
   InsertObject(inner, kInsertLastChild, group);
-  // An attached record of an object.
+  // Attached records of an object: a tag node, and tagged data of two
+  // doubles and a transform.
   ObjectHandle tag = Node(kTagNode, 64, 98);
   InsertObject(tag, kInsertLastAttached, inner);
+  {
+    TaggedDataAccess access(inner, FourCharCode("TEST"), false);
+    void* doubles = NewTaggedValue(kTaggedDoubles, 2);
+    const double values[2] = {1.5, -2.25};
+    std::memcpy(static_cast<char*>(doubles) + kTaggedValueElementsOffset, values, sizeof values);
+    access.SetData(1, doubles);
+    free(doubles);
+    void* transform = NewTaggedValue(kTaggedTransform, 0);
+    access.SetData(2, transform);
+    free(transform);
+  }
   return header;
 }
 

@@ -105,6 +105,9 @@ void ExpectSameDocument(ObjectHandle expected, ObjectHandle actual, const char* 
   std::vector<ObjectHandle> a, b;
   Flatten(expected, a);
   Flatten(actual, b);
+  // Tagged data read in the other byte order is converted on first use.
+  for (ObjectHandle h : b)
+    if (GetNodeType(h) == kTagNode) GetTaggedDataRecordTag(h);
   ASSERT_EQ(a.size(), b.size()) << what;
   for (size_t i = 0; i < a.size(); ++i) {
     const std::vector<uint8_t> x = DataBytes(a[i]), y = DataBytes(b[i]);
@@ -154,6 +157,16 @@ TEST_F(RecordStreamTest, EveryNodeTypeReadsFromEitherByteOrder) {
       }
     }
     EXPECT_EQ(GetNodeOwner(first), nullptr);
+    // The tagged data of the inner line reads back.
+    ObjectHandle inner = nullptr;
+    for (ObjectHandle h : nodes)
+      if (GetNodeType(h) == kLineNode && GetNodeAuxList(h)) inner = h;
+    const void* doubles = GetTaggedDataEntry(inner, FourCharCode("TEST"), 1);
+    ASSERT_TRUE(doubles);
+    double values[2];
+    std::memcpy(values, static_cast<const char*>(doubles) + kTaggedValueElementsOffset, sizeof values);
+    EXPECT_EQ(values[0], 1.5);
+    EXPECT_EQ(values[1], -2.25);
     DisposeRecordList(Slot());
     Slot() = nullptr;
   }
