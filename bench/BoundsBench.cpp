@@ -3,6 +3,7 @@
 // moved: the object and its group recomputed and the layer updated from
 // them, the same with the whole layer gathered again, or the object alone
 // with its containers grown to hold it.
+#include "bench/BenchDocument.h"
 #include "bench/BenchRatio.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "model/bounds/BoundsCalculator.h"
@@ -68,18 +69,8 @@ ObjectHandle NewSymbol(double x, double y, double angle) {
 // others alternate rectangles and polygons.
 class Drawing {
  public:
-  Drawing() {
-    fSavedDrawing = gCurrentDrawing;
+  Drawing() : fDocument(BenchDocument::kVisible) {
     fSavedLookUp = ObjectModelHooks().refNumberToHandle;
-    fHeader = NewNode(kDocumentHeaderNode, 144);
-    EnsureContainerEndNode(fHeader);
-    fLayer = NewNode(kLayerNode, 600);
-    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
-    EnsureContainerEndNode(fLayer);
-    InsertObject(fLayer, kInsertLastChild, fHeader);
-    fRecord.fDocumentHeader = fHeader;
-    fRecord.fActiveLayer = fLayer;
-    gCurrentDrawing = &fRecord;
     gCurrentViewSettings = ViewSettingsRecord();
 
     gDefinition = NewNode(kSymbolDefNode, 200);
@@ -115,26 +106,21 @@ class Drawing {
           ++made;
           break;
       }
-      InsertObject(h, kInsertLastChild, fLayer);
+      InsertObject(h, kInsertLastChild, Layer());
     }
   }
   ~Drawing() {
-    gCurrentDrawing = fSavedDrawing;
     ObjectModelHooks().refNumberToHandle = fSavedLookUp;
-    DisposeObjectTree(fHeader);
     DisposeObjectTree(gDefinition);
     gDefinition = nullptr;
   }
-  ObjectHandle Layer() const { return fLayer; }
+  ObjectHandle Layer() const { return fDocument.Layer(); }
   // A polygon inside a group (a member at an odd place is a polygon).
   ObjectHandle MovablePolygon() const { return fMembers[fMembers.size() / 2 + 1]; }
 
  private:
-  TDrawingRecord fRecord;
-  TDrawingRecord* fSavedDrawing = nullptr;
+  BenchDocument fDocument;
   ObjectHandle (*fSavedLookUp)(int32_t) = nullptr;
-  ObjectHandle fHeader = nullptr;
-  ObjectHandle fLayer = nullptr;
   std::vector<ObjectHandle> fGroups;
   std::vector<ObjectHandle> fMembers;
 };

@@ -2,6 +2,7 @@
 // rectangle, a line, a group), against the bare conversion of the same
 // rectangle's stored bounds to the screen; and the selection's area over a
 // layer of 10,000 selected rectangles.
+#include "bench/BenchDocument.h"
 #include "bench/BenchRatio.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/InvalidationSink.h"
@@ -40,45 +41,22 @@ void CountCall(const Rect16&, int, void* data) { ++*static_cast<long*>(data); }
 // One layer, one pixel per world unit, a window of 2000 x 2000 pixels.
 class Drawing {
  public:
-  Drawing() {
-    fSavedDrawing = gCurrentDrawing;
-    fSavedIndex = gCurrentDocWindowIndex;
-    fSavedCount = gOpenDocWindowCount;
-    fHeader = NewNode(kDocumentHeaderNode, 144);
-    EnsureContainerEndNode(fHeader);
-    fLayer = NewNode(kLayerNode, 600);
-    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
-    EnsureContainerEndNode(fLayer);
-    InsertObject(fLayer, kInsertLastChild, fHeader);
+  Drawing() : fDocument(BenchDocument::kAsWindow | BenchDocument::kVisible) {
     gCurrentLayerViewRecord.fValues[0] = 1;
     gCurrentLayerViewRecord.fValues[1] = 1000;
     gCurrentLayerViewRecord.fValues[2] = 1000;
-    WriteNodeField(fLayer, kLayerViewRecordOffset, gCurrentLayerViewRecord);
-    WriteNodeField(fLayer, kLayerViewSettingsOffset, ViewSettingsRecord());
+    WriteNodeField(Layer(), kLayerViewRecordOffset, gCurrentLayerViewRecord);
+    WriteNodeField(Layer(), kLayerViewSettingsOffset, ViewSettingsRecord());
     gDrawableWorldRect = DrawableWorldRectForCurrentMapping();
-    fRecord.fDocumentHeader = fHeader;
-    fRecord.fActiveLayer = fLayer;
-    fRecord.fScreenRect[2] = fRecord.fScreenRect[3] = 2000;
-    gCurrentDrawing = &fRecord;
-    gCurrentDocWindowIndex = 1;
-    gOpenDocWindowCount = 1;
+    fDocument.Record().fScreenRect[2] = fDocument.Record().fScreenRect[3] = 2000;
     SetInvalidationSink(&CountCall, &fCalls);
   }
-  ~Drawing() {
-    SetInvalidationSink(nullptr, nullptr);
-    gCurrentDrawing = fSavedDrawing;
-    gCurrentDocWindowIndex = fSavedIndex;
-    gOpenDocWindowCount = fSavedCount;
-    DisposeObjectTree(fHeader);
-  }
-  ObjectHandle Layer() const { return fLayer; }
+  ~Drawing() { SetInvalidationSink(nullptr, nullptr); }
+  ObjectHandle Layer() const { return fDocument.Layer(); }
   long Calls() const { return fCalls; }
 
  private:
-  TDrawingRecord fRecord;
-  TDrawingRecord* fSavedDrawing;
-  int16_t fSavedIndex, fSavedCount;
-  ObjectHandle fHeader, fLayer;
+  BenchDocument fDocument;
   long fCalls = 0;
 };
 

@@ -1,5 +1,6 @@
 // Creating, walking and deleting a million rectangles in one layer, against
 // the same work on a std::vector of plain structs.
+#include "bench/BenchDocument.h"
 #include "bench/BenchRatio.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "model/filing/DrawingRecord.h"
@@ -15,37 +16,6 @@
 namespace {
 
 constexpr int kObjects = 1'000'000;
-
-// A current document with one design layer, as a document window has it.
-class BenchDocument {
- public:
-  BenchDocument() {
-    NewObjectNode(kGroupNodeSize, kDocumentHeaderNode, false, &fHeader);
-    EnsureContainerEndNode(fHeader);
-    NewObjectNode(600, kLayerNode, false, &fLayer);
-    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
-    EnsureContainerEndNode(fLayer);
-    InsertObject(fLayer, kInsertLastChild, fHeader);
-    fRecord.fDocumentHeader = fHeader;
-    fRecord.fActiveLayer = fLayer;
-    gCurrentDrawing = &fRecord;
-    gCurrentDocWindowIndex = 1;
-    gOpenDocWindowCount = 1;
-  }
-  ~BenchDocument() {
-    gCurrentDrawing = nullptr;
-    gCurrentDocWindowIndex = 0;
-    gOpenDocWindowCount = 0;
-    DisposeObjectTree(fHeader);
-  }
-  BenchDocument(const BenchDocument&) = delete;
-  BenchDocument& operator=(const BenchDocument&) = delete;
-
- private:
-  TDrawingRecord fRecord;
-  ObjectHandle fHeader = nullptr;
-  ObjectHandle fLayer = nullptr;
-};
 
 // Milliseconds spent in each phase, averaged over the iterations and shown
 // as counters beside the total.

@@ -1,6 +1,7 @@
 // Recording, undoing and redoing one undo event that changes 10,000 objects,
 // against copying the same nodes by hand. Counters report what the recorded
 // event keeps in memory against the size of the objects themselves.
+#include "bench/BenchDocument.h"
 #include "bench/BenchRatio.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/DrawingRecord.h"
@@ -20,45 +21,29 @@ constexpr int kObjects = 10'000;
 constexpr long kLineSize = 92;
 
 // A current document window with one layer of numbered lines.
-class BenchDocument {
+class LinesDocument {
  public:
-  BenchDocument() {
-    NewObjectNode(144, kDocumentHeaderNode, false, &fHeader);
-    EnsureContainerEndNode(fHeader);
-    NewObjectNode(600, kLayerNode, false, &fLayer);
-    EnsureContainerEndNode(fLayer);
-    InsertObject(fLayer, kInsertLastChild, fHeader);
-    fRecord.fDocumentHeader = fHeader;
-    fRecord.fActiveLayer = fLayer;
-    gCurrentDrawing = &fRecord;
-    gCurrentDocWindowIndex = 1;
-    gOpenDocWindowCount = 1;
+  LinesDocument() {
     ResetWindowUndoManager(1);
     UndoPreferences().fMaxNumberOfUndos = 100;
     fObjects.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i) {
       ObjectHandle h = nullptr;
       NewObjectNode(kLineSize, kLineNode, true, &h);
-      InsertObject(h, kInsertLastChild, fLayer);
+      InsertObject(h, kInsertLastChild, fDocument.Layer());
       AssignObjectRefNumber(h);
       fObjects.push_back(h);
     }
   }
-  ~BenchDocument() {
-    DestroyWindowUndoManager(1);
-    gCurrentDrawing = nullptr;
-    gCurrentDocWindowIndex = 0;
-    gOpenDocWindowCount = 0;
-    DisposeObjectTree(fHeader);
-  }
-  BenchDocument(const BenchDocument&) = delete;
-  BenchDocument& operator=(const BenchDocument&) = delete;
+  ~LinesDocument() { DestroyWindowUndoManager(1); }
+  LinesDocument(const LinesDocument&) = delete;
+  LinesDocument& operator=(const LinesDocument&) = delete;
 
   // The objects now in the layer (a snapshot may stand in for an object).
   std::vector<ObjectHandle> Current() const {
     std::vector<ObjectHandle> v;
     v.reserve(kObjects);
-    for (ObjectHandle h = GetNodeFirstChild(fLayer); h; h = GetNodeNext(h))
+    for (ObjectHandle h = GetNodeFirstChild(fDocument.Layer()); h; h = GetNodeNext(h))
       if (GetNodeType(h) == kLineNode) v.push_back(h);
     return v;
   }
@@ -66,9 +51,7 @@ class BenchDocument {
   std::vector<ObjectHandle> fObjects;
 
  private:
-  TDrawingRecord fRecord;
-  ObjectHandle fHeader = nullptr;
-  ObjectHandle fLayer = nullptr;
+  BenchDocument fDocument;
 };
 
 void Change(ObjectHandle h, double v) {
@@ -88,7 +71,7 @@ void RecordChangeEvent(const std::vector<ObjectHandle>& objects, double v) {
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
 void BM_RecordChange10k(benchmark::State& state) {
-  BenchDocument doc;
+  LinesDocument doc;
   double v = 0;
   size_t heapBytes = 0;
   long nodeBytes = 0;
@@ -115,7 +98,7 @@ void BM_RecordChange10k(benchmark::State& state) {
 BENCHMARK(BM_RecordChange10k)->Unit(benchmark::kMillisecond);
 
 void BM_Undo10k(benchmark::State& state) {
-  BenchDocument doc;
+  LinesDocument doc;
   RecordChangeEvent(doc.Current(), 1);
   for (auto _ : state) {
     UndoLastEvent();
@@ -127,7 +110,7 @@ void BM_Undo10k(benchmark::State& state) {
 BENCHMARK(BM_Undo10k)->Unit(benchmark::kMillisecond);
 
 void BM_Redo10k(benchmark::State& state) {
-  BenchDocument doc;
+  LinesDocument doc;
   RecordChangeEvent(doc.Current(), 1);
   for (auto _ : state) {
     state.PauseTiming();
@@ -141,7 +124,7 @@ BENCHMARK(BM_Redo10k)->Unit(benchmark::kMillisecond);
 // The reference: copying the same 10,000 nodes into fresh blocks and freeing
 // them, the least any snapshot undo has to do.
 void BM_CopyNodes10k(benchmark::State& state) {
-  BenchDocument doc;
+  LinesDocument doc;
   std::vector<Handle> copies(kObjects);
   for (auto _ : state) {
     for (int i = 0; i < kObjects; ++i) {
