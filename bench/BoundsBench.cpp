@@ -144,25 +144,10 @@ void BM_BoundsFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundsFromScratch)->Unit(benchmark::kMicrosecond);
 
-// The moved object and its group recomputed; the layer takes the new extent
-// (its old one lay inside the layer, so no full gathering is needed).
-void BM_UpdateAfterOneMove(benchmark::State& state) {
-  Drawing drawing;
-  RecalcAllBounds();
-  ObjectHandle moved = drawing.MovablePolygon();
-  double dx = 1;
-  for (auto _ : state) {
-    MovePolygon(moved, dx);
-    dx = -dx;
-    RecalcBoundsAfterChange(moved);
-    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
-  }
-}
-BENCHMARK(BM_UpdateAfterOneMove)->Unit(benchmark::kMicrosecond);
-
-// The moved object, then its group, then the whole layer gathered from the
-// stored bounds.
-void BM_UpdateAfterOneMoveGatheringTheLayer(benchmark::State& state) {
+// A polygon in a group moved back and forth by one unit in every iteration,
+// the bounds brought up to date by `update(moved, group, layer)`.
+template <class Update>
+void MoveAndUpdate(benchmark::State& state, Update update) {
   Drawing drawing;
   RecalcAllBounds();
   ObjectHandle moved = drawing.MovablePolygon();
@@ -171,26 +156,32 @@ void BM_UpdateAfterOneMoveGatheringTheLayer(benchmark::State& state) {
   for (auto _ : state) {
     MovePolygon(moved, dx);
     dx = -dx;
-    RecalcObjectBounds(moved);
-    RecalcObjectBounds(group);
-    RecalcLayerBounds(drawing.Layer());
+    update(moved, group, drawing.Layer());
     benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
   }
+}
+
+// The moved object and its group recomputed; the layer takes the new extent
+// (its old one lay inside the layer, so no full gathering is needed).
+void BM_UpdateAfterOneMove(benchmark::State& state) {
+  MoveAndUpdate(state, [](ObjectHandle moved, ObjectHandle, ObjectHandle) { RecalcBoundsAfterChange(moved); });
+}
+BENCHMARK(BM_UpdateAfterOneMove)->Unit(benchmark::kMicrosecond);
+
+// The moved object, then its group, then the whole layer gathered from the
+// stored bounds.
+void BM_UpdateAfterOneMoveGatheringTheLayer(benchmark::State& state) {
+  MoveAndUpdate(state, [](ObjectHandle moved, ObjectHandle group, ObjectHandle layer) {
+    RecalcObjectBounds(moved);
+    RecalcObjectBounds(group);
+    RecalcLayerBounds(layer);
+  });
 }
 BENCHMARK(BM_UpdateAfterOneMoveGatheringTheLayer)->Unit(benchmark::kMicrosecond);
 
 // The moved object alone, its group and layer grown where they must.
 void BM_UpdateUpwardAfterOneMove(benchmark::State& state) {
-  Drawing drawing;
-  RecalcAllBounds();
-  ObjectHandle moved = drawing.MovablePolygon();
-  double dx = 1;
-  for (auto _ : state) {
-    MovePolygon(moved, dx);
-    dx = -dx;
-    RecalcBoundsUpward(moved, true);
-    benchmark::DoNotOptimize(StoredBounds(drawing.Layer()).right);
-  }
+  MoveAndUpdate(state, [](ObjectHandle moved, ObjectHandle, ObjectHandle) { RecalcBoundsUpward(moved, true); });
 }
 BENCHMARK(BM_UpdateUpwardAfterOneMove)->Unit(benchmark::kMicrosecond);
 
