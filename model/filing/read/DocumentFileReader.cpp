@@ -232,7 +232,16 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   if (!NodeOf(header)) return false;
   gCurrentHeaderNode = header;
 
-  // 9, 10. The reference table and the current tables.
+  // 9, 10. The reference table (an empty one when the document has none) and
+  // the current tables.
+  if (!FindAttachedOfType(header, kRefTableNode)) {
+    ObjectHandle table = nullptr;
+    NewObjectNode(kRefTableSlotsOffset + kRefTableSlotSize, kRefTableNode, false, &table);
+    if (table) {
+      NodeOf(table)->fRefNumber = 0;
+      InsertObject(table, kInsertFirstAttached, header);
+    }
+  }
   if (!FindAttachedOfType(header, kRefTableNode) || !FindAttachedOfType(header, kNameTableNode)) {
     if (gBatchRunActive) return false;
     ShowAlert(kAlertMissingTables);

@@ -198,6 +198,21 @@ TEST_F(DocumentFileReaderTest, DamagedFilesGoOnUnderAnotherName) {
   }
 }
 
+TEST_F(DocumentFileReaderTest, ADocumentWithoutAReferenceTableGetsAnEmptyOne) {
+  ObjectHandle refs = GetNodeAuxList(source);
+  ASSERT_EQ(GetNodeType(refs), kRefTableNode);
+  UnlinkObject(refs);
+  DisposeRecordList(refs);
+  uint8_t damaged = 0;
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  ObjectHandle table = GetNodeAuxList(Header());
+  ASSERT_EQ(GetNodeType(table), kRefTableNode);
+  // The objects' numbers are beyond the empty table: they lose them.
+  const int32_t layerNumber = NodeOf(Layers()[0])->fRefNumber;
+  EXPECT_EQ(layerNumber, 0);
+  EXPECT_EQ(RefNumberToHandle(5), nullptr);
+}
+
 TEST_F(DocumentFileReaderTest, RefusedFilesChangeNothing) {
   // A document header without its tables; and a file of an older format
   // value, which is not converted.
