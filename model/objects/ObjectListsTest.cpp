@@ -475,6 +475,9 @@ TEST_F(ObjectListsTest, KeyedReferencesAreCleanedUpOnDelete) {
 // Many random operations over a document; the link invariants are checked
 // after every step, and every node is accounted for.
 TEST_F(ObjectListsTest, RandomOperationsKeepInvariants) {
+  // The undo system keeps one reserve block for the whole process from the
+  // first document on; make it before counting.
+  { TestDocument warmUp(1); }
   long before = GetBytesInUse();
   {
     TestDocument doc(3);
