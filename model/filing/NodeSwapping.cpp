@@ -136,6 +136,10 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
     case kTextNode: SwapTextNode(node, direction); return true;
     case kLocusNode: SwapFields(node, 56, 8, 2); return true;
     case kLayerLinkNode:
+      // The graphic header's colours and fill, which the type's flags do
+      // not announce.
+      SwapFields(node, 42, 2, 4);
+      SwapFields(node, 52, 4, 1);
       SwapFields(node, 88, 8, 12);
       SwapFields(node, 184, 4, 1);
       return true;

@@ -44,7 +44,7 @@ inline Fields BigEndianFields(const std::vector<uint8_t>& memory) {
   const int type = int8_t(memory[13]);
   Fields f = {{14, 4}, {18, 2}, {20, 4}, {24, 2}, {30, 2}, {34, 4}};
   switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 13: case 17:
+    case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 13: case 17: case 29:
       AddRun(f, 42, 2, 4);
       f.push_back({52, 4});
       break;
