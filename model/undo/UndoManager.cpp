@@ -7,6 +7,7 @@
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/ObjectLists.h"
 #include "model/requests/RequestDispatcher.h"
+#include "model/support/Savers.h"
 #include "model/undo/SwapPrimitive.h"
 #include "model/undo/UndoHooks.h"
 
@@ -50,19 +51,6 @@ Ptr& Reserve() {
   static Ptr reserve = nullptr;
   return reserve;
 }
-
-// Restores a byte of the undo state on every way out of a scope.
-class TByteRaiser {
- public:
-  explicit TByteRaiser(uint8_t& b) : fByte(b), fOld(b) { fByte = 1; }
-  ~TByteRaiser() { fByte = fOld; }
-  TByteRaiser(const TByteRaiser&) = delete;
-  TByteRaiser& operator=(const TByteRaiser&) = delete;
-
- private:
-  uint8_t& fByte;
-  uint8_t fOld;
-};
 
 const TUndoHooks& Hooks() { return UndoHooks(); }
 
@@ -374,7 +362,7 @@ void TUndoManager::CloseLastEvent() {
 
 void TUndoManager::RemoveOldestEvent() {
   if (fEvents.empty()) return;
-  TByteRaiser destroying(UndoState().fDestroyingEvents);
+  TByteSaver destroying(&UndoState().fDestroyingEvents, 1);
   std::unique_ptr<TUndoEvent> ev = std::move(fEvents.front());
   fEvents.erase(fEvents.begin());
   if (fCurrentIndex >= 0) --fCurrentIndex;
@@ -397,7 +385,7 @@ void TUndoManager::RemoveLastEvents(int count) {
 }
 
 void TUndoManager::DropRedoEvents() {
-  TByteRaiser destroying(UndoState().fDestroyingEvents);
+  TByteSaver destroying(&UndoState().fDestroyingEvents, 1);
   RemoveLastEvents(int(fEvents.size()) - fCurrentIndex - 1);
 }
 
