@@ -1,7 +1,7 @@
 // A current document for the benchmarks: a document header holding one
 // design layer, made the current drawing while the object lives. What was
 // current before comes back at its end, and the header goes with everything
-// placed in it.
+// placed in it. Also the shown nodes the benchmarks place in it.
 #pragma once
 
 #include "model/filing/DrawingRecord.h"
@@ -11,6 +11,14 @@
 #include "model/objects/TypedCreators.h"
 
 #include <cstdint>
+
+// A new node of the type and size, shown.
+inline ObjectHandle NewVisibleNode(int type, long size) {
+  ObjectHandle h = nullptr;
+  NewObjectNode(size, type, false, &h);
+  NodeOf(h)->fState |= kNodeVisible;
+  return h;
+}
 
 class BenchDocument {
  public:

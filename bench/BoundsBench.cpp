@@ -27,13 +27,6 @@ constexpr int32_t kDefinitionRef = 42;
 ObjectHandle gDefinition = nullptr;
 ObjectHandle LookUp(int32_t ref) { return ref == kDefinitionRef ? gDefinition : nullptr; }
 
-ObjectHandle NewNode(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  NodeOf(h)->fState |= kNodeVisible;
-  return h;
-}
-
 ObjectHandle NewRect(double x, double y) {
   ObjectHandle h = nullptr;
   CreateRectObject(&h, WorldPt(x, y), WorldPt(std::cos(0.3), std::sin(0.3)), 40, 25, kActiveClass, false, false,
@@ -53,7 +46,7 @@ ObjectHandle NewPolygon(double x, double y) {
 }
 
 ObjectHandle NewSymbol(double x, double y, double angle) {
-  ObjectHandle s = NewNode(kSymbolNode, kSymbolNodeSize);
+  ObjectHandle s = NewVisibleNode(kSymbolNode, kSymbolNodeSize);
   WriteNodeField(s, kSymbolDefRefOffset, kDefinitionRef);
   TransformMatrix m;
   MakeAxisAngleRotation(3, angle, m);
@@ -73,7 +66,7 @@ class Drawing {
     fSavedLookUp = ObjectModelHooks().refNumberToHandle;
     gCurrentViewSettings = ViewSettingsRecord();
 
-    gDefinition = NewNode(kSymbolDefNode, 200);
+    gDefinition = NewVisibleNode(kSymbolDefNode, 200);
     EnsureContainerEndNode(gDefinition);
     NodeOf(gDefinition)->fRefNumber = kDefinitionRef;
     InsertObject(NewRect(0, 0), kInsertLastChild, gDefinition);
@@ -86,7 +79,7 @@ class Drawing {
       ObjectHandle h;
       switch (place % 13) {
         case 0: {
-          h = NewNode(kGroupNode, 144);
+          h = NewVisibleNode(kGroupNode, 144);
           EnsureContainerEndNode(h);
           for (int i = 0; i < 10; ++i) {
             ObjectHandle m = (i % 2) ? NewPolygon(x + i, y) : NewRect(x, y + i);

@@ -23,15 +23,8 @@ namespace {
 
 constexpr int kSelected = 10'000;
 
-ObjectHandle NewNode(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  NodeOf(h)->fState |= kNodeVisible;
-  return h;
-}
-
 ObjectHandle NewRect(double x, double y) {
-  ObjectHandle h = NewNode(kRectNode, kRectNodeSize);
+  ObjectHandle h = NewVisibleNode(kRectNode, kRectNodeSize);
   WriteNodeField(h, offsetof(NodeRecord, fBounds), WorldRect(y + 20, x, y, x + 40));
   return h;
 }
@@ -91,7 +84,7 @@ BENCHMARK(BM_InvalidateRect);
 
 void BM_InvalidateLine(benchmark::State& state) {
   Drawing drawing;
-  ObjectHandle h = NewNode(kLineNode, kLineNodeSize);
+  ObjectHandle h = NewVisibleNode(kLineNode, kLineNodeSize);
   WriteNodeField(h, kLineStartOffset, WorldPt(0, 0));
   WriteNodeField(h, kLineEndOffset, WorldPt(100, 30));
   InsertObject(h, kInsertLastChild, drawing.Layer());
@@ -101,7 +94,7 @@ BENCHMARK(BM_InvalidateLine);
 
 void BM_InvalidateGroup(benchmark::State& state) {
   Drawing drawing;
-  ObjectHandle g = NewNode(kGroupNode, kGroupNodeSize);
+  ObjectHandle g = NewVisibleNode(kGroupNode, kGroupNodeSize);
   EnsureContainerEndNode(g);
   for (int i = 0; i < 10; ++i) InsertObject(NewRect(i * 50, 0), kInsertLastChild, g);
   WriteNodeField(g, offsetof(NodeRecord, fBounds), WorldRect(20, 0, 0, 490));
