@@ -10,6 +10,7 @@
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/SaveModes.h"
 #include "model/objects/TypedCreators.h"
+#include "model/undo/UndoManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +109,7 @@ TEST_F(DocumentFilingTest, FileMenuSavesClosesAndReopensADocument) {
   for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h; h = GetNodeNext(h))
     lines += GetNodeType(h) == kLineNode ? 1 : 0;
   EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(CurrentDocumentWindow()->IsDirty()) << "opening a document changes nothing";
   // Opening it again brings its window forward and opens no second one.
   EXPECT_NE(fApp->OpenDocumentFile(path), nullptr);
   EXPECT_EQ(CountOpenDocumentWindows(), 1);
@@ -127,7 +129,13 @@ TEST_F(DocumentFilingTest, ClosingAChangedDocumentAsksFirst) {
   ASSERT_TRUE(fApp->InitInstance({}));
   TDocumentWindowRecord* w = CurrentDocumentWindow();
   ASSERT_NE(w, nullptr);
-  w->fChangeCount[0] = 1;
+  // A change recorded for undo is what marks the document changed.
+  EXPECT_FALSE(w->IsDirty());
+  BeginUndoEvent(1);
+  ObjectHandle line = nullptr;
+  ASSERT_TRUE(CreateLineObjectInserted(&line, WorldPt{0, 0}, WorldPt{20, 10}));
+  EndUndoEvent();
+  EXPECT_TRUE(w->IsDirty());
   std::vector<std::string> asked;
   int answer = 3;
   SaveHooks().askSaveChanges = [&](const TXString& name) {

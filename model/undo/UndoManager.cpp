@@ -4,6 +4,7 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/toolbox/MemoryManager.h"
+#include "app/windows/DocumentWindowRecord.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/ObjectLists.h"
 #include "model/requests/RequestDispatcher.h"
@@ -32,8 +33,6 @@ struct WindowSlot {
   // and no new manager is made for it meanwhile.
   bool destroying = false;
   ObjectHandle pendingView = nullptr;
-  int32_t changeCounter = 0;
-  uint8_t documentChanged = 0;
 };
 
 std::array<WindowSlot, kUndoWindowSlots>& Slots() {
@@ -168,7 +167,7 @@ TUndoEvent::TUndoEvent(ConstStr255Param name, int32_t kind, TUndoManager& manage
     fViewBefore = CaptureView();
   }
   fNestingAtBegin = manager.fNestingLevel;
-  fWindowStamp = slot ? slot->changeCounter : 0;
+  fWindowStamp = slot ? WindowChangeCounter(manager.WindowIndex()) : 0;
 }
 
 TUndoEvent::~TUndoEvent() { Destroy(); }
@@ -421,7 +420,9 @@ void TUndoManager::AppendNewEvent(ConstStr255Param name, int32_t kind) {
 
 void TUndoManager::BeginEvent(ConstStr255Param name, int32_t kind, bool withMark) {
   const PStr<31> shortName(name);
-  if (WindowSlot* slot = SlotOf(fWindowIndex)) slot->documentChanged = 1;
+  // The save and close commands read this flag of the window record to
+  // know that the document has changed since it was last saved.
+  if (SlotOf(fWindowIndex)) WindowDocumentChanged(fWindowIndex) = 1;
   if (withMark) PushMark();
   const TUndoPreferences& prefs = UndoPreferences();
   bool open = true;
@@ -716,14 +717,12 @@ void DestroyWindowUndoManager(int windowIndex) {
 
 int32_t& WindowChangeCounter(int windowIndex) {
   static int32_t none = 0;
-  WindowSlot* slot = SlotOf(windowIndex);
-  return slot ? slot->changeCounter : none;
+  return SlotOf(windowIndex) ? GetDocumentWindowRecord(windowIndex - 1).fChangeCount[0] : none;
 }
 
 uint8_t& WindowDocumentChanged(int windowIndex) {
   static uint8_t none = 0;
-  WindowSlot* slot = SlotOf(windowIndex);
-  return slot ? slot->documentChanged : none;
+  return SlotOf(windowIndex) ? GetDocumentWindowRecord(windowIndex - 1).fChangeFlag[0] : none;
 }
 
 // ---------------------------------------------------------------------------

@@ -162,7 +162,8 @@ TUndoManager* CurrentUndoManager();
 bool ResetWindowUndoManager(int windowIndex);
 // Destroys the slot's manager and drops its pending view.
 void DestroyWindowUndoManager(int windowIndex);
-// The window's change counter and document-changed flag.
+// The window record's change counter and document-changed flag (the save
+// and close commands read them; every undo begin sets the flag).
 int32_t& WindowChangeCounter(int windowIndex);
 uint8_t& WindowDocumentChanged(int windowIndex);
 

@@ -1,5 +1,6 @@
 #include "model/undo/UndoSystem.h"
 
+#include "app/windows/DocumentWindowRecord.h"
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/UserLog.h"
 #include "model/objects/ObjectTestSupport.h"
@@ -83,6 +84,20 @@ TEST_F(UndoManagerTest, EventsUndoLastToFirstAndRedoFirstToLast) {
   EXPECT_EQ(gTrace, (std::vector<std::string>{"~a", "~b", "~d"}));
   EXPECT_EQ(M().EventCount(), 0u);
   EXPECT_EQ(M().fCurrentIndex, -1);
+}
+
+TEST_F(UndoManagerTest, AnEventMarksTheWindowsDocumentChangedUntilItIsSaved) {
+  TDocumentWindowRecord& window = GetDocumentWindowRecord(0);
+  window.MarkClean();
+  EXPECT_FALSE(window.IsDirty());
+  BeginUndoEvent(1);
+  Add("a");
+  EndUndoEvent();
+  // Closing asks whether to save because the window record says so.
+  EXPECT_TRUE(window.IsDirty());
+  window.MarkClean();
+  EXPECT_EQ(WindowDocumentChanged(1), 0);
+  EXPECT_EQ(WindowDocumentChanged(19), 0);
 }
 
 TEST_F(UndoManagerTest, RecordingFollowsTheOptionsAndRollbackMarks) {
