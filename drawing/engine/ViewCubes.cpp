@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kMaxOwnerClimb = 4096;
 
-// Corner pairs that make the twelve edges of a box (see GetBoxCorners).
-constexpr int kBoxEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                  {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 }  // namespace
 
 void GetBoxCorners(const TransformMatrix& m, const WorldCube& cube, WorldPt3 out[8]) {
@@ -36,18 +32,22 @@ void TransformWorldCube(WorldCube& out, const TransformMatrix& m, const WorldCub
   out = box;
 }
 
+void UniteProjectedBoxEdges(WorldRect& r, const WorldPt3 corners[8], const ViewSettingsRecord& view) {
+  for (const auto& e : kBoxEdges) {
+    WorldPt a, b;
+    if (!ProjectSegmentToView(corners[e[0]], corners[e[1]], a, b, view)) continue;
+    r.UniteWithPoint(a);
+    r.UniteWithPoint(b);
+  }
+}
+
 void ProjectWorldCubeWithView(WorldRect& out, const WorldCube& cube, const ViewSettingsRecord& view) {
   WorldRect r;
   if (!cube.IsEmpty()) {
     WorldPt3 corners[8];
     GetBoxCorners(view.fViewMatrix, cube, corners);
     if (view.fProjection == kProjectionPerspective) {
-      for (const auto& e : kBoxEdges) {
-        WorldPt a, b;
-        if (!ProjectSegmentToView(corners[e[0]], corners[e[1]], a, b, view)) continue;
-        r.UniteWithPoint(a);
-        r.UniteWithPoint(b);
-      }
+      UniteProjectedBoxEdges(r, corners, view);
     } else {
       for (const WorldPt3& p : corners) {
         WorldPt q;

@@ -27,6 +27,15 @@ void GetBoxCorners(const TransformMatrix& m, const WorldCube& cube, WorldPt3 out
 // gives the empty rectangle.
 void ProjectWorldCubeWithView(WorldRect& out, const WorldCube& cube, const ViewSettingsRecord& view);
 
+// Corner pairs that make the twelve edges of a box (see GetBoxCorners).
+inline constexpr int kBoxEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// Grows r by the twelve edges of a box whose corners (GetBoxCorners) are in
+// view space, each clipped at the near plane and projected by the view; an
+// edge wholly behind the near plane adds nothing.
+void UniteProjectedBoxEdges(WorldRect& r, const WorldPt3 corners[8], const ViewSettingsRecord& view);
+
 // The rectangle's box at height 0; an empty rectangle gives the empty cube.
 void FlatCubeFromRect(WorldCube& out, const WorldRect& rect);
 

@@ -1,6 +1,7 @@
 #include "model/bounds/Bounds3D.h"
 
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/engine/ViewCubes.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/geometry/ViewProjection.h"
@@ -34,15 +35,6 @@ bool IsPlainProjection(int16_t kind) { return kind == kProjectionOrthogonal || k
 void StoreBounds(ObjectHandle h, const ViewRectAccumulator& acc) {
   SetObjectBounds(h, acc.first ? WorldRect() : acc.rect, true);
 }
-
-// Corner i of a box: bit 1 high x, bit 2 high y, bit 4 high z.
-WorldPt3 BoxCorner(const WorldCube& c, int i) {
-  return WorldPt3(i & 1 ? c.high.x : c.low.x, i & 2 ? c.high.y : c.low.y, i & 4 ? c.high.z : c.low.z);
-}
-
-// The twelve edges of a box as pairs of corner numbers.
-constexpr int kBoxEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                  {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 
 bool ReadPoly3DVertex(ObjectHandle h, int i, WorldPt3& out) {
   return ReadNodeField(h, kPoly3DVerticesOffset + long(i) * kPoly3DVertexSize, &out);
@@ -192,10 +184,6 @@ void TransformCube(WorldCube& out, const TransformMatrix& m, const WorldCube& cu
   TransformWorldCubeCorners(cube, m, out);
 }
 
-void PlacedBoxCorners(const WorldCube& cube, const TransformMatrix& m, WorldPt3 out[8]) {
-  for (int i = 0; i < 8; ++i) TransformPoint(BoxCorner(cube, i), m, out[i]);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -262,24 +250,12 @@ void ProjectTransformedCubeToView(WorldRect& out, const WorldCube& cube, const T
   TransformMatrix toView;
   MultiplyTransforms(toView, objectTransform, view.fViewMatrix);
   WorldPt3 corners[8];
-  PlacedBoxCorners(cube, toView, corners);
-  bool any = false;
-  auto add = [&](const WorldPt& p) {
-    if (!any) out.SetCorners(p, p);
-    else out.UniteWithPoint(p);
-    any = true;
-  };
+  GetBoxCorners(toView, cube, corners);
   if (IsPlainProjection(view.fProjection)) {
-    for (const WorldPt3& c : corners) add(WorldPt(c.x, c.y));
+    for (const WorldPt3& c : corners) out.UniteWithPoint(WorldPt(c.x, c.y));
     return;
   }
-  for (const auto& e : kBoxEdges) {
-    WorldPt a, b;
-    if (ProjectSegmentToView(corners[e[0]], corners[e[1]], a, b, view)) {
-      add(a);
-      add(b);
-    }
-  }
+  UniteProjectedBoxEdges(out, corners, view);
 }
 
 bool GetExtrudeTransform(ObjectHandle h, TransformMatrix& out) {

@@ -39,20 +39,13 @@ void TransformWorldRectBounds(WorldRect& out, const TransformMatrix& m, const Wo
 
 void ProjectWorldCubeThroughView(WorldRect& out, const TransformMatrix& m, const WorldCube& cube,
                                  const ViewSettingsRecord& view) {
-  static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                        {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   WorldRect r;
   if (!cube.IsEmpty()) {
     TransformMatrix toView;
     MultiplyTransforms(toView, m, view.fViewMatrix);
     WorldPt3 corners[8];
     GetBoxCorners(toView, cube, corners);
-    for (const auto& e : kEdges) {
-      WorldPt a, b;
-      if (!ProjectSegmentToView(corners[e[0]], corners[e[1]], a, b, view)) continue;
-      r.UniteWithPoint(a);
-      r.UniteWithPoint(b);
-    }
+    UniteProjectedBoxEdges(r, corners, view);
   }
   out = r;
 }
