@@ -104,6 +104,14 @@ void EventName(short nameIndex, Str255 out) {
 int NameLength(const PStr<31>& name) { return int(name.Length()); }
 const char* NameChars(const PStr<31>& name) { return reinterpret_cast<const char*>(name.Data()) + 1; }
 
+// Gives the event a new name and logs the change.
+void RenameEvent(TUndoEvent& event, ConstStr255Param name) {
+  const PStr<31> newName(name);
+  LogMessage(5, "Event name changed from %.*s to %.*s.", NameLength(event.fName), NameChars(event.fName),
+             NameLength(newName), NameChars(newName));
+  event.fName = newName;
+}
+
 void ClearLayerStateBits() {
   if (!gCurrentDrawing) return;
   for (ObjectHandle h = GetDocumentLayerList(gCurrentDrawing); h; h = GetNodeNext(h)) {
@@ -556,10 +564,7 @@ void TUndoManager::Rename(ConstStr255Param name) {
   if (fCurrentIndex < 0 || fCurrentIndex >= int(fEvents.size())) return;
   TUndoEvent* ev = fEvents[size_t(fCurrentIndex)].get();
   if (ev->fClosed) return;
-  const PStr<31> newName(name);
-  LogMessage(5, "Event name changed from %.*s to %.*s.", NameLength(ev->fName), NameChars(ev->fName),
-             NameLength(newName), NameChars(newName));
-  ev->fName = newName;
+  RenameEvent(*ev, name);
 }
 
 void TUndoManager::CancelLastEvent() {
@@ -591,10 +596,7 @@ void TUndoManager::MergeViewEvents() {
   if (rename) {
     Str255 name;
     EventName(8, name);
-    const PStr<31> newName(name);
-    LogMessage(5, "Event name changed from %.*s to %.*s.", NameLength(p->fName), NameChars(p->fName),
-               NameLength(newName), NameChars(newName));
-    p->fName = newName;
+    RenameEvent(*p, name);
   } else {
     if (l->fKind != kUndoEventSelection || p->fKind != kUndoEventSelection || l->fWindowStamp != p->fWindowStamp)
       return;
