@@ -204,6 +204,9 @@ class CPlanoraView : public QWidget, public TFrameView {
  private:
   void OnSize(int width, int height);
   void DispatchMouseMessage(const hostwin::HostMouseMessage& message);
+  // Translates a Qt mouse event into a mouse message, dispatches it and
+  // accepts the event.
+  void DispatchMouseEvent(QMouseEvent* event);
   void StartAutoScroll();
   void FlushTypedText();
   void ReleaseCapture();

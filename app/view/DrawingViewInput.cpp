@@ -109,29 +109,21 @@ void CPlanoraView::DispatchMouseMessage(const hostwin::HostMouseMessage& m) {
   }
 }
 
-void CPlanoraView::mousePressEvent(QMouseEvent* event) {
+void CPlanoraView::DispatchMouseEvent(QMouseEvent* event) {
   hostwin::HostMouseMessage m;
   if (hostwin::TranslateMouseEvent(*event, m)) DispatchMouseMessage(m);
   event->accept();
 }
 
-void CPlanoraView::mouseDoubleClickEvent(QMouseEvent* event) {
-  hostwin::HostMouseMessage m;
-  if (hostwin::TranslateMouseEvent(*event, m)) DispatchMouseMessage(m);
-  event->accept();
-}
+void CPlanoraView::mousePressEvent(QMouseEvent* event) { DispatchMouseEvent(event); }
 
-void CPlanoraView::mouseReleaseEvent(QMouseEvent* event) {
-  hostwin::HostMouseMessage m;
-  if (hostwin::TranslateMouseEvent(*event, m)) DispatchMouseMessage(m);
-  event->accept();
-}
+void CPlanoraView::mouseDoubleClickEvent(QMouseEvent* event) { DispatchMouseEvent(event); }
+
+void CPlanoraView::mouseReleaseEvent(QMouseEvent* event) { DispatchMouseEvent(event); }
 
 void CPlanoraView::mouseMoveEvent(QMouseEvent* event) {
   UpdateCursor();
-  hostwin::HostMouseMessage m;
-  if (hostwin::TranslateMouseEvent(*event, m)) DispatchMouseMessage(m);
-  event->accept();
+  DispatchMouseEvent(event);
 }
 
 void CPlanoraView::UpdateCursor() {
