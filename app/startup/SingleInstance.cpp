@@ -124,11 +124,12 @@ void TInstanceServer::OnNewConnection() {
 }
 
 void TInstanceServer::OnReadyRead(QLocalSocket* socket) {
-  auto refuse = [socket] {
-    socket->write("NO\n");
+  auto answer = [socket](const char* reply) {
+    socket->write(reply);
     socket->flush();
     socket->disconnectFromServer();
   };
+  auto refuse = [&answer] { answer("NO\n"); };
   if (socket->property("done").toBool()) return;
   QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
   const int newline = buffer.indexOf('\n');
@@ -144,9 +145,7 @@ void TInstanceServer::OnReadyRead(QLocalSocket* socket) {
   const QByteArray header = buffer.left(newline + 1);
   if (header == kActivateRequest) {
     socket->setProperty("done", true);
-    socket->write("OK\n");
-    socket->flush();
-    socket->disconnectFromServer();
+    answer("OK\n");
     if (fActivate) fActivate();
     return;
   }
@@ -176,9 +175,7 @@ void TInstanceServer::OnReadyRead(QLocalSocket* socket) {
     refuse();
     return;
   }
-  socket->write("OK\n");
-  socket->flush();
-  socket->disconnectFromServer();
+  answer("OK\n");
   if (fActivate) fActivate();
   if (fOpen) fOpen(QDir::cleanPath(path));
 }
