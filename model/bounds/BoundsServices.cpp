@@ -19,17 +19,22 @@ bool IsTopPlan() { return gCurrentViewSettings.fProjection == kProjectionTopPlan
 
 bool ListHas(ObjectHandle first, bool threeD, bool include, int depth);
 
+// A layer link has the part when its layer does; a layer already on the
+// path of links being followed counts as absent.
+bool LinkedLayerHas(ObjectHandle link, bool threeD, bool include, int depth) {
+  ObjectHandle layer = GetLinkedLayer(link);
+  TLinkedLayerPath path(layer);
+  return layer && path.Entered() && ListHas(GetNodeFirstChild(layer), threeD, include, depth + 1);
+}
+
 bool Has3D(ObjectHandle h, bool include, int depth) {
   if (depth > kMaxPartDepth) return false;
   const int type = GetNodeType(h);
   switch (type) {
     case kGroupNode:
       return ListHas(GetNodeFirstChild(h), true, include, depth + 1);
-    case kLayerLinkNode: {
-      ObjectHandle layer = GetLinkedLayer(h);
-      TLinkedLayerPath path(layer);
-      return layer && path.Entered() && ListHas(GetNodeFirstChild(layer), true, include, depth + 1);
-    }
+    case kLayerLinkNode:
+      return LinkedLayerHas(h, true, include, depth);
     case kSymbolNode: {
       ObjectHandle def = nullptr;
       GetSymbolInstanceScaling(h, &def);
@@ -53,11 +58,8 @@ bool Has2D(ObjectHandle h, bool include, int depth) {
   switch (type) {
     case kGroupNode:
       return ListHas(GetNodeFirstChild(h), false, include, depth + 1);
-    case kLayerLinkNode: {
-      ObjectHandle layer = GetLinkedLayer(h);
-      TLinkedLayerPath path(layer);
-      return layer && path.Entered() && ListHas(GetNodeFirstChild(layer), false, include, depth + 1);
-    }
+    case kLayerLinkNode:
+      return LinkedLayerHas(h, false, include, depth);
     case kSymbolNode: {
       ObjectHandle def = nullptr;
       GetSymbolInstanceScaling(h, &def);
