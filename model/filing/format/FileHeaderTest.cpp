@@ -4,6 +4,9 @@
 #include "foundation/memory/ByteAccess.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/platform/VersionNumber.h"
+#include "foundation/records/TaggedData.h"
+#include "foundation/records/TaggedDataAccess.h"
+#include "model/objects/ObjectLists.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/read/DocumentReadBuffer.h"
@@ -369,4 +372,28 @@ TEST(FileHeader, SavedWindowRectOfAClosedFile) {
     EXPECT_FALSE(ReadSavedWindowRect(write("short.pnx", bytes), 162, out, &flag));
   }
   EXPECT_EQ(ReadFileBytesAt(TFileIdentifier((folder / "missing.pnx").c_str()), 0, 4), nullptr);
+}
+
+TEST(FileHeader, PreviewPositionOfTheTaggedPreviewRecord) {
+  ObjectHandle owner = NewHandleClear(2164);
+  HLock(owner);
+  (*owner)[13] = kDocumentHeaderNode;
+  {
+    TaggedDataAccess access(owner, FourCharCode("dprv"), false);
+    void* jpeg = NewTaggedValue(kTaggedBytes, 300);
+    access.SetData(0, jpeg);
+    free(jpeg);
+  }
+  ObjectHandle record = GetNodeAuxList(owner);
+  ASSERT_TRUE(IsPreviewRecord(record));
+  ResetPreviewPosition();
+  NotePreviewPosition(owner, 5000);  // not a preview record: nothing noted
+  EXPECT_EQ(GetPreviewPosition().fOffset, 0u);
+  NotePreviewPosition(record, 5000);
+  const char* value = static_cast<const char*>(GetTaggedDataRecordEntry(record, 0));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(GetPreviewPosition().fOffset, 5000u + uint32_t(value - *record) + 6u);
+  EXPECT_EQ(GetPreviewPosition().fLength, 300u);
+  ResetPreviewPosition();
+  DisposeObjectTree(owner);
 }
