@@ -380,20 +380,9 @@ void TRectangularObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& 
       }
       break;
     case kFunctionsByteOrder:
-      if (haveBox) {
-        // Every field as its raw 8 bytes: swapped values are not numbers yet.
-        functions.Coordinate(f.origin.x);
-        functions.Coordinate(f.origin.y);
-        functions.Coordinate(f.direction.x);
-        functions.Coordinate(f.direction.y);
-        functions.Coordinate(f.width);
-        functions.Coordinate(f.height);
-        if (rounded) {
-          functions.Coordinate(f.diameters[0]);
-          functions.Coordinate(f.diameters[1]);
-        }
-        WriteBoxFields(fBox, rounded, f);
-      }
+      // The box fields are part of the record layout of boxes, which the
+      // node swap of the base handler reverses; swapping them here as well
+      // would undo it.
       TGraphicObjectHandler::ApplyFunctions(kind, functions);
       break;
     default:
