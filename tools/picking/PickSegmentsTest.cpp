@@ -114,7 +114,7 @@ TEST(PickSegmentTest, DistanceAcrossTheShorterAxis) {
     TPickSegmentFunctions pick(walk);
     int16_t status = kConsumerGoOn;
     pick.Segment(status, c.a, c.b);
-    EXPECT_EQ(status, c.hit ? kPickSegmentHit : kConsumerGoOn) << c.what;
+    EXPECT_EQ(status, c.hit ? int16_t(kPickSegmentHit) : int16_t(kConsumerGoOn)) << c.what;
   }
 }
 

@@ -274,7 +274,7 @@ TEST(FileHeader, PatchesAreBigEndian) {
   struct Patches : TFilePatchWriter {
     std::vector<uint8_t> file = std::vector<uint8_t>(148, 0);
     bool WriteAtOffset(uint32_t offset, const void* data, long count) override {
-      if (offset + count > file.size()) return false;
+      if (count < 0 || size_t(offset) + size_t(count) > file.size()) return false;
       std::memcpy(&file[offset], data, size_t(count));
       return true;
     }
