@@ -148,14 +148,11 @@ uint16_t GetLayerLinkWord(ObjectHandle link) {
 }
 
 ObjectHandle GetLinkedLayer(ObjectHandle link) {
-  uint32_t stored = 0;
-  if (GetNodeType(link) != kLayerLinkNode || !ReadNodeField(link, kLayerLinkLayerOffset, &stored) || !stored)
+  int32_t stored = 0;
+  if (GetNodeType(link) != kLayerLinkNode || !ReadNodeField(link, kLayerLinkLayerOffset, &stored) || stored <= 0)
     return nullptr;
-  if (auto lookUp = ObjectModelHooks().refNumberToHandle) {
-    ObjectHandle h = lookUp(int32_t(stored));
-    if (GetNodeType(h) == kLayerNode) return h;
-  }
-  ObjectHandle h = HandleFromId(stored);
+  auto lookUp = ObjectModelHooks().refNumberToHandle;
+  ObjectHandle h = lookUp ? lookUp(stored) : nullptr;
   return GetNodeType(h) == kLayerNode ? h : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectProperties.h"
 #include "model/objects/Walkers.h"
+#include "model/support/ObjectNames.h"
 #include "modeling/segmentation/PolylineNodes.h"
 
 #include <algorithm>
@@ -398,7 +399,9 @@ ObjectHandle CreateLayerLinkObject(ObjectHandle layer) {
   TransformMatrix identity;
   SetIdentityTransform(identity);
   WriteNodeField(h, kLayerLinkTransformOffset, identity.m);
-  WriteNodeField(h, kLayerLinkLayerOffset, HandleToId(layer));
+  // The link names its layer by reference number, as the file keeps it (a
+  // handle would not survive saving).
+  WriteNodeField(h, kLayerLinkLayerOffset, layer ? GetObjectRefNumber(layer) : int32_t(0));
   NodeOf(h)->fState |= kNodeLocked;
   return h;
 }

@@ -9,6 +9,8 @@
 #include "model/geometry/Transform.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/ObjectModelHooks.h"
+#include "model/support/ObjectNames.h"
+#include "model/undo/NameTable.h"
 
 #include "host/toolbox/ResourceManager.h"
 
@@ -506,7 +508,11 @@ TEST_F(TypedCreatorsTest, LayerLinkIsLockedWithTheIdentityAndItsLayer) {
   EXPECT_EQ(GetNodeState(h) & (kNodeSelected | kNodeVisible | kNodeLocked),
             kNodeSelected | kNodeVisible | kNodeLocked);
   EXPECT_EQ(NodeOf(h)->fClass, kClassRef);
-  EXPECT_EQ(HandleFromId(Field<uint32_t>(h, kLayerLinkLayerOffset)), doc.layers[1]);
+  // The link names its layer by reference number.
+  const int32_t ref = Field<int32_t>(h, kLayerLinkLayerOffset);
+  EXPECT_GT(ref, 0);
+  EXPECT_EQ(ref, GetObjectRefNumber(doc.layers[1]));
+  EXPECT_EQ(RefNumberToHandle(ref), doc.layers[1]);
   TransformMatrix m = Field<TransformMatrix>(h, kLayerLinkTransformOffset);
   EXPECT_TRUE(IsIdentityTransform(m));
 }
