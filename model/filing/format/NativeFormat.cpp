@@ -81,6 +81,15 @@ TRecordHead DecodeRecordHead(const uint8_t head[kRecordHeadSize], bool swap) {
   return h;
 }
 
+void EncodeRecordHead(const TRecordHead& head, bool swap, uint8_t out[kRecordHeadSize]) {
+  uint32_t words[2] = {head.fLength, head.fMarker};
+  if (swap) {
+    words[0] = Reverse32(words[0]);
+    words[1] = Reverse32(words[1]);
+  }
+  std::memcpy(out, words, sizeof words);
+}
+
 TRecordHeadCheck CheckRecordHead(const TRecordHead& head, int formatValue, uint64_t bytesAfterHead) {
   if (long(head.fLength) < MinimumRecordLength(formatValue) || head.fLength > 0x7FFFFFFFu)
     return TRecordHeadCheck::kTooShort;

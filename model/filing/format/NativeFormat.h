@@ -105,6 +105,9 @@ struct TRecordHead {
 // Decodes the 8 head bytes, reversing both words when the records are stored
 // in the other byte order.
 TRecordHead DecodeRecordHead(const uint8_t head[kRecordHeadSize], bool swap);
+// Encodes a head into its 8 bytes, the words reversed when the records are
+// stored in the other byte order; the inverse of DecodeRecordHead.
+void EncodeRecordHead(const TRecordHead& head, bool swap, uint8_t out[kRecordHeadSize]);
 
 // Checks a head by the rules in their order: minimum length, body within the
 // bytes left after the head, marker.

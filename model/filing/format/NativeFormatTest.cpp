@@ -67,6 +67,12 @@ TEST(NativeFormat, RecordHeadByteOrder) {
   const TRecordHead little = DecodeRecordHead(head, false);
   EXPECT_EQ(little.fLength, 0x74080000u);
   EXPECT_NE(CheckRecordHead(little, 162, 5000), TRecordHeadCheck::kSound);
+  // Encoding gives the same bytes back in either order.
+  for (bool swap : {true, false}) {
+    uint8_t encoded[8] = {};
+    EncodeRecordHead(DecodeRecordHead(head, swap), swap, encoded);
+    EXPECT_EQ(std::memcmp(encoded, head, 8), 0) << swap;
+  }
 }
 
 TEST(NativeFormat, FormatTables) {

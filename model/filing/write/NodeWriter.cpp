@@ -352,11 +352,8 @@ bool WriteNodeRecord(ObjectHandle node, int32_t& recordsWritten, TDocumentWriteB
   ++recordsWritten;
   const uint32_t length = GetNodeRecordLength(node, kCurrentFormatValue);
   gBytesWrittenCounter += length;
-  uint32_t head[2] = {length, GetNodeNext(node) ? kRecordContinues : kRecordEndsList};
-  if (gSwapOnWrite) {
-    head[0] = __builtin_bswap32(head[0]);
-    head[1] = __builtin_bswap32(head[1]);
-  }
+  uint8_t head[kRecordHeadSize];
+  EncodeRecordHead({length, GetNodeNext(node) ? kRecordContinues : kRecordEndsList}, gSwapOnWrite != 0, head);
   if (!buffer.Append(head, sizeof head)) return false;
   if (!WriteNodeBody(node, length, buffer)) return false;
 
@@ -375,9 +372,7 @@ bool WriteNodeRecord(ObjectHandle node, int32_t& recordsWritten, TDocumentWriteB
 
 bool WritePlaceholderRecord(int32_t& recordsWritten, TDocumentWriteBuffer& buffer) {
   uint8_t record[kPlaceholderRecordSize] = {};
-  uint32_t head[2] = {uint32_t(kPlaceholderRecordSize), kRecordEndsList};
-  if (gSwapOnWrite) head[0] = __builtin_bswap32(head[0]);
-  std::memcpy(record, head, sizeof head);
+  EncodeRecordHead({uint32_t(kPlaceholderRecordSize), kRecordEndsList}, gSwapOnWrite != 0, record);
   record[13] = uint8_t(kPlaceholderRecordType);
   ++recordsWritten;
   gBytesWrittenCounter += uint32_t(kPlaceholderRecordSize);
