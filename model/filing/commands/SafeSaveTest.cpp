@@ -66,11 +66,23 @@ struct OpenDocument {
   TFileSaveRequest request;
 };
 
-TEST(SafeSave, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKeepsItLocked) {
+// The open document and the controller of its save.
+class SavingOpenDocument : public ::testing::Test {
+ protected:
+  // Starts the save and writes `saved` into the temporary file; false when
+  // the save did not start.
+  bool StartSaving(const std::string& saved) {
+    if (!swap.StartSaveProcess(doc.request)) return false;
+    doc.WriteSaved(saved);
+    return true;
+  }
   TempFolder tmp;
-  tmp.MakeFile("Plan-PNTMP.pnx", "someone else's");
-  OpenDocument doc(tmp);
+  OpenDocument doc{tmp};
   TFileSaveSwappingController swap;
+};
+
+TEST_F(SavingOpenDocument, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKeepsItLocked) {
+  tmp.MakeFile("Plan-PNTMP.pnx", "someone else's");
   ASSERT_TRUE(swap.StartSaveProcess(doc.request));
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan-PNTM1.pnx");
   doc.WriteSaved("new contents");
@@ -89,12 +101,8 @@ TEST(SafeSave, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKeepsItLocked) 
   EXPECT_NE(other.LockWholeFile(), kStorageNoError);
 }
 
-TEST(SafeSave, AnAbandonedSaveLeavesTheDocumentByteForByte) {
-  TempFolder tmp;
-  OpenDocument doc(tmp);
-  TFileSaveSwappingController swap;
-  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
-  doc.WriteSaved("half a docu");
+TEST_F(SavingOpenDocument, AnAbandonedSaveLeavesTheDocumentByteForByte) {
+  ASSERT_TRUE(StartSaving("half a docu"));
   swap.AbandonSaveProcess(doc.request);
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
   EXPECT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
@@ -102,12 +110,8 @@ TEST(SafeSave, AnAbandonedSaveLeavesTheDocumentByteForByte) {
   EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
 }
 
-TEST(SafeSave, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
-  TempFolder tmp;
-  OpenDocument doc(tmp);
-  TFileSaveSwappingController swap;
-  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
-  doc.WriteSaved("saved");
+TEST_F(SavingOpenDocument, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
+  ASSERT_TRUE(StartSaving("saved"));
   std::filesystem::remove(tmp / "Plan.pnx");
   swap.CompleteSaveProcess(doc.request, true);
   EXPECT_TRUE(swap.Succeeded());
@@ -115,12 +119,8 @@ TEST(SafeSave, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
   EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
 }
 
-TEST(SafeSave, AFailedRenameKeepsTheSaveInTheTemporaryFile) {
-  TempFolder tmp;
-  OpenDocument doc(tmp);
-  TFileSaveSwappingController swap;
-  ASSERT_TRUE(swap.StartSaveProcess(doc.request));
-  doc.WriteSaved("saved");
+TEST_F(SavingOpenDocument, AFailedRenameKeepsTheSaveInTheTemporaryFile) {
+  ASSERT_TRUE(StartSaving("saved"));
   // A folder where the document was cannot be replaced by a file.
   std::filesystem::remove(tmp / "Plan.pnx");
   tmp.MakeFolder("Plan.pnx/inside");
