@@ -4,7 +4,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/StartupFixture.h"
+#include "app/startup/testing/RunningAppFixture.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "model/filing/commands/FilingTestSupport.h"
@@ -21,19 +21,18 @@
 
 namespace {
 
-using startuptesting::StartupFixture;
+using startuptesting::RunningAppFixture;
 
-class DocumentFilingTest : public StartupFixture {
+class DocumentFilingTest : public RunningAppFixture {
  protected:
   void SetUp() override {
-    StartupFixture::SetUp();
+    RunningAppFixture::SetUp();
     filingtest::CloseAllWindows();
     ResetShellWindows();
     ResetFilingServices();
     ResetFilingCommandHooks();
     ResetUntitledCounter();
-    fApp = std::make_unique<CPlanoraApp>();
-    SetPlanoraApp(fApp.get());
+    StartApp();
     InstallDocumentFiling();
     FilingCommandHooks().runSaveDialog = [this](const TXString&, const TXString&, int32_t, TFileIdentifier& chosen) {
       chosen.SetFullPath((fHome + "/plan.pnx").c_str(), false);
@@ -44,15 +43,9 @@ class DocumentFilingTest : public StartupFixture {
     ResetFilingCommandHooks();
     ResetSaveHooks();
     filingtest::CloseAllWindows();
-    fApp->ExitInstance(0);
-    delete ShellMainFrame();
-    SetShellMainFrame(nullptr);
-    SetPlanoraApp(nullptr);
-    fApp.reset();
-    ResetFilingServices();
-    ResetShellWindows();
+    EndApp();
     ResetDrawingViewServices();
-    StartupFixture::TearDown();
+    RunningAppFixture::TearDown();
   }
 
   CMainFrame* Frame() const { return qobject_cast<CMainFrame*>(ShellMainFrame()); }
@@ -73,8 +66,6 @@ class DocumentFilingTest : public StartupFixture {
     CChildFrame* child = Frame()->ActiveChildFrame();
     return child ? child->windowTitle() : QString();
   }
-
-  std::unique_ptr<CPlanoraApp> fApp;
 };
 
 TEST_F(DocumentFilingTest, FileMenuSavesClosesAndReopensADocument) {

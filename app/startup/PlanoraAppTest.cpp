@@ -4,7 +4,7 @@
 #include "app/view/DrawingView.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
-#include "app/startup/testing/StartupFixture.h"
+#include "app/startup/testing/RunningAppFixture.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using startuptesting::StartupFixture;
+using startuptesting::RunningAppFixture;
 
 // Stands in for a running instance: accepts one request on the instance
 // socket and gives `answer`, then goes away.
@@ -67,14 +67,13 @@ class FakeRunningInstance {
   std::thread fThread;
 };
 
-class PlanoraAppTest : public StartupFixture {
+class PlanoraAppTest : public RunningAppFixture {
  protected:
   void SetUp() override {
-    StartupFixture::SetUp();
+    RunningAppFixture::SetUp();
     ResetShellWindows();
     ResetFilingServices();
-    fApp = std::make_unique<CPlanoraApp>();
-    SetPlanoraApp(fApp.get());
+    StartApp();
     FilingServices().openDocument = [this](const std::string& path, bool) {
       fOpened.push_back(path);
       if (!fOpenSucceeds) return false;
@@ -88,18 +87,11 @@ class PlanoraAppTest : public StartupFixture {
     FilingServices().runProgramCommand = [this](int number, const std::string&) { fCommands.push_back(number); };
   }
   void TearDown() override {
-    fApp->ExitInstance(0);
-    delete ShellMainFrame();
-    SetShellMainFrame(nullptr);
-    SetPlanoraApp(nullptr);
-    fApp.reset();
-    ResetFilingServices();
-    ResetShellWindows();
+    EndApp();
     gNewDocumentAtStartupHook = [] { return true; };
-    StartupFixture::TearDown();
+    RunningAppFixture::TearDown();
   }
 
-  std::unique_ptr<CPlanoraApp> fApp;
   std::vector<std::string> fOpened;
   bool fOpenSucceeds = true;
   int fPrinted = 0;
