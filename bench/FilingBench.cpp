@@ -10,6 +10,7 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/DocumentFiles.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -28,22 +29,15 @@ constexpr int kRects = 100'000;
 constexpr int kPolygons = 10'000;
 constexpr int kVertices = 20;
 
-ObjectHandle Node(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  return h;
-}
+using filingtesting::Node;
 
 // The document in window 1, built once, and the folder of the files.
 struct BenchDocument {
   BenchDocument() {
     char pattern[] = "/tmp/planora-filing-bench-XXXXXX";
     folder = ::mkdtemp(pattern);
-    header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
-    EnsureContainerEndNode(header);
-    ObjectHandle layer = Node(kLayerNode, 692);
-    EnsureContainerEndNode(layer);
-    InsertObject(layer, kInsertLastChild, header);
+    ObjectHandle layer = nullptr;
+    header = filingtesting::NewDocumentWithLayer(&layer);
     for (int i = 0; i < kRects; ++i) InsertObject(Node(kRectNode, kRectNodeSize), kInsertLastChild, layer);
     for (int i = 0; i < kPolygons; ++i) {
       ObjectHandle poly = Node(kPolyNode, kPolygonVerticesOffset + kVertices * kPolygonVertexSize);
@@ -79,16 +73,13 @@ void BM_SaveNativeFile(benchmark::State& state) {
     TXFileStorageAccess access(file);
     access.Create(true);
     access.Open(kStorageReadWrite);
-    gFileBeingSaved = &access;
-    bool failed = false;
-    WriteNativeFileInto(&access, 0, false, false, failed);
+    const bool saved = filingtesting::WriteCurrentDocument(access);
     access.Flush();
     uint64_t length = 0;
     access.GetLength(length);
     doc.savedBytes = length;
     access.Close();
-    gFileBeingSaved = nullptr;
-    if (failed) state.SkipWithError("the save failed");
+    if (!saved) state.SkipWithError("the save failed");
   }
   state.SetBytesProcessed(int64_t(state.iterations() * doc.savedBytes));
 }
@@ -110,14 +101,8 @@ void BM_ReadNativeFile(benchmark::State& state) {
     readState.fFormatValue = kCurrentFormatValue;
     TDocumentReadBuffer reader(&readState);
     reader.Seek(kFileHeaderSize);
-    // The reader hands the document header node to the current window's slot.
-    ObjectHandle* slot = DocumentHeaderSlot();
-    ObjectHandle saved = *slot;
-    *slot = nullptr;
-    ObjectHandle first = nullptr, last = nullptr;
-    const int16_t result = ReadRecordList(&first, &last, reader);
-    ObjectHandle header = *slot ? *slot : first;
-    *slot = saved;
+    int16_t result = 0;
+    ObjectHandle header = filingtesting::ReadDocumentRecords(reader, result);
     if (result != 0 || !header) state.SkipWithError("the read failed");
     state.PauseTiming();
     if (header) DisposeRecordList(header);

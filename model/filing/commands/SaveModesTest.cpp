@@ -9,6 +9,7 @@
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/testing/DocumentFiles.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -43,11 +44,7 @@ std::vector<std::string> Names(const std::string& folder) {
   return out;
 }
 
-ObjectHandle Node(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  return h;
-}
+using filingtesting::Node;
 
 // Window 1 showing a small dirty document that has its file Plan.pnx.
 class SavedWindow : public ::testing::Test {
@@ -57,11 +54,8 @@ class SavedWindow : public ::testing::Test {
     savedCount = gOpenDocWindowCount;
     gCurrentDocWindowIndex = 1;
     gOpenDocWindowCount = 1;
-    header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
-    EnsureContainerEndNode(header);
-    ObjectHandle layer = Node(kLayerNode, 692);
-    EnsureContainerEndNode(layer);
-    InsertObject(layer, kInsertLastChild, header);
+    ObjectHandle layer = nullptr;
+    header = filingtesting::NewDocumentWithLayer(&layer);
     InsertObject(Node(kRectNode, 144), kInsertLastChild, layer);
     tmp.MakeFile("Plan.pnx", "the saved document before");
     TDocumentWindowRecord& w = Window();

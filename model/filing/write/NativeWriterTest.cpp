@@ -7,6 +7,7 @@
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/DocumentFiles.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NodeWriter.h"
 #include "model/objects/NodeCreation.h"
@@ -84,11 +85,7 @@ TEST(DocumentWriteBuffer, WritingAtAnOffsetFlushesAndReturnsToTheEnd) {
   EXPECT_TRUE(refused.Failed());
 }
 
-ObjectHandle Node(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  return h;
-}
+using filingtesting::Node;
 
 TEST(NodeRecordLength, ExtraDataCountsOnlyWhenItIsThere) {
   uint8_t entry[112] = {};
@@ -131,11 +128,7 @@ class WrittenDocument : public ::testing::Test {
   void SetUp() override {
     savedIndex = gCurrentDocWindowIndex;
     gCurrentDocWindowIndex = 1;
-    header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
-    EnsureContainerEndNode(header);
-    layer = Node(kLayerNode, 692);
-    EnsureContainerEndNode(layer);
-    InsertObject(layer, kInsertLastChild, header);
+    header = filingtesting::NewDocumentWithLayer(&layer);
     rect = Node(kRectNode, 144);
     InsertObject(rect, kInsertLastChild, layer);
     w().fDrawing.fDocumentHeader = header;
@@ -154,12 +147,7 @@ class WrittenDocument : public ::testing::Test {
 
   // Writes through the window's open file, which is put in place only for the
   // write, as the save sequence does.
-  bool Write(bool copy = false) {
-    bool failed = false;
-    gFileBeingSaved = file;
-    WriteNativeFileInto(file, 0, false, copy, failed);
-    return !failed;
-  }
+  bool Write(bool copy = false) { return filingtesting::WriteCurrentDocument(*file, copy); }
 
   struct Record {
     uint32_t length;

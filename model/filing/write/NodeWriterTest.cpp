@@ -4,6 +4,7 @@
 #include "foundation/records/TaggedData.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/testing/DocumentFiles.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-ObjectHandle Node(int type, long size) {
-  ObjectHandle h = nullptr;
-  NewObjectNode(size, type, false, &h);
-  return h;
-}
+using filingtesting::Node;
 
 ObjectHandle Tag(uint32_t tag, uint32_t dataTag = 0) {
   ObjectHandle h = Node(kTagNode, 64);

@@ -8,6 +8,7 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/DocumentFiles.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/ObjectLists.h"
 
@@ -57,12 +58,8 @@ std::vector<uint8_t> Save(ObjectHandle header) {
   file.Open(kStorageReadWrite);
   TDocumentWindowRecord& w = GetCurrentDocumentWindowRecord();
   w.fDrawing.fDocumentHeader = header;
-  gFileBeingSaved = &file;
-  bool failed = true;
-  WriteNativeFileInto(&file, 0, false, false, failed);
-  gFileBeingSaved = nullptr;
+  EXPECT_TRUE(filingtesting::WriteCurrentDocument(file));
   w.fDrawing.fDocumentHeader = nullptr;
-  EXPECT_FALSE(failed);
   return file.Bytes();
 }
 
@@ -119,9 +116,9 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
   readtest::MemoryRead memory(bytes);
   TDocumentReadBuffer reader(&memory.state);
   reader.Seek(fileHeader.fHeaderLength);
-  ObjectHandle first = nullptr, last = nullptr;
-  ASSERT_EQ(ReadRecordList(&first, &last, reader), 0);
-  ObjectHandle readHeader = first ? first : *DocumentHeaderSlot();
+  int16_t result = -1;
+  ObjectHandle readHeader = filingtesting::ReadDocumentRecords(reader, result);
+  ASSERT_EQ(result, 0);
   ASSERT_NE(readHeader, nullptr);
   std::vector<std::pair<int, ObjectHandle>> readBack;
   Collect(readHeader, 0, readBack);
@@ -144,11 +141,7 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(*data, *data + GetHandleSize(data)), "0123456789");
   }
-  if (readHeader != *DocumentHeaderSlot()) DisposeRecordList(readHeader);
-  else {
-    *DocumentHeaderSlot() = nullptr;
-    DisposeRecordList(readHeader);
-  }
+  DisposeRecordList(readHeader);
   // The blocks of texts and pictures belong to their records.
   for (auto& [depth, h] : written) ReleaseReadNodeData(h);
   DisposeObjectTree(header);
