@@ -184,13 +184,9 @@ class FileBuilder {
   }
 
   void WriteHead(uint32_t length, uint32_t marker) {
-    uint32_t words[2] = {length, marker};
-    if (fBigEndian) {
-      ReverseBytes(&words[0], 4);
-      ReverseBytes(&words[1], 4);
-    }
-    const auto* p = reinterpret_cast<const uint8_t*>(words);
-    fBytes.insert(fBytes.end(), p, p + 8);
+    uint8_t head[kRecordHeadSize];
+    EncodeRecordHead({length, marker}, fBigEndian, head);
+    fBytes.insert(fBytes.end(), head, head + kRecordHeadSize);
   }
 
   // A raw record: head and body bytes as given (body = length - 8 bytes).
