@@ -11,12 +11,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace filingtest {
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The names in a folder, sorted, without the hidden lock files of open
+// documents.
+inline std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    const bool lockFile = name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".lck") == 0;
+    if (!lockFile) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 inline void CloseAllWindows() {
   for (int n = 1; n <= kDocumentWindowSlots; ++n) CloseDocumentWindow(n);

@@ -2,33 +2,17 @@
 
 #include "foundation/files/testing/TempFolder.h"
 #include "model/filing/commands/DocumentFileAccess.h"
+#include "model/filing/commands/FilingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The names in a folder, without the hidden lock files of open documents.
-std::vector<std::string> Names(const TempFolder& tmp) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) {
-    const std::string name = e.path().filename().string();
-    if (!(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".lck") == 0)) out.push_back(name);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using filingtest::Names;
+using filingtest::ReadAll;
 
 TEST(SafeSave, TemporaryNames) {
   const std::string seventy(70, 'a');
@@ -91,7 +75,7 @@ TEST_F(SavingOpenDocument, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKee
   EXPECT_TRUE(swap.Succeeded());
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "new contents");
-  EXPECT_EQ(Names(tmp), (std::vector<std::string>{"Plan-PNTMP.pnx", "Plan.pnx"}));
+  EXPECT_EQ(Names(tmp.Path()), (std::vector<std::string>{"Plan-PNTMP.pnx", "Plan.pnx"}));
   // The window holds the saved file open, with its lock file, and no other
   // opening may write it.
   ASSERT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
@@ -107,7 +91,7 @@ TEST_F(SavingOpenDocument, AnAbandonedSaveLeavesTheDocumentByteForByte) {
   EXPECT_STREQ(doc.request.fFile.GetFileNameCStr(), "Plan.pnx");
   EXPECT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "old contents");
-  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
 }
 
 TEST_F(SavingOpenDocument, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
@@ -116,7 +100,7 @@ TEST_F(SavingOpenDocument, AnOriginalThatWentAwayIsRecreatedFromTheSave) {
   swap.CompleteSaveProcess(doc.request, true);
   EXPECT_TRUE(swap.Succeeded());
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "saved");
-  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
 }
 
 TEST_F(SavingOpenDocument, AFailedRenameKeepsTheSaveInTheTemporaryFile) {
@@ -148,7 +132,7 @@ TEST(SafeSave, ADocumentReachedThroughALinkIsSavedIntoTheFileItNames) {
   EXPECT_TRUE(swap.Succeeded());
   EXPECT_TRUE(std::filesystem::is_symlink(tmp / "Plan.pnx"));
   EXPECT_EQ(ReadAll(tmp / "real/Plan.pnx"), "saved");
-  EXPECT_EQ(Names(tmp), std::vector<std::string>({"Plan.pnx", "real"}));
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>({"Plan.pnx", "real"}));
   EXPECT_STREQ(request.fFile.GetFullPathCStr(), (tmp / "Plan.pnx").c_str());
 }
 
@@ -173,7 +157,7 @@ TEST(SafeSave, ADocumentHeldByAnotherOpeningIsNotReplaced) {
     EXPECT_TRUE(swap.DocumentHeldElsewhere()) << mode;
     EXPECT_EQ(request.fOpenFile != nullptr, mode != 0);
   }
-  EXPECT_EQ(Names(tmp), std::vector<std::string>{"Plan.pnx"});
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"Plan.pnx"});
   EXPECT_EQ(ReadAll(tmp / "Plan.pnx"), "old contents");
 }
 
@@ -183,7 +167,7 @@ TEST(SafeSave, NoTemporaryFileBesideAMissingDocument) {
   request.fFile.SetFullPath((tmp / "Gone.pnx").c_str(), false);
   TFileSaveSwappingController swap;
   EXPECT_FALSE(swap.StartSaveProcess(request));
-  EXPECT_TRUE(Names(tmp).empty());
+  EXPECT_TRUE(Names(tmp.Path()).empty());
 }
 
 }  // namespace

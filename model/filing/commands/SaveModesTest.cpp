@@ -6,6 +6,7 @@
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/DocumentNames.h"
 #include "model/filing/commands/FilingHooks.h"
+#include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
@@ -20,29 +21,11 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The names in a folder, without the hidden lock files of open documents.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const std::string name = e.path().filename().string();
-    const bool lockFile = name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".lck") == 0;
-    if (!lockFile) out.push_back(name);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using filingtest::Names;
+using filingtest::ReadAll;
 
 using filingtesting::Node;
 
