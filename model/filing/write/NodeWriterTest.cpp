@@ -29,6 +29,16 @@ ObjectHandle Tag(uint32_t tag, uint32_t dataTag = 0) {
 
 struct WriterHooks : ::testing::Test {
   void TearDown() override { ResetNativeWriterHooks(); }
+
+  // Writes the node's records into a memory file through a write buffer and
+  // flushes it; false when either failed. `records` counts from -1 as
+  // WriteNodeRecord counts.
+  static bool WriteToFile(ObjectHandle node, TXMemoryStorageAccess& file, int32_t& records) {
+    file.Open(kStorageReadWrite);
+    TDocumentWriteBuffer buffer(&file);
+    records = -1;
+    return WriteNodeRecord(node, records, buffer, 0, false) && buffer.Flush();
+  }
 };
 
 TEST_F(WriterHooks, WhichNodesAreWritten) {
@@ -88,9 +98,6 @@ TEST_F(WriterHooks, WhichNodesAreWritten) {
 // Derived data taken out of a node is put back after the write, and the
 // node's bytes are the same as before.
 TEST_F(WriterHooks, TakenOutDataIsPutBackAfterTheRecord) {
-  TXMemoryStorageAccess file;
-  file.Open(kStorageReadWrite);
-  TDocumentWriteBuffer buffer(&file);
   ObjectHandle viewport = Node(kViewportNode, 600);
   WriteNodeField(viewport, 30, uint16_t(0x0001));
   ObjectHandle cache = Node(kGroupNode, 144);
@@ -105,9 +112,9 @@ TEST_F(WriterHooks, TakenOutDataIsPutBackAfterTheRecord) {
       InsertObject(cache, kInsertLastAttached, node);
     };
   };
-  int32_t records = -1;
-  ASSERT_TRUE(WriteNodeRecord(viewport, records, buffer, 0, false));
-  ASSERT_TRUE(buffer.Flush());
+  TXMemoryStorageAccess file;
+  int32_t records = 0;
+  ASSERT_TRUE(WriteToFile(viewport, file, records));
   EXPECT_EQ(records, 0);  // the cache group was not written
   const auto& bytes = file.Bytes();
   ASSERT_EQ(bytes.size(), 600u);
@@ -141,10 +148,8 @@ TEST_F(WriterHooks, AReferencedLayerIsWrittenEmptyUnlessItsReferenceIsStored) {
     InsertObject(a, kInsertLastChild, layer);
     InsertObject(b, kInsertLastChild, layer);
     TXMemoryStorageAccess file;
-    file.Open(kStorageReadWrite);
-    TDocumentWriteBuffer buffer(&file);
-    int32_t records = -1;
-    ASSERT_TRUE(WriteNodeRecord(layer, records, buffer, 0, false));
+    int32_t records = 0;
+    ASSERT_TRUE(WriteToFile(layer, file, records));
     EXPECT_EQ(records, stored ? 3 : 1) << int(stored);  // the layer, its objects, its end node
     EXPECT_EQ(GetNodeFirstChild(layer), a);
     EXPECT_EQ(GetNodeNext(a), b);
@@ -161,11 +166,8 @@ TEST_F(WriterHooks, SessionHandlesOfTheReferenceTableAreNotStored) {
     WriteNodeField(table, 48 + 8 * r, int32_t(r));
   }
   TXMemoryStorageAccess file;
-  file.Open(kStorageReadWrite);
-  TDocumentWriteBuffer buffer(&file);
-  int32_t records = -1;
-  ASSERT_TRUE(WriteNodeRecord(table, records, buffer, 0, false));
-  ASSERT_TRUE(buffer.Flush());
+  int32_t records = 0;
+  ASSERT_TRUE(WriteToFile(table, file, records));
   const auto& bytes = file.Bytes();
   for (int r = 0; r <= 2; ++r) {
     uint32_t object = 1;
@@ -191,11 +193,8 @@ TEST_F(WriterHooks, AReferenceListStoresTheBlocksItsEntriesHold) {
   const uint32_t length = GetNodeRecordLength(list, kCurrentFormatValue);
   EXPECT_EQ(length, uint32_t(122 + 2 * 112 + 3 + 5 + 2 * (4 + 4 * 4)));
   TXMemoryStorageAccess file;
-  file.Open(kStorageReadWrite);
-  TDocumentWriteBuffer buffer(&file);
-  int32_t records = -1;
-  ASSERT_TRUE(WriteNodeRecord(list, records, buffer, 0, false));
-  ASSERT_TRUE(buffer.Flush());
+  int32_t records = 0;
+  ASSERT_TRUE(WriteToFile(list, file, records));
   const auto& bytes = file.Bytes();
   ASSERT_EQ(bytes.size(), length);
   uint32_t word = 1;
