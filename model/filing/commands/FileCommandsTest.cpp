@@ -2,6 +2,7 @@
 
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/FilingTestSupport.h"
+#include "model/filing/testing/FileStart.h"
 
 #include <cstring>
 #include <fstream>
@@ -142,18 +143,10 @@ TEST_F(FileCommandsTest, CreatingAFileNeverReplacesWithoutTheFlagNorAFileOfAnoth
 
 namespace {
 
-// The first bytes of a file as the recognition reads them: the header node
-// length, the node type, the format value, the product name and byte 79,
-// followed by enough bytes for the file to be longer than the node.
+// The first bytes of a file as the recognition reads them, followed by
+// enough bytes for the file to be longer than the header node.
 std::vector<uint8_t> FileStart(uint32_t nodeLength, int16_t format, uint8_t encoding) {
-  std::vector<uint8_t> bytes(4096, 0);
-  bytes[0] = uint8_t(nodeLength >> 24), bytes[1] = uint8_t(nodeLength >> 16);
-  bytes[2] = uint8_t(nodeLength >> 8), bytes[3] = uint8_t(nodeLength);
-  bytes[12] = 0, bytes[13] = 32;
-  bytes[54] = uint8_t(uint16_t(format) >> 8), bytes[55] = uint8_t(format);
-  std::memcpy(bytes.data() + 58, "Planora", 8);
-  bytes[79] = encoding;
-  return bytes;
+  return filingtesting::NativeFileStart(nodeLength, format, encoding, 4096);
 }
 
 TEST_F(FileCommandsTest, DocumentsThisProgramCannotReadAreRefusedWithTheirAlert) {

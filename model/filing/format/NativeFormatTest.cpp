@@ -1,5 +1,7 @@
 #include "model/filing/format/NativeFormat.h"
 
+#include "model/filing/testing/FileStart.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,27 +9,12 @@
 
 namespace {
 
-void PutBE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b[at] = uint8_t(v >> 24);
-  b[at + 1] = uint8_t(v >> 16);
-  b[at + 2] = uint8_t(v >> 8);
-  b[at + 3] = uint8_t(v);
-}
-void PutBE16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = uint8_t(v >> 8);
-  b[at + 1] = uint8_t(v);
-}
+using filingtesting::PutBE16;
+using filingtesting::PutBE32;
 
-// The first bytes of a file of a header format: the header word at 0, type
-// byte 13, the format value at 54 and the product name at 58.
-std::vector<uint8_t> HeaderFileStart(uint32_t word0, int16_t value, const char* name = "Planora") {
-  std::vector<uint8_t> b(kRecognitionBytes, 0);
-  PutBE32(b, 0, word0);
-  b[13] = 32;
-  PutBE16(b, 54, uint16_t(value));
-  std::memcpy(&b[58], name, std::strlen(name));
-  b[79] = 7;
-  return b;
+// The first bytes of a file of a header format, text encoding 7.
+std::vector<uint8_t> HeaderFileStart(uint32_t word0, int16_t value, const char* name = kNativeProductName) {
+  return filingtesting::NativeFileStart(word0, value, 7, kRecognitionBytes, name);
 }
 
 }  // namespace
