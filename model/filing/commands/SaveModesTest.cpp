@@ -11,6 +11,7 @@
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/testing/DocumentFiles.h"
+#include "model/filing/testing/LogLines.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -265,11 +266,7 @@ TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
   EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
 }
 
-bool Logged(const std::string& text) {
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    if (e.line.find(text) != std::string::npos) return true;
-  return false;
-}
+using filingtesting::Logged;
 
 // Closing: a clean document, or any document out of sight, closes without a
 // question; otherwise the answer decides: 1 saves first, 3 cancels and keeps

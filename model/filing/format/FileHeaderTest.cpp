@@ -10,6 +10,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/read/DocumentReadBuffer.h"
+#include "model/filing/testing/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,7 @@ int16_t ReadFrom(std::vector<uint8_t> bytes, TFileHeader& h, uint64_t* position 
   return result;
 }
 
-bool Logged(const std::string& text) {
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    if (e.line.find(text) != std::string::npos) return true;
-  return false;
-}
+using filingtesting::Logged;
 
 }  // namespace
 

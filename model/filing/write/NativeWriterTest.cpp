@@ -8,6 +8,7 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/DocumentFiles.h"
+#include "model/filing/testing/LogLines.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NodeWriter.h"
 #include "model/objects/NodeCreation.h"
@@ -185,10 +186,7 @@ TEST_F(WrittenDocument, HeaderRecordsDepthFirstAndPatchedLength) {
   gBufferLogMessages = 1;
   gLoggingLevel = 10;
   ASSERT_TRUE(Write());
-  bool logged = false;
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    logged = logged || e.line.find("FILING: Saving file in NATIVE Intel byte order.") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(filingtesting::Logged("FILING: Saving file in NATIVE Intel byte order."));
   ResetUserLogForTesting();
   const auto& bytes = file->Bytes();
   ASSERT_GT(bytes.size(), size_t(kFileHeaderSize));
