@@ -34,6 +34,13 @@ std::vector<uint8_t> Written(const TFileHeader& h) {
   return out.Bytes();
 }
 
+// The version bytes 70 to 72 of a header saved by version 5.2.1.
+void SetVersion521(TFileHeader& h) {
+  h.fMajor = 5;
+  h.fMinor = 2;
+  h.fMaintenance = 1;
+}
+
 std::string Creator(const TFileHeader& h) { return std::string(h.fCreatorText, strnlen(h.fCreatorText, 18)); }
 
 // Reads a header through the document reader from bytes in memory.
@@ -147,9 +154,7 @@ TEST(FileHeader, CreatorTextOfTheDocument) {
     TFileHeader h;
     h.Build(0, 0, false, 3, 0, "162");
     const std::string built = Creator(h);
-    h.fMajor = 5;
-    h.fMinor = 2;
-    h.fMaintenance = 1;
+    SetVersion521(h);
     h.SetCreatorText(c.document);
     EXPECT_EQ(Creator(h), c.expected ? c.expected : built) << c.document;
   }
@@ -162,9 +167,7 @@ TEST(FileHeader, CreatorTextOfTheDocument) {
 TEST(FileHeader, NormalizedCreatorTextPutsTheFileVersionFirst) {
   TFileHeader h;
   h.Build(0, 0, false, 3, 140, "140");
-  h.fMajor = 5;
-  h.fMinor = 2;
-  h.fMaintenance = 1;
+  SetVersion521(h);
   h.NormalizeCreatorText();
   const TVersionNumber_WinOnly running;
   EXPECT_EQ(Creator(h).rfind("PN5.2.1", 0), 0u);
@@ -179,9 +182,7 @@ TEST(FileHeader, NormalizedCreatorTextPutsTheFileVersionFirst) {
 TEST(FileHeader, VersionTexts) {
   TFileHeader h;
   h.Build(0, 0, false, 3, 0, "162");
-  h.fMajor = 5;
-  h.fMinor = 2;
-  h.fMaintenance = 1;
+  SetVersion521(h);
   h.fBuild = 77;
   char buffer[64];
   struct Case {
@@ -318,9 +319,7 @@ TEST(FileHeader, LogLines) {
 
   TFileHeader h;
   h.Build(0, 1, true, 3, 0, "162");
-  h.fMajor = 5;
-  h.fMinor = 2;
-  h.fMaintenance = 1;
+  SetVersion521(h);
   h.fStage = 3;
   h.fBuild = 77;
   LogFileHeaderVersion(h);
