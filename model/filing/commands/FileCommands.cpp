@@ -2,6 +2,7 @@
 
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
+#include "host/toolbox/MacTypes.h"
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/filing/commands/FilingHooks.h"
@@ -19,11 +20,6 @@ constexpr int kToolDeactivate = 4;
 constexpr int kFileInOtherWindowAlert = 94;
 constexpr short kSavePromptList = 320;
 constexpr int kCautionContextCreate = 22;
-
-constexpr uint32_t Code(const char (&s)[5]) {
-  return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-         uint32_t(uint8_t(s[3]));
-}
 
 bool AnyWindowInUse() { return CountOpenDocumentWindows() > 0; }
 
@@ -115,19 +111,19 @@ bool DoFileCommand(int16_t kind, const TFileIdentifier& file, uint8_t* cancelled
 
 TDocumentFileType DocumentFileTypeInfo(int32_t fileType) {
   switch (fileType) {
-    case 1: return {11, Code("PN16"), Code("DO16")};
-    case 2: return {12, Code("PN16"), Code("DT16")};
-    case 3: return {13, Code("VIZ3"), Code("DL8d")};
-    case 4: return {14, Code("VIZ3"), Code("DL7d")};
-    case 5: return {25, Code("VIZ3"), Code("DL6d")};
-    case 22: return {27, Code("VIZ3"), Code("DL9d")};
-    case 25: return {37, Code("VIZ3"), Code("DO10")};
-    case 28: return {38, Code("VIZ3"), Code("DO11")};
-    case 39: return {40, Code("PN12"), Code("DO12")};
-    case 40: return {49, Code("PN13"), Code("DO13")};
-    case 41: return {50, Code("PN14"), Code("DO14")};
-    case 42: return {51, Code("PN15"), Code("DO15")};
-    default: return {11, Code("PN16"), Code("DO16")};
+    case 1: return {11, FourCharCode("PN16"), FourCharCode("DO16")};
+    case 2: return {12, FourCharCode("PN16"), FourCharCode("DT16")};
+    case 3: return {13, FourCharCode("VIZ3"), FourCharCode("DL8d")};
+    case 4: return {14, FourCharCode("VIZ3"), FourCharCode("DL7d")};
+    case 5: return {25, FourCharCode("VIZ3"), FourCharCode("DL6d")};
+    case 22: return {27, FourCharCode("VIZ3"), FourCharCode("DL9d")};
+    case 25: return {37, FourCharCode("VIZ3"), FourCharCode("DO10")};
+    case 28: return {38, FourCharCode("VIZ3"), FourCharCode("DO11")};
+    case 39: return {40, FourCharCode("PN12"), FourCharCode("DO12")};
+    case 40: return {49, FourCharCode("PN13"), FourCharCode("DO13")};
+    case 41: return {50, FourCharCode("PN14"), FourCharCode("DO14")};
+    case 42: return {51, FourCharCode("PN15"), FourCharCode("DO15")};
+    default: return {11, FourCharCode("PN16"), FourCharCode("DO16")};
   }
 }
 
