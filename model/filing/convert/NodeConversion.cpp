@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kObsoleteNodeType = 64;  // records of this type are dropped on reading
 
-// Resizes a node record in place or by moving it; the handle stays the same.
+}  // namespace
+
 bool ResizeRecord(ObjectHandle record, long size) {
   const int8_t state = HGetState(record);
   HUnlock(record);
@@ -22,8 +23,6 @@ bool ResizeRecord(ObjectHandle record, long size) {
   HSetState(record, state);
   return ok;
 }
-
-}  // namespace
 
 int16_t SplitTrailingData(ObjectHandle* record, long count, Handle* block) {
   *block = nullptr;

@@ -28,6 +28,10 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
 // node cannot be converted (a format value other than the current one).
 int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle record);
 
+// Resizes a node record in place or by moving it; the handle and its lock
+// state stay the same. False when memory runs out.
+bool ResizeRecord(ObjectHandle record, long size);
+
 // Cuts `count` bytes (rounded up to even) from the end of the record into a
 // new block of `count` bytes; `block` receives it (null when count is 0).
 // 0, -50 when the record does not hold them, -108 when memory runs out.

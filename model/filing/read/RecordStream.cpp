@@ -74,13 +74,9 @@ void FreeLoneRecord(ObjectHandle record) {
 bool GrowRecord(ObjectHandle record, long size) {
   const long old = GetNodeSize(record);
   if (old >= size) return true;
-  const int8_t state = HGetState(record);
-  HUnlock(record);
-  SetHandleSize(record, size);
-  const bool ok = MemError() == noErr && GetHandleSize(record) == size;
-  HSetState(record, state);
-  if (ok) std::memset(*record + old, 0, size_t(size - old));
-  return ok;
+  if (!ResizeRecord(record, size)) return false;
+  std::memset(*record + old, 0, size_t(size - old));
+  return true;
 }
 
 void ShowProgress(TDocumentReadBuffer& reader) {
