@@ -59,11 +59,10 @@ void WriteSeed(const std::string& folder, const char* name, const std::vector<ui
 void WriteSeeds(const std::string& folder) {
   ObjectHandle document = readtest::MakeFixtureDocument();
   for (bool bigEndian : {false, true}) {
-    readtest::FileBuilder file(bigEndian);
-    file.WriteList(document);
-    WriteSeed(folder, bigEndian ? "fixture-big-endian.pnx" : "fixture.pnx", file.Bytes());
+    const std::vector<uint8_t> bytes = readtest::FileOf(document, bigEndian);
+    WriteSeed(folder, bigEndian ? "fixture-big-endian.pnx" : "fixture.pnx", bytes);
     // The same file cut short and with a corrupt record in the middle.
-    std::vector<uint8_t> cut(file.Bytes().begin(), file.Bytes().begin() + long(file.Bytes().size() / 2));
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
     WriteSeed(folder, bigEndian ? "cut-big-endian.pnx" : "cut.pnx", cut);
   }
   DisposeRecordList(document);

@@ -54,12 +54,6 @@ class DocumentFileReaderTest : public ::testing::Test {
 
   static TDocumentWindowRecord& Window() { return GetCurrentDocumentWindowRecord(); }
 
-  std::vector<uint8_t> FileOf(ObjectHandle header, bool bigEndian = false) {
-    FileBuilder file(bigEndian);
-    file.WriteList(header);
-    return file.Bytes();
-  }
-
   bool Read(std::vector<uint8_t> bytes, uint8_t* damaged, int format = kCurrentFormatValue) {
     input = std::make_unique<MemoryRead>(std::move(bytes), int16_t(format));
     record.fFormatValue = format;

@@ -202,6 +202,13 @@ class FileBuilder {
   std::vector<uint8_t> fBytes;
 };
 
+// The native file of the list that begins with `first`.
+inline std::vector<uint8_t> FileOf(ObjectHandle first, bool bigEndian = false) {
+  FileBuilder file(bigEndian);
+  file.WriteList(first);
+  return file.Bytes();
+}
+
 // A node of a fixture: zero-filled, locked, of the type, with distinct
 // bytes from offset 40 on.
 inline ObjectHandle Node(int type, long size, int seed = 0) {

@@ -125,12 +125,11 @@ TEST_F(RecordStreamTest, EveryNodeTypeReadsFromEitherByteOrder) {
   ObjectHandle source = Fixture();
   for (bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    FileBuilder file(bigEndian);
-    file.WriteList(source);
+    const std::vector<uint8_t> bytes = FileOf(source, bigEndian);
     ObjectHandle first = nullptr;
     uint64_t position = 0;
-    const size_t size = file.Bytes().size();
-    ASSERT_EQ(Read(file.Bytes(), &first, &position), 0);
+    const size_t size = bytes.size();
+    ASSERT_EQ(Read(bytes, &first, &position), 0);
     EXPECT_EQ(position, size);
     EXPECT_FALSE(damaged);
     ASSERT_EQ(first, Slot());
@@ -174,9 +173,7 @@ TEST_F(RecordStreamTest, EveryNodeTypeReadsFromEitherByteOrder) {
 
 TEST_F(RecordStreamTest, DamagedStreamsGiveTheirErrorAndNoCrash) {
   ObjectHandle source = Fixture();
-  FileBuilder sound(false);
-  sound.WriteList(source);
-  const std::vector<uint8_t> good = sound.Bytes();
+  const std::vector<uint8_t> good = FileOf(source);
   const long firstRecord = 148;
   const long secondRecord = firstRecord + 2164;  // the header node's first attached record
 
@@ -223,13 +220,12 @@ TEST_F(RecordStreamTest, DamagedStreamsGiveTheirErrorAndNoCrash) {
 
 TEST_F(RecordStreamTest, ACorruptHeadLeavesTheReaderFourBytesIn) {
   ObjectHandle source = Fixture();
-  FileBuilder file(false);
-  file.WriteList(source);
+  std::vector<uint8_t> bytes = FileOf(source);
   const long secondRecord = 148 + 2164;
   uint32_t bad = 0x12345678;
-  std::memcpy(file.Bytes().data() + secondRecord + 4, &bad, 4);
+  std::memcpy(bytes.data() + secondRecord + 4, &bad, 4);
   uint64_t position = 0;
-  EXPECT_EQ(Read(file.Bytes(), nullptr, &position), kReadCorruptHead);
+  EXPECT_EQ(Read(bytes, nullptr, &position), kReadCorruptHead);
   EXPECT_EQ(position, uint64_t(secondRecord + 4));
   EXPECT_TRUE(damaged);
   EXPECT_EQ(alerts, std::vector<int>{kReadFailureAlert});
@@ -239,11 +235,10 @@ TEST_F(RecordStreamTest, FormatValuesThatAreNotReadRefuseTheHeaderNode) {
   // A file of format value 40: its document header node is refused, nothing
   // stays linked.
   ObjectHandle source = Fixture();
-  FileBuilder file(false);
-  file.WriteList(source);
+  const std::vector<uint8_t> bytes = FileOf(source);
   for (int16_t format : {int16_t(40), int16_t(140)}) {
     ObjectHandle first = nullptr;
-    EXPECT_EQ(Read(file.Bytes(), &first, nullptr, format), kReadEndOfFile) << format;
+    EXPECT_EQ(Read(bytes, &first, nullptr, format), kReadEndOfFile) << format;
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(Slot(), nullptr);
   }
