@@ -11,6 +11,7 @@
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/testing/LogLines.h"
+#include "model/filing/testing/MemoryRead.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,8 @@ std::string Creator(const TFileHeader& h) { return std::string(h.fCreatorText, s
 
 // Reads a header through the document reader from bytes in memory.
 int16_t ReadFrom(std::vector<uint8_t> bytes, TFileHeader& h, uint64_t* position = nullptr) {
-  TXMemoryStorageAccess file(std::move(bytes));
-  file.Open(kStorageRead);
-  TReadFileState state;
-  state.fFile = &file;
-  TDocumentReadBuffer reader(&state);
+  filingtesting::MemoryRead file(std::move(bytes));
+  TDocumentReadBuffer reader(&file.state);
   reader.Seek(0);
   const int16_t result = h.Read(reader);
   if (position) *position = reader.Position();

@@ -1,6 +1,7 @@
 #include "model/filing/read/DocumentReadBuffer.h"
 
 #include "model/filing/commands/FilingHooks.h"
+#include "model/filing/testing/MemoryRead.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ std::vector<uint8_t> Counting(size_t n) {
   return b;
 }
 
-struct Input {
-  explicit Input(std::vector<uint8_t> bytes) : access(std::move(bytes)) {
-    access.Open(kStorageRead);
-    state.fFile = &access;
-  }
-  TXMemoryStorageAccess access;
-  TReadFileState state;
-};
+using Input = filingtesting::MemoryRead;
 
 }  // namespace
 

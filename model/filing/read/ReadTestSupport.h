@@ -12,6 +12,7 @@
 #include "foundation/records/TaggedData.h"
 #include "foundation/records/TaggedDataAccess.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/MemoryRead.h"
 #include "modeling/composite/KeyedTable.h"
 #include "model/objects/ObjectLists.h"
 #include "model/undo/NameTable.h"
@@ -323,16 +324,6 @@ inline ObjectHandle MakeFixtureDocument() {
   return header;
 }
 
-// Reads a file from bytes in memory with a reader of the format value.
-struct MemoryRead {
-  explicit MemoryRead(std::vector<uint8_t> bytes, int16_t format = kCurrentFormatValue)
-      : access(std::move(bytes)) {
-    access.Open(kStorageRead);
-    state.fFile = &access;
-    state.fFormatValue = format;
-  }
-  TXMemoryStorageAccess access;
-  TReadFileState state;
-};
+using filingtesting::MemoryRead;
 
 }  // namespace readtest
