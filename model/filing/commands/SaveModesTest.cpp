@@ -3,6 +3,7 @@
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/testing/TempFolder.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/platform/testing/LogLines.h"
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/DocumentNames.h"
 #include "model/filing/commands/FilingHooks.h"
@@ -11,7 +12,6 @@
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/testing/DocumentFiles.h"
-#include "model/filing/testing/LogLines.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -266,7 +266,7 @@ TEST_F(SavedWindow, WithoutATemporaryFileNothingIsWrittenOverTheDocument) {
   EXPECT_TRUE(Window().fOpenFile && Window().fOpenFile->IsOpen());
 }
 
-using filingtesting::Logged;
+using logtesting::Logged;
 
 // Closing: a clean document, or any document out of sight, closes without a
 // question; otherwise the answer decides: 1 saves first, 3 cancels and keeps

@@ -4,13 +4,13 @@
 #include "foundation/memory/ByteAccess.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/platform/VersionNumber.h"
+#include "foundation/platform/testing/LogLines.h"
 #include "foundation/records/TaggedData.h"
 #include "foundation/records/TaggedDataAccess.h"
 #include "model/objects/ObjectLists.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/read/DocumentReadBuffer.h"
-#include "model/filing/testing/LogLines.h"
 #include "model/filing/testing/MemoryRead.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ int16_t ReadFrom(std::vector<uint8_t> bytes, TFileHeader& h, uint64_t* position 
   return result;
 }
 
-using filingtesting::Logged;
+using logtesting::Logged;
 
 }  // namespace
 

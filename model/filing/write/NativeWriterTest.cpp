@@ -3,12 +3,12 @@
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/StorageAccess.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/platform/testing/LogLines.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/DocumentFiles.h"
-#include "model/filing/testing/LogLines.h"
 #include "model/filing/write/DocumentWriteBuffer.h"
 #include "model/filing/write/NodeWriter.h"
 #include "model/objects/NodeCreation.h"
@@ -186,7 +186,7 @@ TEST_F(WrittenDocument, HeaderRecordsDepthFirstAndPatchedLength) {
   gBufferLogMessages = 1;
   gLoggingLevel = 10;
   ASSERT_TRUE(Write());
-  EXPECT_TRUE(filingtesting::Logged("FILING: Saving file in NATIVE Intel byte order."));
+  EXPECT_TRUE(logtesting::Logged("FILING: Saving file in NATIVE Intel byte order."));
   ResetUserLogForTesting();
   const auto& bytes = file->Bytes();
   ASSERT_GT(bytes.size(), size_t(kFileHeaderSize));

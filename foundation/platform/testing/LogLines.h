@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace filingtesting {
+namespace logtesting {
 
 // True when a buffered log line holds the text.
 inline bool Logged(const std::string& text) {
@@ -14,4 +14,4 @@ inline bool Logged(const std::string& text) {
   return false;
 }
 
-}  // namespace filingtesting
+}  // namespace logtesting
