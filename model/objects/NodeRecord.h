@@ -221,6 +221,7 @@ constexpr long kLocus3DPointOffset = 54;       // WorldPt3 of a 3D locus (78-byt
 constexpr long kSymbolDefRefOffset = 90;       // symbol instance: its definition's reference number
 constexpr long kClassVisibilityOffset = 106;   // class node: visibility byte
 constexpr long kClassVisibility2Offset = 107;  // class node: second visibility byte
+constexpr long kLayerNodeSize = 692;           // layer node: its size
 constexpr long kLayerNameOffset = 148;         // layer node: name
 constexpr long kLayerVisibilityOffset = 212;   // layer node: 16-bit own visibility
 constexpr long kLayerKindOffset = 558;         // layer node: 16-bit kind, 1 design, 2 sheet

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kNoFreeWindowAlert = 143;
 constexpr long kSnappingStateSize = 9364;
-constexpr long kLayerNodeSize = 692;
 constexpr long kAuxNodeSize = 96;
 constexpr long kLayerPlaneOffset = 356;
 constexpr int kUndoOptionOpening = 12;

@@ -27,7 +27,6 @@ ObjectHandle gCurrentHeaderNode = nullptr;
 
 namespace {
 
-constexpr long kLayerNodeSize = 692;
 constexpr long kLayerNameBytes = 64;
 constexpr long kHeaderActiveLayerOffset = 444;
 constexpr uint16_t kLayerSelected = 0x0100;

@@ -36,7 +36,6 @@ constexpr uint16_t kPluginReadClearedBit = 0x0200;
 constexpr long kPropertiesOffset = 32;
 constexpr long kFileStampOffset = 50;
 constexpr long kContainerNodeSize = 96;
-constexpr long kLayerNodeSize = 692;
 constexpr long kDocumentHeaderSize = 2164;
 constexpr long kNodeType59Size = 118;
 // Run-time words of a document header node: the active layer, the dash-style

@@ -25,7 +25,7 @@ inline ObjectHandle Node(int type, long size) {
 inline ObjectHandle NewDocumentWithLayer(ObjectHandle* layer = nullptr) {
   ObjectHandle header = Node(kDocumentHeaderNode, DocumentHeaderNodeLength(kCurrentFormatValue));
   EnsureContainerEndNode(header);
-  ObjectHandle newLayer = Node(kLayerNode, 692);
+  ObjectHandle newLayer = Node(kLayerNode, kLayerNodeSize);
   EnsureContainerEndNode(newLayer);
   InsertObject(newLayer, kInsertLastChild, header);
   if (layer) *layer = newLayer;
