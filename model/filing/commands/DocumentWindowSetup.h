@@ -4,14 +4,12 @@
 // auxiliary nodes) that a new document keeps and that a read replaces.
 #pragma once
 
+#include "model/filing/format/NativeFormat.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
 
 struct TOpenFileRecord;
-
-// Size and type of the document header node of the current layout.
-constexpr long kDocumentHeaderNodeSize = 2164;
 
 // The program's defaults for a new document: two 220-byte blocks, the
 // default attribute record, a default byte, two 32-bit values, the reals A

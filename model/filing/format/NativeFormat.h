@@ -56,6 +56,9 @@ constexpr long kFileHeaderKind1Size = 70;
 constexpr long kFileHeaderKind2Size = 78;
 constexpr long kFileHeaderSize = 148;  // kind 3, every format value from 111 on
 
+// The size of the document header node of the current layout.
+constexpr long kDocumentHeaderNodeSize = 2164;
+
 // Offsets in the first bytes of a file that the recognition reads.
 constexpr long kRecognitionBytes = 148;
 constexpr long kFileTextEncodingOffset = 79;        // header byte 79

@@ -82,6 +82,8 @@ TEST(NativeFormat, FormatTables) {
     EXPECT_EQ(IsReadableFormatValue(c.value), c.readable) << c.value;
     EXPECT_EQ(MinimumRecordLength(c.value), c.minimum) << c.value;
   }
+  // The node the program makes is the one the current format stores.
+  EXPECT_EQ(DocumentHeaderNodeLength(kCurrentFormatValue), kDocumentHeaderNodeSize);
   for (int t : {11, 16, 31, 32, 86, 100, 106, 118}) EXPECT_TRUE(IsFileContainerType(t)) << t;
   for (int t : {-128, 0, 2, 3, 33, 55, 99, 107, 119, 127, 200}) EXPECT_FALSE(IsFileContainerType(t)) << t;
 }

@@ -36,7 +36,6 @@ constexpr uint16_t kPluginReadClearedBit = 0x0200;
 constexpr long kPropertiesOffset = 32;
 constexpr long kFileStampOffset = 50;
 constexpr long kContainerNodeSize = 96;
-constexpr long kDocumentHeaderSize = 2164;
 constexpr long kNodeType59Size = 118;
 // Run-time words of a document header node: the active layer, the dash-style
 // list and the reference list are handles of the open document.
@@ -149,7 +148,7 @@ int16_t FixUpReadRecord(ObjectHandle* record, int formatValue) {
   long wanted = 0;
   if (formatValue == kCurrentFormatValue) {
     if (type == kLayerNode) wanted = kLayerNodeSize;
-    else if (type == kDocumentHeaderNode) wanted = kDocumentHeaderSize;
+    else if (type == kDocumentHeaderNode) wanted = kDocumentHeaderNodeSize;
     else if (type == 59) wanted = kNodeType59Size;
     else if (NodeTypeHasFlag(type, kTypeIsContainer)) wanted = kContainerNodeSize;
   }
