@@ -14,6 +14,7 @@
 #include "model/filing/write/NodeWriter.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/Walkers.h"
+#include "model/undo/NameTable.h"
 
 #include <cstring>
 #include <string>
@@ -34,8 +35,6 @@ TNativeWriterHooks Defaults() {
 constexpr short kProgressTextList = 6100;
 constexpr short kProgressSaving = 2;
 constexpr short kProgressAutoCopy = 7;
-constexpr int kReferenceNumberTableNode = 33;
-constexpr int kNameTableNode = 55;
 constexpr long kHeaderWindowRectFileOffset = 468;  // in the document header node
 
 uint32_t HandleBlockSize(uint32_t id) {
@@ -99,7 +98,7 @@ void CheckDocumentHeaderLinks(ObjectHandle header) {
 
 void OrderHeaderAttachedList(ObjectHandle header) {
   ObjectHandle refTable = nullptr, nameTable = nullptr;
-  if (FindObjectOfTypeInList(GetNodeAuxList(header), &refTable, kReferenceNumberTableNode)) {
+  if (FindObjectOfTypeInList(GetNodeAuxList(header), &refTable, kRefTableNode)) {
     UnlinkObject(refTable);
     InsertObject(refTable, kInsertFirstAttached, header);
     if (FindObjectOfTypeInList(GetNodeAuxList(header), &nameTable, kNameTableNode)) {

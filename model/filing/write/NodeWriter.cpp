@@ -10,6 +10,7 @@
 #include "model/filing/write/NativeWriter.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/ObjectLists.h"
+#include "model/undo/NameTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,15 +29,11 @@ constexpr long kCompositeOwnerKindOffset = 321;
 constexpr long kTextCountOffset = 194;
 constexpr long kTextDataOffset = 196;
 constexpr long kPictDataOffset = 184;
-constexpr int kReferenceNumberTableNode = 33;
 constexpr int kReferenceListNode = 88;
 constexpr long kReferenceListCountOffset = 40;
 constexpr long kReferenceListFirstEntry = 122;
 constexpr long kReferenceListEntrySize = 112;
 constexpr uint32_t kReferenceListSlots = 4;
-constexpr long kReferenceTableCountOffset = 40;
-constexpr long kReferenceTableSlotsOffset = 44;
-constexpr long kReferenceTableSlotSize = 8;
 
 // The deepest nesting of lists the writer follows: that of the reader, so
 // that no file is written that could not be opened again.
@@ -93,11 +90,11 @@ void ClearTypeHandleWords(ObjectHandle node, int type, std::vector<uint8_t>& bod
   };
   if (type == kDocumentHeaderNode) {
     for (long offset : {444L, 488L, 1538L}) clear(offset);
-  } else if (type == kReferenceNumberTableNode) {
+  } else if (type == kRefTableNode) {
     int32_t count = 0;
-    ReadNodeField(node, kReferenceTableCountOffset, &count);
+    ReadNodeField(node, kRefTableCountOffset, &count);
     for (long slot = 0; slot <= long(count); ++slot) {
-      const long offset = kReferenceTableSlotsOffset + slot * kReferenceTableSlotSize;
+      const long offset = kRefTableSlotsOffset + slot * kRefTableSlotSize;
       if (offset + 4 > blockEnd) break;
       clear(offset);
     }
