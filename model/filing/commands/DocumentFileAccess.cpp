@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kAlertWriteProtectedFile = 25;
-constexpr int kCautionContextOpen = 1;
 constexpr size_t kLockFileLimit = 4096;
 constexpr size_t kOwnerNameLimit = 63;
 

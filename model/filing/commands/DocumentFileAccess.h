@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 
+// The caution context of errors met while a document file is opened.
+constexpr int kCautionContextOpen = 1;
+
 // Opens `file` into `access`. With `reuse` the access already in `access`
 // is used as it is. For saving (`forSaving`) a file that cannot be opened for
 // writing fails (alert 25 when `interactive`). Otherwise a file in use by

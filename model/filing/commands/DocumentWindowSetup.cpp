@@ -28,7 +28,6 @@ constexpr int kNoFreeWindowAlert = 143;
 constexpr long kSnappingStateSize = 9364;
 constexpr long kAuxNodeSize = 96;
 constexpr long kLayerPlaneOffset = 356;
-constexpr int kUndoOptionOpening = 12;
 
 template <class T>
 void Put(ObjectHandle h, long offset, T value) {

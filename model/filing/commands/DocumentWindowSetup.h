@@ -11,6 +11,9 @@
 
 struct TOpenFileRecord;
 
+// The undo option set while a document is being opened into its window.
+constexpr int kUndoOptionOpening = 12;
+
 // The program's defaults for a new document: two 220-byte blocks, the
 // default attribute record, a default byte, two 32-bit values, the reals A
 // to D and the default scale. They come from the program's state when the

@@ -4,6 +4,7 @@
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/write/NativeWriter.h"
 #include "model/objects/ObjectLists.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoManager.h"
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr long kHeaderWindowRectOffset = 156;
 
 bool SlotInUse(int index) { return gDocumentWindowRecords[index].fInUse != 0; }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr int kToolActivate = 3;
 constexpr int kToolDeactivate = 4;
 constexpr int kFileInOtherWindowAlert = 94;
-constexpr short kSavePromptList = 320;
 constexpr int kCautionContextCreate = 22;
 
 bool AnyWindowInUse() { return CountOpenDocumentWindows() > 0; }

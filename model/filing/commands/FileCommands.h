@@ -17,8 +17,11 @@
 bool DoFileCommand(int16_t kind, const TFileIdentifier& file, uint8_t* cancelled, bool interactive,
                    bool keepExisting);
 
+// The string list of the save dialog's prompts.
+constexpr short kSavePromptList = 320;
+
 // File types of the file-creation step, with their save-dialog prompt item
-// (string list 320) and their creator and type codes.
+// (of kSavePromptList) and their creator and type codes.
 struct TDocumentFileType {
   int16_t fPromptItem;
   uint32_t fCreator;

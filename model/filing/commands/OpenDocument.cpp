@@ -10,6 +10,7 @@
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/AllGet.h"
+#include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/requests/RequestDispatcher.h"
@@ -23,11 +24,8 @@
 
 namespace {
 
-constexpr int kUndoOptionOpening = 12;
 constexpr long kIncompleteRecordSize = 1576;
 constexpr int kIncompleteRecordType = 80;
-constexpr long kHeaderFlagsOffset = 452;
-constexpr int kCautionContextOpen = 1;
 
 // Restores a byte when the scope ends.
 class TByteRestorer {
@@ -288,8 +286,8 @@ bool OpenFileIntoNewWindow(const int16_t* rect, TOpenFileRecord& record, uint8_t
   WriteNodeField<uint8_t>(header, 443, 0);
   SetDocumentTitle(FileName(w->fFile), !gHiddenDocumentMode);
   uint16_t flags = 0;
-  if (ReadNodeField(header, kHeaderFlagsOffset, &flags) && (flags & 0x2))
-    WriteNodeField<uint16_t>(header, kHeaderFlagsOffset, uint16_t(flags & ~0x2));
+  if (ReadNodeField(header, kHeaderFlagWordOffset, &flags) && (flags & 0x2))
+    WriteNodeField<uint16_t>(header, kHeaderFlagWordOffset, uint16_t(flags & ~0x2));
   if (!gHiddenDocumentMode) {
     SetZoomFromHeader(header);
     SizeTDWindow(w->fWindowRect);

@@ -31,7 +31,6 @@ constexpr uint32_t kEstimateExtra = 294;
 constexpr int kSaveTries = 3;
 constexpr int kFilingLogSaved = 7;
 constexpr int kFilingLogClosed = 4;
-constexpr short kSavePromptList = 320;
 constexpr int kUndoOptionLeavingEditContainer = 13;
 constexpr int kArrowToolCursor = 4;
 constexpr int kAfterSaveAppCursor = 147;
