@@ -59,6 +59,15 @@ constexpr long kFileHeaderSize = 148;  // kind 3, every format value from 111 on
 // The size of the document header node of the current layout.
 constexpr long kDocumentHeaderNodeSize = 2164;
 
+// Words of the document header node that hold handles of the open document:
+// the active layer, the dash-style list and the reference list. A file holds
+// 0 in them.
+constexpr long kHeaderActiveLayerOffset = 444;
+constexpr long kHeaderDashStylesOffset = 488;
+constexpr long kHeaderReferenceListOffset = 1538;
+inline constexpr long kHeaderRunTimeHandles[] = {kHeaderActiveLayerOffset, kHeaderDashStylesOffset,
+                                                 kHeaderReferenceListOffset};
+
 // Offsets in the first bytes of a file that the recognition reads.
 constexpr long kRecognitionBytes = 148;
 constexpr long kFileTextEncodingOffset = 79;        // header byte 79

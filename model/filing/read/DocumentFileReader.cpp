@@ -28,7 +28,6 @@ ObjectHandle gCurrentHeaderNode = nullptr;
 namespace {
 
 constexpr long kLayerNameBytes = 64;
-constexpr long kHeaderActiveLayerOffset = 444;
 constexpr uint16_t kLayerSelected = 0x0100;
 
 void ShowAlert(int number) {

@@ -37,9 +37,6 @@ constexpr long kPropertiesOffset = 32;
 constexpr long kFileStampOffset = 50;
 constexpr long kContainerNodeSize = 96;
 constexpr long kNodeType59Size = 118;
-// Run-time words of a document header node: the active layer, the dash-style
-// list and the reference list are handles of the open document.
-constexpr long kHeaderRunTimeHandles[] = {444, 488, 1538};
 constexpr int16_t kReadProgressStringList = 6100;
 constexpr int kCautionContextReading = 3;
 

@@ -89,7 +89,7 @@ void ClearTypeHandleWords(ObjectHandle node, int type, std::vector<uint8_t>& bod
     if (offset >= kRecordHeadSize && offset + 4 <= blockEnd) std::memset(body.data() + (offset - kRecordHeadSize), 0, 4);
   };
   if (type == kDocumentHeaderNode) {
-    for (long offset : {444L, 488L, 1538L}) clear(offset);
+    for (long offset : kHeaderRunTimeHandles) clear(offset);
   } else if (type == kRefTableNode) {
     int32_t count = 0;
     ReadNodeField(node, kRefTableCountOffset, &count);
