@@ -31,7 +31,6 @@ void ReleaseReadNodeData(ObjectHandle record) {
 
 namespace {
 
-constexpr long kPluginStateWordOffset = 18;
 constexpr uint16_t kPluginReadClearedBit = 0x0200;
 constexpr long kPropertiesOffset = 32;
 constexpr long kFileStampOffset = 50;
