@@ -4,6 +4,7 @@
 // the page origin.
 #pragma once
 
+#include "model/filing/format/NativeFormat.h"
 #include "model/geometry/PageConversions.h"
 
 // Field offsets of the arrangement in the two kinds of node.
@@ -12,7 +13,6 @@ constexpr long kHeaderPagesDownOffset = 184;
 constexpr long kHeaderDrawingWidthOffset = 188;
 constexpr long kHeaderDrawingHeightOffset = 196;
 constexpr long kHeaderSizedByPagesOffset = 436;
-constexpr long kHeaderActiveLayerOffset = 444;  // handle id, memory only
 constexpr long kHeaderPageOriginOffset = 1880;
 constexpr long kSheetPagesAcrossOffset = 564;
 constexpr long kSheetPagesDownOffset = 566;

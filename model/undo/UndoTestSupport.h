@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/platform/UserLog.h"
+#include "foundation/platform/testing/LogLines.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/undo/UndoHooks.h"
 #include "model/undo/UndoSystem.h"
@@ -14,12 +15,7 @@
 
 namespace undotest {
 
-// True when a buffered log line holds the text.
-inline bool Logged(const std::string& text) {
-  for (const TLogBufferEntry& e : GetBufferedLogLines())
-    if (e.line.find(text) != std::string::npos) return true;
-  return false;
-}
+using logtesting::Logged;
 
 // Logging on at every level into the buffer, default undo preferences and
 // hooks, and a new undo manager for window 1, which is destroyed afterwards.
