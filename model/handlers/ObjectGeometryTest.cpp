@@ -436,7 +436,9 @@ TEST_F(GroupSenderTest, A3DLocusSendsItsPoint) {
     int16_t status = 0;
     SendObject3DPoints(status, points, locus);
     ASSERT_EQ(points.points.size(), c.points) << c.size;
-    if (c.points) EXPECT_TRUE(IsNearlyEqual(points.points[0], WorldPt3(1, 2, 3)));
+    if (c.points) {
+      EXPECT_TRUE(IsNearlyEqual(points.points[0], WorldPt3(1, 2, 3)));
+    }
   }
 }
 

@@ -261,7 +261,9 @@ TEST_F(CopyingTest, TypeSpecificBlocksAreTheCopysOwn) {
     EXPECT_NE(copied, block);
     EXPECT_EQ(length, withBlock ? 5 : 0);
     EXPECT_EQ(GetHandleSize(copied), withBlock ? 5 : 0);
-    if (withBlock) EXPECT_EQ(std::memcmp(*copied, "hello", 5), 0);
+    if (withBlock) {
+      EXPECT_EQ(std::memcmp(*copied, "hello", 5), 0);
+    }
     DisposeHandle(copied);
     DisposeObjectTree(copy);
     if (block) DisposeHandle(block);

@@ -25,8 +25,8 @@ void TPickSegmentFunctions::Segment(int16_t& status, const WorldPt& a, const Wor
   r.UniteWithPoint(a);
   r.UniteWithPoint(b);
   status = PickRectInBox(request, r) && PickSegmentNearPoint(a, b, CurrentPickPoint(request), request.fTolerance)
-               ? kPickSegmentHit
-               : kConsumerGoOn;
+               ? int16_t(kPickSegmentHit)
+               : int16_t(kConsumerGoOn);
 }
 
 void TPickSegmentFunctions::Object(int16_t& status, ObjectHandle object) {
@@ -35,7 +35,7 @@ void TPickSegmentFunctions::Object(int16_t& status, ObjectHandle object) {
   fWalk.fMemberWalk = 0;
   const bool hit = PickTest2DObject(object, fWalk);
   fWalk.fMemberWalk = 1;
-  status = hit ? kPickSegmentHit : kConsumerGoOn;
+  status = hit ? int16_t(kPickSegmentHit) : int16_t(kConsumerGoOn);
 }
 
 bool TPickSegmentFunctions::IsRectVisible(const WorldRect& rect) {

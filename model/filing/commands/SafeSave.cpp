@@ -142,7 +142,7 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
     return true;
   }
   // The saved bytes reach the disk before they take the document's name.
-  const int16_t synced = temporary ? temporary->Flush() : kStorageOtherError;
+  const int16_t synced = temporary ? temporary->Flush() : int16_t(kStorageOtherError);
   if (temporary) temporary->Close();
   if (synced != kStorageNoError) {
     LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: the temporary file could not be flushed (%d).\n",

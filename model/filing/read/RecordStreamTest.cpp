@@ -115,7 +115,9 @@ void ExpectSameDocument(ObjectHandle expected, ObjectHandle actual, const char* 
     while (at < std::min(x.size(), y.size()) && x[at] == y[at]) ++at;
     EXPECT_TRUE(x == y) << what << ": node " << i << " of type " << GetNodeType(a[i]) << " differs from byte " << at
                         << " (sizes " << x.size() << ", " << y.size() << ")";
-    if (GetNodeType(a[i]) == kTextNode) EXPECT_EQ(TextOf(a[i]), TextOf(b[i])) << what;
+    if (GetNodeType(a[i]) == kTextNode) {
+      EXPECT_EQ(TextOf(a[i]), TextOf(b[i])) << what;
+    }
   }
 }
 
@@ -212,7 +214,9 @@ TEST_F(RecordStreamTest, DamagedStreamsGiveTheirErrorAndNoCrash) {
     ObjectHandle first = nullptr;
     EXPECT_EQ(Read(c.bytes, &first), c.result);
     EXPECT_EQ(Slot() != nullptr, c.headerKept);
-    if (!c.headerKept) EXPECT_EQ(first, nullptr);
+    if (!c.headerKept) {
+      EXPECT_EQ(first, nullptr);
+    }
     DisposeRecordList(Slot());
     Slot() = nullptr;
   }
@@ -262,7 +266,9 @@ TEST_F(RecordStreamTest, NestingBeyondTheBoundIsDamage) {
   Flatten(Slot(), nodes);
   EXPECT_GT(nodes.size(), size_t(kMaxReadListDepth));
   for (ObjectHandle h : nodes)
-    if (HasChildList(h)) EXPECT_TRUE(IsEndNode(GetNodeLastChild(h)));
+    if (HasChildList(h)) {
+      EXPECT_TRUE(IsEndNode(GetNodeLastChild(h)));
+    }
 }
 
 TEST_F(RecordStreamTest, ListShapes) {

@@ -67,7 +67,7 @@ bool TDocumentWriteBuffer::WriteOut(const void* bytes, long count) {
   fBytesWritten += uint32_t(done);
   if (result != kStorageNoError || done != uint64_t(count)) {
     fFailed = true;
-    ReportCaution(result != kStorageNoError ? result : kStorageDiskFull, kCautionContextWrite);
+    ReportCaution(result != kStorageNoError ? result : int16_t(kStorageDiskFull), kCautionContextWrite);
     return false;
   }
   return true;
@@ -92,7 +92,7 @@ bool TDocumentWriteBuffer::WriteAt(const void* bytes, long count, uint64_t offse
   result = fFile->SetPosition(int64_t(remembered), kStorageFromStart, at);
   if (result != kStorageNoError || at != remembered) {
     fFailed = true;
-    ReportCaution(result != kStorageNoError ? result : kStorageOtherError, kCautionContextWrite);
+    ReportCaution(result != kStorageNoError ? result : int16_t(kStorageOtherError), kCautionContextWrite);
     return false;
   }
   return written;
