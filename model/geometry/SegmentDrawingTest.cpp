@@ -8,6 +8,7 @@
 #include "drawing/objects/SketchSegments.h"
 #include "foundation/values/WorldToScreen.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/geometry/testing/SegmentDrawingScope.h"
 #include "rendering/sketch/SketchCollection.h"
 
 #include <gtest/gtest.h>
@@ -27,31 +28,11 @@ using Op = TRecordingDrawPad::Op;
 class SegmentDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gCurrentLayerViewRecord.fValues[0] = 1;
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(1000, -1000, -1000, 1000);
-    gCurrentViewSettings = ViewSettingsRecord();
-    gCurrentViewSettings.fProjection = kProjectionOrthogonal;
-    gRedrawContext = &context_;
     gCurrentDrawing = &drawing_;
     gCurrentDocWindowIndex = 1;
     gOpenDocWindowCount = 1;
-    gPlanRotationPending = 0;
   }
-  void TearDown() override {
-    SetPlanRotationActive(false);
-    gCurrentLayerViewRecord = saved_.record;
-    gDrawableWorldRect = saved_.drawable;
-    gCurrentViewSettings = saved_.view;
-    gRedrawContext = saved_.context;
-    gCurrentDrawing = saved_.drawing;
-    gCurrentDocWindowIndex = saved_.index;
-    gOpenDocWindowCount = saved_.count;
-    gPlanRotationPending = saved_.pending;
-    gSketchCollecting = saved_.sketching;
-    gSketchSegmentList = saved_.sketchList;
-  }
+  void TearDown() override { SetPlanRotationActive(false); }
 
   // The context supplies its own dashes: a 1 inch dash and a half inch gap.
   void OwnDashes(int count = 2) {
@@ -76,18 +57,7 @@ class SegmentDrawingTest : public ::testing::Test {
   TDrawingRecord drawing_;
 
  private:
-  struct {
-    LayerViewRecord record = gCurrentLayerViewRecord;
-    WorldRect drawable = gDrawableWorldRect;
-    ViewSettingsRecord view = gCurrentViewSettings;
-    TRedrawContext* context = gRedrawContext;
-    TDrawingRecord* drawing = gCurrentDrawing;
-    int16_t index = gCurrentDocWindowIndex;
-    int16_t count = gOpenDocWindowCount;
-    int32_t pending = gPlanRotationPending;
-    bool sketching = gSketchCollecting;
-    TSketchSegmentList* sketchList = gSketchSegmentList;
-  } saved_;
+  geometrytesting::TSegmentDrawingScope scope_{&context_};
 };
 
 // The segment every drawing path is given: p-q in view coordinates, a-b its

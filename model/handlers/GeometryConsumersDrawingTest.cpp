@@ -7,6 +7,7 @@
 #include "drawing/objects/SketchSegments.h"
 #include "foundation/values/WorldToScreen.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/geometry/testing/SegmentDrawingScope.h"
 #include "model/handlers/HandlerTestSupport.h"
 #include "rendering/sketch/SketchCollection.h"
 
@@ -50,25 +51,11 @@ class DrawingConsumersTest : public HandlerTest {
  protected:
   void SetUp() override {
     HandlerTest::SetUp();
-    gCurrentLayerViewRecord.fValues[0] = 1;
-    gCurrentLayerViewRecord.fValues[1] = 0;
-    gCurrentLayerViewRecord.fValues[2] = 0;
-    gDrawableWorldRect = WorldRect(1000, -1000, -1000, 1000);
-    gCurrentViewSettings = ViewSettingsRecord();
-    gCurrentViewSettings.fProjection = kProjectionOrthogonal;
-    gRedrawContext = &context_;
-    gPlanRotationPending = 0;
     gPens.clear();
     DrawingConsumerServices().setFramePen = &RecordPen;
   }
   void TearDown() override {
     DrawingConsumerServices() = savedServices_;
-    gCurrentLayerViewRecord = saved_.record;
-    gDrawableWorldRect = saved_.drawable;
-    gRedrawContext = saved_.context;
-    gPlanRotationPending = saved_.pending;
-    gSketchCollecting = saved_.sketching;
-    gSketchSegmentList = saved_.sketchList;
     HandlerTest::TearDown();
   }
   void OwnDashes() {
@@ -84,14 +71,7 @@ class DrawingConsumersTest : public HandlerTest {
 
  private:
   TDrawingConsumerServices savedServices_ = DrawingConsumerServices();
-  struct {
-    LayerViewRecord record = gCurrentLayerViewRecord;
-    WorldRect drawable = gDrawableWorldRect;
-    TRedrawContext* context = gRedrawContext;
-    int32_t pending = gPlanRotationPending;
-    bool sketching = gSketchCollecting;
-    TSketchSegmentList* sketchList = gSketchSegmentList;
-  } saved_;
+  geometrytesting::TSegmentDrawingScope scope_{&context_};
 };
 
 TEST_F(DrawingConsumersTest, SegmentsGoTheWayThePadAndContextChoose) {
