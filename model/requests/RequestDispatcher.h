@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/platform/DebugObject.h"
+#include "host/toolbox/MacTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,8 @@
 
 using RequestCode = uint32_t;
 
-constexpr RequestCode MakeRequestCode(const char (&s)[5]) {
-  return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-         uint32_t(uint8_t(s[3]));
-}
+// A request code is a four-character code (first character most significant).
+constexpr RequestCode MakeRequestCode(const char (&s)[5]) { return FourCharCode(s); }
 
 namespace RequestCodes {
 constexpr RequestCode kEdit = MakeRequestCode("Edit");
