@@ -65,7 +65,9 @@ void AddShellMenus(CMainFrame* frame) {
     }
   });
   file->addAction(QObject::tr("&Open..."), QKeySequence::Open, frame, [frame] {
-    const QString path = QFileDialog::getOpenFileName(frame, QObject::tr("Open"));
+    const QString path = QFileDialog::getOpenFileName(
+        frame, QObject::tr("Open"), QString(),
+        QObject::tr("Planora documents (*.pnx *.sta *.dlt);;All files (*)"));
     if (!path.isEmpty())
       if (CPlanoraApp* app = GetPlanoraApp()) app->OpenDocumentFile(path.toStdString());
   });
