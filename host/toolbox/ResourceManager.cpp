@@ -611,6 +611,13 @@ OSErr CheckWritable(const Entry& e) {
   return noErr;
 }
 
+// A resource whose data or identity may change: its file is writable and the
+// resource is not protected.
+OSErr CheckChangeable(const Entry& e) {
+  if (OSErr err = CheckWritable(e); err != noErr) return err;
+  return (e.attrs & resProtected) ? resAttrErr : noErr;
+}
+
 std::vector<uint8_t> EmptyResourceFile() {
   ResFile f;
   Layout layout;
@@ -934,12 +941,8 @@ void SetResInfo(Handle resource, ResID id, ConstStr255Param name) {
     SetErr(resNotFound);
     return;
   }
-  if (OSErr err = CheckWritable(*e); err != noErr) {
+  if (OSErr err = CheckChangeable(*e); err != noErr) {
     SetErr(err);
-    return;
-  }
-  if (e->attrs & resProtected) {
-    SetErr(resAttrErr);
     return;
   }
   Entry* other = FindInFile(*e->file, e->type, id);
@@ -1034,12 +1037,8 @@ void ChangedResource(Handle resource) {
     SetErr(resNotFound);
     return;
   }
-  if (OSErr err = CheckWritable(*e); err != noErr) {
+  if (OSErr err = CheckChangeable(*e); err != noErr) {
     SetErr(err);
-    return;
-  }
-  if (e->attrs & resProtected) {
-    SetErr(resAttrErr);
     return;
   }
   if (!HandleHoldsData(*e)) {  // nothing loaded: nothing to write
@@ -1073,12 +1072,8 @@ void RemoveResource(Handle resource) {
     SetErr(rmvResFailed);
     return;
   }
-  if (OSErr err = CheckWritable(*e); err != noErr) {
+  if (OSErr err = CheckChangeable(*e); err != noErr) {
     SetErr(err);
-    return;
-  }
-  if (e->attrs & resProtected) {
-    SetErr(resAttrErr);
     return;
   }
   ResFile* f = e->file;
