@@ -9,8 +9,10 @@
 #include "app/startup/ShellWindows.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
+#include "foundation/files/StandardFolders.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
+#include "foundation/platform/UserLog.h"
 
 #include <QApplication>
 
@@ -83,10 +85,12 @@ int main(int argc, char** argv) {
   } else {
     code = app->ExitInstance(app->InitExitCode());
   }
+  LogSessionEnd();
   delete ShellMainFrame();
   DeleteApplicationMain();
   GlobalSystems().DestroyAll();
   ReleaseMemoryReserve();
+  DisposeStandardFolders();
   CloseProgramFiles();
   return code;
 }

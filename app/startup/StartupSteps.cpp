@@ -1,8 +1,12 @@
 #include "app/startup/StartupSteps.h"
 
 #include "app/frames/WindowUtilities.h"
+#include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
+#include "app/startup/UserSettings.h"
+#include "foundation/files/StandardFolders.h"
 #include "foundation/platform/UserLog.h"
+#include "host/system/FileSystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,20 +39,46 @@ std::array<TStartupStepHook, kStepCount>& Hooks() {
   return hooks;
 }
 
-// The user's data folder receives the user log; it is made when missing.
-bool DefaultRefreshStandardFolders() {
-  const std::string folder = UserDataFolderPath();
-  if (!folder.empty()) SetUserLogFolder(folder);
+// The user's folders, handed to the standard folders when they are built.
+bool DefaultReadUserSettings() {
+  if (!ReadUserSettings(GetUserSettings())) return false;
+  StandardFolderHooks().loadUserFolderSettings = [](TUserFolderSettings& out) {
+    const TUserSettingsRecord& record = GetUserSettings();
+    if (!record.userDataFolder.IsValid()) return false;
+    out.userDataFolder = record.userDataFolder;
+    out.settingsFolder = record.settingsFolder;
+    out.workgroupFolders = record.workgroupFolders;
+    return true;
+  };
+  StandardFolderHooks().quitApplication = [] { ShellAPI::QuitApplication(1); };
+  StandardFolderHooks().userDataFolderWasMissing = [] { SetUserDataFolderWasMissing(true); };
   return true;
 }
 
+// Builds the standard folder tree; the user's two top folders are made first,
+// private to the user, and the user log then writes into the data folder.
+bool DefaultRefreshStandardFolders() {
+  const TUserSettingsRecord& record = GetUserSettings();
+  TXString data, settings;
+  record.userDataFolder.GetFullPath(data);
+  record.settingsFolder.GetFullPath(settings);
+  if (!data.IsEmpty() && GetPathStatus(data) != kStatusFolderExists) SetUserDataFolderWasMissing(true);
+  if (!data.IsEmpty()) MakePrivateFolder(hostfs::ToSystemPath(data.fText));
+  if (!settings.IsEmpty()) MakePrivateFolder(hostfs::ToSystemPath(settings.fText));
+  InitStandardFolders();
+  return StandardFoldersInitialised();
+}
+
+// The user's data folder must exist (it holds the log and the user's files).
 bool DefaultCheckUserDataFolder() {
-  const std::string folder = UserDataFolderPath();
-  return !folder.empty() && MakePrivateFolder(folder);
+  TFolderIdentifier folder;
+  return GetUserRootFolder(folder) && folder.ExistsOnDisk();
 }
 
 bool DefaultStep(TStartupStep step) {
   switch (step) {
+    case TStartupStep::kReadUserSettings:
+      return DefaultReadUserSettings();
     case TStartupStep::kRefreshStandardFolders:
       return DefaultRefreshStandardFolders();
     case TStartupStep::kCheckUserDataFolder:

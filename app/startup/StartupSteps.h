@@ -39,11 +39,11 @@ enum class TStartupStep : int {
   kPluginLists,            // code-module list, plug-in manager, plug-in library list; false: error 5
   kComponentInterface,
   kPluginLibraries,
-  kReadUserSettings,       // false: the settings could not be read
+  kReadUserSettings,       // default: the user's folders (XDG); false when none can be named
   kFillRecentDocuments,
   kReadPreferences,        // false: the preferences could not be read
-  kRefreshStandardFolders, // default: the user data folder (XDG) becomes the log folder
-  kCheckUserDataFolder,    // default: creates the user data folder when it is missing
+  kRefreshStandardFolders, // default: builds the standard folder tree (user folders made 0700)
+  kCheckUserDataFolder,    // default: false when the user data folder does not exist
   kFindComponentModules,
   kBuildPluginMenuCache,
   kInitPlugins,

@@ -1,6 +1,8 @@
 #include "foundation/platform/UserLog.h"
 
+#include "foundation/files/StandardFolders.h"
 #include "foundation/platform/ProgramClock.h"
+#include "host/system/FileSystem.h"
 
 #include <unistd.h>
 
@@ -17,15 +19,7 @@ namespace {
 std::vector<TLogBufferEntry> gLogBuffer;
 bool gLogBufferFlushed = false;
 double gLoggingTime = 0;
-std::string gLogFolder;
-
-FILE* openLogFile() {
-  if (gLogFolder.empty()) return nullptr;
-  std::string path = gLogFolder;
-  if (path.back() != '/') path += '/';
-  path += "PN User Log.txt";
-  return std::fopen(path.c_str(), "a+");
-}
+constexpr const char* kUserLogFileName = "PN User Log.txt";
 
 std::string makePrefix(unsigned short level, double seconds) {
   char when[256];
@@ -40,17 +34,37 @@ std::string makePrefix(unsigned short level, double seconds) {
 
 }  // namespace
 
-void SetUserLogFolder(const std::string& folderPath) { gLogFolder = folderPath; }
+std::string GetUserLogFilePath() {
+  if (!StandardFoldersInitialised()) return {};
+  TFolderIdentifier folder;
+  if (!GetUserRootFolder(folder) || !folder.IsValid()) return {};
+  TFileIdentifier file(folder, kUserLogFileName);
+  if (!file.IsValid()) return {};
+  return file.GetFullPathCStr();
+}
+
+TUserLogFile::~TUserLogFile() {
+  if (fFile) std::fclose(fFile);
+}
+
+bool TUserLogFile::Open() {
+  if (fFile) return true;
+  const std::string path = GetUserLogFilePath();
+  if (path.empty()) return false;
+  fFile = std::fopen(hostfs::ToSystemPath(path).c_str(), "a+");
+  return fFile != nullptr;
+}
 
 void WriteUserLog(unsigned short level, int, const char* message) {
   if (!gLoggingOn) return;
   if (!message) message = "";
   if (!gLogBufferFlushed && !gBufferLogMessages) {
     double start = SecondsSinceStart();
-    if (FILE* f = openLogFile()) {
-      for (const TLogBufferEntry& e : gLogBuffer)
-        if (e.level <= gLoggingLevel) std::fprintf(f, "%s\n", e.line.c_str());
-      std::fclose(f);
+    {
+      TUserLogFile file;
+      if (file.Open())
+        for (const TLogBufferEntry& e : gLogBuffer)
+          if (e.level <= gLoggingLevel) std::fprintf(file.Get(), "%s\n", e.line.c_str());
     }
     gLogBuffer.clear();
     gLogBufferFlushed = true;
@@ -61,9 +75,9 @@ void WriteUserLog(unsigned short level, int, const char* message) {
   std::string prefix = makePrefix(level, start);
   if (gBufferLogMessages) {
     gLogBuffer.push_back({level, prefix + message});
-  } else if (FILE* f = openLogFile()) {
-    std::fprintf(f, "%s%s\n", prefix.c_str(), message);
-    std::fclose(f);
+  } else {
+    TUserLogFile file;
+    if (file.Open()) std::fprintf(file.Get(), "%s%s\n", prefix.c_str(), message);
   }
   gLoggingTime += SecondsSinceStart() - start;
 }
@@ -99,6 +113,14 @@ int LogTimer(unsigned short level, double seconds, const char* format, ...) {
   va_end(args);
   WriteUserLog(level, 0, text);
   return n;
+}
+
+double GetLoggingTime() { return gLoggingTime; }
+bool LogBufferFlushed() { return gLogBufferFlushed; }
+
+void LogSessionEnd() {
+  LogMessage(2, "Terminate Application (TApplicationMain::SetDownMisc)");
+  LogTimer(5, gLoggingTime, "cumulative logging time for this session");
 }
 
 const std::vector<TLogBufferEntry>& GetBufferedLogLines() { return gLogBuffer; }

@@ -1,6 +1,8 @@
 #include "host/system/SystemLocale.h"
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <cstring>
 #include <vector>
@@ -130,3 +132,21 @@ size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity)
   iconv_close(cd);
   return count;
 }
+
+namespace {
+int gMeasurementOverride = 0;
+}  // namespace
+
+bool IsMetricMeasurementSystem() {
+  if (gMeasurementOverride != 0) return gMeasurementOverride == 1;
+  // A locale of its own, so that the program's own locale settings are not
+  // touched; "" takes LC_ALL, LC_MEASUREMENT or LANG from the environment.
+  locale_t locale = newlocale(LC_MEASUREMENT_MASK, "", locale_t(0));
+  if (locale == locale_t(0)) return false;
+  const char* value = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, locale);
+  const bool metric = value && value[0] == 1;
+  freelocale(locale);
+  return metric;
+}
+
+void SetMeasurementSystemForTesting(int system) { gMeasurementOverride = system; }

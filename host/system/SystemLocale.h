@@ -39,3 +39,10 @@ bool AnsiCodePageHasLeadBytes();
 // at most dstCapacity units when dst is not null and answers the number of
 // units the whole text needs. Bytes that form no character become U+003F.
 size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity);
+
+// The measurement system of the user's locale (LC_MEASUREMENT, as the
+// environment sets it): true for metric, false for the US system and when the
+// locale cannot be read. A test may fix the answer: 1 metric, 2 US, 0 back to
+// the locale.
+bool IsMetricMeasurementSystem();
+void SetMeasurementSystemForTesting(int system);

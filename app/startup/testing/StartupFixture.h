@@ -6,6 +6,7 @@
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StartupSequence.h"
 #include "app/startup/StartupSteps.h"
+#include "foundation/files/StandardFolders.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/toolbox/ResourceManager.h"
@@ -40,7 +41,8 @@ class StartupFixture : public ::testing::Test {
     ResetStartupStepHooks();
     ResetMediaLayerForTesting();
     ResetUserLogForTesting();
-    SetUserLogFolder("");
+    DisposeStandardFolders();
+    StandardFolderHooks() = TStandardFolderHooks();
     fMessages.clear();
     fQuits.clear();
     gStartupMessageHook = [this](TStartupMessageKind kind, const std::string&, const std::string& text) {
@@ -65,7 +67,8 @@ class StartupFixture : public ::testing::Test {
     CloseApplicationFiles();
     SetApplicationExecutablePathForTesting("");
     ResetUserLogForTesting();
-    SetUserLogFolder("");
+    DisposeStandardFolders();
+    StandardFolderHooks() = TStandardFolderHooks();
     ResetStartupStateForTesting();
     std::error_code ec;
     std::filesystem::remove_all(fHome, ec);
