@@ -33,7 +33,9 @@ TEST(TextEncoding, LenientAndExactForms) {
     std::string out;
     uint32_t bad = 0;
     EXPECT_EQ(Utf8ToWindows1252Exact(c.utf8, out, bad), c.exactOk) << c.utf8;
-    if (!c.exactOk) EXPECT_EQ(bad, c.bad) << c.utf8;
+    if (!c.exactOk) {
+      EXPECT_EQ(bad, c.bad) << c.utf8;
+    }
   }
 }
 
