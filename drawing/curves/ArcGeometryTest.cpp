@@ -1,5 +1,8 @@
 #include "drawing/curves/ArcGeometry.h"
 #include "drawing/curves/ArcObject.h"
+#include "model/geometry/Transform.h"
+#include "model/objects/MarkerRecords.h"
+#include "model/objects/ObjectTestSupport.h"
 
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
@@ -8,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -167,6 +172,185 @@ TEST(ArcObjectTest, UpdatedFullCirclesLoseTheirMarkerRecord) {
     DisposeObjectTree(arc);
   }
   ArcObjectHooks() = TArcObjectHooks{};
+}
+
+
+TEST(ArcGeometryTest, SettersFromCentreStartAndDirection) {
+  struct Case {
+    const char* name;
+    WorldPt direction;
+    bool minor;
+    double sweep;
+    WorldPt end;
+  };
+  const Case cases[] = {
+      {"quarter", WorldPt(0, 5), true, 90, WorldPt(0, 1)},
+      {"three quarters", WorldPt(0, -5), false, 270, WorldPt(0, -1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArcGeometry arc;
+    ASSERT_TRUE(arc.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), c.direction));
+    EXPECT_EQ((arc.fFlags & kArcMinor) != 0, c.minor);
+    EXPECT_DOUBLE_EQ(arc.fSweepDegrees, c.sweep);
+    EXPECT_NEAR(arc.GetSweepAngle(), c.sweep * kPi / 180, 1e-12);
+    ExpectPoint(arc.fEnd, c.end.x, c.end.y);
+  }
+  ArcGeometry quarter;
+  quarter.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 5));
+  EXPECT_EQ(quarter.fCwStartDegrees, 0);  // the end is due north
+  EXPECT_DOUBLE_EQ(quarter.GetStartAngle(), 2 * kPi);  // due east is 2 pi, not 0
+
+  ArcGeometry bad;
+  EXPECT_FALSE(bad.SetCircle(WorldPt(1, 1), WorldPt(1, 1)));
+  EXPECT_EQ(bad.fFlags, kArcFullCircle | kArcAnglesCached);
+  EXPECT_EQ(bad.fStart.x, 0);
+  EXPECT_FALSE(bad.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(0, 0), WorldPt(1, 0)));
+  EXPECT_EQ(bad.fFlags, kArcAnglesCached);
+
+  ArcGeometry circle;
+  ASSERT_TRUE(circle.SetByCenterRadiusAngles(WorldPt(0, 0), 1, 0, 2 * kPi));
+  EXPECT_TRUE(circle.IsFullCircle());
+  ArcGeometry three;
+  ASSERT_TRUE(three.SetByThreePoints(WorldPt(1, 0), WorldPt(0, 1), WorldPt(-1, 0)));
+  ExpectPoint(three.fCenter, 0, 0);
+  ArcGeometry chord;
+  ASSERT_TRUE(chord.SetByChordAndRadius(WorldPt(1, 0), WorldPt(-1, 0), 1, true));
+  ExpectPoint(chord.fCenter, 0, 0);
+  ArcGeometry corner;
+  ASSERT_TRUE(corner.SetTangentToCorner(WorldPt(0, 1), WorldPt(0, 0), WorldPt(1, 0)));
+  ExpectPoint(corner.fCenter, 1, 1);
+  EXPECT_NEAR(corner.GetRadius(), 1, 1e-12);
+}
+
+TEST(ArcGeometryTest, CentreFromChordAndRadius) {
+  WorldPt c;
+  // Half chord 10, radius 0.5 short of it: a half circle about the midpoint.
+  ASSERT_TRUE(ArcCenterFromChordAndRadius(WorldPt(-10, 0), WorldPt(10, 0), 9.5, true, &c));
+  ExpectPoint(c, 0, 0);
+  EXPECT_FALSE(ArcCenterFromChordAndRadius(WorldPt(-10, 0), WorldPt(10, 0), 8.5, true, &c));
+  ASSERT_TRUE(ArcCenterFromChordAndRadius(WorldPt(-3, 0), WorldPt(3, 0), 5, true, &c));
+  ExpectPoint(c, 0, 4);
+}
+
+TEST(ArcGeometryTest, PointsParametersAndContainment) {
+  ArcGeometry half;
+  ASSERT_TRUE(half.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(-1, 0)));
+  EXPECT_EQ(half.PointAtParameter(1e-14).x, half.fStart.x);
+  ExpectPoint(half.PointAtParameter(0.5), 0, 1);
+  ExpectPoint(half.GetMidPoint(), 0, 1);
+  ArcGeometry three;
+  three.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, -5));
+  ExpectPoint(three.GetMidPoint(), -std::sqrt(0.5), std::sqrt(0.5));
+  ExpectPoint(three.TangentAtParameter(0), 0, 1);
+  double t = -1;
+  EXPECT_TRUE(three.GetParameterOfPoint(WorldPt(-1, 0), &t));
+  EXPECT_NEAR(t, 2.0 / 3, 1e-12);
+  // A band of one unit about the arc.
+  ArcGeometry big;
+  big.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(10, 0), WorldPt(0, 10));
+  EXPECT_TRUE(big.ContainsPoint(WorldPt(0, 10.99).GetNormalized() * 10.99, false));
+  EXPECT_FALSE(big.ContainsPoint(WorldPt(std::sqrt(0.5), std::sqrt(0.5)) * 11, false));
+  EXPECT_TRUE(big.ContainsPoint(WorldPt(2, 2), true));
+  for (const ArcGeometry* arc : {&half, &three, &big}) EXPECT_TRUE(arc->IsPointInSweep(arc->fStart * 3));
+  WorldPt corner;
+  ASSERT_TRUE(big.GetTangentIntersection(&corner));
+  ExpectPoint(corner, 10, 10);
+  EXPECT_FALSE(half.GetTangentIntersection(&corner));
+}
+
+TEST(ArcGeometryTest, TransformsKeepTheArcCounterClockwise) {
+  ArcGeometry quarter;
+  quarter.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 1));
+  TransformMatrix mirror;
+  mirror.m[0] = -1;  // about the y axis
+  ArcGeometry mirrored = quarter;
+  ASSERT_TRUE(mirrored.Transform(mirror));
+  ExpectPoint(mirrored.fStart, 0, 1);
+  ExpectPoint(mirrored.fEnd, -1, 0);
+  ArcGeometry scaled = quarter;
+  ASSERT_TRUE(scaled.ScaleAboutPoint(WorldPt(0, 0), 2, 1));
+  ExpectPoint(scaled.fStart, 2, 0);
+  ExpectPoint(scaled.fEnd, 0, 2);
+  ArcGeometry extended = quarter;
+  ASSERT_TRUE(extended.ExtendToPoint(WorldPt(-1, 1)));
+  ExpectPoint(extended.fEnd, -std::sqrt(0.5), std::sqrt(0.5));
+  extended = quarter;
+  ASSERT_TRUE(extended.ExtendToPoint(WorldPt(1, -1)));
+  ExpectPoint(extended.fStart, std::sqrt(0.5), -std::sqrt(0.5));
+  ArcGeometry collapsed = quarter;
+  EXPECT_FALSE(collapsed.Offset(-1));
+  ArcGeometry rotated = quarter;
+  ASSERT_TRUE(rotated.RotateAboutPoint(WorldPt(0, 0), 90));
+  ExpectPoint(rotated.fStart, 0, 1);
+  ArcGeometry moved = quarter;
+  ASSERT_TRUE(moved.Translate(WorldPt(3, 4)));
+  ExpectPoint(moved.fCenter, 3, 4);
+  ArcGeometry swapped = quarter;
+  swapped.SwapByteOrder();
+  swapped.SwapByteOrder();
+  EXPECT_EQ(std::memcmp(&swapped.fStart, &quarter.fStart, sizeof(WorldPt)), 0);
+}
+
+TEST(ArcGeometryTest, SplittingAndPolylineVertices) {
+  ArcGeometry circle;
+  circle.SetCircle(WorldPt(0, 0), WorldPt(1, 0));
+  ArcGeometry a, b;
+  ASSERT_TRUE(circle.SplitInHalf(&a, &b));
+  ExpectPoint(a.fEnd, -1, 0);
+  ExpectPoint(b.fStart, -1, 0);
+  ExpectPoint(b.fEnd, 1, 0);
+  struct Case {
+    const char* name;
+    WorldPt direction;
+    int count;
+  };
+  const Case cases[] = {
+      {"half", WorldPt(-1, 0), 4},
+      {"quarter", WorldPt(0, 1), 4},
+      {"three quarters", WorldPt(0, -1), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArcGeometry arc;
+    arc.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), c.direction);
+    ArcPolylineVertices v;
+    ASSERT_TRUE(arc.ToPolylineVertices(&v));
+    EXPECT_EQ(v.count, c.count);
+    ExpectPoint(v.vertices[v.count - 1].point, arc.fEnd.x, arc.fEnd.y);
+    EXPECT_FALSE(v.vertices[v.count - 1].isArcVertex);
+    EXPECT_TRUE(v.vertices[1].isArcVertex);
+  }
+  ArcPolylineVertices v;
+  ASSERT_TRUE(circle.ToPolylineVertices(&v));
+  EXPECT_EQ(v.count, 4);
+  ExpectPoint(v.vertices[0].point, -1, 1);
+  ArcGeometry first, second;
+  ArcGeometry quarter;
+  quarter.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 1));
+  ASSERT_TRUE(quarter.SplitAtPoint(WorldPt(1, 1), &first, &second));
+  ExpectPoint(first.fEnd, std::sqrt(0.5), std::sqrt(0.5));
+  EXPECT_FALSE(quarter.SplitAtPoint(WorldPt(-1, -1), &first, &second));
+}
+
+TEST(ArcObjectTest, MoveScaleAndMirrorKeepBoundsAndMarkerEnds) {
+  objtest::TestDocument doc(1);  // a zoom, for the pixel tolerance
+  ObjectHandle node = nullptr;
+  NewObjectNode(158, kArcNode, false, &node);
+  ASSERT_NE(node, nullptr);
+  ArcGeometry quarter;
+  quarter.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 1));
+  ASSERT_TRUE(SetArcObjectDefinition(node, quarter, true));
+  ASSERT_TRUE(TranslateArcObject(node, WorldPt(2, 3)));
+  WorldRect stored;
+  ReadNodeField(node, offsetof(NodeRecord, fBounds), &stored);
+  ExpectRect(stored, WorldRect(4, 2, 3, 3));
+  ASSERT_TRUE(ScaleArcObject(node, WorldPt(2, 3), 2, 2));
+  ReadNodeField(node, offsetof(NodeRecord, fBounds), &stored);
+  ExpectRect(stored, WorldRect(5, 2, 3, 4));
+  EXPECT_TRUE(IsPointOnArcObjectEdge(node, WorldPt(4, 3)));
+  EXPECT_FALSE(IsPointOnArcObjectEdge(node, WorldPt(0, 3)));
+  DisposeObjectNode(node);
 }
 
 }  // namespace

@@ -26,6 +26,19 @@ TArcObjectHooks& ArcObjectHooks();
 bool SetArcObjectDefinition(ObjectHandle arcNode, const ArcGeometry& arc, bool update);
 // The arc stored in an arc node; false for any other node.
 bool GetArcObjectDefinition(ObjectHandle arcNode, ArcGeometry* out);
-// The extent of the node's arc (with its centre when asked); the empty
-// rectangle when the node holds no valid arc.
+// The extent of the node's arc (with its centre when asked) as the view
+// shows it: under plan rotation, or carried from its working plane into the
+// view for an object that needs the planar projection. The empty rectangle
+// when the node holds no valid arc.
 WorldRect GetArcObjectBounds(ObjectHandle arcNode, bool includeCenter);
+
+// Moves, scales about a point and transforms the node's arc; on success the
+// stored bounds follow. A failed record operation changes nothing. A
+// mirroring transform swaps the beginning and end markers, so that each
+// stays at its geometric end.
+bool TranslateArcObject(ObjectHandle arcNode, const WorldPt& offset);
+bool ScaleArcObject(ObjectHandle arcNode, const WorldPt& origin, double sx, double sy);
+bool TransformArcObject(ObjectHandle arcNode, const TransformMatrix& m);
+// The point's direction lies in the sweep and the point lies within three
+// screen pixels of the arc's circle.
+bool IsPointOnArcObjectEdge(ObjectHandle arcNode, const WorldPt& p);

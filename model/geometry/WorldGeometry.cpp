@@ -135,6 +135,75 @@ bool WorldRect::ContainsPoint(const WorldPt& p) const {
          IsGreaterOrNearlyEqual(p.y, bottom) && IsLessOrNearlyEqual(p.y, top);
 }
 
+bool WorldRect::Intersects(const WorldRect& o) const {
+  if (IsEmpty() || o.IsEmpty()) return false;
+  return IsGreaterOrNearlyEqual(top, o.bottom) && IsGreaterOrNearlyEqual(right, o.left) &&
+         IsLessOrNearlyEqual(left, o.right) && IsLessOrNearlyEqual(bottom, o.top);
+}
+
+bool WorldRect::OverlapsStrictly(const WorldRect& o) const {
+  if (IsEmpty() || o.IsEmpty()) return false;
+  return DefinitelyGreater(top, o.bottom) && DefinitelyGreater(right, o.left) && DefinitelyLess(left, o.right) &&
+         DefinitelyLess(bottom, o.top);
+}
+
+bool WorldRect::Contains(const WorldRect& o) const {
+  if (IsEmpty() || o.IsEmpty()) return false;
+  return IsLessOrNearlyEqual(left, o.left) && IsGreaterOrNearlyEqual(right, o.right) &&
+         IsLessOrNearlyEqual(bottom, o.bottom) && IsGreaterOrNearlyEqual(top, o.top);
+}
+
+void WorldRect::IntersectWith(const WorldRect& o) {
+  if (!Intersects(o)) {
+    SetEmpty();
+    return;
+  }
+  top = std::min(top, o.top);
+  left = std::max(left, o.left);
+  bottom = std::max(bottom, o.bottom);
+  right = std::min(right, o.right);
+  // Rectangles that only touch within the tolerance leave a flat result.
+  if (top < bottom) top = bottom;
+  if (left > right) right = left;
+}
+
+bool WorldRect::IsInvertedBeyondTolerance() const {
+  if (bottom > top && !::IsNearlyEqual(top, bottom)) return true;
+  return left > right && !::IsNearlyEqual(right, left);
+}
+
+void WorldRect::Inset(double dx, double dy) {
+  if (IsEmpty()) return;
+  left += dx;
+  right -= dx;
+  bottom += dy;
+  top -= dy;
+}
+
+WorldRect& WorldRect::Scale(double factor) {
+  if (!IsEmpty()) {
+    top *= factor;
+    left *= factor;
+    bottom *= factor;
+    right *= factor;
+  }
+  return *this;
+}
+
+void WorldRect::SetAroundPoint(const WorldPt& centre, double h) {
+  const double a = std::fabs(h);
+  top = centre.y + a;
+  left = centre.x - a;
+  bottom = centre.y - a;
+  right = centre.x + a;
+}
+
+double WorldPt::AngleFrom(const WorldPt& origin) const {
+  const double dx = x - origin.x, dy = y - origin.y;
+  if (::IsNearlyEqual(dx, 0.0) && ::IsNearlyEqual(dy, 0.0)) return 0;
+  return std::atan2(dy, dx) * 57.29577951308232;
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {

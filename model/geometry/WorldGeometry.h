@@ -38,6 +38,13 @@ inline bool IsNearlyZero(double x) { return IsNearlyEqual(x, 0.0); }
 // a < b (a > b) or a and b nearly equal.
 inline bool IsLessOrNearlyEqual(double a, double b) { return a < b || IsNearlyEqual(a, b); }
 inline bool IsGreaterOrNearlyEqual(double a, double b) { return a > b || IsNearlyEqual(a, b); }
+// a > b (a < b) and not nearly equal.
+inline bool DefinitelyGreater(double a, double b) { return a > b && !IsNearlyEqual(a, b); }
+inline bool DefinitelyLess(double a, double b) { return a < b && !IsNearlyEqual(a, b); }
+// The rule of IsNearlyEqual with an explicit tolerance.
+inline bool NearlyEqualWithTolerance(double a, double b, double tolerance) {
+  return DoublesNearlyEqual(a, b, tolerance);
+}
 
 // Rounds half away from zero into a 32-bit integer, saturating at
 // +-2147483647; NaN gives 0.
@@ -88,6 +95,14 @@ struct WorldPt {
   static bool IsNearlyEqual(const WorldPt& a, const WorldPt& b) {
     return ::IsNearlyEqual(a.y, b.y) && ::IsNearlyEqual(a.x, b.x);
   }
+
+  // Degrees in (-180, 180] of the direction from origin to this point; 0
+  // when the two nearly coincide.
+  double AngleFrom(const WorldPt& origin) const;
+  // Both coordinates divided by s (no test for 0).
+  WorldPt DividedBy(double s) const { return WorldPt(x / s, y / s); }
+  // Turned a quarter turn: clockwise (x = y, y = -x) or counter-clockwise.
+  WorldPt Perpendicular(bool clockwise) const { return clockwise ? WorldPt(y, -x) : WorldPt(-y, x); }
 };
 static_assert(sizeof(WorldPt) == 16);
 static_assert(offsetof(WorldPt, y) == 0 && offsetof(WorldPt, x) == 8);
@@ -202,6 +217,33 @@ struct WorldRect {
   // Inside or on an edge of a non-empty rectangle, each edge compared with the
   // coordinate tolerance.
   bool ContainsPoint(const WorldPt& p) const;
+
+  // Tests between two non-empty rectangles (false when either is empty).
+  // Intersects: they overlap or touch, or miss each other by no more than
+  // the tolerance. OverlapsStrictly: they overlap beyond the tolerance.
+  // Contains: other lies inside, edges compared with the tolerance.
+  bool Intersects(const WorldRect& other) const;
+  bool OverlapsStrictly(const WorldRect& other) const;
+  bool Contains(const WorldRect& other) const;
+  // The overlap with other under the tolerance of Intersects, never
+  // inverted; the empty rectangle when they do not intersect.
+  void IntersectWith(const WorldRect& other);
+  static WorldRect Intersection(const WorldRect& a, const WorldRect& b) {
+    WorldRect r(a);
+    r.IntersectWith(b);
+    return r;
+  }
+  // Inverted (bottom above top or left right of right) beyond the tolerance.
+  bool IsInvertedBeyondTolerance() const;
+  // Exactly one point (no tolerance, no emptiness test).
+  bool IsSinglePoint() const { return top == bottom && right == left; }
+  // Moves the edges inwards by dx and dy (outwards for negative values); an
+  // empty rectangle stays as it is. The result may come out inverted.
+  void Inset(double dx, double dy);
+  // Multiplies the four edges of a non-empty rectangle.
+  WorldRect& Scale(double factor);
+  // The square of half-size |h| about the centre.
+  void SetAroundPoint(const WorldPt& centre, double h);
 };
 static_assert(sizeof(WorldRect) == 32);
 static_assert(offsetof(WorldRect, top) == 0 && offsetof(WorldRect, left) == 8 &&
