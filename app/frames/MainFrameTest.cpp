@@ -288,7 +288,9 @@ TEST_F(MainFrameTest, PlacementIsRestoredWhenValidAndNeverMinimised) {
     EXPECT_TRUE(frame->isVisible()) << c.name;
     EXPECT_FALSE(frame->isMinimized()) << c.name;
     EXPECT_EQ(defaults, c.applied ? 0 : 1) << c.name;
-    if (c.applied) EXPECT_EQ(frame->geometry().size(), QSize(800, 600)) << c.name;
+    if (c.applied) {
+      EXPECT_EQ(frame->geometry().size(), QSize(800, 600)) << c.name;
+    }
   }
   // Saving writes what restoring reads.
   frame->setGeometry(10, 20, 640, 480);
