@@ -70,3 +70,11 @@ Rect16 TKVPoly::Bounds() const {
   }
   return r;
 }
+
+void InitPenRecord(TPenRecord* pen) {
+  if (pen) *pen = TPenRecord{};
+}
+
+void InitFontRecord(TFontRecord* font) {
+  if (font) *font = TFontRecord{};
+}

@@ -51,3 +51,79 @@ struct TKVPoly {
   // The bounding rectangle; all zero without points.
   Rect16 Bounds() const;
 };
+
+// A 32-bit device rectangle: the same fields as Rect16.
+struct Rect32 {
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+  friend bool operator==(const Rect32&, const Rect32&) = default;
+  bool IsEmpty() const { return bottom <= top || right <= left; }
+};
+
+// A pen or canvas colour: three 16-bit components holding 0..255.
+struct PadColor {
+  int16_t red = 0;
+  int16_t green = 0;
+  int16_t blue = 0;
+  friend bool operator==(const PadColor&, const PadColor&) = default;
+};
+constexpr PadColor kPadBlack{0, 0, 0};
+constexpr PadColor kPadWhite{255, 255, 255};
+
+// An 8x8 one-bit pattern, one byte a row, the leftmost pixel in the top bit;
+// a set bit is ink (foreground).
+struct Pattern8 {
+  uint8_t rows[8] = {};
+  friend bool operator==(const Pattern8&, const Pattern8&) = default;
+};
+
+// The pen record of the pads and their callers. The pattern index: 0 none,
+// 1 the background colour, 2 the foreground colour, 3..72 an 8x8 pattern
+// (72 the pad's own), negative a dash style.
+struct TPenRecord {
+  PadColor foreground = kPadBlack;
+  PadColor background = kPadWhite;
+  int16_t width = 1;
+  int16_t height = 1;
+  int16_t pattern = 1;
+  friend bool operator==(const TPenRecord&, const TPenRecord&) = default;
+};
+void InitPenRecord(TPenRecord* pen);
+
+// Font style bits of TFontRecord::style.
+enum : uint32_t {
+  kFontItalic = 0x01,
+  kFontBold = 0x02,
+  kFontUnderline = 0x04,
+  kFontOutline = 0x08,
+  kFontShadow = 0x10,
+};
+
+struct TFontRecord {
+  char face[64] = "Arial";
+  int32_t family = 2;
+  int32_t size = 9;
+  uint32_t style = 0;
+};
+void InitFontRecord(TFontRecord* font);
+
+// Device kinds of the pads.
+constexpr uint32_t kPadKindWindow = FourCharCode("wind");
+constexpr uint32_t kPadKindPicture = FourCharCode("xpct");
+constexpr uint32_t kPadKindPrinter = FourCharCode("prtr");
+constexpr uint32_t kPadKindPSPrinter = FourCharCode("prPS");
+constexpr uint32_t kPadKindUnknownPrinter = FourCharCode("prUn");
+constexpr uint32_t kPadKindPDF = FourCharCode("hpdf");
+constexpr uint32_t kPadKindOffscreen = FourCharCode("memr");
+
+// What a pad draws on. The handles are pointer-sized: a window, an image, a
+// device context or an output target, by kind; 0 when not used.
+struct TDrawPadDevice {
+  uintptr_t handle = 0;
+  uintptr_t second = 0;
+  uint32_t kind = 0;
+  uint32_t printer[9] = {};  // "prtr" only: the caller's page and printer data
+  uint8_t offscreen = 0;     // "memr" only
+};

@@ -63,6 +63,12 @@ class TRedrawContext {
   virtual bool NeedToSplitPoly(PolyHandle poly) const;
   virtual bool NeedToSplitPoly(const TKVPoly& poly) const;
   int padPolyLimit = kPolyMaxPoints;
+  // Whether dashes are drawn exactly (the pad then dashes the part of a
+  // polygon too long to keep).
+  bool useExactDashes = true;
+  // Whether a crop fill overrides the clip (pads with their own clip stack
+  // then push and pop it around saved clips).
+  bool cropFillOverride = false;
 
   // Output grouping.
   bool CanGroupOutput() const { return canGroup; }
