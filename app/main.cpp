@@ -13,6 +13,7 @@
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
+#include "host/gdi/DrawPadGDI.h"
 
 #include <QApplication>
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   gApplicationFilesQuitHook = QuitForApplicationFiles;
   InstallStandInSplash();
   InstallDocumentFiling();
+  RegisterRasterDrawPads();
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;
