@@ -70,7 +70,7 @@ void BM_SaveNativeFile(benchmark::State& state) {
   BenchDocument& doc = Document();
   TFileIdentifier file(doc.path.c_str());
   for (auto _ : state) {
-    TXFileStorageAccess access(file);
+    TPosixFileStorageAccess access(file);
     access.Create(true);
     access.Open(kStorageReadWrite);
     const bool saved = filingtesting::WriteCurrentDocument(access);
@@ -94,7 +94,7 @@ void BM_ReadNativeFile(benchmark::State& state) {
   }
   TFileIdentifier file(doc.path.c_str());
   for (auto _ : state) {
-    TXFileStorageAccess access(file);
+    TPosixFileStorageAccess access(file);
     access.Open(kStorageRead);
     TReadFileState readState;
     readState.fFile = &access;

@@ -87,9 +87,9 @@ bool WriteLockFile(const TFileIdentifier& document) {
 
 // The access of a document: the lock file it wrote goes with it, however the
 // access is let go.
-class TLockedDocumentAccess : public TXFileStorageAccess {
+class TLockedDocumentAccess : public TPosixFileStorageAccess {
  public:
-  explicit TLockedDocumentAccess(const TFileIdentifier& file) : TXFileStorageAccess(file) {}
+  explicit TLockedDocumentAccess(const TFileIdentifier& file) : TPosixFileStorageAccess(file) {}
   ~TLockedDocumentAccess() override {
     if (fOwnsLockFile) ::unlink(LockFilePath(GetFileIdentifier()).c_str());
   }

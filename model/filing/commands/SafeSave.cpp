@@ -84,7 +84,7 @@ bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
   std::unique_ptr<TXFileStorageAccess> probe;
   TXFileStorageAccess* holder = request.fOpenFile.get();
   if (!holder || !holder->IsOpen()) {
-    probe = std::make_unique<TXFileStorageAccess>(fDocumentFile);
+    probe = std::make_unique<TPosixFileStorageAccess>(fDocumentFile);
     if (probe->Open(kStorageReadWrite) != kStorageNoError) {
       fHeldElsewhere = 1;
       return false;
@@ -96,7 +96,7 @@ bool TFileSaveSwappingController::StartSaveProcess(TFileSaveRequest& request) {
     return false;
   }
   // The name is free: the file is made new, never over another file.
-  auto temporary = std::make_unique<TXFileStorageAccess>(fTemporaryFile);
+  auto temporary = std::make_unique<TPosixFileStorageAccess>(fTemporaryFile);
   if (temporary->Create(false) != kStorageNoError) return false;
   hostfs::CopyPermissions(PathText(fTargetFile), PathText(fTemporaryFile));
   if (temporary->Open(kStorageReadWrite) != kStorageNoError || temporary->LockWholeFile() != kStorageNoError) {
@@ -124,7 +124,7 @@ void TFileSaveSwappingController::AbandonSaveProcess(TFileSaveRequest& request) 
   if (!fActive) return;
   if (request.fOpenFile) request.fOpenFile->Close();
   request.fOpenFile.reset();
-  TXFileStorageAccess(fTemporaryFile).Delete();
+  TPosixFileStorageAccess(fTemporaryFile).Delete();
   GiveBackDocument(request);
 }
 
@@ -137,7 +137,7 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
   std::unique_ptr<TXFileStorageAccess> temporary = std::move(request.fOpenFile);
   if (!replace || !fTemporaryFile.IsValid() || !fTemporaryFile.Exists()) {
     if (temporary) temporary->Close();
-    TXFileStorageAccess(fTemporaryFile).Delete();
+    TPosixFileStorageAccess(fTemporaryFile).Delete();
     GiveBackDocument(request);
     return true;
   }
@@ -147,7 +147,7 @@ bool TFileSaveSwappingController::CompleteSaveProcess(TFileSaveRequest& request,
   if (synced != kStorageNoError) {
     LogMessage(5, "TFileSaveSwappingController-CompleteSaveProcess: the temporary file could not be flushed (%d).\n",
                synced);
-    TXFileStorageAccess(fTemporaryFile).Delete();
+    TPosixFileStorageAccess(fTemporaryFile).Delete();
     ShowSaveAlertText(kSaveNotCompletedText, 0, true);
     fSuccess = 0;
     GiveBackDocument(request);

@@ -39,7 +39,7 @@ struct OpenDocument {
   explicit OpenDocument(const TempFolder& tmp, const std::string& contents = "old contents") {
     tmp.MakeFile("Plan.pnx", contents);
     request.fFile.SetFullPath((tmp / "Plan.pnx").c_str(), false);
-    request.fOpenFile = std::make_unique<TXFileStorageAccess>(request.fFile);
+    request.fOpenFile = std::make_unique<TPosixFileStorageAccess>(request.fFile);
     EXPECT_EQ(request.fOpenFile->Open(kStorageReadWrite), kStorageNoError);
     EXPECT_EQ(request.fOpenFile->LockWholeFile(), kStorageNoError);
   }
@@ -80,7 +80,7 @@ TEST_F(SavingOpenDocument, AGoodSaveRenamesTheTemporaryFileOverTheDocumentAndKee
   // opening may write it.
   ASSERT_TRUE(doc.request.fOpenFile && doc.request.fOpenFile->IsOpen());
   EXPECT_TRUE(std::filesystem::exists(LockFilePath(doc.request.fFile)));
-  TXFileStorageAccess other(doc.request.fFile);
+  TPosixFileStorageAccess other(doc.request.fFile);
   ASSERT_EQ(other.Open(kStorageReadWrite), kStorageNoError);
   EXPECT_NE(other.LockWholeFile(), kStorageNoError);
 }
@@ -121,7 +121,7 @@ TEST(SafeSave, ADocumentReachedThroughALinkIsSavedIntoTheFileItNames) {
   tmp.MakeLink("Plan.pnx", "real/Plan.pnx");
   TFileSaveRequest request;
   request.fFile.SetFullPath((tmp / "Plan.pnx").c_str(), false);
-  request.fOpenFile = std::make_unique<TXFileStorageAccess>(request.fFile);
+  request.fOpenFile = std::make_unique<TPosixFileStorageAccess>(request.fFile);
   ASSERT_EQ(request.fOpenFile->Open(kStorageReadWrite), kStorageNoError);
   TFileSaveSwappingController swap;
   ASSERT_TRUE(swap.StartSaveProcess(request));
@@ -142,14 +142,14 @@ TEST(SafeSave, ADocumentHeldByAnotherOpeningIsNotReplaced) {
   TempFolder tmp;
   tmp.MakeFile("Plan.pnx", "old contents");
   const TFileIdentifier file((tmp / "Plan.pnx").c_str());
-  TXFileStorageAccess other(file);
+  TPosixFileStorageAccess other(file);
   ASSERT_EQ(other.Open(kStorageReadWrite), kStorageNoError);
   ASSERT_EQ(other.LockWholeFile(), kStorageNoError);
   for (int16_t mode : {int16_t(0), int16_t(kStorageRead), int16_t(kStorageReadWrite)}) {
     TFileSaveRequest request;
     request.fFile.Assign(file);
     if (mode) {
-      request.fOpenFile = std::make_unique<TXFileStorageAccess>(file);
+      request.fOpenFile = std::make_unique<TPosixFileStorageAccess>(file);
       ASSERT_EQ(request.fOpenFile->Open(mode), kStorageNoError);
     }
     TFileSaveSwappingController swap;

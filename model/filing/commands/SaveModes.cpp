@@ -160,7 +160,7 @@ void TellHeldElsewhere(const TFileIdentifier& file, bool interactive) {
 // Closes and removes a new file the save made, when the save fails.
 void DiscardNewFile(TDocumentWindowRecord& w) {
   CloseDocumentFile(w.fOpenFile);
-  TXFileStorageAccess(w.fFile).Delete();
+  TPosixFileStorageAccess(w.fFile).Delete();
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(SavedWindow, SavingAsAdoptsTheNewFileAndLetsTheOldOneGo) {
   EXPECT_STREQ(Window().fFile.GetFileNameCStr(), "Other.pnx");
   EXPECT_FALSE(Window().IsDirty());
   // The old file is free for writing again.
-  TXFileStorageAccess old(TFileIdentifier((tmp / "Plan.pnx").c_str()));
+  TPosixFileStorageAccess old(TFileIdentifier((tmp / "Plan.pnx").c_str()));
   ASSERT_EQ(old.Open(kStorageReadWrite), kStorageNoError);
   EXPECT_EQ(old.LockWholeFile(), kStorageNoError);
 }

@@ -263,7 +263,7 @@ uint32_t PackWindowViewSwitches(const uint8_t switches[10], uint8_t* flag) {
   return word;
 }
 
-bool WriteWindowViewSwitches(TXBaseStorageAccess& file, const uint8_t switches[10]) {
+bool WriteWindowViewSwitches(TXFileStorageAccess& file, const uint8_t switches[10]) {
   uint8_t flag = 0;
   const uint32_t word = PackWindowViewSwitches(switches, &flag);
   uint64_t saved = 0, at = 0, done = 0;

@@ -157,7 +157,7 @@ void NotePreviewPosition(ObjectHandle record, uint32_t filePosition);
 // first five set). The open file is written at both places, its position
 // restored afterwards; false when a write failed.
 uint32_t PackWindowViewSwitches(const uint8_t switches[10], uint8_t* flag);
-bool WriteWindowViewSwitches(TXBaseStorageAccess& file, const uint8_t switches[10]);
+bool WriteWindowViewSwitches(TXFileStorageAccess& file, const uint8_t switches[10]);
 
 // FILING log lines, written at level 5 when the configured level is 5 or
 // more.

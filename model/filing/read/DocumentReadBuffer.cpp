@@ -23,7 +23,7 @@ TDocumentReadBuffer::TDocumentReadBuffer(TReadFileState* file)
 void TDocumentReadBuffer::Seek(uint64_t position) {
   fLastChunk = false;
   uint64_t size = 0, at = 0;
-  TXBaseStorageAccess* file = fFile ? fFile->fFile : nullptr;
+  TXFileStorageAccess* file = fFile ? fFile->fFile : nullptr;
   // A reader without a file, or a file that answers neither its size nor the
   // position, has nothing to read.
   if (!file || file->GetLength(size) != 0 || file->SetPosition(int64_t(std::min(position, size)), kStorageFromStart, at) != 0) {
@@ -49,7 +49,7 @@ void TDocumentReadBuffer::Refill() {
   }
   fCursor = fBuffer.get();
   fEnd = fCursor;
-  TXBaseStorageAccess* file = fFile ? fFile->fFile : nullptr;
+  TXFileStorageAccess* file = fFile ? fFile->fFile : nullptr;
   if (!file) {
     fLastChunk = true;
     return;

@@ -13,7 +13,7 @@
 // and the stop and damaged flags that the reader and the record stream set.
 // The record of an open document holds one of these.
 struct TReadFileState {
-  TXBaseStorageAccess* fFile = nullptr;
+  TXFileStorageAccess* fFile = nullptr;
   int16_t fFormatValue = 0;
   bool fStop = false;      // loading ends after the current record
   bool fDamaged = false;   // the file could not be read as a whole

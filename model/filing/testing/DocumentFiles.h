@@ -35,7 +35,7 @@ inline ObjectHandle NewDocumentWithLayer(ObjectHandle* layer = nullptr) {
 // Writes the current window's document into `file`, which is the file being
 // saved for the write only, as the save sequence has it. True when the write
 // succeeded.
-inline bool WriteCurrentDocument(TXBaseStorageAccess& file, bool outOfSightCopy = false) {
+inline bool WriteCurrentDocument(TXFileStorageAccess& file, bool outOfSightCopy = false) {
   bool failed = false;
   gFileBeingSaved = &file;
   WriteNativeFileInto(&file, 0, false, outOfSightCopy, failed);

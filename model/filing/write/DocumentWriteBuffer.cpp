@@ -13,13 +13,13 @@ void ReportCaution(int16_t code, int context) {
 
 }  // namespace
 
-std::unique_ptr<TDocumentWriteBuffer> TDocumentWriteBuffer::Create(TXBaseStorageAccess* file) {
+std::unique_ptr<TDocumentWriteBuffer> TDocumentWriteBuffer::Create(TXFileStorageAccess* file) {
   std::unique_ptr<TDocumentWriteBuffer> buffer(new (std::nothrow) TDocumentWriteBuffer(file));
   if (!buffer || !buffer->fData) return nullptr;
   return buffer;
 }
 
-TDocumentWriteBuffer::TDocumentWriteBuffer(TXBaseStorageAccess* file)
+TDocumentWriteBuffer::TDocumentWriteBuffer(TXFileStorageAccess* file)
     : fData(new (std::nothrow) uint8_t[kDocumentWriteBufferSize]), fFile(file) {}
 
 bool TDocumentWriteBuffer::Append(const void* bytes, long count) {
@@ -54,7 +54,7 @@ bool TDocumentWriteBuffer::WriteOut(const void* bytes, long count) {
   // The whole file is locked for the write. The lock is not given up after
   // it: the document's own file holds the same whole-file lock for as long
   // as it is open, and dropping it here would let another instance in.
-  if (auto* file = dynamic_cast<TXFileStorageAccess*>(fFile)) {
+  if (auto* file = dynamic_cast<TPosixFileStorageAccess*>(fFile)) {
     const int16_t locked = file->LockWholeFile();
     if (locked != kStorageNoError) {
       fFailed = true;

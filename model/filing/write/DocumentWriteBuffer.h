@@ -21,8 +21,8 @@ constexpr int kCautionContextWrite = 8;  // writing or closing
 class TDocumentWriteBuffer : public TBufferedWriter, public TFilePatchWriter {
  public:
   // A buffer for the open file (not owned); null when memory is short.
-  static std::unique_ptr<TDocumentWriteBuffer> Create(TXBaseStorageAccess* file);
-  explicit TDocumentWriteBuffer(TXBaseStorageAccess* file);
+  static std::unique_ptr<TDocumentWriteBuffer> Create(TXFileStorageAccess* file);
+  explicit TDocumentWriteBuffer(TXFileStorageAccess* file);
   TDocumentWriteBuffer(const TDocumentWriteBuffer&) = delete;
   TDocumentWriteBuffer& operator=(const TDocumentWriteBuffer&) = delete;
 
@@ -47,7 +47,7 @@ class TDocumentWriteBuffer : public TBufferedWriter, public TFilePatchWriter {
   uint32_t BytesWritten() const { return fBytesWritten; }
   uint32_t BytesWaiting() const { return fBytesWaiting; }
   uint64_t NextPosition() const { return uint64_t(fBytesWritten) + fBytesWaiting; }
-  TXBaseStorageAccess* File() const { return fFile; }
+  TXFileStorageAccess* File() const { return fFile; }
   // True once any write to the file failed.
   bool Failed() const { return fFailed; }
 
@@ -57,6 +57,6 @@ class TDocumentWriteBuffer : public TBufferedWriter, public TFilePatchWriter {
   uint32_t fBytesWritten = 0;
   uint32_t fBytesWaiting = 0;
   std::unique_ptr<uint8_t[]> fData;
-  TXBaseStorageAccess* fFile = nullptr;
+  TXFileStorageAccess* fFile = nullptr;
   bool fFailed = false;
 };

@@ -21,7 +21,7 @@
 
 uint32_t gBytesWrittenCounter = 0;
 uint8_t gSwapOnWrite = 0;
-TXBaseStorageAccess* gFileBeingSaved = nullptr;
+TXFileStorageAccess* gFileBeingSaved = nullptr;
 
 namespace {
 
@@ -163,7 +163,7 @@ void WriteNativeFile(uint32_t estimate, bool autoCopy, bool outOfSightCopy, bool
   WriteNativeFileInto(GetCurrentDocumentWindowRecord().fOpenFile.get(), estimate, autoCopy, outOfSightCopy, failed);
 }
 
-void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
+void WriteNativeFileInto(TXFileStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
                          bool& failed) {
   auto& hooks = NativeWriterHooks();
   TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();

@@ -16,7 +16,7 @@
 #include <functional>
 
 class TDocumentWriteBuffer;
-class TXBaseStorageAccess;
+class TXFileStorageAccess;
 
 struct TNativeWriterHooks {
   // Unified view of the current window: whether it is on, and switching it.
@@ -83,7 +83,7 @@ void ResetNativeWriterHooks();
 extern uint32_t gBytesWrittenCounter;
 extern uint8_t gSwapOnWrite;
 // The open file being saved; the writer writes only into it.
-extern TXBaseStorageAccess* gFileBeingSaved;
+extern TXFileStorageAccess* gFileBeingSaved;
 
 // The length of the node's record in a file of the format value: the block
 // size, or the size the record takes with the data its type stores after the
@@ -104,7 +104,7 @@ bool WriteNodeList(ObjectHandle first, int32_t& recordsWritten, TDocumentWriteBu
 // purpose. `failed` is set when the file could not be written.
 void WriteNativeFile(uint32_t estimate, bool autoCopy, bool outOfSightCopy, bool& failed);
 // The same into a given file, which must be gFileBeingSaved.
-void WriteNativeFileInto(TXBaseStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
+void WriteNativeFileInto(TXFileStorageAccess* file, uint32_t estimate, bool autoCopy, bool outOfSightCopy,
                          bool& failed);
 
 // Byte 443 of the document header node: set while an out-of-sight copy is

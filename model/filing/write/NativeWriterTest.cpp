@@ -26,9 +26,10 @@ namespace {
 // A memory file that counts the writes reaching it.
 class CountingStorage : public TXMemoryStorageAccess {
  public:
-  int16_t Write(uint64_t count, uint64_t& done, const void* buffer) override {
+  using TXMemoryStorageAccess::Write;
+  int16_t Write(uint64_t count, uint64_t& done, const void* buffer, bool allowed) override {
     writes.push_back(count);
-    return TXMemoryStorageAccess::Write(count, done, buffer);
+    return TXMemoryStorageAccess::Write(count, done, buffer, allowed);
   }
   std::vector<uint64_t> writes;
 };
