@@ -115,6 +115,11 @@ class TFolderIdentifier : public TBaseStorageSpecIdentifier {
   short ForEachFolder(TForEachFolderProc callback, bool recurse, void* userData) const;
   OSErr EnterSubfolder(ConstStr255Param name);
   bool RevealInExplorer() const;
+  // Copies every file of the folder and its subfolders into dest, keeping
+  // their relative paths; existing files are replaced only with replace set.
+  // A title shows the copy's progress. Refused for a destination inside the
+  // folder. True when every file was copied or skipped.
+  bool CopyFolderContents(const TFolderIdentifier& dest, bool replace, const char* title) const;
 
  private:
   TXString fPath;
@@ -165,6 +170,9 @@ class TFileIdentifier : public TBaseStorageSpecIdentifier {
   bool ResolveIfShortcut();
   bool MakeTempFile(const char* ext);
   bool OpenWithShell() const;
+  // Copies the file to dest (of any size). Without overwrite an existing
+  // destination is refused; a failed copy leaves the destination as it was.
+  bool CopyTo(const TFileIdentifier& dest, bool overwrite) const;
   bool RevealInExplorer() const;
 
  private:
