@@ -1,0 +1,76 @@
+// TDialogAccess: the one way in which the owner of a running layout dialog
+// reads and changes its items, by item number (= component number = control
+// id). Every operation finds the item, checks that it is of the expected
+// kind, and answers false, 0 or an empty text when it is not there; changes
+// that make a control notify are made with the dialog's events suspended.
+//
+// The dialog-wide operations and the text, check-state and enabling
+// operations are here; choices, list browsers, trees, owner-drawn controls
+// and run-time controls join them with their controls.
+#pragma once
+
+#include "ui/dialogs/LayoutDialogWindow.h"
+
+#include <cstdint>
+
+class TDialogAccess {
+ public:
+  explicit TDialogAccess(TMFCDialog* dialog) : fDialog(dialog) {}
+  virtual ~TDialogAccess();
+  TDialogAccess(const TDialogAccess&) = delete;
+  TDialogAccess& operator=(const TDialogAccess&) = delete;
+
+  // --- dialog-wide ---
+  TDialogTemplate* GetDialogTemplate() const;
+  void SetTemplateSize(int16_t cx, int16_t cy);
+  void SetDialogAuxData(const int32_t pairA[2], const int32_t pairB[2], const TXString texts[2]);
+  const int32_t* GetDialogAuxPairB() const;
+  const int32_t* GetDialogAuxPairA() const;
+  const TXString* GetDialogAuxTexts() const;
+  bool RegisterDialogForTimerEvents(int32_t periodMs);
+  void DeregisterDialogFromTimerEvents();
+  void SendTimerEvent();
+  bool SendHelpEvent();
+  bool SetLayoutDialogPosition(int16_t left, int16_t top);
+  bool GetLayoutDialogPosition(int16_t& left, int16_t& top, int16_t& right, int16_t& bottom);
+  void GetLayoutDialogSize(int16_t& width, int16_t& height);
+  void SetLayoutDialogSize(const int16_t& width, const int16_t& height);
+  // Kind-dependent data: slider position; for a symbol display, data is the
+  // address of a pointer to a 10-byte record (three 16-bit display values,
+  // then the 32-bit picture handle id).
+  void GetControlData(int32_t item, intptr_t& data);
+  void SetEventHandler(TLayoutEventHandler handler, intptr_t userData);
+  bool IsResizableHorizontally() const;
+  bool IsResizableVertically() const;
+  bool GetThirdResizeFlag() const;
+  int32_t RunModal();
+  bool QueryItemComponent(int32_t item, intptr_t, intptr_t);
+  TMFCDialog* GetDialogWindow() const { return fDialog; }
+  void DisableCloseBox();
+
+  // --- texts, check states, enabling ---
+  bool GetItemText(int32_t item, TXString& text);
+  bool SetItemText(int32_t item, const TXString& text);
+  void SetControlData(int32_t item, intptr_t data);
+  bool SelectEditText(int32_t item);
+  bool GetBooleanItem(int32_t item, bool& state);
+  void SetBooleanItem(int32_t item, bool state);
+  void EnableItem(int32_t item, bool enable, bool remember);
+  bool IsItemEnabled(int32_t item);
+  bool IsItemVisible(int32_t item);
+  void ShowItemAndMembers(int32_t item, bool show, bool withMembers);
+  bool SetFocusOnItem(int32_t item);
+  bool AdjustComponentPixelPos(int32_t item, int32_t dx, int32_t dy);
+  bool GetItemRect(int32_t item, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
+  bool SetItemRect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+  TMFCDialog* fDialog;  // owned
+
+ private:
+  hostwin::DialogWindow* Window() const { return fDialog ? fDialog->Window() : nullptr; }
+  void EnableGroupMembers(int32_t group, bool enable);
+};
+
+// Makes the dialog window and its control access; null when either cannot be
+// allocated (the memory-error flag is then raised).
+TDialogAccess* CreateDialogAccess(const TXString& title, int32_t dialogId, bool resizeH, bool resizeV, bool resizable);

@@ -1,0 +1,48 @@
+// Operations on a running layout dialog by dialog id: each looks the dialog
+// up in the layout registry and forwards to its control access. While the
+// dialog id names no layout, or the layout is only described and not running,
+// nothing happens and the failure value (false, 0, -1 where stated) is the
+// answer. Texts cross as length-prefixed strings of at most 255 characters.
+#pragma once
+
+#include "host/toolbox/MacTypes.h"
+
+#include <cstdint>
+
+bool SetLayoutDialogPosition(int32_t dialogId, int16_t left, int16_t top);
+bool GetLayoutDialogPosition(int32_t dialogId, int16_t& left, int16_t& top, int16_t& right, int16_t& bottom);
+void GetLayoutDialogSize(int32_t dialogId, int16_t& width, int16_t& height);
+void SetLayoutDialogSize(int32_t dialogId, int16_t width, int16_t height);
+bool SendHelpEvent(int32_t dialogId);
+bool RegisterDialogForTimerEvents(int32_t dialogId, int32_t periodMs);
+void DeregisterDialogFromTimerEvents(int32_t dialogId);
+void GetControlData(int32_t dialogId, int32_t item, intptr_t& data);
+void SetControlData(int32_t dialogId, int32_t item, intptr_t data);
+// The item's text, at most 255 characters (the title for the dialog id
+// itself); an empty text when the item is missing.
+bool GetItemText(int32_t dialogId, int32_t item, Str255 text);
+// A new relocatable block with the item's characters (no length byte, no
+// terminator); the caller disposes of it. Null when not running.
+Handle GetItemTextHandle(int32_t dialogId, int32_t item);
+bool SetItemText(int32_t dialogId, int32_t item, ConstStr255Param text);
+bool SelectEditText(int32_t dialogId, int32_t item);
+// Always remembers the owner's wish in the component, so that enabling a
+// group later does not enable a member the owner disabled.
+void EnableItem(int32_t dialogId, int32_t item, bool enable);
+bool IsItemEnabled(int32_t dialogId, int32_t item);
+bool IsItemVisible(int32_t dialogId, int32_t item);
+void SetBooleanItem(int32_t dialogId, int32_t item, bool state);
+// Leaves state as it was when the item is missing.
+bool GetBooleanItem(int32_t dialogId, int32_t item, bool& state);
+void ShowItemAndMembers(int32_t dialogId, int32_t item, bool show);
+bool SetFocusOnItem(int32_t dialogId, int32_t item);
+void DisableCloseBox(int32_t dialogId);
+// The shown pane of a tab or swap control; -1 until panes are driven.
+int32_t GetActivePane(int32_t dialogId, int32_t item);
+
+// Windows colour values: red in bits 0-7, green 8-15, blue 16-23.
+uint32_t RGBColorToColorRef(uint32_t redGreen, uint32_t blue);
+struct TRGBColor16 {
+  uint16_t red, green, blue;
+};
+void ColorRefToRGBColor(uint32_t colorRef, TRGBColor16& out);

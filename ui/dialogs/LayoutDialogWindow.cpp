@@ -1,0 +1,168 @@
+// The layout dialog window: set-up, events and the modal run.
+#include "ui/dialogs/LayoutDialogWindow.h"
+
+#include "app/frames/ModalLevel.h"
+#include "foundation/memory/HandleMemory.h"
+
+#include <memory>
+#include <new>
+
+TMFCDialog::TMFCDialog(const TXString& title, int32_t dialogId, bool resizeH, bool resizeV, bool resizable)
+    : fDialogID(dialogId), fResizeHorizontal(resizeH), fResizeVertical(resizeV), fResizable(resizable) {
+  fTemplate.reset(new (std::nothrow) TDialogTemplate(resizeH, resizeV, resizable));
+  if (fTemplate) {
+    fTemplate->SetTitle(title);
+  } else {
+    SetMemErrorFlag();
+  }
+}
+
+TMFCDialog::~TMFCDialog() {
+  if (fTimer && fWindow) fWindow->StopTimer(1);
+}
+
+void TMFCDialog::DispatchDialogEvent(int32_t* item, intptr_t* data) {
+  if (!fEventHandler || fEventSuspendCount != 0) return;
+  if (!fInitialised && *item != kDialogSetupEvent) return;
+  fEventHandler(fDialogID, item, data, fEventUserData);
+}
+
+int16_t TMFCDialog::GetItemKind(int32_t item) const {
+  const TComponent* c = FindLayoutComponent(fDialogID, item);
+  return c ? c->GetKind() : int16_t(kNoItemKind);
+}
+
+bool TMFCDialog::IsEventItem(int32_t item) const {
+  if (item == kOKItem || item == kCancelItem) return true;
+  const TComponent* c = FindLayoutComponent(fDialogID, item);
+  return c && IsOnShownPane(c);
+}
+
+int32_t TMFCDialog::RunModal() { return RunDialogTemplateModal(*this); }
+
+void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
+  fWindow = &window;
+  ++gModalLevel;
+  // The first radio button of every group starts switched on.
+  for (int id : window.ItemIds()) {
+    const uint32_t style = window.ItemStyle(id);
+    if (window.ItemClass(id) == "Button" && (style & hostwin::kWsGroup) && (style & 0xF) == 9) {
+      window.SetCheckState(id, 1);
+    }
+  }
+  int32_t item = kDialogSetupEvent;
+  intptr_t data = 0;
+  fEventSuspendCount = 0;
+  // Combo boxes open with their first entry chosen.
+  for (int id : window.ItemIds()) {
+    if (window.ItemClass(id) == "ComboBox" && window.CurrentSelection(id) == -1) {
+      TSuspendDialogEvents suspend(this);
+      window.SetCurrentSelection(id, 0);
+    }
+  }
+  // The enabled edit field with the lowest number takes the focus, else OK.
+  int focus = 0;
+  for (int id : window.ItemIds()) {
+    if (id >= 3 && id <= 10000 && window.ItemClass(id) == "Edit" && window.IsEnabled(id) && (!focus || id < focus)) {
+      focus = id;
+    }
+  }
+  if (!focus) focus = kOKItem;
+  {
+    TSuspendDialogEvents suspend(this);
+    window.SetFocus(focus);
+    window.SelectText(focus, 0, -1);
+  }
+  fInitialised = 1;
+  DispatchDialogEvent(&item, &data);
+}
+
+bool TMFCDialog::OnCommand(int& id, int code) {
+  int32_t item = static_cast<int16_t>(id);
+  intptr_t data = 0;
+  if (!IsEventItem(item)) return true;
+  const int16_t kind = GetItemKind(item);
+  switch (code) {
+    case hostwin::kNotifyDoubleClick:
+      data = fWindow ? fWindow->CurrentSelection(id) : -1;
+      item = -item;
+      DispatchDialogEvent(&item, &data);
+      id = static_cast<int16_t>(item);
+      return true;
+    case hostwin::kNotifySelectionChange:
+      if (fWindow) {
+        const std::string cls = fWindow->ItemClass(id);
+        if (cls == "ListBox" || cls == "ComboBox") data = fWindow->CurrentSelection(id);
+      }
+      DispatchDialogEvent(&item, &data);
+      return true;
+    case hostwin::kNotifyClicked:
+      if (kind == kColorButtonKind) return true;
+      if (item == kCancelItem) {
+        data = fClosing ? 0 : 1;
+      } else if (fWindow) {
+        data = fWindow->CheckState(id) & 3;
+      }
+      if (data == 0 && kind == kRadioButtonKind) return true;
+      DispatchDialogEvent(&item, &data);
+      fClosing = 0;
+      id = static_cast<int16_t>(item);
+      return true;
+    case hostwin::kNotifyEditFocus:
+      if (fWindow && fWindow->IsVisible(id) && fWindow->IsEnabled(id)) {
+        data = 1;
+        DispatchDialogEvent(&item, &data);
+        return false;
+      }
+      return true;
+    case hostwin::kNotifyEditChange:
+      DispatchDialogEvent(&item, &data);
+      return true;
+    case 0x410:
+      data = -1;
+      DispatchDialogEvent(&item, &data);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TMFCDialog::OnHScroll(int id, int code, int position) {
+  if (code != 8) return;
+  int32_t item = id;
+  intptr_t data = position;
+  DispatchDialogEvent(&item, &data);
+}
+
+void TMFCDialog::OnTimer(int timerId) {
+  if (timerId != 1) return;
+  int32_t item = kDialogTimerEvent;
+  intptr_t data = 0;
+  DispatchDialogEvent(&item, &data);
+}
+
+void TMFCDialog::OnClose() { fClosing = 1; }
+
+void TMFCDialog::OnDestroy() {
+  if (gModalLevel > 0) --gModalLevel;
+  int32_t item = kDialogDestroyEvent;
+  intptr_t data = 0;
+  DispatchDialogEvent(&item, &data);
+  if (fTimer && fWindow) fWindow->StopTimer(1);
+  fTimer = 0;
+  fWindow = nullptr;
+}
+
+int32_t RunDialogTemplateModal(TMFCDialog& dialog) {
+  TDialogTemplate* t = dialog.fTemplate.get();
+  if (!t || !hostwin::gDialogHost) return 0;
+  t->ReleaseMeasuring();
+  const size_t size = t->MeasureSize();
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+  if (!block) {
+    SetMemErrorFlag();
+    return 0;
+  }
+  const size_t written = t->WriteTemplate(block.get());
+  return hostwin::gDialogHost->RunModal(block.get(), written, dialog);
+}
