@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -225,6 +226,12 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
       w->setProperty("planoraItemId", int(item.id));
       w->setGeometry(ToPixels(item.x, false), ToPixels(item.y, true), ToPixels(item.cx, false),
                      ToPixels(ItemHeight(item), true));
+      // Check boxes and radio buttons are measured as their text plus the
+      // standard box; the style's own box may be wider, and the text must
+      // not be cut.
+      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+      }
       w->setVisible((item.style & kWsVisible) != 0);
       w->setEnabled((item.style & kWsDisabled) == 0);
       if (qobject_cast<QGroupBox*>(w)) groupBoxes.push_back(w);
@@ -237,6 +244,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
 
   int Run() {
     fClient.OnInitDialog(*this);
+    fInitialFocus = focusWidget();
     if (!fEnded) {
       fRunning = true;
       exec();
@@ -406,7 +414,14 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {
-      if (auto* w = qobject_cast<QWidget*>(watched)) Command(w->property("planoraItemId").toInt(), kNotifyEditFocus);
+      // The focus the set-up chose arrives when the window shows; it was
+      // given while the dialog was still being set up and is no change of
+      // field. Focus that comes back with the window's activation neither.
+      const bool initial = watched == fInitialFocus;
+      fInitialFocus = nullptr;
+      const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && !initial && !activation) Command(w->property("planoraItemId").toInt(), kNotifyEditFocus);
     }
     return QDialog::eventFilter(watched, event);
   }
@@ -559,6 +574,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   bool fEnded = false;
   bool fCloseEnabled = true;
   int fResult = 0;
+  QPointer<QWidget> fInitialFocus;
 };
 
 class QtDialogHost final : public DialogHost {

@@ -6,6 +6,10 @@
 #include "ui/dialogs/LayoutRegistry.h"
 #include "ui/dialogs/testing/FakeDialogHost.h"
 
+#include "foundation/files/FileIdentifier.h"
+#include "foundation/platform/ResourceFiles.h"
+#include "host/toolbox/ResourceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -147,6 +151,28 @@ TEST_F(DialogTemplateTest, MeasuringUsesTheReferenceDialog) {
   EXPECT_EQ(PixelsToDialogUnits(5, false), 5);
   t.ReleaseMeasuring();
   EXPECT_EQ(MeasureTextWidth("File"), 0);
+}
+
+TEST_F(DialogTemplateTest, TheReferenceDialogAndTheHelpTextComeFromTheResourceFiles) {
+  const std::string path = PLANORA_BINARY_DIR "/app/PlanoraDialogs.ziv";
+  const short ref = OpenResourceFile(TFileIdentifier(path.c_str()), fsRdPerm);
+  ASSERT_GT(ref, 0) << path;
+  TDialogTemplate t(false, false, false);
+  EXPECT_EQ(host.lastPointSize, 8);
+  EXPECT_EQ(host.lastFace, "MS Shell Dlg");
+  TDialogItemTemplate* frame = MakeHelpLineItems(&t, 100, 21, 8, 30, TXString());
+  ASSERT_NE(frame, nullptr);
+  TDialogItemTemplate* line = t.FindItem(12604);
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line->fTitle.fText, "Point at an item to see what it does.");
+  EXPECT_EQ(line->fX, 12);
+  EXPECT_EQ(line->fY, 38);
+  CloseResourceFile(ref);
+
+  // Without the resource the standard dialog font is asked for all the same.
+  TDialogTemplate other(false, false, false);
+  EXPECT_EQ(host.lastPointSize, 8);
+  EXPECT_EQ(host.lastFace, "MS Shell Dlg");
 }
 
 // --- item templates -------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // operations, headless.
 #include "ui/dialogs/LayoutRegistry.h"
 
+#include "ui/dialogs/DialogForwarding.h"
+
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/UserLog.h"
 #include "ui/dialogs/testing/FakeDialogHost.h"
@@ -358,6 +360,36 @@ TEST_F(LayoutRegistryTest, ComponentsAreAllocatedWithoutThrowing) {
   EXPECT_TRUE(VerifyLayout(id));
   EXPECT_EQ(static_cast<TSeparatorComponent*>(FindLayoutComponent(id, 19))->fHeight, 5);
   EXPECT_EQ(static_cast<TImageControlComponent*>(FindLayoutComponent(id, 17))->fDialogID, id);
+}
+
+TEST_F(LayoutRegistryTest, ForwardedOperationsDoNothingUntilTheDialogRuns) {
+  const int32_t id = NewLayout();
+  ASSERT_TRUE(CreateCheckBox(id, 3, P("x")));
+  EXPECT_FALSE(SetItemText(id, 3, P("changed")));
+  Str255 text = {3, 'a', 'b', 'c'};
+  EXPECT_FALSE(GetItemText(id, 3, text));
+  EXPECT_EQ(text[0], 0);
+  bool state = true;
+  EXPECT_FALSE(GetBooleanItem(id, 3, state));
+  EXPECT_TRUE(state);
+  EXPECT_EQ(GetItemTextHandle(id, 3), nullptr);
+  EXPECT_FALSE(RegisterDialogForTimerEvents(id, 10));
+  EXPECT_FALSE(IsItemEnabled(id, 3));
+  EXPECT_EQ(GetActivePane(id, 3), -1);
+  EXPECT_EQ(GetActivePane(4711, 3), -1);
+  int16_t w = 1, h = 1;
+  GetLayoutDialogSize(id, w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_STREQ(FindLayoutComponent(id, 3)->fText.fText, "x");
+}
+
+TEST(DialogColorTest, ColorRefsAndRGBColorsConvertBothWays) {
+  TRGBColor16 c{};
+  ColorRefToRGBColor(0x0080FF, c);
+  EXPECT_EQ(c.red, 65535);
+  EXPECT_EQ(c.green, 32896);
+  EXPECT_EQ(c.blue, 0);
+  EXPECT_EQ(RGBColorToColorRef(65535u | (32896u << 16), 0), 0x0080FFu);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "host/win/DialogWindows.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace dialogtest {
 
@@ -40,7 +42,9 @@ class FakeDialogHost final : public hostwin::DialogHost {
   FakeDialogHost(const FakeDialogHost&) = delete;
   FakeDialogHost& operator=(const FakeDialogHost&) = delete;
 
-  std::unique_ptr<hostwin::DialogMeasure> CreateMeasure(int, std::string_view) override {
+  std::unique_ptr<hostwin::DialogMeasure> CreateMeasure(int pointSize, std::string_view face) override {
+    lastPointSize = pointSize;
+    lastFace = face;
     return std::make_unique<FakeMeasure>();
   }
   int RunModal(const uint8_t*, size_t size, hostwin::DialogWindowClient&) override {
@@ -53,6 +57,8 @@ class FakeDialogHost final : public hostwin::DialogHost {
   int runs = 0;
   size_t lastSize = 0;
   int runResult = 0;
+  int lastPointSize = 0;
+  std::string lastFace;
 
  private:
   hostwin::DialogHost* fPrevious;

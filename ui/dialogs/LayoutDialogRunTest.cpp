@@ -1,0 +1,275 @@
+// Layout dialogs run end to end on the Qt window layer (offscreen): the owner
+// sets and reads items by number at set-up, clicks on the widgets of items
+// reach it as events, and the run ends with the button that closed it.
+#include "ui/dialogs/DialogForwarding.h"
+#include "ui/dialogs/LayoutDialogWindow.h"
+#include "ui/dialogs/LayoutRegistry.h"
+
+#include "host/win/testing/TestApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct P {
+  unsigned char b[256];
+  explicit P(const char* s) {
+    const size_t n = std::min<size_t>(std::strlen(s), 255);
+    b[0] = static_cast<unsigned char>(n);
+    std::memcpy(b + 1, s, n);
+  }
+  operator const unsigned char*() const { return b; }  // NOLINT
+};
+
+std::string Text(int32_t dialogId, int32_t item) {
+  Str255 s;
+  GetItemText(dialogId, item, s);
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+QDialog* RunningDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("PlanoraLayoutDialog") && w->isVisible()) return qobject_cast<QDialog*>(w);
+  }
+  return nullptr;
+}
+
+QWidget* ItemWidget(int id) {
+  QDialog* d = RunningDialog();
+  return d ? d->findChild<QWidget*>(QStringLiteral("item%1").arg(id)) : nullptr;
+}
+
+void ClickItem(int id) {
+  if (auto* b = qobject_cast<QAbstractButton*>(ItemWidget(id))) b->click();
+}
+
+// Records every event; the test's own reaction runs after the recording.
+struct Owner {
+  std::vector<std::pair<int32_t, intptr_t>> events;
+  std::function<void(int32_t, int32_t*, intptr_t*)> react;
+  bool nullDataSeen = false;
+};
+
+void Handler(int32_t dialogId, int32_t* item, intptr_t* data, intptr_t userData) {
+  auto* owner = reinterpret_cast<Owner*>(userData);
+  if (!data) owner->nullDataSeen = true;
+  owner->events.emplace_back(*item, data ? *data : 0);
+  if (owner->react) owner->react(dialogId, item, data);
+}
+
+class LayoutDialogRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostwin::testing::EnsureTestApplication();
+    hostwin::InstallQtDialogHost();
+    ResetLayoutRegistry();
+  }
+  void TearDown() override { ResetLayoutRegistry(); }
+
+  // A layout with a label and an edit field, a check box, two radio
+  // buttons, a multi-line field and the OK and Cancel buttons.
+  static int32_t BuildLayout() {
+    const int32_t id = CreateLayout(P("Wall Settings"), false, P("OK"), P("Cancel"));
+    CreateStaticText(id, 3, P("Name:"), -1, 0);
+    CreateEditText(id, 4, P("Wall"), 20);
+    CreateCheckBox(id, 5, P("Draw &grid"));
+    CreateRadioButton(id, 6, P("Metric"));
+    CreateRadioButton(id, 7, P("Imperial"));
+    CreateMultilineEditText(id, 8, P("Notes"), 30, 3);
+    SetFirstLayoutItem(id, 3);
+    SetRightItem(id, 3, 4, 0, 0);
+    SetBelowItem(id, 3, 5, 0, 0);
+    SetBelowItem(id, 5, 6, 0, 0);
+    SetBelowItem(id, 6, 7, 0, 0);
+    SetBelowItem(id, 7, 8, 0, 0);
+    return id;
+  }
+
+  // Runs the dialog; a watchdog ends it with 0 should the test's own clicks
+  // never close it, so that a failing test cannot hang.
+  static int32_t Run(int32_t id, Owner& owner) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      if (QDialog* d = RunningDialog()) d->done(0);
+    });
+    watchdog.start(20000);
+    return RunLayoutDialog(id, &Handler, reinterpret_cast<intptr_t>(&owner));
+  }
+};
+
+TEST_F(LayoutDialogRunTest, ValuesSetAtSetUpReadBackAndClicksBecomeEvents) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  std::vector<std::pair<int32_t, intptr_t>> eventsAfterSetUp;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    EXPECT_EQ(Text(d, 4), "Wall");
+    EXPECT_TRUE(SetItemText(d, 4, P("Outer wall")));
+    EXPECT_EQ(Text(d, 4), "Outer wall");
+    EXPECT_EQ(Text(d, 5), "Draw &grid");
+    EXPECT_EQ(Text(d, d), "Wall Settings");
+    SetItemText(d, d, P("Wall Settings 2"));
+    EXPECT_EQ(Text(d, d), "Wall Settings 2");
+
+    bool state = false;
+    ASSERT_TRUE(GetBooleanItem(d, 6, state));
+    EXPECT_TRUE(state);  // the first radio button of its group starts on
+    SetBooleanItem(d, 5, true);
+    SetBooleanItem(d, 7, true);
+    ASSERT_TRUE(GetBooleanItem(d, 5, state));
+    EXPECT_TRUE(state);
+    ASSERT_TRUE(GetBooleanItem(d, 7, state));
+    EXPECT_TRUE(state);
+    ASSERT_TRUE(GetBooleanItem(d, 6, state));
+    EXPECT_FALSE(state);
+
+    // Multi-line texts come back with bare carriage returns.
+    SetItemText(d, 8, P("one\rtwo"));
+    EXPECT_EQ(Text(d, 8), "one\rtwo");
+
+    EnableItem(d, 8, false);
+    EXPECT_FALSE(IsItemEnabled(d, 8));
+    EXPECT_TRUE(IsItemEnabled(d, 4));
+    EXPECT_TRUE(IsItemVisible(d, 4));
+    ShowItemAndMembers(d, 3, false);
+    EXPECT_FALSE(IsItemVisible(d, 3));
+    ShowItemAndMembers(d, 3, true);
+
+    // Items the dialog does not have answer their failure values.
+    EXPECT_FALSE(GetBooleanItem(d, 99, state));
+    EXPECT_FALSE(SetItemText(d, 99, P("x")));
+    EXPECT_EQ(Text(d, 99), "");
+    EXPECT_FALSE(IsItemEnabled(d, 99));
+
+    // None of these changes reached the owner.
+    eventsAfterSetUp = owner.events;
+    QTimer::singleShot(0, [] {
+      ClickItem(5);  // switches the check box off
+      ClickItem(6);  // switches Metric on (Imperial goes off without an event)
+      if (auto* edit = qobject_cast<QLineEdit*>(ItemWidget(4))) {
+        edit->setText("Typed");
+      }
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  ASSERT_EQ(eventsAfterSetUp.size(), 1u);
+  EXPECT_EQ(eventsAfterSetUp[0].first, kDialogSetupEvent);
+  ASSERT_GE(owner.events.size(), 6u);
+  EXPECT_EQ(owner.events[1], std::make_pair(int32_t{5}, intptr_t{0}));
+  EXPECT_EQ(owner.events[2], std::make_pair(int32_t{6}, intptr_t{1}));
+  EXPECT_EQ(owner.events[3], std::make_pair(int32_t{4}, intptr_t{0}));
+  EXPECT_EQ(owner.events[4], std::make_pair(int32_t{1}, intptr_t{0}));
+  EXPECT_EQ(owner.events[5], std::make_pair(int32_t{kDialogDestroyEvent}, intptr_t{0}));
+  EXPECT_EQ(owner.events.size(), 6u);
+  // The layout is gone after the run.
+  EXPECT_EQ(FindLayoutEntry(id), nullptr);
+  EXPECT_FALSE(SetItemText(id, 4, P("late")));
+}
+
+TEST_F(LayoutDialogRunTest, CancelCloseBoxAndEscapeEndWithTwo) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+    intptr_t data;
+  };
+  const Case cases[] = {
+      {"Cancel button", [] { ClickItem(2); }, 1},
+      {"close box", [] { RunningDialog()->close(); }, 0},
+      {"Escape", [] { RunningDialog()->reject(); }, 0},
+  };
+  for (const Case& c : cases) {
+    const int32_t id = BuildLayout();
+    Owner owner;
+    owner.react = [&](int32_t, int32_t* item, intptr_t*) {
+      if (*item == kDialogSetupEvent) QTimer::singleShot(0, c.end);
+    };
+    EXPECT_EQ(Run(id, owner), 2) << c.name;
+    ASSERT_EQ(owner.events.size(), 3u) << c.name;
+    EXPECT_EQ(owner.events[1], std::make_pair(int32_t{2}, c.data)) << c.name;
+  }
+}
+
+TEST_F(LayoutDialogRunTest, AnOwnerThatChangesTheItemToOneEndsWithOK) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  owner.react = [&](int32_t, int32_t* item, intptr_t*) {
+    if (*item == kDialogSetupEvent) QTimer::singleShot(0, [] { ClickItem(5); });
+    if (*item == 5) *item = 1;
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+}
+
+TEST_F(LayoutDialogRunTest, TimerEventsReachTheOwnerOnlyWhileRegistered) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  int ticks = 0;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item == kDialogSetupEvent) {
+      EXPECT_TRUE(RegisterDialogForTimerEvents(d, 1));
+    }
+    if (*item == kDialogTimerEvent && ++ticks == 2) {
+      DeregisterDialogFromTimerEvents(d);
+      QTimer::singleShot(0, [] { ClickItem(1); });
+    }
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(LayoutDialogRunTest, HelpAndDirectTimerEventsCarryNoData) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  bool helpShown = false;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item == kDialogHelpEvent) *item = kDialogHelpHandled;
+    if (*item == kDialogSetupEvent) {
+      helpShown = SendHelpEvent(d);
+      QTimer::singleShot(0, [] { ClickItem(1); });
+    }
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(owner.nullDataSeen);
+}
+
+TEST_F(LayoutDialogRunTest, ItemsAreWidgetsOfTheirKindPlacedInDialogUnits) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  bool checked = false;
+  owner.react = [&](int32_t, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    QTimer::singleShot(0, [&] {
+      QWidget* label = ItemWidget(3);
+      QWidget* edit = ItemWidget(4);
+      QWidget* check = ItemWidget(5);
+      EXPECT_NE(qobject_cast<QLabel*>(label), nullptr);
+      EXPECT_NE(qobject_cast<QLineEdit*>(edit), nullptr);
+      ASSERT_NE(check, nullptr);
+      EXPECT_GT(edit->x(), label->x());
+      EXPECT_GT(check->y(), label->y());
+      EXPECT_EQ(RunningDialog()->focusWidget(), edit);  // the first edit field
+      checked = true;
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
