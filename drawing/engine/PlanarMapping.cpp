@@ -2,6 +2,7 @@
 
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/PlaneTable.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/geometry/Transform.h"
 #include "model/objects/CurrentDrawing.h"
@@ -46,7 +47,8 @@ void PlanRotationInverseTransformPoint(WorldPt& p) {
 }
 
 bool PlanarRefNeedsProjection(int32_t planarRef) {
-  if (planarRef == -1) return true;
+  // A working plane may be tilted: it is never seen flat.
+  if (planarRef == -1 || IsWorkingPlane(planarRef)) return true;
   return planarRef != 0 && gCurrentViewSettings.fProjection != kProjectionTopPlan;
 }
 
@@ -58,6 +60,12 @@ bool ObjectNeedsPlanarProjection(ObjectHandle object) {
 bool PlanarPointTo3DModelPoint(int32_t planarRef, const WorldPt& p, WorldPt3* out) {
   if (!out || planarRef == 0) return false;
   WorldPt3 q(p.x, p.y, 0);
+  if (IsWorkingPlane(planarRef)) {
+    TransformMatrix plane;
+    GetPlanarRefMatrix(planarRef, &plane);
+    TransformPoint(WorldPt3(q), plane, *out);
+    return true;
+  }
   if (planarRef > 0) {
     ObjectHandle h = RefToHandle(planarRef);
     switch (GetNodeType(h)) {

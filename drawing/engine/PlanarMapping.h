@@ -6,8 +6,8 @@
 // symbol definition, plug-in object or extrude, and a positive number the
 // reference number of a layer (its plane at the layer's elevation) or of a
 // group, symbol definition, plug-in object or tile (their plane at height 0).
-// Working-plane ids have no table yet: a positive reference is always taken
-// as a reference number.
+// A positive reference found in the working-plane table (PlaneTable.h) names
+// a plane of its own, possibly tilted, which always needs the projection.
 #pragma once
 
 #include "drawing/engine/ViewSettingsRecord.h"

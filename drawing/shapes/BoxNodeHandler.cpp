@@ -2,6 +2,7 @@
 
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/shapes/MoveEngine.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -115,11 +116,25 @@ bool ProjectedCircleBounds(int32_t planarRef, const WorldPt& center, double radi
 
 }  // namespace
 
+bool TRectangularObjectHandler::SeenDirection(const TransformMatrix* transform, WorldPt* d) const {
+  if (!fBox || IsSeenTurnedOrProjected(fBox) || !GetRotBoxDirection(d)) return false;
+  if (transform) RotationTimesVector2D(WorldPt(*d), *transform, *d);
+  return true;
+}
+
 bool TRectangularObjectHandler::IsAxisAligned(const TransformMatrix* transform) const {
   WorldPt d;
-  if (!fBox || IsSeenTurnedOrProjected(fBox) || !GetRotBoxDirection(&d)) return false;
-  if (transform) RotationTimesVector2D(WorldPt(d), *transform, d);
-  return std::fabs(d.y) <= 8.7e-11;
+  return SeenDirection(transform, &d) && std::fabs(d.y) <= 8.7e-11;
+}
+
+bool TRectangularObjectHandler::IsVerticallyAligned(const TransformMatrix* transform) const {
+  WorldPt d;
+  return SeenDirection(transform, &d) && std::fabs(d.x) <= 8.7e-11;
+}
+
+bool TRectangularObjectHandler::IsAxisParallel(const TransformMatrix* transform) const {
+  WorldPt d;
+  return SeenDirection(transform, &d) && (std::fabs(d.x) <= 8.7e-11 || std::fabs(d.y) <= 8.7e-11);
 }
 
 void TRectangularObjectHandler::RecalculateBounds() {
@@ -392,36 +407,58 @@ void TRectangularObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& 
 }
 
 void TRectangularObjectHandler::Offset(TOffsetHandlerFunctions& functions) {
-  WorldPt o, d;
-  if (!fBox || !GetRotBoxOrigin(&o) || !GetRotBoxDirection(&d)) {
-    TGraphicObjectHandler::Offset(functions);
-    return;
-  }
-  const double w = GetRotBoxWidth(), h = GetRotBoxHeight();
-  const WorldPt n(-d.y, d.x);
-  WorldPt origin = o, widthEnd = o + d * w, heightEnd = o + n * h;
-  functions.OffsetPoint(origin);
-  functions.OffsetPoint(widthEnd);
-  functions.OffsetPoint(heightEnd);
-  const WorldPt along = widthEnd - origin, up = heightEnd - origin;
-  const double newWidth = std::hypot(along.x, along.y);
-  // A box squashed to nothing keeps its shape and only moves.
-  if (!(newWidth > 0) || !(std::hypot(up.x, up.y) > 0)) {
-    SetRotBoxOrigin(origin);
+  if (!fBox) return;
+  if (dynamic_cast<T2DMoveFunctions*>(&functions)) {
+    // A move in the box's own plane: only its origin changes.
+    WorldPt o;
+    if (GetRotBoxOrigin(&o)) {
+      functions.OffsetPlanePoint(o);
+      SetRotBoxOrigin(o);
+    }
   } else {
-    const WorldPt newDirection = along * (1 / newWidth);
-    const WorldPt newNormal(-newDirection.y, newDirection.x);
-    // The height's sign follows the side the height edge now lies on, so a
-    // mirrored box keeps its corners.
-    const double side = up.x * newNormal.x + up.y * newNormal.y;
-    const double newHeight = std::copysign(std::hypot(up.x, up.y), side);
-    SetRotBoxOrigin(origin);
-    SetRotBoxDirection(newDirection);
-    SetRotBoxWidth(newWidth);
-    SetRotBoxHeight(newHeight);
+    // A move out of its plane moves the box's placement in model space.
+    TransformMatrix m;
+    if (GetObjectEntityMatrix(fBox, &m)) {
+      functions.OffsetTransform(m);
+      SetObjectEntityMatrix(fBox, m);
+    }
+  }
+  RecalculateBounds();
+}
+
+void TRectangularObjectHandler::ScaleAboutPoint(const WorldPt& centre, const WorldPt& factors,
+                                                const TransformMatrix* transform) {
+  if (!fBox) return;
+  const double fx = factors.x, fy = factors.y;
+  NodeRecord* n = NodeOf(fBox);
+  const int32_t savedRef = n->fPlanarRef;
+  n->fPlanarRef = 0;  // sizes and bounds are worked out in the plain plane
+  const double w = GetRotBoxWidth(), h = GetRotBoxHeight();
+  if (DoublesNearlyEqual(std::fabs(fx), std::fabs(fy), 1e-13) || IsAxisAligned(transform)) {
+    SetRotBoxWidth(w * fx);
+    SetRotBoxHeight(h * fy);
+  } else if (IsVerticallyAligned(transform)) {
+    SetRotBoxWidth(w * fy);
+    SetRotBoxHeight(h * fx);
+  }
+  WorldPt o;
+  if (GetRotBoxOrigin(&o)) {
+    if (transform) TransformPoint2D(WorldPt(o), *transform, o);
+    ScalePointAboutCenter2D(o, WorldPt3(fx, fy, 1), WorldPt3(centre.x, centre.y, 0));
+    if (transform) InverseTransformPoint2D(WorldPt(o), *transform, o);
+    SetRotBoxOrigin(o);
   }
   fChanged = true;
+  if (NodeRecord* again = NodeOf(fBox)) again->fPlanarRef = savedRef;
   RecalculateBounds();
+}
+
+bool TRectangularObjectHandler::GetBoxCenter(WorldPt* out) const {
+  if (!fBox || !out) return false;
+  WorldQuad q;
+  GetCorners(&q);
+  *out = (q.corner[0] + q.corner[3]) * 0.5;
+  return true;
 }
 
 void TRectangularObjectHandler::GetStoredBounds(WorldRect& bounds) { ReadNodeStoredBounds(fObject, bounds); }

@@ -70,6 +70,12 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   // when the box's working plane needs the projection: the box is not seen
   // along the view's axes then.
   bool IsAxisAligned(const TransformMatrix* transform = nullptr) const;
+  // The same test for a box turned by a quarter (the x component), and for
+  // either.
+  bool IsVerticallyAligned(const TransformMatrix* transform = nullptr) const;
+  bool IsAxisParallel(const TransformMatrix* transform = nullptr) const;
+  // The midpoint of quad corners 0 and 3.
+  bool GetBoxCenter(WorldPt* out) const;
 
   bool GetChangedFlag() const { return fChanged; }
   void SetChangedFlag(bool changed) { fChanged = changed; }
@@ -92,9 +98,14 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   // bounds; points (1): the origin and the direction, then new bounds; byte
   // order (3): every field of the box, then the base's swap.
   void ApplyFunctions(int32_t kind, THandlerFunctions& functions) override;
-  // Moves the origin and the ends of the width and height edges; the box
-  // takes its new direction, width and height from them.
+  // A move in the box's plane (T2DMoveFunctions) moves its origin only; any
+  // other move moves its placement in model space. Then the bounds.
   void Offset(TOffsetHandlerFunctions& functions) override;
+  // Scales about the centre by per-axis factors (x, y) as the view shows
+  // them, optionally in the frame of a transform. Sizes follow only when the
+  // factors are equal or the box lies along the axes (width and height
+  // trade factors for a box turned by a quarter); the origin always moves.
+  void ScaleAboutPoint(const WorldPt& centre, const WorldPt& factors, const TransformMatrix* transform = nullptr);
   bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
   // Unites the cube with the stored bounds at height 0.
@@ -113,6 +124,10 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   bool SetCornerDiameters(double* alongHeight, double* alongWidth);
 
  protected:
+  // The unit direction through the transform's axis rows; false under the
+  // plan rotation or a projected plane.
+  bool SeenDirection(const TransformMatrix* transform, WorldPt* d) const;
+
   ObjectHandle fBox = nullptr;
   bool fChanged = false;
 };

@@ -6,6 +6,7 @@
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/RedrawContext.h"
+#include "drawing/shapes/MoveEngine.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -365,46 +366,54 @@ TEST(BoxGraphicHandlerTest, OutlinesByShape) {
   EXPECT_TRUE(TBoxNodeHandler(line.h).Outline().empty());
 }
 
-TEST(BoxGraphicHandlerTest, OffsetMovesScalesAndMirrorsTheBox) {
+TEST(BoxGraphicHandlerTest, PlanarMoveChangesOnlyTheOrigin) {
+  BoxNode rect(kRectNode);
+  TBoxNodeHandler handler(rect.h);
+  SetBox(handler, WorldPt(1, 2), WorldPt(1, 0), 10, 4);
+  handler.RecalculateBounds();
+  handler.SetChangedFlag(false);
+  MoveState state;
+  state.offset2D = WorldPt(5, -1);
+  T2DMoveFunctions move(&state);
+  handler.Offset(move);
+  WorldPt o, d;
+  ASSERT_TRUE(handler.GetRotBoxOrigin(&o));
+  ASSERT_TRUE(handler.GetRotBoxDirection(&d));
+  EXPECT_EQ(o.x, 6);
+  EXPECT_EQ(o.y, 1);
+  EXPECT_EQ(d.x, 1);
+  EXPECT_EQ(handler.GetRotBoxWidth(), 10);
+  EXPECT_EQ(handler.GetRotBoxHeight(), 4);
+  ExpectRect(BoundsOf(rect.h), 5, 6, 1, 16, "move");
+}
+
+TEST(BoxGraphicHandlerTest, ScaleAboutPointFollowsTheBoxOrientation) {
   struct Case {
     const char* what;
-    std::function<std::unique_ptr<TOffsetHandlerFunctions>()> make;
-    WorldPt origin;
+    WorldPt direction;
+    WorldPt factors;  // x factor, y factor
     double width, height;
-    double top, left, bottom, right;
+    WorldPt origin;
   };
-  TransformMatrix scale;
-  InitIdentityTransform(scale);
-  scale.m[0] = 2, scale.m[4] = 3;
-  TransformMatrix mirror;
-  InitIdentityTransform(mirror);
-  mirror.m[0] = -1;
+  const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
   const Case cases[] = {
-      {"move", [] { return std::make_unique<T2DMoveFunctions>(WorldPt(5, -1)); }, WorldPt(6, 1), 10, 4, 5, 6, 1, 16},
-      {"3D move takes x and y", [] { return std::make_unique<T3DMoveFunctions>(WorldPt3(1, 1, 9)); }, WorldPt(2, 3),
-       10, 4, 7, 2, 3, 12},
-      {"scale", [&] { return std::make_unique<TScaleHandlerFunctions>(scale); }, WorldPt(2, 6), 20, 12, 18, 2, 6,
-       22},
-      // Mirrored in x: the width edge runs the other way, the box covers the
-      // mirrored area.
-      {"mirror", [&] { return std::make_unique<TScaleHandlerFunctions>(mirror); }, WorldPt(-1, 2), 10, 4, 6, -11,
-       2, -1},
+      {"axis aligned", WorldPt(1, 0), WorldPt(2, 3), 20, 12, WorldPt(2, 6)},
+      {"turned by a quarter trades the factors", WorldPt(0, 1), WorldPt(2, 3), 30, 8, WorldPt(2, 6)},
+      {"turned by 30 degrees keeps its sizes", WorldPt(c30, s30), WorldPt(2, 1), 10, 4, WorldPt(2, 2)},
+      {"equal factors scale any box", WorldPt(c30, s30), WorldPt(2, 2), 20, 8, WorldPt(2, 4)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     BoxNode rect(kRectNode);
     TBoxNodeHandler handler(rect.h);
-    SetBox(handler, WorldPt(1, 2), WorldPt(1, 0), 10, 4);
-    handler.RecalculateBounds();
-    handler.SetChangedFlag(false);
-    auto functions = c.make();
-    handler.Offset(*functions);
+    SetBox(handler, WorldPt(1, 2), c.direction, 10, 4);
+    handler.ScaleAboutPoint(WorldPt(0, 0), c.factors);
     WorldPt o;
-    ASSERT_TRUE(handler.GetRotBoxOrigin(&o)) << c.what;
-    EXPECT_NEAR(o.x, c.origin.x, 1e-9) << c.what;
-    EXPECT_NEAR(o.y, c.origin.y, 1e-9) << c.what;
-    EXPECT_NEAR(handler.GetRotBoxWidth(), c.width, 1e-9) << c.what;
-    EXPECT_NEAR(std::fabs(handler.GetRotBoxHeight()), c.height, 1e-9) << c.what;
-    ExpectRect(BoundsOf(rect.h), c.top, c.left, c.bottom, c.right, c.what);
+    ASSERT_TRUE(handler.GetRotBoxOrigin(&o));
+    EXPECT_NEAR(o.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(o.y, c.origin.y, 1e-9);
+    EXPECT_NEAR(handler.GetRotBoxWidth(), c.width, 1e-9);
+    EXPECT_NEAR(handler.GetRotBoxHeight(), c.height, 1e-9);
   }
 }
 

@@ -94,9 +94,9 @@ void TGraphicObjectHandler::Offset(TOffsetHandlerFunctions& functions) {
   if (!ReadNodeStoredBounds(fObject, bounds) || bounds.IsEmpty()) return;
   WorldPt topLeft(bounds.left, bounds.top);
   WorldPt botRight(bounds.right, bounds.bottom);
-  functions.OffsetPoint(topLeft);
-  functions.OffsetPoint(botRight);
-  // A mirroring scale swaps the corners; the rectangle stays ordered.
+  // Stored bounds are planar coordinates.
+  functions.OffsetPlanePoint(topLeft);
+  functions.OffsetPlanePoint(botRight);
   bounds.SetCorners(topLeft, botRight);
   SetObjectBounds(fObject, bounds, true);
 }

@@ -1,6 +1,7 @@
 #include "model/handlers/GraphicObjectHandler.h"
 
 #include "drawing/shapes/BoxNodeHandler.h"
+#include "drawing/shapes/MoveEngine.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
@@ -211,12 +212,12 @@ TEST_F(BoundsTest, OffsetMovesNonEmptyBoundsOnly) {
     const char* name;
     int type;
     WorldRect before;
-    bool scale;  // mirror through the origin instead of moving
+    bool seen3D;  // a 3D move: the bounds take the offset seen in the view
     WorldRect after;
   };
   const Case cases[] = {
       {"move", kPolyNode, WorldRect(40, 10, 20, 30), false, WorldRect(45, 13, 25, 33)},
-      {"mirror keeps the rectangle ordered", kPolyNode, WorldRect(40, 10, 20, 30), true, WorldRect(-20, -30, -40, -10)},
+      {"3D move takes the view offset", kPolyNode, WorldRect(40, 10, 20, 30), true, WorldRect(39, 17, 19, 37)},
       {"empty bounds stay", kPolyNode, WorldRect(), false, WorldRect()},
       {"type without 2D bounds", kRoofElementNode, WorldRect(40, 10, 20, 30), false, WorldRect(40, 10, 20, 30)},
   };
@@ -225,11 +226,12 @@ TEST_F(BoundsTest, OffsetMovesNonEmptyBoundsOnly) {
     TNode node(c.type, kNodeSize);
     node.SetBounds(c.before);
     TPlainHandler handler(node);
-    TransformMatrix mirror;
-    mirror.m[0] = mirror.m[4] = -1;
-    T2DMoveFunctions move(WorldPt(3, 5));
-    TScaleHandlerFunctions scale(mirror);
-    handler.Offset(c.scale ? static_cast<TOffsetHandlerFunctions&>(scale) : move);
+    MoveState state;
+    state.offset2D = WorldPt(3, 5);
+    state.viewOffset2D = WorldPt(7, -1);
+    T2DMoveFunctions move(&state);
+    T3DMoveFunctions move3D(&state);
+    handler.Offset(c.seen3D ? static_cast<TOffsetHandlerFunctions&>(move3D) : move);
     EXPECT_TRUE(SameRect(node.Bounds(), c.after));
   }
 }

@@ -1,0 +1,282 @@
+#include "drawing/shapes/MoveEngine.h"
+
+#include "drawing/engine/PlaneTable.h"
+#include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/shapes/BoxNodeHandler.h"
+#include "drawing/shapes/MoveSteps.h"
+#include "drawing/shapes/OffsetFunctions.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/bounds/BoundsCalculator.h"
+#include "model/objects/CurrentDrawing.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/objects/TypedCreators.h"
+#include "model/requests/RequestDispatcher.h"
+#include "model/undo/MovePrimitive.h"
+#include "model/undo/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTiltedPlane = 0x40000001;
+
+// A plane tilted by 30 degrees about the x axis, 100 units up.
+TransformMatrix TiltedPlane() {
+  TransformMatrix m;
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  m.m[4] = c, m.m[5] = s;   // the plane's y axis
+  m.m[7] = -s, m.m[8] = c;  // its normal
+  m.m[11] = 100;
+  return m;
+}
+
+std::vector<unsigned char> NodeBytes(ObjectHandle h) {
+  std::vector<unsigned char> bytes(size_t(GetNodeSize(h)));
+  std::memcpy(bytes.data(), *h, bytes.size());
+  // The undo system's marks in the link word are its own business.
+  uint16_t link = 0;
+  std::memcpy(&link, bytes.data() + offsetof(NodeRecord, fLink), 2);
+  link &= 0x0FFF;
+  std::memcpy(bytes.data() + offsetof(NodeRecord, fLink), &link, 2);
+  return bytes;
+}
+
+void DrainRequests() {
+  while (gRequestDispatcher().PendingCount() > 0) gRequestDispatcher().UpdatePendingRequests();
+}
+
+ObjectHandle MakeObject(int type) {
+  ObjectHandle h = nullptr;
+  switch (type) {
+    case kRectNode:
+      CreateRectObjectInserted(&h, WorldPt(1, 2), WorldPt(1, 0), 10, 4, kActiveClass, true, true);
+      break;
+    case kPolyNode: {
+      CreatePolygonObject(&h, 3, true, false, true, kActiveClass);
+      const WorldPt pts[3] = {WorldPt(0, 0), WorldPt(8, 0), WorldPt(4, 6)};
+      WriteNodeField(h, kPolygonCountOffset, int16_t(3));
+      for (int i = 0; i < 3; ++i) WriteNodeField(h, kPolygonVerticesOffset + i * kPolygonVertexSize, pts[i]);
+      break;
+    }
+    case kLineNode:
+      CreateLineObjectInserted(&h, WorldPt(-2, 1), WorldPt(6, 5));
+      break;
+    default:
+      break;
+  }
+  return h;
+}
+
+// A point of the object whose movement the test follows.
+WorldPt KeyPoint(ObjectHandle h) {
+  WorldPt p(kUnsetCoord, kUnsetCoord);
+  switch (GetNodeType(h)) {
+    case kRectNode: ReadNodeField(h, kRotBoxOriginOffset, &p); break;
+    case kPolyNode: ReadNodeField(h, kPolygonVerticesOffset + kPolygonVertexSize, &p); break;
+    case kLineNode: ReadNodeField(h, kLineEndOffset, &p); break;
+    default: break;
+  }
+  return p;
+}
+
+struct MoveCase {
+  const char* name;
+  int type;
+  bool tilted;
+  WorldPt offset;
+  WorldPt keyMove;       // how the key point moves
+  WorldPt3 planeMove;    // how the tilted plane moves
+};
+
+class MoveEngineTest : public ::testing::TestWithParam<MoveCase> {};
+
+// Every object moves through the engine in one undo event with one move
+// primitive and an 'Edit' request, and undo and redo give back the bytes of
+// the node (and of its plane) exactly.
+TEST_P(MoveEngineTest, MovesRecordsUndoesAndRedoes) {
+  const MoveCase& c = GetParam();
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  ObjectHandle h = MakeObject(c.type);
+  ASSERT_NE(h, nullptr);
+  NodeOf(h)->fState |= kNodeSelected | kNodeVisible;
+  if (c.tilted) {
+    SetWorkingPlane(kTiltedPlane, TiltedPlane());
+    NodeOf(h)->fPlanarRef = kTiltedPlane;
+  }
+  RecalcObjectBounds(h);
+  const std::vector<unsigned char> before = NodeBytes(h);
+  const WorldPt key = KeyPoint(h);
+  DrainRequests();
+
+  BeginUndoEvent(1);
+  MoveObjects2D(c.offset, false, false, false, 1, false);
+  EndUndoEvent();
+
+  TUndoManager* manager = CurrentUndoManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->LastEvent(), nullptr);
+  ASSERT_EQ(manager->LastEvent()->fPrimitives.size(), 1u);
+  EXPECT_NE(dynamic_cast<TUndoMovePrimitive*>(manager->LastEvent()->fPrimitives[0].get()), nullptr);
+  EXPECT_TRUE(gRequestDispatcher().IsRequestPending(RequestCodes::kEdit));
+  const WorldPt moved = KeyPoint(h);
+  EXPECT_EQ(moved.x, key.x + c.keyMove.x);
+  EXPECT_EQ(moved.y, key.y + c.keyMove.y);
+  if (c.tilted) {
+    TransformMatrix plane;
+    ASSERT_TRUE(GetPlanarRefMatrix(kTiltedPlane, &plane));
+    const TransformMatrix original = TiltedPlane();
+    EXPECT_EQ(plane.m[9], original.m[9] + c.planeMove.x);
+    EXPECT_EQ(plane.m[10], original.m[10] + c.planeMove.y);
+    EXPECT_EQ(plane.m[11], original.m[11] + c.planeMove.z);
+  }
+  const std::vector<unsigned char> after = NodeBytes(h);
+  DrainRequests();
+
+  UndoLastEvent();
+  EXPECT_EQ(NodeBytes(h), before);
+  RedoNextEvent();
+  EXPECT_EQ(NodeBytes(h), after);
+  UndoLastEvent();
+  EXPECT_EQ(NodeBytes(h), before);
+  if (c.tilted) {
+    TransformMatrix plane;
+    GetPlanarRefMatrix(kTiltedPlane, &plane);
+    const TransformMatrix original = TiltedPlane();
+    EXPECT_EQ(std::memcmp(&plane, &original, sizeof plane), 0);
+    RemoveWorkingPlane(kTiltedPlane);
+  }
+  DrainRequests();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, MoveEngineTest,
+    ::testing::Values(
+        MoveCase{"RectangleInPlan", kRectNode, false, WorldPt(5, -3), WorldPt(5, -3), WorldPt3(0, 0, 0)},
+        MoveCase{"PolygonInPlan", kPolyNode, false, WorldPt(5, -3), WorldPt(5, -3), WorldPt3(0, 0, 0)},
+        MoveCase{"LineInPlan", kLineNode, false, WorldPt(5, -3), WorldPt(5, -3), WorldPt3(0, 0, 0)},
+        MoveCase{"RectangleInTiltedPlane", kRectNode, true, WorldPt(4, 0), WorldPt(4, 0), WorldPt3(0, 0, 0)},
+        MoveCase{"PolygonInTiltedPlane", kPolyNode, true, WorldPt(4, 0), WorldPt(4, 0), WorldPt3(0, 0, 0)},
+        MoveCase{"LineInTiltedPlane", kLineNode, true, WorldPt(4, 0), WorldPt(4, 0), WorldPt3(0, 0, 0)},
+        MoveCase{"RectangleOutOfTiltedPlane", kRectNode, true, WorldPt(0, 3), WorldPt(0, 0), WorldPt3(0, 3, 0)},
+        MoveCase{"PolygonOutOfTiltedPlane", kPolyNode, true, WorldPt(0, 3), WorldPt(0, 0), WorldPt3(0, 3, 0)},
+        MoveCase{"LineOutOfTiltedPlane", kLineNode, true, WorldPt(0, 3), WorldPt(0, 0), WorldPt3(0, 3, 0)}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// An object whose handler cannot be made does not move: nothing is recorded
+// and nothing is posted.
+TEST(MoveEngineFailureTest, AMoveThatCannotHappenRecordsAndPostsNothing) {
+  objtest::TestDocument doc(1);
+  ObjectHandle curve = nullptr;
+  NewObjectNode(200, kNurbsCurveNode, false, &curve);
+  ASSERT_NE(curve, nullptr);
+  ASSERT_TRUE(InsertObject(curve, kInsertLastChild, GetActiveContainer()));
+  NodeOf(curve)->fState |= kNodeSelected | kNodeVisible;
+  DrainRequests();
+  BeginUndoEvent(1);
+  MoveObjects2D(WorldPt(1, 1), false, false, false, 1, false);
+  TUndoManager* manager = CurrentUndoManager();
+  ASSERT_NE(manager, nullptr);
+  const size_t recorded = manager->LastEvent() ? manager->LastEvent()->fPrimitives.size() : 0;
+  EndUndoEvent();
+  EXPECT_EQ(recorded, 0u);
+  EXPECT_FALSE(gRequestDispatcher().IsRequestPending(RequestCodes::kEdit));
+  EXPECT_FALSE(MoveObjectEngineChecked(curve, WorldPt(1, 1), 0, true, false, WorldPt3(0, 0, 0), false, false,
+                                       nullptr));
+}
+
+TEST(MoveEngineSelectionTest, OnlySelectedUnlockedObjectsMove) {
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  ObjectHandle a = MakeObject(kLineNode), b = MakeObject(kLineNode), c = MakeObject(kLineNode);
+  NodeOf(a)->fState |= kNodeSelected | kNodeVisible;
+  NodeOf(b)->fState = uint16_t((NodeOf(b)->fState | kNodeSelected | kNodeVisible | kNodeLocked));
+  NodeOf(c)->fState = uint16_t((NodeOf(c)->fState | kNodeVisible) & ~kNodeSelected);
+  const WorldPt ka = KeyPoint(a), kb = KeyPoint(b), kc = KeyPoint(c);
+  MoveObjects2D(WorldPt(1, 0), false, false, true, 0, false);
+  EXPECT_EQ(KeyPoint(a).x, ka.x + 1);
+  EXPECT_EQ(KeyPoint(b).x, kb.x);
+  EXPECT_EQ(KeyPoint(c).x, kc.x);
+  MoveObjects2D(WorldPt(1, 0), false, true, true, 0, false);  // every object
+  EXPECT_EQ(KeyPoint(b).x, kb.x + 1);
+  EXPECT_EQ(KeyPoint(c).x, kc.x + 1);
+  DrainRequests();
+}
+
+TEST(MoveEngineSuppressionTest, SuppressedNotificationsPostNoEdit) {
+  objtest::TestDocument doc(1);
+  ObjectHandle line = MakeObject(kLineNode);
+  DrainRequests();
+  gEditNotificationsSuppressed = true;
+  MoveObject2D(line, WorldPt(1, 1), 0, true, false, false);
+  gEditNotificationsSuppressed = false;
+  EXPECT_FALSE(gRequestDispatcher().IsRequestPending(RequestCodes::kEdit));
+  MoveObject2D(line, WorldPt(1, 1), 0, true, false, false);
+  EXPECT_TRUE(gRequestDispatcher().IsRequestPending(RequestCodes::kEdit));
+  DrainRequests();
+}
+
+// A group's members move through nested engine calls.
+TEST(MoveStepsTest, GroupsMoveTheirMembers) {
+  objtest::TestDocument doc(1);
+  ObjectHandle group = nullptr, end = nullptr;
+  CreateGroupObject(&group, &end, WorldRect(), kActiveClass, true);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(InsertObject(group, kInsertLastChild, GetActiveContainer()));
+  ObjectHandle line = nullptr;
+  CreateLineObject(&line, WorldPt(0, 0), WorldPt(2, 2), kActiveClass, false);
+  ASSERT_TRUE(InsertObject(line, kInsertFirstChild, group));
+  MoveObject2D(group, WorldPt(3, 4), 0, false, false, false);
+  EXPECT_EQ(KeyPoint(line).x, 5);
+  EXPECT_EQ(KeyPoint(line).y, 6);
+  DrainRequests();
+}
+
+TEST(MoveFunctionsTest, PlanarAnd3DMovesTouchTheirOwnCoordinates) {
+  MoveState state;
+  state.offset2D = WorldPt(1, 2);
+  state.viewOffset2D = WorldPt(5, 6);
+  state.worldOffset3D = WorldPt3(10, 20, 30);
+  T2DMoveFunctions planar(&state);
+  T3DMoveFunctions spatial(&state);
+  WorldPt3 p(0, 0, 0);
+  planar.OffsetPoint3D(p);
+  EXPECT_EQ(p.x, 0);  // a planar move leaves 3D points alone
+  TransformMatrix m;
+  planar.OffsetTransform(m);
+  EXPECT_EQ(m.m[9], 1);
+  EXPECT_EQ(m.m[11], 0);
+  WorldPt q(0, 0);
+  spatial.OffsetPoint(q);
+  EXPECT_EQ(q.x, 10);  // the world offset, not the view offset
+  EXPECT_EQ(q.y, 20);
+  WorldPt r(0, 0);
+  spatial.OffsetPlanePoint(r);
+  EXPECT_EQ(r.x, 5);
+  EXPECT_FALSE(spatial.GetAnchor3D(nullptr));
+  const WorldPt3 anchor(1, 1, 1);
+  state.anchor3D = &anchor;
+  WorldPt3 got;
+  EXPECT_TRUE(spatial.GetAnchor3D(&got));
+  EXPECT_TRUE(planar.IsPlanarMove());
+  EXPECT_FALSE(spatial.IsPlanarMove());
+
+  ScaleState scale;
+  scale.factors = WorldPt3(2, 3, 1);
+  scale.centre = WorldPt3(0, 10, 0);
+  TAsymmetricScaleFunctions asymmetric(TransformMatrix(), &scale);
+  double y = 20;
+  asymmetric.ScaleY(y);
+  EXPECT_EQ(y, 40);
+}
+
+}  // namespace
