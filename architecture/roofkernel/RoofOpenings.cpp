@@ -1,0 +1,405 @@
+#include "architecture/roofkernel/RoofOpenings.h"
+
+#include "architecture/roofkernel/RoofFaces.h"
+#include "architecture/roofkernel/RoofHouse.h"
+#include "architecture/roofkernel/RoofInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace roofkernel {
+
+// --- records ----------------------------------------------------------------
+
+DORMER::DORMER(rfDormer* h, WALL* w) : wall(w), handle(h)
+{
+    if (h && w) ++w->userCount;
+}
+
+DORMER::~DORMER()
+{
+    if (wall && wall->userCount > 0) --wall->userCount;
+    DeleteFaces(faces);
+    if (handle) handle->dormer_ = nullptr;
+}
+
+void DORMER::Solve()
+{
+    if (!wall) return;
+    DeleteFaces(faces);
+    DORMERPARAMS p = parameters;
+    const int32_t index = wall->FindSlopeAt(position, placed);
+    if (index < 0) return;
+    faceIndex = index;
+    const SLOPE* s1 = wall->GetSlope(1);
+    if (!s1) return;
+    const double mainAngle = s1->angle;
+    (void)mainAngle;
+    if (p.kind != 5 && p.frontHeight == kUnusedValue) {
+        const POINT d = position + p.depth * (-wall->Normal());
+        POINT dp;
+        if (wall->FindSlopeAt(d, dp) < 0) return;
+        const double rise = dp.z - placed.z;
+        const double toRad = kPi / 180.0;
+        double dormerRise = 0;
+        if (p.kind == 1) dormerRise = std::tan(p.trapeziumAngle * toRad) * p.depth;
+        else if (p.kind == 2 || p.kind == 4)
+            dormerRise = p.width / (1 / std::tan(p.angle2 * toRad) + 1 / std::tan(p.angle1 * toRad));
+        else if (p.kind == 3) dormerRise = std::tan(p.roofAngle * toRad) * p.depth;
+        p.frontHeight = rise - dormerRise;
+        if (DefinitelyLess(p.frontHeight, 0)) return;
+        p.depth = kUnusedValue;
+    }
+    // The per-kind outlines of the dormer's faces are not built yet: the
+    // dormer gets no faces and cuts nothing.
+}
+
+SKYLIGHT::SKYLIGHT(rfSkylight* h, WALL* w) : wall(w), handle(h)
+{
+    if (h && w) ++w->userCount;
+}
+
+SKYLIGHT::~SKYLIGHT()
+{
+    delete face;
+    if (wall && wall->userCount > 0) --wall->userCount;
+    if (handle) handle->skylight_ = nullptr;
+}
+
+void SKYLIGHT::Solve()
+{
+    if (!wall) return;
+    POINT q;
+    const int32_t index = wall->FindSlopeAt(position, q);
+    if (index < 0) return;
+    faceIndex = index;
+    const FACE* roof = wall->GetSlopeFace(index);
+    const LOOP* l = roof ? roof->GetLoop(0) : nullptr;
+    const EDGE* e0 = l ? l->GetEdge(0) : nullptr;
+    const EDGE* e1 = l ? l->GetEdge(1) : nullptr;
+    if (!e0 || !e1) return;
+    const VECTOR u = (e0->End() - e0->Start()).Unit();
+    const VECTOR v = (e1->End() - e1->Start()).Unit();
+    const POINT c0 = q, c1 = c0 + width * u, c2 = c1 + length * v, c3 = c2 - width * u;
+    const POINT pts[4] = {c0, c1, c2, c3};
+    FACE* f = FaceFromPoints(pts, 4);
+    if (!f) return;
+    delete face;
+    face = f;
+}
+
+PRISM::~PRISM()
+{
+    delete face;
+    DeleteFaces(sideFaces);
+    delete[] outline;
+    if (handle) handle->prism_ = nullptr;
+}
+
+bool PRISM::SetOutline(const POINT* points, int32_t n)
+{
+    POINT* copy = new (std::nothrow) POINT[static_cast<size_t>(n > 0 ? n : 1)];
+    if (!copy) return false;
+    for (int32_t i = 0; i < n; ++i) copy[i] = points[i];
+    delete[] outline;
+    outline = copy;
+    count = n;
+    return true;
+}
+
+void PRISM::Solve()
+{
+    DeleteFaces(sideFaces);
+    if (!outline || count < 3) return;
+    std::vector<POINT> placedPoints(outline, outline + count);
+    for (POINT& p : placedPoints) PlacePoint(p, position, angle);
+    FACE* f = FaceFromPoints(placedPoints.data(), count);
+    if (!f) return;
+    delete face;
+    face = f;
+    for (int32_t i = 0; i < count; ++i) {
+        FACE* side = VerticalFace(placedPoints[static_cast<size_t>(i)],
+                                  placedPoints[static_cast<size_t>((i + 1) % count)], depth);
+        if (!side) return;
+        side->tag2 = 1;
+        if (!sideFaces.AddTail(side)) {
+            delete side;
+            return;
+        }
+    }
+}
+
+AREA::~AREA()
+{
+    delete face;
+    delete[] outline;
+    if (handle) handle->area_ = nullptr;
+}
+
+bool AREA::SetOutline(const POINT* points, int32_t n)
+{
+    POINT* copy = new (std::nothrow) POINT[static_cast<size_t>(n > 0 ? n : 1)];
+    if (!copy) return false;
+    for (int32_t i = 0; i < n; ++i) copy[i] = points[i];
+    delete[] outline;
+    outline = copy;
+    count = n;
+    return true;
+}
+
+void AREA::Solve()
+{
+    if (!outline || count < 3) return;
+    FACE* f = FaceFromPoints(outline, count);
+    if (!f) return;
+    delete face;
+    face = f;
+}
+
+// --- the house's openings ---------------------------------------------------
+
+void ClearOpenings(HOUSE& house)
+{
+    house.prisms.ForEach<PRISM>([](PRISM* p) {
+        if (p->handle) delete p->handle;
+        else delete p;
+    });
+    house.prisms.RemoveAll();
+    house.areas.ForEach<AREA>([](AREA* a) {
+        if (a->handle) delete a->handle;
+        else delete a;
+    });
+    house.areas.RemoveAll();
+    house.skylights.ForEach<SKYLIGHT>([](SKYLIGHT* s) {
+        if (s->handle) delete s->handle;
+        else delete s;
+    });
+    house.skylights.RemoveAll();
+    house.dormers.ForEach<DORMER>([](DORMER* d) {
+        if (d->handle) delete d->handle;
+        else delete d;
+    });
+    house.dormers.RemoveAll();
+}
+
+int SolveOpenings(HOUSE& house)
+{
+    for (LISTNODE* n = house.skylights.head; n; n = n->next) {
+        SKYLIGHT* s = static_cast<SKYLIGHT*>(n->item);
+        if (!s) return -1;
+        s->Solve();
+        CutWallFaceBySkylight(s);
+    }
+    for (LISTNODE* n = house.prisms.head; n; n = n->next) {
+        PRISM* p = static_cast<PRISM*>(n->item);
+        if (!p) return -1;
+        p->Solve();
+        CutHouseByFace(&house, p->face);
+    }
+    for (LISTNODE* n = house.areas.head; n; n = n->next) {
+        AREA* a = static_cast<AREA*>(n->item);
+        if (!a) return -1;
+        a->Solve();
+        CutHouseByFace(&house, a->face);
+    }
+    if (house.mode != 0) return 0;
+    for (LISTNODE* n = house.dormers.head; n; n = n->next) {
+        DORMER* d = static_cast<DORMER*>(n->item);
+        if (!d) return -1;
+        d->Solve();
+        CutWallFacesByDormer(d);
+    }
+    return 0;
+}
+
+// --- cutting openings into faces --------------------------------------------
+
+namespace {
+
+// 2D coordinates in a face's plane.
+struct Frame {
+    POINT origin;
+    VECTOR u, v, n;
+    explicit Frame(const PLANE& plane) : origin(plane.point), n(plane.normal.Unit())
+    {
+        VECTOR a = std::fabs(n.z) < 0.9 ? kUnitZ : kUnitX;
+        u = a.Cross(n).Unit();
+        v = n.Cross(u);
+    }
+    void To2D(const POINT& p, double& x, double& y) const
+    {
+        const VECTOR d = p - origin;
+        x = d * u;
+        y = d * v;
+    }
+    POINT To3D(double x, double y) const { return origin + x * u + y * v; }
+};
+
+struct P2 {
+    double x, y;
+};
+
+double Cross2(const P2& o, const P2& a, const P2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+double SignedArea(const std::vector<P2>& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const P2& s = p[i];
+        const P2& e = p[(i + 1) % p.size()];
+        a += s.x * e.y - e.x * s.y;
+    }
+    return a / 2;
+}
+
+bool IsConvex(const std::vector<P2>& p)
+{
+    if (p.size() < 3) return false;
+    int sign = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const double c = Cross2(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
+        if (std::fabs(c) < 1e-12) continue;
+        const int s = c > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+
+// Clips a polygon by a convex polygon (counter-clockwise).
+std::vector<P2> ClipByConvex(const std::vector<P2>& subject, const std::vector<P2>& clip)
+{
+    std::vector<P2> out = subject;
+    for (size_t i = 0; i < clip.size() && !out.empty(); ++i) {
+        const P2 a = clip[i], b = clip[(i + 1) % clip.size()];
+        std::vector<P2> in = out;
+        out.clear();
+        for (size_t k = 0; k < in.size(); ++k) {
+            const P2 s = in[k], e = in[(k + 1) % in.size()];
+            const double cs = Cross2(a, b, s), ce = Cross2(a, b, e);
+            const bool sIn = cs >= -1e-12, eIn = ce >= -1e-12;
+            if (sIn) out.push_back(s);
+            if (sIn != eIn) {
+                const double t = cs / (cs - ce);
+                out.push_back({s.x + t * (e.x - s.x), s.y + t * (e.y - s.y)});
+            }
+        }
+    }
+    // Drop repeated points.
+    std::vector<P2> clean;
+    for (const P2& p : out) {
+        if (!clean.empty() && std::fabs(clean.back().x - p.x) < 1e-9 && std::fabs(clean.back().y - p.y) < 1e-9)
+            continue;
+        clean.push_back(p);
+    }
+    while (clean.size() > 1 && std::fabs(clean.front().x - clean.back().x) < 1e-9 &&
+           std::fabs(clean.front().y - clean.back().y) < 1e-9)
+        clean.pop_back();
+    return clean;
+}
+
+std::vector<P2> LoopTo2D(const LOOP* loop, const Frame& frame)
+{
+    std::vector<P2> out;
+    for (LISTNODE* n = loop->edges.head; n; n = n->next) {
+        P2 p{};
+        frame.To2D(static_cast<EDGE*>(n->item)->Start(), p.x, p.y);
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+void AddIntersectionLoops(FACE* face, const FACE* cutter)
+{
+    const PLANE* plane = face ? face->Plane() : nullptr;
+    const LOOP* outer = face ? face->GetLoop(0) : nullptr;
+    const LOOP* cut = cutter ? cutter->GetLoop(0) : nullptr;
+    if (!plane || !outer || !cut) return;
+    const Frame frame(*plane);
+    std::vector<P2> a = LoopTo2D(outer, frame), b = LoopTo2D(cut, frame);
+    if (a.size() < 3 || b.size() < 3) return;
+    const bool aCcw = SignedArea(a) > 0;
+    if (!aCcw) std::reverse(a.begin(), a.end());
+    if (SignedArea(b) < 0) std::reverse(b.begin(), b.end());
+    std::vector<P2> part;
+    if (IsConvex(a)) part = ClipByConvex(b, a);
+    else if (IsConvex(b)) part = ClipByConvex(a, b);
+    else return;
+    if (part.size() < 3 || std::fabs(SignedArea(part)) < 1e-10) return;
+    // A hole runs against the outer boundary.
+    std::vector<POINT> pts;
+    for (const P2& p : part) pts.push_back(frame.To3D(p.x, p.y));
+    if (aCcw) std::reverse(pts.begin(), pts.end());
+    LOOP* loop = LoopFromPoints(pts.data(), static_cast<int>(pts.size()));
+    if (!loop) return;
+    if (!face->AddLoop(loop)) delete loop;
+}
+
+void CutFace(FACE* face, const FACE* cutter) { AddIntersectionLoops(face, cutter); }
+
+void CutWallFaceBySkylight(SKYLIGHT* skylight)
+{
+    if (!skylight || !skylight->wall || !skylight->face) return;
+    WALL* w = skylight->wall;
+    const int32_t index = skylight->faceIndex + (w->CountExtraFaces() - w->GetSlopeCount());
+    FACE* target = w->GetExtraFace(index);
+    if (target) AddIntersectionLoops(target, skylight->face);
+}
+
+void CutHouseByFace(HOUSE* house, const FACE* face)
+{
+    if (!house || !face) return;
+    for (LISTNODE* wn = house->walls.head; wn; wn = wn->next) {
+        WALL* w = static_cast<WALL*>(wn->item);
+        if (!w) return;
+        if (w->kind == WALL::kCircular) continue;
+        const int32_t results = w->CountExtraFaces();
+        for (int32_t k = 0; k < results; ++k) {
+            FACE* f = w->GetExtraFace(k);
+            if (!f) return;
+            const PLANE* plane = f->Plane();
+            if (!plane) continue;
+            FACE* projected = nullptr;
+            if (ProjectFaceOntoPlane(face, *plane, projected) == 1) {
+                AddIntersectionLoops(f, projected);
+                delete projected;
+            }
+            if (f->GetLoopCount() > 1) {
+                LOOP* l0 = f->GetLoop(0);
+                LOOP* l1 = f->GetLoop(1);
+                if (!l1) return;
+                bool same = l1->GetEdgeCount() == l0->GetEdgeCount();
+                for (int32_t e = 0; same && e < l0->GetEdgeCount(); ++e)
+                    same = l0->GetEdge(e)->Start() == l1->GetEdge(e)->Start();
+                if (same) f->DeleteLoop(l1);
+            }
+        }
+    }
+}
+
+void CutWallFacesByDormer(DORMER* dormer)
+{
+    if (!dormer || !dormer->wall) return;
+    const FACE* outline = dormer->GetFace(0);
+    if (!outline) return;
+    WALL* w = dormer->wall;
+    const int32_t results = w->CountExtraFaces();
+    for (int32_t k = dormer->faceIndex + (results - w->GetSlopeCount()); k < results; ++k) {
+        FACE* f = w->GetExtraFace(k);
+        if (!f) return;
+        const PLANE* plane = f->Plane();
+        if (!plane) continue;
+        FACE* projected = nullptr;
+        if (ProjectFaceOntoPlane(outline, *plane, projected) == 1) {
+            AddIntersectionLoops(f, projected);
+            delete projected;
+            if (dormer->IsBat()) return;
+        }
+    }
+}
+
+}  // namespace roofkernel
