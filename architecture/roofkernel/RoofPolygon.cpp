@@ -1,5 +1,7 @@
 #include "architecture/roofkernel/RoofPolygon.h"
 
+#include "architecture/roofkernel/RoofWall.h"
+
 #include <cmath>
 #include <new>
 #include <vector>
@@ -455,6 +457,23 @@ void close_along_end_ray(const POINT& p, const POINT& d, const std::vector<int32
     }
 }
 
+// Steps from the wall back around the ring (by its previous walls) to the
+// wall that owns the face; a large number when it is not reached.
+int32_t ring_distance_back(const WALL* from, const FACE* face)
+{
+    const WALL* target = face ? face->owner : nullptr;
+    if (!from || !target) return 1 << 20;
+    // The vertical bands under the eaves come after every roof face.
+    const int32_t band = face->tag1 == 0 ? 1 << 18 : 0;
+    const WALL* w = from;
+    for (int32_t steps = 0; steps < 1 << 16 && w; ++steps) {
+        if (w == target && steps > 0) return band + steps;
+        w = w->prev;
+        if (w == from) break;
+    }
+    return 1 << 20;
+}
+
 }  // namespace
 
 int face_from_rays(const RAY& eave, const RAY* rays, int32_t n, int32_t startRay, int32_t endRay,
@@ -488,6 +507,7 @@ int face_from_rays(const RAY& eave, const RAY* rays, int32_t n, int32_t startRay
         POINT q;
         double best = 0;
         double bestTie = 0;
+        int32_t bestOrder = 0;
         for (int32_t g = 0; g < n; ++g) {
             bool seen = false;
             for (int32_t v : visited)
@@ -503,12 +523,21 @@ int face_from_rays(const RAY& eave, const RAY* rays, int32_t n, int32_t startRay
             const double dist = k.Length();
             if (side_sign(b.Cross(k) * normal) != 1 || dist < kSolveTolerance) continue;
             const double tie = (k * rays[g].direction) * side_sign(rays[g].direction.Cross(k) * normal);
-            if (chosen < 0 || dist < best - kSolveTolerance ||
-                (std::fabs(dist - best) <= kSolveTolerance && tie > bestTie)) {
+            const int32_t order = ring_distance_back(eave.wall, rays[g].otherFace);
+            bool take = chosen < 0 || dist < best - kSolveTolerance;
+            if (!take && std::fabs(dist - best) <= kSolveTolerance) {
+                // Where several faces meet at one point, they lie around it
+                // in the order of their walls around the outline: the face
+                // that borders this one next is the one whose wall comes
+                // first going back around the ring.
+                take = order < bestOrder || (order == bestOrder && tie > bestTie);
+            }
+            if (take) {
                 chosen = g;
                 q = x.point;
                 best = dist;
                 bestTie = tie;
+                bestOrder = order;
             }
         }
         if (chosen < 0) return 0;

@@ -153,5 +153,159 @@ TEST(RoofSolve, HipRoofOnARectangle)
     ExpectPartnersEverywhere(roof);
 }
 
+double RoofArea(const std::vector<Face>& faces)
+{
+    double a = 0;
+    for (const Face& f : faces) a += Area(f.points);
+    return a;
+}
+
+double MaxZ(const std::vector<Face>& faces)
+{
+    double z = -1e300;
+    for (const Face& f : faces)
+        for (const rfPoint& p : f.points) z = std::max(z, p.z);
+    return z;
+}
+
+// The ridge rises half the width times the tangent of the pitch above the
+// eave, wherever the eave lies (the roof code raises heights by 100,000).
+TEST(RoofSolve, RidgeHeightFollowsPitchAndEave)
+{
+    struct Case {
+        double pitch, eave, ridge;
+    } cases[] = {{45, 3, 6}, {30, 3, 3 + std::sqrt(3.0)}, {45, 100003, 100006}, {30, 100003, 100003 + std::sqrt(3.0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        SCOPED_TRACE(c.eave);
+        House h(kRectangle, {Side{c.pitch, c.eave, 0}});
+        ASSERT_EQ(h.list.Solve(), 0);
+        const std::vector<Face> roof = h.Faces(1);
+        ASSERT_EQ(roof.size(), 4u);
+        EXPECT_NEAR(MaxZ(roof), c.ridge, 1e-6);
+        EXPECT_NEAR(RoofArea(roof), 60 / std::cos(c.pitch * kPi / 180), 1e-6);
+        ExpectPartnersEverywhere(roof);
+    }
+}
+
+TEST(RoofSolve, LShapedHouseHasOneValley)
+{
+    // Two wings 4 wide: 10 x 4 along x and 4 x 10 along y.
+    const std::vector<rfPoint> outline = {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}};
+    House h(outline, {Side{45, 3, 0}});
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> roof = h.Faces(1);
+    ASSERT_EQ(roof.size(), 6u);
+    // Ridges half a wing width times tan 45 above the eave; area = plan area
+    // / cos pitch.
+    EXPECT_NEAR(MaxZ(roof), 5, 1e-9);
+    EXPECT_NEAR(RoofArea(roof), 64 / std::cos(kPi / 4), 1e-6);
+    // The valley runs from the inner corner (4, 4, 3) up to (2, 2, 5).
+    int valleyFaces = 0;
+    for (const Face& f : roof)
+        if (Has(f.points, 4, 4, 3) && Has(f.points, 2, 2, 5)) ++valleyFaces;
+    EXPECT_EQ(valleyFaces, 2);
+    ExpectPartnersEverywhere(roof);
+}
+
+TEST(RoofSolve, GableEndsOnTheShortWalls)
+{
+    House h(kRectangle, {Side{45, 3, 0}, Side{90, 3, 0}});
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> roof = h.Faces(1);
+    ASSERT_EQ(roof.size(), 4u);
+    int rectangles = 0, gables = 0;
+    for (const Face& f : roof) {
+        if (f.points.size() == 4) {
+            ++rectangles;
+            EXPECT_NEAR(Area(f.points), 10 * 3 * std::sqrt(2.0), 1e-9);
+        } else {
+            ASSERT_EQ(f.points.size(), 3u);
+            ++gables;
+            EXPECT_NEAR(Area(f.points), 9, 1e-9);
+            for (const rfPoint& p : f.points) EXPECT_TRUE(std::fabs(p.x) < 1e-9 || std::fabs(p.x - 10) < 1e-9);
+        }
+    }
+    EXPECT_EQ(rectangles, 2);
+    EXPECT_EQ(gables, 2);
+    ExpectPartnersEverywhere(roof);
+}
+
+TEST(RoofSolve, WallFacesCloseTheHouse)
+{
+    House h(kRectangle, {Side{45, 3, 0}});
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> walls = h.Faces(0);
+    ASSERT_EQ(walls.size(), 4u);
+    double area = 0;
+    for (const Face& f : walls) area += Area(f.points);
+    EXPECT_NEAR(area, 2 * (10 + 6) * 3, 1e-9);
+}
+
+TEST(RoofSolve, SkylightBecomesAHole)
+{
+    House h(kRectangle, {Side{45, 3, 0}});
+    rfSkylight* skylight = nullptr;
+    ASSERT_EQ(rfCreateSkylight(&skylight, h.walls[0], rfPoint(4, 0.5, 0), 2, 1), 0);
+    h.house->AddSkylight(skylight);
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> roof = h.Faces(1);
+    int holes = 0;
+    for (const Face& f : roof) {
+        if (f.loops < 2) continue;
+        ++holes;
+        rfLoop* hole = f.handle->GetLoop(1);
+        ASSERT_EQ(hole->GetEdgeCount(), 4);
+        std::vector<rfPoint> pts;
+        for (int e = 0; e < 4; ++e) {
+            rfPoint p;
+            hole->GetEdge(e)->GetStart(p);
+            pts.push_back(p);
+            EXPECT_NEAR(p.z, 3 + p.y, 1e-9);
+        }
+        EXPECT_NEAR(Area(pts), 2, 1e-9);
+        EXPECT_TRUE(Has(pts, 4, 0.5, 3.5));
+        EXPECT_TRUE(Has(pts, 5, 0.5 + std::sqrt(2.0), 3.5 + std::sqrt(2.0)));
+    }
+    EXPECT_EQ(holes, 1);
+}
+
+}  // namespace
+}  // namespace roofkernel
+
+namespace roofkernel {
+namespace {
+
+// A comb: a 4-deep strip with `teeth` teeth 4 wide and 6 high on its north
+// side; 4 teeth + 4 edges.
+std::vector<rfPoint> Comb(int teeth)
+{
+    std::vector<rfPoint> pts;
+    const double w = 8.0 * teeth;
+    pts.push_back({0, 0, 0});
+    pts.push_back({w, 0, 0});
+    pts.push_back({w, 4, 0});
+    for (int i = teeth - 1; i >= 0; --i) {
+        pts.push_back({8.0 * i + 6, 4, 0});
+        pts.push_back({8.0 * i + 6, 10, 0});
+        pts.push_back({8.0 * i + 2, 10, 0});
+        pts.push_back({8.0 * i + 2, 4, 0});
+    }
+    pts.push_back({0, 4, 0});
+    return pts;
+}
+
+TEST(RoofSolve, CombsSolve)
+{
+    for (int teeth : {1, 2, 9}) {
+        SCOPED_TRACE(teeth);
+        House h(Comb(teeth), {Side{45, 3, 0}});
+        ASSERT_EQ(h.list.Solve(), 0);
+        const std::vector<Face> roof = h.Faces(1);
+        const double plan = 8.0 * teeth * 4 + teeth * 4 * 6;
+        EXPECT_NEAR(RoofArea(roof), plan / std::cos(kPi / 4), 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace roofkernel
