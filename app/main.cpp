@@ -15,6 +15,7 @@
 #include "foundation/platform/UserLog.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/win/DialogWindows.h"
+#include "host/pdf/DrawPadPDF.h"
 
 #include <QApplication>
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   InstallDocumentFiling();
   RegisterRasterDrawPads();
   hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
+  RegisterPDFDrawPad();
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;

@@ -1,0 +1,276 @@
+#include "host/pdf/DrawPadPDF.h"
+
+#include "host/gdi/DrawPadGDI.h"
+#include "host/toolbox/MemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr PadColor kRed{255, 0, 0};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "planora-pdf-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) {
+      fs::permissions(path_, fs::perms::owner_all, ec);
+      fs::remove_all(path_, ec);
+    }
+  }
+  std::string File(const char* name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::unique_ptr<TDrawPadPDF> NewPDFPad() {
+  TDrawPadDevice device;
+  device.kind = kPadKindPDF;
+  return std::make_unique<TDrawPadPDF>(device);
+}
+
+TPDFTarget FileTarget(const std::string& path) {
+  TPDFTarget target;
+  InitPDFTargetFrom(&target, TFileIdentifier(path.c_str()), 0, 0);
+  return target;
+}
+
+// Runs a command; answers its exit status and what it printed.
+int RunTool(const std::string& command, std::string* output = nullptr) {
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  std::string text;
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = ::pclose(p);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One drawing of every shape kind, with dashes and clips, in solid colours.
+void DrawSample(TDrawPad* pad) {
+  pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad->FillRect({10, 10, 40, 60});
+  pad->FrameRect({10, 70, 40, 120});
+  pad->SetPen(1, kRed, kPadWhite, 2, 1);
+  pad->FillOval({50, 10, 90, 70});
+  pad->SetPen(3, kPadBlack, kPadWhite, 2, 1);
+  pad->FrameOval({50, 80, 90, 140});
+  pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad->FillRoundRect({100, 10, 140, 70}, 16, 16);
+  pad->FrameRoundRect({100, 80, 140, 140}, 16, 16);
+  pad->FillPie({150, 10, 190, 50}, {170, 50}, {150, 30});
+  TKVPoly triangle;
+  triangle.points = {{150, 70}, {190, 70}, {190, 110}};
+  pad->FillPoly(triangle);
+  const int32_t dashes[] = {6, 4};
+  pad->FrameDashedRect({10, 150, 60, 190}, dashes, 2, 0);
+  pad->DPMoveTo(150, 80);
+  pad->DPLineTo(190, 130);
+  // A clip: only the left half of this bar is drawn.
+  pad->PushGraphicsState();
+  Rect16 clip{160, 150, 190, 170};
+  pad->IntersectClipRect(clip, false);
+  pad->SetPen(1, kRed, kPadWhite, 2, 1);
+  pad->FillRect({165, 140, 185, 195});
+  pad->PopGraphicsState();
+}
+
+constexpr int kWidth = 200, kHeight = 200;
+
+TEST(DrawPadPDF, AMemoryDocumentHandsOutItsBytes) {
+  auto pad = NewPDFPad();
+  TPDFTarget target;
+  ASSERT_TRUE(pad->BeginDocument(target));
+  EXPECT_FALSE(pad->BeginDocument(target));  // one document at a time
+  ASSERT_TRUE(pad->BeginPage({0, 0, kHeight, kWidth}, nullptr));
+  EXPECT_FALSE(pad->BeginPage({0, 0, kHeight, kWidth}, nullptr));
+  DrawSample(pad.get());
+  Rect32 bounds;
+  ASSERT_TRUE(pad->GetClipBounds(&bounds));
+  EXPECT_EQ(bounds, (Rect32{0, 0, kHeight, kWidth}));
+  ASSERT_TRUE(pad->EndPage());
+  Handle pdf = pad->EndDocument();
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_TRUE(pad->DocumentSaved());
+  ASSERT_GT(GetHandleSize(pdf), 100);
+  EXPECT_EQ(std::string(*pdf, 5), "%PDF-");
+  DisposeHandle(pdf);
+  EXPECT_EQ(pad->EndDocument(), nullptr);  // nothing open any more
+}
+
+TEST(DrawPadPDF, NothingIsDrawnBetweenPages) {
+  auto pad = NewPDFPad();
+  TPDFTarget target;
+  ASSERT_TRUE(pad->BeginDocument(target));
+  EXPECT_FALSE(pad->EndPage());
+  pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad->FillRect({0, 0, 10, 10});  // no page: refused, no crash
+  pad->DPLineTo(10, 10);
+  EXPECT_FALSE(pad->PushGraphicsState());
+  EXPECT_FALSE(pad->BeginPath(kPathFill));
+  EXPECT_FALSE(pad->IntersectClipRect({0, 0, 5, 5}, false));
+  ASSERT_TRUE(pad->BeginPage({0, 0, 50, 50}, nullptr));
+  EXPECT_TRUE(pad->PushGraphicsState());
+  EXPECT_TRUE(pad->PopGraphicsState());
+  ASSERT_TRUE(pad->EndPage());
+  Handle pdf = pad->EndDocument();
+  ASSERT_NE(pdf, nullptr);
+  DisposeHandle(pdf);
+}
+
+TEST(DrawPadPDF, ClipBoundsFollowTheClipAndRefuseNonUniformScales) {
+  auto pad = NewPDFPad();
+  TPDFTarget target;
+  ASSERT_TRUE(pad->BeginDocument(target));
+  ASSERT_TRUE(pad->BeginPage({0, 0, 500, 500}, nullptr));
+  ASSERT_TRUE(pad->IntersectClipRect({10, 20, 110, 220}, false));
+  Rect32 b;
+  ASSERT_TRUE(pad->GetClipBounds(&b));
+  EXPECT_EQ(b, (Rect32{10, 20, 110, 220}));
+  TDeviceTransform stretch;
+  stretch.SetScale(2, 1);
+  EXPECT_FALSE(pad->ConcatWorldTransform(stretch));
+  TDeviceTransform twice;
+  twice.SetScale(2, 2);
+  ASSERT_TRUE(pad->ConcatWorldTransform(twice));
+  ASSERT_TRUE(pad->GetClipBounds(&b));
+  EXPECT_EQ(b, (Rect32{5, 10, 55, 110}));
+  Rect16 clip{0, 0, 20, 20};
+  ASSERT_TRUE(pad->SetClipRect(&clip));  // replaces the page's clip
+  pad->EndPage();
+  Handle pdf = pad->EndDocument();
+  DisposeHandle(pdf);
+  EXPECT_FALSE(pad->SupportsFeature(kPadFeatureTransferModes));
+  EXPECT_TRUE(pad->SupportsFeature(kPadFeatureOpacity));
+  EXPECT_TRUE(pad->SupportsFeature(kPadFeatureLargePolygons));
+  pad->SetTransferModesInsteadOfOpacity(true);
+  EXPECT_TRUE(pad->SupportsFeature(kPadFeatureTransferModes));
+}
+
+TEST(DrawPadPDF, AFileTargetPassesQpdfAndHasItsMediaBox) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  std::string path = folder.File("sample.pdf");
+  auto pad = NewPDFPad();
+  ASSERT_TRUE(pad->BeginDocument(FileTarget(path)));
+  ASSERT_TRUE(pad->BeginPage({0, 0, kHeight, 300}, nullptr));
+  DrawSample(pad.get());
+  ASSERT_TRUE(pad->EndPage());
+  EXPECT_EQ(pad->EndDocument(), nullptr);
+  EXPECT_TRUE(pad->DocumentSaved());
+  ASSERT_TRUE(fs::exists(path));
+  std::string out;
+  EXPECT_EQ(RunTool("qpdf --check '" + path + "'", &out), 0) << out;
+  ASSERT_EQ(RunTool("pdfinfo '" + path + "'", &out), 0) << out;
+  EXPECT_NE(out.find("Page size:       300 x 200 pts"), std::string::npos) << out;
+  EXPECT_NE(out.find("Title:           sample"), std::string::npos) << out;
+  // Only the document is left in the folder: the temporary file was renamed.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 1);
+}
+
+TEST(DrawPadPDF, AFailedSaveIsReportedAndLeavesNoFile) {
+  TempFolder folder;
+  std::string path = folder.File("missing-folder/out.pdf");
+  auto pad = NewPDFPad();
+  ASSERT_TRUE(pad->BeginDocument(FileTarget(path)));
+  ASSERT_TRUE(pad->BeginPage({0, 0, 50, 50}, nullptr));
+  pad->EndPage();
+  EXPECT_EQ(pad->EndDocument(), nullptr);
+  EXPECT_FALSE(pad->DocumentSaved());
+  EXPECT_FALSE(fs::exists(path));
+
+  if (::geteuid() != 0) {  // the superuser writes anyway
+    std::string locked = folder.File("locked.pdf");
+    std::ofstream(locked) << "old";
+    fs::permissions(locked, fs::perms::owner_read);
+    EXPECT_FALSE(pad->BeginDocument(FileTarget(locked)));
+  }
+}
+
+// Whether every pixel of `a` has its colour within one pixel in `b`.
+int PixelsWithoutNeighbour(const QImage& a, const QImage& b) {
+  int misses = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      QRgb c = a.pixel(x, y) & 0xffffff;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          int xx = x + dx, yy = y + dy;
+          if (xx >= 0 && yy >= 0 && xx < b.width() && yy < b.height() && (b.pixel(xx, yy) & 0xffffff) == c)
+            found = true;
+        }
+      if (!found) {
+        ++misses;
+        ADD_FAILURE() << "pixel " << x << "," << y << " colour " << std::hex << c;
+      }
+    }
+  return misses;
+}
+
+TEST(DrawPadPDF, ThePageRasterisesToTheRasterPadsPicture) {
+  TempFolder folder;
+  std::string path = folder.File("compare.pdf");
+  auto pdf = NewPDFPad();
+  ASSERT_TRUE(pdf->BeginDocument(FileTarget(path)));
+  ASSERT_TRUE(pdf->BeginPage({0, 0, kHeight, kWidth}, nullptr));
+  DrawSample(pdf.get());
+  ASSERT_TRUE(pdf->EndPage());
+  pdf->EndDocument();
+  ASSERT_TRUE(pdf->DocumentSaved());
+
+  TDrawPadGDI raster(Rect32{0, 0, kHeight, kWidth}, 32, true, false);
+  DrawSample(&raster);
+  const QImage& drawn = *raster.Image();
+
+  std::string out;
+  std::string prefix = folder.File("page");
+  ASSERT_EQ(RunTool("pdftoppm -r 72 -aa no -aaVector no -png -singlefile '" + path + "' '" + prefix + "'", &out), 0)
+      << out;
+  QImage page(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(page.isNull());
+  ASSERT_EQ(page.size(), drawn.size());
+  page = page.convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(PixelsWithoutNeighbour(drawn, page), 0);
+  EXPECT_EQ(PixelsWithoutNeighbour(page, drawn), 0);
+  // Something was drawn at all, in both colours.
+  EXPECT_EQ(page.pixel(20, 20) & 0xffffff, 0u);
+  EXPECT_EQ(page.pixel(40, 70) & 0xffffff, 0xff0000u);
+  // The clip cut the red bar at h 170.
+  EXPECT_EQ(page.pixel(160, 175) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(page.pixel(185, 175) & 0xffffff, 0xffffffu);
+}
+
+TEST(DrawPadPDF, TheFactoryMakesPDFPadsOnceRegistered) {
+  TDrawPadBackEnds saved = DrawPadBackEnds();
+  RegisterPDFDrawPad();
+  std::unique_ptr<TDrawPad> pad(TDrawPadFactory::NewPDFDrawPad({}, 5));
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->Kind(), kPadKindPDF);
+  EXPECT_EQ(TDrawPadFactory::NewPDFDrawPad({}, 0), nullptr);
+  DrawPadBackEnds() = saved;
+}
+
+}  // namespace
