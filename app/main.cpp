@@ -14,8 +14,8 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/gdi/DrawPadGDI.h"
-#include "host/win/DialogWindows.h"
 #include "host/pdf/DrawPadPDF.h"
+#include "host/win/DialogWindows.h"
 
 #include <QApplication>
 
@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   InstallStandInSplash();
   InstallDocumentFiling();
   RegisterRasterDrawPads();
-  hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
   RegisterPDFDrawPad();
+  hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;
