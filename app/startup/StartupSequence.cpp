@@ -7,6 +7,7 @@
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
+#include "foundation/platform/Locks.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/CharacterSets.h"
 #include "foundation/strings/HighResolutionTimer.h"
@@ -524,6 +525,7 @@ void TApplicationMain::Launch() {
 
 bool TApplicationMain::SetUpMain() {
   bool success = true;
+  RecordMainThread();
   if (gDisplayDepthHook && gDisplayDepthHook() < 15) {
     FatalQuit(kErrorColorDepth);
     return false;
