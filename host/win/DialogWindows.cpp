@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplashScreen>
+#include <QTextCursor>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -345,11 +346,48 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   void SelectText(int id, int start, int end) override {
     QWidget* w = Widget(id);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      if (end < 0) e->selectAll();
+      if (start < 0) e->deselect();
+      else if (end < 0) e->selectAll();
       else e->setSelection(start, end - start);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      if (end < 0) m->selectAll();
+      QTextCursor cursor = m->textCursor();
+      if (start < 0) {
+        cursor.clearSelection();
+      } else if (end < 0) {
+        cursor.select(QTextCursor::Document);
+      } else {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+      }
+      m->setTextCursor(cursor);
+      m->ensureCursorVisible();
     }
+  }
+  bool Selection(int id, int& start, int& end) const override {
+    QWidget* w = Widget(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+      end = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+      return true;
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      start = m->textCursor().selectionStart();
+      end = m->textCursor().selectionEnd();
+      return true;
+    }
+    return false;
+  }
+  void SetReadOnly(int id, bool readOnly) override {
+    QWidget* w = Widget(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(readOnly);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(readOnly);
+  }
+  int TextWidth(int id, std::string_view text) const override {
+    QWidget* w = id == 0 ? const_cast<QtDialogWindow*>(this) : Widget(id);
+    return w ? w->fontMetrics().horizontalAdvance(FromWindows(text)) : 0;
+  }
+  void Repaint(int id) override {
+    if (QWidget* w = Widget(id)) w->update();
   }
   int CurrentSelection(int id) const override {
     QWidget* w = Widget(id);

@@ -102,7 +102,15 @@ class DialogWindow {
   virtual void SetFocus(int id) = 0;
   // The id of the item with the keyboard focus, 0 when none of them has it.
   virtual int FocusItem() const = 0;
+  // Selects characters start to end of an edit field (end -1: all of
+  // them; start -1: none, the caret stays) and scrolls the caret into view.
   virtual void SelectText(int id, int start, int end) = 0;
+  // The selected characters of an edit field (start, end); false for others.
+  virtual bool Selection(int id, int& start, int& end) const = 0;
+  virtual void SetReadOnly(int id, bool readOnly) = 0;
+  // Width in pixels of a text in the item's font (the dialog's for id 0).
+  virtual int TextWidth(int id, std::string_view text) const = 0;
+  virtual void Repaint(int id) = 0;
   // The current selection of a list or combo box, -1 when none.
   virtual int CurrentSelection(int id) const = 0;
   virtual void SetCurrentSelection(int id, int index) = 0;

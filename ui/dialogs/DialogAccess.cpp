@@ -487,3 +487,139 @@ bool TDialogAccess::SetItemRect(int32_t item, int32_t left, int32_t top, int32_t
   w->SetItemRect(id, {left, top, right, bottom});
   return true;
 }
+
+// --- edit fields ---------------------------------------------------------------------
+
+bool TDialogAccess::GetEditReal(int32_t item, int16_t, TXString& text, double& value, bool& unchanged) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id) || fDialog->GetItemKind(id) != kEditRealKind) return false;
+  std::string raw = w->ItemText(id);
+  if (raw.size() > 255) raw.resize(255);
+  text = FromWindows(raw);
+  auto it = fDialog->fEditReals.find(id);
+  if (it != fDialog->fEditReals.end()) {
+    value = it->second.value;
+    unchanged = !it->second.edited;
+  } else {
+    // Never set while running: the value the layout was made with.
+    auto* c = dynamic_cast<TEditRealComponent*>(FindLayoutComponent(fDialog->fDialogID, id));
+    value = c ? c->fValue : 0.0;
+    unchanged = true;
+  }
+  return true;
+}
+
+bool TDialogAccess::SetEditReal(int32_t item, int16_t, double value, const TXString& text) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id) || fDialog->GetItemKind(id) != kEditRealKind) return false;
+  {
+    TSuspendDialogEvents suspend(fDialog);
+    w->SetItemText(id, ToWindows(text));
+  }
+  // After the text: its own change notification must not count as an edit.
+  TMFCDialog::TEditRealState& state = fDialog->fEditReals[id];
+  state.value = value;
+  state.edited = false;
+  return true;
+}
+
+bool TDialogAccess::SetTextEditable(int32_t item, bool editable) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return false;
+  w->SetReadOnly(id, !editable);
+  return true;
+}
+
+void TDialogAccess::GetSelectionRange(int32_t item, int32_t& start, int32_t& end) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return;
+  int s = 0, e = 0;
+  if (w->ItemClass(id) != "Edit" || !w->Selection(id, s, e)) s = e = 0;
+  start = s;
+  end = e;
+}
+
+void TDialogAccess::SetSelectionRange(int32_t item, int32_t start, int32_t end) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || w->ItemClass(id) != "Edit") return;
+  w->SetFocus(id);
+  w->SelectText(id, std::max(0, start), end);
+}
+
+void TDialogAccess::DeselectEditText(int32_t item) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || w->ItemClass(id) != "Edit") return;
+  w->SetFocus(id);
+  w->SelectText(id, -1, -1);
+}
+
+int32_t TDialogAccess::GetActiveEditItem() {
+  hostwin::DialogWindow* w = Window();
+  if (!w) return -1;
+  const int focus = w->FocusItem();
+  return (focus && w->ItemClass(focus) == "Edit") ? focus : -1;
+}
+
+bool TDialogAccess::GetComponentTextWidth(int32_t item, int32_t& width) {
+  hostwin::DialogWindow* w = Window();
+  if (!w) return false;
+  const bool title = item == fDialog->fDialogID;
+  const int16_t id = static_cast<int16_t>(item);
+  if (!title && !w->HasItem(id)) return false;
+  TXString text;
+  GetItemText(item, text);
+  width = w->TextWidth(title ? 0 : id, ToWindows(text)) / 4;
+  return true;
+}
+
+// --- three-state check boxes, refreshing and geometry -----------------------------------
+
+bool TDialogAccess::GetThreeStateCheckBoxState(int32_t item, int32_t& state) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  const int16_t kind = fDialog ? fDialog->GetItemKind(id) : int16_t(kNoItemKind);
+  if (!w || !w->HasItem(id) || (kind != kCheckBoxGroupBoxKind && kind != kThreeStateCheckBoxKind)) return false;
+  TSuspendDialogEvents suspend(fDialog);
+  state = w->CheckState(id) & 3;
+  return true;
+}
+
+bool TDialogAccess::SetThreeStateCheckBoxState(int32_t item, int32_t state) {
+  int32_t current = 0;
+  if (state < 0 || state > 2 || !GetThreeStateCheckBoxState(item, current)) return false;
+  if (current == state) return true;
+  const int16_t id = static_cast<int16_t>(item);
+  TSuspendDialogEvents suspend(fDialog);
+  Window()->SetCheckState(id, state);
+  if (fDialog->GetItemKind(id) == kCheckBoxGroupBoxKind) EnableGroupMembers(id, state == 1);
+  return true;
+}
+
+bool TDialogAccess::RefreshItem(int32_t item) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return false;
+  w->Repaint(id);
+  return true;
+}
+
+bool TDialogAccess::SetComponentSize(int32_t item, int32_t width, int32_t height) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return false;
+  hostwin::DialogRect r = w->ItemRect(id);
+  r.right = r.left + width;
+  r.bottom = r.top + height;
+  w->SetItemRect(id, r);
+  return true;
+}
+
+bool TDialogAccess::GetComponentRect(int32_t item, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  return GetItemRect(item, left, top, right, bottom);
+}

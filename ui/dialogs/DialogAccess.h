@@ -53,6 +53,23 @@ class TDialogAccess {
   bool SetItemText(int32_t item, const TXString& text);
   void SetControlData(int32_t item, intptr_t data);
   bool SelectEditText(int32_t item);
+  // Edit fields of real values keep the exact value beside their text:
+  // unchanged is true while the user has not edited the field since the
+  // value was set. The edit kind is the caller's business (it formats).
+  bool GetEditReal(int32_t item, int16_t editKind, TXString& text, double& value, bool& unchanged);
+  bool SetEditReal(int32_t item, int16_t editKind, double value, const TXString& text);
+  bool SetTextEditable(int32_t item, bool editable);
+  void GetSelectionRange(int32_t item, int32_t& start, int32_t& end);
+  void SetSelectionRange(int32_t item, int32_t start, int32_t end);
+  void DeselectEditText(int32_t item);
+  int32_t GetActiveEditItem();
+  // The item's text width in its font, in pixels divided by 4.
+  bool GetComponentTextWidth(int32_t item, int32_t& width);
+  bool GetThreeStateCheckBoxState(int32_t item, int32_t& state);
+  bool SetThreeStateCheckBoxState(int32_t item, int32_t state);
+  bool RefreshItem(int32_t item);
+  bool SetComponentSize(int32_t item, int32_t width, int32_t height);
+  bool GetComponentRect(int32_t item, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   bool GetBooleanItem(int32_t item, bool& state);
   void SetBooleanItem(int32_t item, bool state);
   void EnableItem(int32_t item, bool enable, bool remember);

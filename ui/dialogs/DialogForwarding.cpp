@@ -77,6 +77,39 @@ bool SelectEditText(int32_t d, int32_t item) {
   return a && a->SelectEditText(item);
 }
 
+bool GetEditReal(int32_t d, int32_t item, int16_t editKind, Str255 text, double& value, bool& unchanged) {
+  TDialogAccess* a = GetDialogAccess(d);
+  if (!a || !text) return false;
+  TXString s;
+  if (!a->GetEditReal(item, editKind, s, value, unchanged)) return false;
+  s.CopyToStr255(text);
+  return true;
+}
+
+bool SetEditReal(int32_t d, int32_t item, int16_t editKind, double value, ConstStr255Param text) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && text && a->SetEditReal(item, editKind, value, TXString(text));
+}
+
+bool SetTextEditable(int32_t d, int32_t item, bool editable) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->SetTextEditable(item, editable);
+}
+
+void GetSelectionRange(int32_t d, int32_t item, int32_t& start, int32_t& end) {
+  if (TDialogAccess* a = GetDialogAccess(d)) a->GetSelectionRange(item, start, end);
+}
+
+bool GetComponentTextWidth(int32_t d, int32_t item, int32_t& width) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->GetComponentTextWidth(item, width);
+}
+
+bool RefreshItem(int32_t d, int32_t item) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->RefreshItem(item);
+}
+
 void EnableItem(int32_t d, int32_t item, bool enable) {
   if (TDialogAccess* a = GetDialogAccess(d)) a->EnableItem(item, enable, true);
 }

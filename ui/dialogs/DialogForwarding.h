@@ -26,6 +26,14 @@ bool GetItemText(int32_t dialogId, int32_t item, Str255 text);
 Handle GetItemTextHandle(int32_t dialogId, int32_t item);
 bool SetItemText(int32_t dialogId, int32_t item, ConstStr255Param text);
 bool SelectEditText(int32_t dialogId, int32_t item);
+// The field's text (copied out length-prefixed), the exact value last set
+// and whether the user left it unchanged since.
+bool GetEditReal(int32_t dialogId, int32_t item, int16_t editKind, Str255 text, double& value, bool& unchanged);
+bool SetEditReal(int32_t dialogId, int32_t item, int16_t editKind, double value, ConstStr255Param text);
+bool SetTextEditable(int32_t dialogId, int32_t item, bool editable);
+void GetSelectionRange(int32_t dialogId, int32_t item, int32_t& start, int32_t& end);
+bool GetComponentTextWidth(int32_t dialogId, int32_t item, int32_t& width);
+bool RefreshItem(int32_t dialogId, int32_t item);
 // Always remembers the owner's wish in the component, so that enabling a
 // group later does not enable a member the owner disabled.
 void EnableItem(int32_t dialogId, int32_t item, bool enable);

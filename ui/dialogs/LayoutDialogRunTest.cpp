@@ -1,6 +1,7 @@
 // Layout dialogs run end to end on the Qt window layer (offscreen): the owner
 // sets and reads items by number at set-up, clicks on the widgets of items
 // reach it as events, and the run ends with the button that closed it.
+#include "ui/dialogs/DialogAccess.h"
 #include "ui/dialogs/DialogForwarding.h"
 #include "ui/dialogs/LayoutDialogWindow.h"
 #include "ui/dialogs/LayoutRegistry.h"
@@ -43,7 +44,7 @@ std::string Text(int32_t dialogId, int32_t item) {
 
 QDialog* RunningDialog() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String("PlanoraLayoutDialog") && w->isVisible()) return qobject_cast<QDialog*>(w);
+    if (w->objectName() == QLatin1String("PlanoraLayoutDialog")) return qobject_cast<QDialog*>(w);
   }
   return nullptr;
 }
@@ -270,6 +271,80 @@ TEST_F(LayoutDialogRunTest, ItemsAreWidgetsOfTheirKindPlacedInDialogUnits) {
   };
   EXPECT_EQ(Run(id, owner), 1);
   EXPECT_TRUE(checked);
+}
+
+TEST_F(LayoutDialogRunTest, EditFieldsThreeStateBoxesAndSelections) {
+  const int32_t id = BuildLayout();
+  CreateEditReal(id, 9, 1, 2.5, P("2.5"), 8);
+  CreateThreeStateCheckBox(id, 10, P("Mixed"));
+  SetBelowItem(id, 8, 9, 0, 0);
+  SetBelowItem(id, 9, 10, 0, 0);
+  Owner owner;
+  bool unchangedAtOK = true;
+  double valueAtOK = 0;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    Str255 text;
+    double value = 0;
+    bool unchanged = false;
+    if (*item == kOKItem) {
+      ASSERT_TRUE(GetEditReal(d, 9, 1, text, value, unchanged));
+      unchangedAtOK = unchanged;
+      valueAtOK = value;
+      return;
+    }
+    if (*item != kDialogSetupEvent) return;
+    // The value the layout was made with, untouched.
+    ASSERT_TRUE(GetEditReal(d, 9, 1, text, value, unchanged));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_TRUE(unchanged);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "2.5");
+    // The exact value comes back, not the shortened text.
+    ASSERT_TRUE(SetEditReal(d, 9, 1, 1.0 / 3.0, P("0.333")));
+    ASSERT_TRUE(GetEditReal(d, 9, 1, text, value, unchanged));
+    EXPECT_EQ(value, 1.0 / 3.0);
+    EXPECT_TRUE(unchanged);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "0.333");
+    EXPECT_FALSE(GetEditReal(d, 4, 1, text, value, unchanged));  // not a real-number field
+
+    TDialogAccess* access = GetDialogAccess(d);
+    int32_t state = -1;
+    EXPECT_FALSE(access->SetThreeStateCheckBoxState(10, 3));
+    EXPECT_TRUE(access->SetThreeStateCheckBoxState(10, 2));
+    ASSERT_TRUE(access->GetThreeStateCheckBoxState(10, state));
+    EXPECT_EQ(state, 2);
+    EXPECT_TRUE(access->SetThreeStateCheckBoxState(10, 2));
+    EXPECT_FALSE(access->GetThreeStateCheckBoxState(5, state));  // a plain check box
+
+    EXPECT_EQ(access->GetActiveEditItem(), 4);
+    SelectEditText(d, 4);
+    int32_t start = -1, end = -1;
+    GetSelectionRange(d, 4, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 4);  // "Wall"
+    access->SetSelectionRange(4, 1, 3);
+    GetSelectionRange(d, 4, start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    GetSelectionRange(d, 5, start, end);  // a check box has no selection
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+
+    EXPECT_TRUE(SetTextEditable(d, 4, false));
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(ItemWidget(4))->isReadOnly());
+    int32_t width = 0;
+    EXPECT_TRUE(GetComponentTextWidth(d, 3, width));
+    EXPECT_GT(width, 0);
+    EXPECT_TRUE(RefreshItem(d, 3));
+    EXPECT_FALSE(RefreshItem(d, 99));
+    EXPECT_EQ(owner.events.size(), 1u);  // none of it reached the owner
+    QTimer::singleShot(0, [] {
+      if (auto* edit = qobject_cast<QLineEdit*>(ItemWidget(9))) edit->setText("0.5");
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_FALSE(unchangedAtOK);
+  EXPECT_EQ(valueAtOK, 1.0 / 3.0);  // parsing the typed text is the caller's
 }
 
 }  // namespace

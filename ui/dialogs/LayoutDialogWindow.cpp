@@ -109,6 +109,7 @@ bool TMFCDialog::OnCommand(int& id, int code) {
       id = static_cast<int16_t>(item);
       return true;
     case hostwin::kNotifyEditFocus:
+      if (kind == kEditRealKind) fEditReals[item].edited = true;
       if (fWindow && fWindow->IsVisible(id) && fWindow->IsEnabled(id)) {
         data = 1;
         DispatchDialogEvent(&item, &data);
@@ -116,6 +117,7 @@ bool TMFCDialog::OnCommand(int& id, int code) {
       }
       return true;
     case hostwin::kNotifyEditChange:
+      if (kind == kEditRealKind) fEditReals[item].edited = true;
       DispatchDialogEvent(&item, &data);
       return true;
     case 0x410:

@@ -9,6 +9,7 @@
 #include "ui/dialogs/LayoutRegistry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 // Item values of events with a meaning of their own.
@@ -67,6 +68,12 @@ class TMFCDialog : public hostwin::DialogWindowClient {
   TXString fAuxTexts[2];
   uint8_t fInitialised = 0;
   uint8_t fClosing = 0;
+  // The exact values of the real-number fields and their edited marks.
+  struct TEditRealState {
+    double value = 0.0;
+    bool edited = false;
+  };
+  std::map<int32_t, TEditRealState> fEditReals;
 
  private:
   hostwin::DialogWindow* fWindow = nullptr;

@@ -392,4 +392,46 @@ TEST(DialogColorTest, ColorRefsAndRGBColorsConvertBothWays) {
   EXPECT_EQ(RGBColorToColorRef(65535u | (32896u << 16), 0), 0x0080FFu);
 }
 
+TEST_F(LayoutRegistryTest, AnAllocationFailureWhileCompilingEndsTheRunWithZero) {
+  dialogtest::FakeDialogHost host;
+  host.throwOnMeasure = true;
+  ClearMemErrorFlag();
+  const int32_t id = NewLayout();
+  ASSERT_TRUE(CreateCheckBox(id, 3, P("x")));
+  ASSERT_TRUE(SetFirstLayoutItem(id, 3));
+  EXPECT_EQ(RunLayoutDialog(id, nullptr, 0), 0);
+  EXPECT_TRUE(GetMemErrorFlag());
+  EXPECT_EQ(host.runs, 0);
+  EXPECT_EQ(FindLayoutEntry(id), nullptr);
+  ClearMemErrorFlag();
+}
+
+TEST(MonitorPlacementTest, RectanglesMoveOntoTheNearestMonitor) {
+  const std::vector<hostwin::MonitorArea> monitors = {
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
+      {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}},
+  };
+  const struct {
+    hostwin::DialogRect in;
+    bool moved;
+    hostwin::DialogRect out;
+  } cases[] = {
+      {{100, 100, 500, 400}, false, {100, 100, 500, 400}},      // inside the first
+      {{2000, 50, 2400, 350}, false, {2000, 50, 2400, 350}},    // inside the second
+      {{1800, 100, 2200, 400}, true, {1920, 100, 2320, 400}},   // across both: the smaller move
+      {{-300, -50, 100, 250}, true, {0, 0, 400, 300}},          // off the top-left
+      {{3100, 900, 3500, 1300}, true, {2800, 624, 3200, 1024}}, // pinned inside the second
+  };
+  for (const auto& c : cases) {
+    hostwin::DialogRect r = c.in;
+    EXPECT_EQ(hostwin::MoveRectOntoNearestMonitor(r, monitors), c.moved) << c.in.left;
+    EXPECT_EQ(r.left, c.out.left) << c.in.left;
+    EXPECT_EQ(r.top, c.out.top) << c.in.left;
+    EXPECT_EQ(r.right - r.left, c.in.right - c.in.left);
+  }
+  hostwin::DialogRect r{-10, -10, 10, 10};
+  EXPECT_FALSE(hostwin::MoveRectOntoNearestMonitor(r, {}));
+  EXPECT_EQ(r.left, -10);
+}
+
 }  // namespace

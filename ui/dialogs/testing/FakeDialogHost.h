@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace dialogtest {
@@ -43,6 +44,7 @@ class FakeDialogHost final : public hostwin::DialogHost {
   FakeDialogHost& operator=(const FakeDialogHost&) = delete;
 
   std::unique_ptr<hostwin::DialogMeasure> CreateMeasure(int pointSize, std::string_view face) override {
+    if (throwOnMeasure) throw std::bad_alloc();
     lastPointSize = pointSize;
     lastFace = face;
     return std::make_unique<FakeMeasure>();
@@ -57,6 +59,7 @@ class FakeDialogHost final : public hostwin::DialogHost {
   int runs = 0;
   size_t lastSize = 0;
   int runResult = 0;
+  bool throwOnMeasure = false;  // as an allocation that fails
   int lastPointSize = 0;
   std::string lastFace;
 
