@@ -50,3 +50,11 @@ void GetEffectiveEndMarker(ObjectHandle object, TMarkerRecord& marker) {
   if (EffectiveMarkers(object, begin, marker)) return;
   GetEndMarkerRecord(object, marker);
 }
+
+TMarkerRecord* ConvertOldMarkerStyle(TMarkerRecord* out, int32_t style, int32_t size, int16_t, uint8_t) {
+  InitMarkerRecord(*out);
+  out->style = int16_t(style & 0xFFFF);
+  const int32_t low = int16_t(size & 0xFFFF);
+  if (low > 0) out->markerSize = int16_t(low);
+  return out;
+}

@@ -29,3 +29,11 @@ bool GetEndMarkerRecord(ObjectHandle object, TMarkerRecord& out);
 // left unchanged for an object without markers.
 void GetEffectiveBeginningMarker(ObjectHandle object, TMarkerRecord& marker);
 void GetEffectiveEndMarker(ObjectHandle object, TMarkerRecord& marker);
+
+// The marker record equivalent to an old marker description: its style
+// value, size value, the style's high 16 bits and the size's top byte. The
+// style and size carry over (a size of 0 or below keeps the default size);
+// the rest keeps its defaults until the tool settings, which own the marker
+// styles, read old descriptions more finely.
+TMarkerRecord* ConvertOldMarkerStyle(TMarkerRecord* out, int32_t style, int32_t size, int16_t styleHigh,
+                                     uint8_t sizeTop);

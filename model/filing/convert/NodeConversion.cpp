@@ -3,15 +3,64 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/handlers/GraphicObjectHandler.h"
 
+#include <array>
 #include <cstring>
 
 uint8_t gSwapOnRead = 0;
 
 namespace {
 
-constexpr int kObsoleteNodeType = 64;  // records of this type are dropped on reading
+constexpr int16_t kDamaged = -50;
+constexpr int16_t kNoMemory = -108;
+constexpr uint16_t kLinkConversionBit = 0x8000;
+
+std::array<TNodeConverter, 256>& Converters() {
+  static std::array<TNodeConverter, 256> table{};
+  return table;
+}
+
+// The handler types of the version gate: current files go through their
+// graphic object handler, older ones through the type's converter.
+bool IsHandlerGateType(int code) {
+  switch (code) {
+    case 82: case 83: case 84: case 85: case 86: case 87: case 89: case 95: case 111: case 113: case 114:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsConverterType(int code) {
+  switch (code) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 11: case 13: case 14: case 15:
+    case 16: case 17: case 18: case 21: case 22: case 24: case 25: case 29: case 30: case 31: case 33: case 34:
+    case 35: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 47: case 48: case 49:
+    case 51: case 55: case 56: case 58: case 59: case 60: case 61: case 62: case 63: case 65: case 66: case 68:
+    case 69: case 71: case 74: case 75: case 76: case 77: case 79: case 80: case 81: case 88: case 90: case 91:
+    case 93: case 94: case 97: case 107: case 108: case 109: case 110: case 112: case 115: case 116: case 117:
+    case 119: case 120: case 121: case 122: case 123: case 124: case 125: case 126: case 127: case 128:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The handler of a current file's record of a gate type: the record is
+// swapped in the current layout (header, bounds and the type's data), then
+// the handler's own conversion runs. A type whose handler class is not
+// present runs the swap alone.
+int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record) {
+  if (swap) SwapCurrentRecord(*record, 0);
+  TGraphicObjectHandler* handler = CreateGraphicObjectHandler(*record);
+  if (!handler) return MemError() == memFullErr ? kNoMemory : 0;
+  const int16_t result = handler->ConvertFromVersion(version, 0);
+  delete handler;
+  return result;
+}
 
 }  // namespace
 
@@ -41,19 +90,34 @@ int16_t SplitTrailingData(ObjectHandle* record, long count, Handle* block) {
   return 0;
 }
 
-int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard) {
-  if (discard) *discard = false;
-  if (!record || !NodeOf(*record)) return paramErr;
-  if (formatValue != kCurrentFormatValue) return paramErr;
-  if (type == kObsoleteNodeType) {
-    if (discard) *discard = true;
-    return 0;
+void SetNodeConverter(int typeCode, TNodeConverter converter) {
+  if (typeCode < 0 || typeCode > 255) return;
+  Converters()[size_t(typeCode)] = converter;
+}
+
+TNodeConverter GetNodeConverter(int typeCode) {
+  if (typeCode < 0 || typeCode > 255) return nullptr;
+  return Converters()[size_t(typeCode)];
+}
+
+TNodeConversionKind NodeConversionKind(int typeCode) {
+  switch (typeCode) {
+    case 54: case 57: case 78: case 92: case 118: return TNodeConversionKind::kHeaderOnly;
+    case 64: return TNodeConversionKind::kObsolete;
+    default: break;
   }
+  if (IsHandlerGateType(typeCode)) return TNodeConversionKind::kHandlerGate;
+  if (IsConverterType(typeCode)) return TNodeConversionKind::kConverter;
+  return TNodeConversionKind::kUnchanged;
+}
+
+int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record) {
+  const int type = GetNodeType(*record);
   if (type == kTextNode) {
     // The characters follow the record's block in the file.
     int16_t count = 0;
     if (!ReadNodeField(*record, kTextCharCountOffset, &count)) return paramErr;
-    if (gSwapOnRead) ReverseBytes(&count, 2);
+    if (swap) ReverseBytes(&count, 2);
     Handle block = nullptr;
     if (count > 0) {
       if (GetNodeSize(*record) - 2L * count < kTextCharBlockOffset + 4) return paramErr;
@@ -75,13 +139,53 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
     }
     WriteNodeField(*record, kPictureDataOffset, block ? HandleToId(block) : uint32_t(0));
   }
-  if (gSwapOnRead) SwapCurrentRecord(*record, 0);
+  if (swap) SwapCurrentRecord(*record, 0);
   return 0;
 }
 
-int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle record) {
-  if (!NodeOf(record)) return eofErr;
-  if (formatValue != kCurrentFormatValue) return eofErr;
-  if (swap) SwapCurrentRecord(record, 0);
-  return 0;
+int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard) {
+  if (discard) *discard = false;
+  if (!record || !NodeOf(*record)) return paramErr;
+  const int code = type & 0xFF;
+  const int16_t version = int16_t(formatValue);
+  const uint8_t swap = gSwapOnRead ? 1 : 0;
+  const bool current = formatValue >= kCurrentFormatValue;
+  uint8_t dropped = 0;
+  int16_t result = 0;
+  switch (NodeConversionKind(code)) {
+    case TNodeConversionKind::kHeaderOnly:
+      result = ConvertCommonNodeHeader(version, swap, *record);
+      break;
+    case TNodeConversionKind::kObsolete:
+      dropped = 1;
+      break;
+    case TNodeConversionKind::kUnchanged:
+      // Records of the current layout are still brought into memory order.
+      if (current) result = ConvertCurrentLayoutRecord(swap, record);
+      break;
+    case TNodeConversionKind::kHandlerGate:
+      if (current) {
+        result = ConvertThroughHandler(version, swap, record);
+        break;
+      }
+      [[fallthrough]];
+    case TNodeConversionKind::kConverter:
+      if (TNodeConverter converter = GetNodeConverter(code))
+        result = converter(version, swap, record, &dropped);
+      else if (current)
+        result = ConvertCurrentLayoutRecord(swap, record);
+      else
+        result = kDamaged;  // an older layout nothing here can read
+      break;
+  }
+  if (record && *record && **record) {
+    uint16_t link = 0;
+    if (ReadNodeField(*record, 30, &link)) WriteNodeField(*record, 30, uint16_t(link & ~kLinkConversionBit));
+    if (result == 0 && code != 45 && code != 49 && code != 59 && code != 76) {
+      const long size = GetHandleSize(*record);
+      if ((size & 1) && ResizeRecord(*record, size + 1)) (**record)[size] = 0;  // a failure keeps the odd size
+    }
+  }
+  if (dropped && discard) *discard = true;
+  return result;
 }

@@ -1,12 +1,21 @@
 // Conversion of node records read from a native file into the current
 // layout, in memory order.
 //
-// Records of the current format value are only brought into memory order
-// when the file holds the other byte order, and have the data that the file
-// stores behind a record's block (the characters of a text, the data of a
-// picture) split off into a block of its own. Records of older format values
-// are refused: their document header conversion answers an error, so no
-// record of such a file reaches the record conversion.
+// Every record read passes ConvertNodeRecord, which chooses the conversion of
+// its node type: the converter a subsystem installed for the type with
+// SetNodeConverter, the common-header conversion of the header-only types,
+// the graphic object handler of the handler types of current files, or
+// nothing for the types whose layout never changed. A converter walks the
+// record from the layout of the file's format value up to the current one
+// and swaps it once, in the layout it was written in, when the file holds the
+// other byte order.
+//
+// Records of the current format value whose type has no converter installed
+// run the final part of every converter: the swap in the current layout and
+// the split of the data that a file stores behind a record's block (the
+// characters of a text, the data of a picture). A record of an older format
+// value whose type needs a converter that is not installed is refused (-50):
+// it never passes unconverted.
 #pragma once
 
 #include "model/objects/NodeRecord.h"
@@ -17,15 +26,46 @@
 // other byte order.
 extern uint8_t gSwapOnRead;
 
+// A converter of one node type: brings `*record` from the layout of
+// `fileVersion` to the current layout, swapping it once when `swap` is set.
+// It may replace the record (the variable then holds the new one) and may
+// set `*discard` for a record to be dropped. 0, -108 when memory runs out,
+// -50 for a record that does not hold what its layout names.
+using TNodeConverter = int16_t (*)(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+// Installs (or, with null, removes) the converter of a node type code 0 to
+// 255; the later issues' subsystems install theirs at start-up. Types whose
+// conversion is built in (the header-only types, the obsolete type 64) keep
+// it whatever is installed.
+void SetNodeConverter(int typeCode, TNodeConverter converter);
+TNodeConverter GetNodeConverter(int typeCode);
+
+// How ConvertNodeRecord treats a node type code when no converter is
+// installed for it.
+enum class TNodeConversionKind {
+  kHeaderOnly,   // 54, 57, 78, 92, 118: the common header conversion
+  kObsolete,     // 64: dropped
+  kUnchanged,    // 32, 67, 72, 100 to 106 and codes without a layout change
+  kConverter,    // a type whose older layouts need its own converter
+  kHandlerGate,  // 82 to 87, 89, 95, 111, 113, 114: handler for current files
+};
+TNodeConversionKind NodeConversionKind(int typeCode);
+
 // Converts one record. `record` may be replaced (the variable then holds the
 // new record). `discard` is set for a record that is to be dropped. 0, or
 // -108 when memory runs out, -50 for data that does not fit its record or a
-// format value without a conversion.
+// type of an older format value whose converter is not installed.
 int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard);
 
+// The final part of every converter for a record in the current layout: the
+// split of the characters of a text and the data of a picture from the
+// record's end, then, when `swap` is set, the swap in the current layout.
+int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record);
+
 // Converts the document header node; `swap` is the byte-order switch of the
-// read, which the conversion of older layouts may change. 0, or -39 when the
-// node cannot be converted (a format value other than the current one).
+// read, which the conversion of layouts up to 88 sets for the rest of the
+// file. 0, -108 when memory runs out, -50 for a record that does not hold its
+// layout or whose units give no coordinate scale.
 int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle record);
 
 // Resizes a node record in place or by moving it; the handle and its lock

@@ -5,6 +5,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/objects/NodeCreation.h"
@@ -100,6 +101,7 @@ void SetOwners(ObjectHandle first, ObjectHandle owner, bool attached) {
 // The record's document header handling: the first node of type 32.
 int16_t AcceptDocumentHeader(ObjectHandle record, TDocumentReadBuffer& reader, const TFileHeader* header) {
   const int format = reader.File()->fFormatValue;
+  uint32_t stamp = 0;
   if (format > kFormatValue88) {
     if (header) {
       LogFileHeaderVersion(*header);
@@ -108,17 +110,13 @@ int16_t AcceptDocumentHeader(ObjectHandle record, TDocumentReadBuffer& reader, c
       gFileProgramVersion[2] = header->fMaintenance;
     }
   } else {
-    uint32_t stamp = 0;
     ReadNodeField(record, kFileStampOffset, &stamp);
     if (gSwapOnRead) ReverseBytes(&stamp, 4);
     FileStampProgramVersion(stamp, gFileProgramVersion);
   }
   if (ConvertDocumentHeader(format, gSwapOnRead, record) != 0) return kReadEndOfFile;
-  if (format <= kFormatValue88) {
-    uint32_t stamp = 0;
-    ReadNodeField(record, kFileStampOffset, &stamp);
-    LogFileStampVersion(format, stamp, gSwapOnRead != 0);
-  }
+  // The stamp as read: the conversion has moved the fields of older layouts.
+  if (format <= kFormatValue88) LogFileStampVersion(format, stamp, gSwapOnRead != 0);
   if (!IsReadableFormatValue(format)) return kReadEndOfFile;
   return 0;
 }
@@ -214,7 +212,7 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
     if (format == kFormatValue61) {
       uint8_t aside[18];
       std::memcpy(aside, *record, sizeof aside);
-      if (gSwapOnRead) ReverseBytes(aside + 12, 2);
+      if (gSwapOnRead) SwapOldRecordHead(aside, true);
       uint16_t word;
       std::memcpy(&word, aside + 12, 2);
       (*record)[13] = char(word & 0xFF);

@@ -240,12 +240,23 @@ TEST_F(RecordStreamTest, FormatValuesThatAreNotReadRefuseTheHeaderNode) {
   // stays linked.
   ObjectHandle source = Fixture();
   const std::vector<uint8_t> bytes = FileOf(source);
-  for (int16_t format : {int16_t(40), int16_t(140)}) {
-    ObjectHandle first = nullptr;
-    EXPECT_EQ(Read(bytes, &first, nullptr, format), kReadEndOfFile) << format;
-    EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(Slot(), nullptr);
-  }
+  ObjectHandle first = nullptr;
+  EXPECT_EQ(Read(bytes, &first, nullptr, int16_t(40)), kReadEndOfFile);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(Slot(), nullptr);
+}
+
+TEST_F(RecordStreamTest, AnOlderRecordWithoutItsConverterIsRefusedNotPassedOn) {
+  // The same stream read as format 140: the document header converts, and
+  // the first record whose type needs a converter of its own that is not
+  // installed ends the read as damaged instead of being linked unconverted.
+  ObjectHandle source = Fixture();
+  const std::vector<uint8_t> bytes = FileOf(source);
+  ObjectHandle first = nullptr;
+  EXPECT_EQ(Read(bytes, &first, nullptr, int16_t(140)), kReadMalformed);
+  ASSERT_NE(Slot(), nullptr);
+  EXPECT_EQ(GetNodeSize(Slot()), kDocumentHeaderNodeSize);
+  EXPECT_TRUE(damaged);
 }
 
 TEST_F(RecordStreamTest, NestingBeyondTheBoundIsDamage) {
