@@ -80,8 +80,9 @@ void DisposeConvertedPrintNode() {
   gConvertedPrintNode = nullptr;
 }
 
-bool SwapDocumentHeader(void* record, long size, int32_t direction, int formatValue) {
-  if (formatValue == 61) {
+bool SwapDocumentHeader(void* record, long size, int32_t direction, int formatValue, int layoutValue) {
+  if (layoutValue == 0) layoutValue = formatValue;
+  if (layoutValue == 61 && formatValue > 61) {
     // Layout 61 of the files of format value 61 keeps extended reals in its
     // real slots; the same layout written by later versions keeps doubles.
     const TSwapLayout* base = FindSwapLayout(32, 61);
@@ -99,7 +100,14 @@ bool SwapDocumentHeader(void* record, long size, int32_t direction, int formatVa
     layout.fields = split;
     return SwapWithLayout(record, size, 32, layout, direction) == TSwapResult::kSwapped;
   }
-  return SwapNodeRecordLayout(record, size, 32, SwapLayoutOf(formatValue), direction) == TSwapResult::kSwapped;
+  if (SwapNodeRecordLayout(record, size, 32, SwapLayoutOf(layoutValue), direction) != TSwapResult::kSwapped)
+    return false;
+  // The state and link words of layouts from 101 on, which the reader tests.
+  if (layoutValue >= 101) {
+    ReverseBytes(static_cast<unsigned char*>(record) + 18, 2);
+    ReverseBytes(static_cast<unsigned char*>(record) + 30, 2);
+  }
+  return true;
 }
 
 bool SwapDimensionNode88(void* record, long size, int32_t direction) {
@@ -433,9 +441,6 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
   if (pending) {
     if (!SwapDocumentHeader(*record, GetHandleSize(record), kSwapIntoMemoryOrder, kCurrentFormatValue))
       return kDamaged;
-    // The state and link words, which the reader tests.
-    ReverseBytes(Bytes(record) + 18, 2);
-    ReverseBytes(Bytes(record) + 30, 2);
     pending = 0;
   }
   unsigned char* r = Bytes(record);

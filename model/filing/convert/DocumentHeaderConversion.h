@@ -27,11 +27,12 @@ extern ObjectHandle gConvertedPrintNode;
 // Disposes of a print-record node that no fix-up took over.
 void DisposeConvertedPrintNode();
 
-// Swaps a document header of the layout of `formatValue` (46, 61, 88, 101,
-// 111, 122, 140, 153 for 146 to 153, 162). Layout 61 of a format value above
-// 61 holds doubles in its real slots. False, with the record untouched, when
-// it is shorter than its layout.
-bool SwapDocumentHeader(void* record, long size, int32_t direction, int formatValue);
+// Swaps a document header of a layout (46, 61, 88, 101, 111, 122, 140, 153
+// for 146 to 153, 162; 0: the layout of the format value). Layout 61 written
+// by a format value above 61 holds doubles in its real slots. From layout 101
+// on the state and link words, which the reader tests, are swapped too.
+// False, with the record untouched, when it is shorter than its layout.
+bool SwapDocumentHeader(void* record, long size, int32_t direction, int formatValue, int layoutValue = 0);
 
 // The re-layouts of the step from 61 and from 88. 0, -108 when the record
 // cannot be resized (it is then unchanged), -50 when it is shorter than its

@@ -40,8 +40,19 @@ bool GrowTo(ObjectHandle record, long size) {
   return true;
 }
 
-bool HasBoundsSwappedByFinalStep(int type) { return type >= 0 && NodeTypeHasFlag(type, kTypeHas2DBounds); }
-bool HasColoursSwappedByFinalStep(int type) { return type >= 0 && NodeTypeHasFlag(type, kTypeHasAttributes); }
+// The swap of the current graphic header: the record's current-layout swap,
+// and the header fields it leaves alone for types without attributes or 2D
+// bounds (the colour indices at 42, the 32-bit value at 52, the bounds).
+void SwapCurrentGraphicHeader(ObjectHandle record, int type) {
+  SwapCurrentRecord(record, 0);
+  unsigned char* r = reinterpret_cast<unsigned char*>(*record);
+  const long size = GetHandleSize(record);
+  if (!NodeTypeHasFlag(type, kTypeHasAttributes) && size >= 56) {
+    SwapFieldRun(r + 42, 2, 4);
+    SwapFieldRun(r + 52, 4, 1);
+  }
+  if (!NodeTypeHasFlag(type, kTypeHas2DBounds) && size >= 88) SwapFieldRun(r + 56, 8, 4);
+}
 
 // The swap of the old header of layouts up to 88: 14:2, 24:2, the integer
 // rectangle (node type 51: four 16-bit values instead), and the vertex count
@@ -132,7 +143,7 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, record, true)) return err;
         // A record still waiting for its swap gets its empty bounds in the
         // other byte order, so that they read empty after the swap.
-        if (swap && HasBoundsSwappedByFinalStep(type)) WriteEmptyBounds(Bytes(record) + 44, true);
+        if (swap) WriteEmptyBounds(Bytes(record) + 44, true);
         if (!grew) return 0;
         format = 111;
         continue;
@@ -153,16 +164,15 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
         r = Bytes(record);
         if (swap) {
           // Put into the other byte order what the final swap brings back.
-          if (HasColoursSwappedByFinalStep(type)) SwapFieldRun(r + 42, 2, 4);
-          if (HasBoundsSwappedByFinalStep(type)) WriteEmptyBounds(r + 56, true);
+          SwapFieldRun(r + 42, 2, 4);
+          WriteEmptyBounds(r + 56, true);
         }
         format = 146;
         continue;
       }
       default: {  // the current layout
         if (swap) {
-          if (size < kNodeHeaderSize) return kDamaged;
-          SwapCurrentRecord(record, 0);
+          SwapCurrentGraphicHeader(record, type);
           if ((type == 25 || type == 41) && size >= 92) ReverseBytes(Bytes(record) + 90, 2);
         }
         if (type == 92 && size >= 88) {

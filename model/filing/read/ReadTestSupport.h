@@ -52,6 +52,12 @@ inline Fields BigEndianFields(const std::vector<uint8_t>& memory) {
     case 9:
       AddRun(f, 42, 2, 4);
       break;
+    case 54: case 57: case 78: case 92: case 118:
+      // Records of the common header alone: the whole graphic header.
+      AddRun(f, 42, 2, 4);
+      f.push_back({52, 4});
+      AddRun(f, 56, 8, 4);
+      break;
     case 32: {
       // The document header: its graphic header and the fields of its
       // current layout, as the file format lists them.
