@@ -155,6 +155,9 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
   switch (NodeConversionKind(code)) {
     case TNodeConversionKind::kHeaderOnly:
       result = ConvertCommonNodeHeader(version, swap, *record);
+      // A record the header steps left in an old layout (a type the layout
+      // did not have, or a type word that is not one) is not linked as it is.
+      if (result == 0 && GetHandleSize(*record) < kNodeChildListEnd) result = kDamaged;
       break;
     case TNodeConversionKind::kObsolete:
       dropped = 1;
