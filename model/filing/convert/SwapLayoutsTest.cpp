@@ -1,0 +1,184 @@
+#include "model/filing/convert/SwapLayouts.h"
+
+#include "foundation/memory/ByteAccess.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+TEST(SwapLayouts, EveryTableRowIsInTheNotation) {
+  EXPECT_TRUE(SwapLayoutTablesAreSound());
+  std::vector<TSwapField> f;
+  EXPECT_TRUE(ParseSwapFields("96:8x18, 244:8x6, 292:4", f));
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].offset, 96);
+  EXPECT_EQ(f[0].count, 18);
+  EXPECT_EQ(f[2].width, 4);
+  std::vector<TSwapField> bad;
+  EXPECT_FALSE(ParseSwapFields("96:3", bad));
+  EXPECT_FALSE(ParseSwapFields("96", bad));
+}
+
+// A record of the layout with counts that walk one or two entries of each
+// array; every other byte distinct.
+std::vector<unsigned char> SampleRecord(int type, const TSwapLayout& layout, bool reversedCounts) {
+  long size = SwapLayoutFixedEnd(layout, type);
+  long at = -1;
+  std::vector<long> counts;
+  for (const TSwapArray& a : layout.arrays) {
+    const long start = a.start >= 0 ? a.start : at;
+    const long count = 2 - a.bias;
+    counts.push_back(count);
+    at = start + (count + a.bias) * a.stride;
+    size = std::max(size, at);
+  }
+  std::vector<unsigned char> r(static_cast<size_t>(size), 0);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i * 29 + 3);
+  r[13] = uint8_t(type);
+  for (size_t i = 0; i < layout.arrays.size(); ++i) {
+    const TSwapField& c = layout.arrays[i].countAt;
+    if (c.width == 2) StoreAt<int16_t>(r.data(), c.offset, int16_t(counts[i]));
+    else StoreAt<int32_t>(r.data(), c.offset, int32_t(counts[i]));
+    if (reversedCounts) ReverseBytes(r.data() + c.offset, size_t(c.width));
+  }
+  return r;
+}
+
+TEST(SwapLayouts, EveryLayoutSwapsOutOfAndIntoMemoryOrderToTheSameBytes) {
+  for (const TSwapLayoutKey& key : AllSwapLayoutKeys()) {
+    SCOPED_TRACE(testing::Message() << "type " << key.type << " format " << key.formatValue);
+    const TSwapLayout* layout = FindSwapLayout(key.type, key.formatValue);
+    ASSERT_NE(layout, nullptr);
+    // Layouts only ever read swap their counts first in both directions.
+    auto r = SampleRecord(key.type, *layout, layout->intoMemoryOnly);
+    const auto original = r;
+    if (layout->intoMemoryOnly) {
+      // Swapped on reading only: the counts come out in memory order.
+      ASSERT_EQ(SwapWithLayout(r.data(), long(r.size()), key.type, *layout, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+      for (const TSwapArray& a : layout->arrays) {
+        const long count = a.countAt.width == 2 ? LoadAt<int16_t>(r.data(), a.countAt.offset)
+                                                : LoadAt<int32_t>(r.data(), a.countAt.offset);
+        EXPECT_EQ(count + a.bias, 2);
+      }
+      continue;
+    } else {
+      ASSERT_EQ(SwapWithLayout(r.data(), long(r.size()), key.type, *layout, kSwapOutOfMemoryOrder), TSwapResult::kSwapped);
+      EXPECT_NE(r, original);
+      ASSERT_EQ(SwapWithLayout(r.data(), long(r.size()), key.type, *layout, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+    }
+    EXPECT_EQ(r, original);
+  }
+}
+
+TEST(SwapLayouts, NoTwoFieldsOfALayoutOverlap) {
+  // Two listed fields sharing a byte would undo each other's swap.
+  for (const TSwapLayoutKey& key : AllSwapLayoutKeys()) {
+    const TSwapLayout* layout = FindSwapLayout(key.type, key.formatValue);
+    std::vector<int> cover(4096, 0);
+    auto mark = [&](const TSwapField& f) {
+      for (long i = f.offset; i < f.offset + long(f.width) * f.count; ++i) ++cover[size_t(i)];
+    };
+    for (const TSwapField& f : layout->fields) mark(f);
+    for (const TSwapArray& a : layout->arrays) {
+      bool counted = false;
+      for (const TSwapField& f : layout->fields) counted = counted || f.offset == a.countAt.offset;
+      if (!counted) mark(a.countAt);
+    }
+    for (size_t i = 0; i < cover.size(); ++i)
+      EXPECT_LE(cover[i], 1) << "type " << key.type << " format " << key.formatValue << " byte " << i;
+  }
+}
+
+TEST(SwapLayouts, TextOfLayout88WalksItsStyleRuns) {
+  // Counts 0, 2 and 0: two 14-byte style runs from 96, nothing else.
+  const TSwapLayout* layout = FindSwapLayout(10, 88);
+  ASSERT_NE(layout, nullptr);
+  std::vector<unsigned char> r(96 + 28 + 10);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i);
+  StoreAt<int16_t>(r.data(), 90, 0);
+  StoreAt<int16_t>(r.data(), 92, 2);
+  StoreAt<int16_t>(r.data(), 94, 0);
+  for (long at : {90L, 92L, 94L}) ReverseBytes(r.data() + at, 2);
+  const auto before = r;
+  ASSERT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 10, 88, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(LoadAt<int16_t>(r.data(), 92), 2);
+  for (long run : {96L, 110L}) {
+    EXPECT_EQ(r[size_t(run + 10)], before[size_t(run + 13)]);  // 10:4 reversed
+    EXPECT_EQ(r[size_t(run + 6)], before[size_t(run + 6)]);    // bytes 6 and 7 untouched
+  }
+  for (size_t i = 124; i < r.size(); ++i) EXPECT_EQ(r[i], before[i]) << i;
+}
+
+TEST(SwapLayouts, CountsThatClaimMoreThanTheRecordLeaveItUntouched) {
+  // A wall of layout 162 whose entry count runs past its end.
+  const TSwapLayout* wall = FindSwapLayout(68, 162);
+  ASSERT_NE(wall, nullptr);
+  std::vector<unsigned char> r(190 + 36);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i);
+  StoreAt<int16_t>(r.data(), 188, 2);
+  ReverseBytes(r.data() + 188, 2);
+  const auto before = r;
+  EXPECT_EQ(SwapWithLayout(r.data(), long(r.size()), 68, *wall, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+  EXPECT_EQ(r, before);
+  // A record shorter than its fixed part.
+  EXPECT_EQ(SwapWithLayout(r.data(), 100, 68, *wall, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+  EXPECT_EQ(r, before);
+  // A negative count walks nothing.
+  StoreAt<int16_t>(r.data(), 188, -5);
+  ReverseBytes(r.data() + 188, 2);
+  const auto negative = r;
+  EXPECT_EQ(SwapWithLayout(r.data(), long(r.size()), 68, *wall, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(r.data() + 190, negative.data() + 190, 36), 0);
+}
+
+TEST(SwapLayouts, MeshesOfNewerLayoutsMustHoldExactlyTheirVertices) {
+  std::vector<unsigned char> r(152 + 28 * 2 + 2, 0);
+  r[13] = 40;
+  StoreAt<int16_t>(r.data(), 148, 2);
+  ReverseBytes(r.data() + 148, 2);
+  const auto before = r;
+  EXPECT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 40, 162, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+  EXPECT_EQ(r, before);
+  EXPECT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()) - 2, 40, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+}
+
+TEST(SwapLayouts, Type51KeepsItsBoundsAreaButTheFourShorts) {
+  TSwapLayout layout;
+  layout.era = TSwapEra::kE162;
+  std::vector<unsigned char> r(96);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i);
+  const auto before = r;
+  ASSERT_EQ(SwapWithLayout(r.data(), long(r.size()), 51, layout, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  for (long i = 56; i < 88; ++i) {
+    if (i >= 60 && i < 68) continue;
+    EXPECT_EQ(r[size_t(i)], before[size_t(i)]) << i;
+  }
+  EXPECT_EQ(r[60], before[61]);
+}
+
+TEST(SwapLayouts, DocumentHeaderOfEveryLayoutRoundTrips) {
+  for (int layout : {46, 61, 88, 101, 111, 122, 140, 153, 162}) {
+    const long size = layout == 46 ? 2076 : layout == 61 ? 2082 : layout == 88 ? 2382 : 2164;
+    std::vector<unsigned char> r(static_cast<size_t>(size), 0);
+    for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i * 13 + 1);
+    const auto before = r;
+    ASSERT_TRUE(SwapDocumentHeader(r.data(), size, kSwapOutOfMemoryOrder, layout)) << layout;
+    ASSERT_TRUE(SwapDocumentHeader(r.data(), size, kSwapIntoMemoryOrder, layout)) << layout;
+    EXPECT_EQ(r, before) << layout;
+    EXPECT_FALSE(SwapDocumentHeader(r.data(), 400, kSwapIntoMemoryOrder, layout)) << layout;
+  }
+  // Layout 61 written by a later version holds doubles in its real slots.
+  std::vector<unsigned char> r(2082, 0);
+  for (int i = 0; i < 10; ++i) r[size_t(62 + i)] = uint8_t(i + 1);
+  ASSERT_TRUE(SwapDocumentHeader(r.data(), 2082, kSwapIntoMemoryOrder, 88, 61));
+  EXPECT_EQ(r[62], 8);
+  EXPECT_EQ(r[70], 9);
+}
+
+}  // namespace
