@@ -1,0 +1,66 @@
+// The table of built-in routines that the compiler checks calls against.
+// This is the least table: the routines the compiler itself treats specially
+// and the arithmetic functions. The interpreter's catalogue replaces it.
+#pragma once
+
+#include "script/compiler/PSSymbols.h"
+
+#include <cstdint>
+
+struct PredefinedEntry {
+  int16_t kind;           // tkBuiltinFunction, tkBuiltinProcedure or tkIntegerConst
+  const char* name;       // upper case, at most 20 characters
+  int32_t availability;   // 1 ordinary, 2 warns, 3 fails, 0 other
+  uint8_t versionMajor, versionMinor;
+  int16_t routineNumber;  // the value of a constant
+  uint8_t parameters[10]; // type codes, 0 ends the list
+  int16_t resultType;     // functions
+};
+
+// Routine numbers the compiler relies on.
+constexpr int16_t kBuiltinPoly = 113;
+constexpr int16_t kBuiltinPoly3D = 114;
+constexpr int16_t kBuiltinBeginText = 134;
+constexpr int16_t kBuiltinEndText = 135;
+constexpr int16_t kBuiltinAngleVar = 173;
+constexpr int16_t kBuiltinNoAngleVar = 174;
+constexpr int16_t kBuiltinWriteLn = 212;
+constexpr int16_t kBuiltinWrite = 213;
+constexpr int16_t kBuiltinRead = 215;
+constexpr int16_t kBuiltinReadLn = 216;
+constexpr int16_t kBuiltinTrunc = 227;
+constexpr int16_t kBuiltinRound = 228;
+constexpr int16_t kBuiltinAbs = 229;
+constexpr int16_t kBuiltinSqr = 230;
+constexpr int16_t kBuiltinSin = 231;
+constexpr int16_t kBuiltinCos = 232;
+constexpr int16_t kBuiltinExp = 233;
+constexpr int16_t kBuiltinLn = 234;
+constexpr int16_t kBuiltinSqrt = 235;
+constexpr int16_t kBuiltinArcTan = 236;
+constexpr int16_t kBuiltinOrd = 239;
+constexpr int16_t kBuiltinChr = 240;
+constexpr int16_t kBuiltinConcat = 243;
+constexpr int16_t kBuiltinTan = 284;
+constexpr int16_t kBuiltinRun = 374;
+constexpr int16_t kBuiltinGetPt = 375;
+constexpr int16_t kBuiltinGetRect = 376;
+constexpr int16_t kBuiltinGetLine = 377;
+constexpr int16_t kBuiltinMessage = 383;
+constexpr int16_t kBuiltinGetPtL = 405;
+constexpr int16_t kBuiltinArcSin = 425;
+constexpr int16_t kBuiltinArcCos = 426;
+constexpr int16_t kBuiltinForEachObject = 473;
+constexpr int16_t kBuiltinCallTool = 520;
+constexpr int16_t kBuiltinStdRead = 2183;
+constexpr int16_t kBuiltinStdReadLn = 2184;
+constexpr int16_t kBuiltinSortArray = 2259;
+constexpr int16_t kBuiltinVerifyLibraryRoutine = 2286;
+constexpr int16_t kBuiltinWriteLnMac = 2380;
+constexpr int16_t kBuiltinWriteMac = 2381;
+
+// Enters the built-ins into the table (unsorted).
+void RegisterBuiltins(TPSSymbolTable& table);
+
+// Builds the predefined table once: registers and sorts it.
+void StartScriptSystem();
