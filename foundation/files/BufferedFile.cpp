@@ -88,7 +88,13 @@ void TFile::SetProgressCallback(TFileProgressProc callback, uintptr_t userData) 
   fProgressData = userData;
 }
 
-bool TFile::OsSize(uint32_t& out) const { return IsOpen() && TRawOsFile::GetSize(out); }
+bool TFile::OsSize(uint32_t& out) const {
+  if (!IsOpen()) return false;
+  out = fOsSize;
+  return true;
+}
+
+void TFile::NoteWrittenTo(uint32_t end) { fOsSize = std::max(fOsSize, end); }
 
 uint32_t TFile::LogicalEnd(uint32_t osSize) const {
   const uint64_t window = uint64_t(fBuffer.fStart) + fBuffer.fValid;
@@ -124,7 +130,8 @@ bool TFile::IsUsable() const {
 bool TFile::LoadWindow(uint32_t position) {
   if (!Flush()) return false;
   uint32_t size = 0;
-  if (!OsSize(size)) return false;
+  if (!IsOpen() || !TRawOsFile::GetSize(size)) return false;
+  fOsSize = size;
   fBuffer.fValid = size > position ? std::min(fBuffer.fCapacity, size - position) : 0;
   fBuffer.fStart = position;
   fBuffer.fLoaded = 0;
@@ -148,6 +155,7 @@ bool TFile::EnsureLoaded() {
 bool TFile::Flush() {
   if (!fBuffer.fDirty) return true;
   if (!WriteAt(fBuffer.fStart, fBuffer.fValid, fBuffer.fData)) return false;
+  NoteWrittenTo(fBuffer.fStart + fBuffer.fValid);
   fBuffer.fDirty = 0;
   return true;
 }
@@ -240,10 +248,12 @@ bool TFile::Write(uint32_t count, const void* buffer) {
     const uint32_t restAt = fBuffer.fStart + fBuffer.fCapacity;
     if (!WriteAt(restAt, count - room, in + room)) return false;
     next = restAt + (count - room);
+    NoteWrittenTo(next);
   } else {
     const uint32_t at = GetPosition();
     if (!WriteAt(at, count, in)) return false;
     next = at + count;
+    NoteWrittenTo(next);
   }
   if (!LoadWindow(next)) return false;
   Progress(count);
@@ -261,24 +271,50 @@ bool TFile::WriteCString(const char* text, bool terminate) {
 
 bool TFile::ReadLine(TXString& out, bool consumeLineEnd) {
   out.Clear();
-  std::string line;
+  if (!IsOpen() || !(fMode & kFileRead)) return false;
+  // A line that lies inside the window goes into `out` in one copy; one that
+  // runs across windows is gathered here first.
+  std::string spanning;
+  bool spans = false;
   for (;;) {
+    if (fBuffer.fOffset < fBuffer.fValid) {
+      // Scan the window for the line end; the bytes before it join the line.
+      if (!EnsureLoaded()) return false;
+      const uint8_t* begin = fBuffer.fData + fBuffer.fOffset;
+      const uint8_t* end = fBuffer.fData + std::max(fBuffer.fValid, fBuffer.fOffset);
+      const uint8_t* p = static_cast<const uint8_t*>(std::memchr(begin, '\n', size_t(end - begin)));
+      if (!p) p = end;
+      if (const void* cr = std::memchr(begin, '\r', size_t(p - begin))) p = static_cast<const uint8_t*>(cr);
+      if (p < end && !spans) {
+        out.Assign(reinterpret_cast<const char*>(begin), size_t(p - begin));
+      } else {
+        spanning.append(reinterpret_cast<const char*>(begin), size_t(p - begin));
+        spans = true;
+      }
+      fBuffer.fOffset += uint32_t(p - begin);
+      if (p < end) {
+        if (consumeLineEnd) {
+          // The usual case, both bytes of a possible pair in the window, is
+          // consumed here; the rest goes through SkipLine.
+          if (p + 1 < end) {
+            const bool pair = (p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r');
+            fBuffer.fOffset += pair ? 2 : 1;
+          } else {
+            bool saw = false;
+            if (!SkipLine(saw)) return false;
+          }
+        }
+        break;
+      }
+      continue;
+    }
     bool atEnd = false;
     if (!IsAtEnd(atEnd)) return false;
     if (atEnd) break;
-    uint8_t byte = 0;
-    if (!ReadByte(byte)) return false;
-    if (byte == '\r' || byte == '\n') {
-      if (!SkipBack(1)) return false;
-      if (consumeLineEnd) {
-        bool saw = false;
-        if (!SkipLine(saw)) return false;
-      }
-      break;
-    }
-    line.push_back(char(byte));
+    if (!LoadWindow(GetPosition())) return false;
+    if (fBuffer.fValid == 0) break;  // nothing more on disk after all
   }
-  out.Assign(line.c_str(), line.size());
+  if (spans) out.Assign(spanning.c_str(), spanning.size());
   return true;
 }
 

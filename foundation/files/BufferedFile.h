@@ -116,8 +116,14 @@ class TFile : public TRawOsFile {
   void Progress(uint32_t count);
   void ResetWindow();
 
+  // Records that the file reaches at least `end` on disk after a write.
+  void NoteWrittenTo(uint32_t end);
+
   TFileIdentifier fIdentifier;
   uint32_t fMode = kFileClosed;
+  // The size on disk as last read (at each window move) or grown by our own
+  // writes since, so that end-of-file tests need no system call.
+  uint32_t fOsSize = 0;
   TFileProgressProc fProgress = nullptr;
   uintptr_t fProgressData = 0;
   TFileBuffer fBuffer;

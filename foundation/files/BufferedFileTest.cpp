@@ -69,6 +69,28 @@ TEST(BufferedFile, LinesEndInAnyOfTheUsualWays) {
   EXPECT_STREQ(line.fText, "three");
 }
 
+TEST(BufferedFile, LinesLongerThanTheWindowAndPairsSplitAcrossWindows) {
+  // With a 48-byte window, line ends fall on and across every window edge.
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) {
+    std::string line(size_t(i * 7 % 130), char('a' + i % 26));
+    expected.push_back(line);
+    text += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n\r" : "\n");
+  }
+  TempFolder folder;
+  folder.MakeFile("long.txt", text);
+  TFile file(48);
+  ASSERT_TRUE(file.OpenForReading(TFileIdentifier((folder / "long.txt").c_str()), false));
+  std::vector<std::string> lines;
+  TXString line;
+  for (bool atEnd = false; file.IsAtEnd(atEnd) && !atEnd;) {
+    ASSERT_TRUE(file.ReadLine(line, true));
+    lines.emplace_back(line.fText, size_t(line.fLength));
+  }
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(BufferedFile, SeekingStaysWithinTheLogicalEnd) {
   TempFolder folder;
   TFile file(64);
