@@ -215,6 +215,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
       resize(size);
     } else {
       setFixedSize(size);
+      fFixedSize = true;
     }
     fTimer.setParent(this);
     QObject::connect(&fTimer, &QTimer::timeout, this, [this] { fClient.OnTimer(1); });
@@ -427,7 +428,12 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   }
   void ResizeWindow(int width, int height) override {
     const QSize frameExtra = frameGeometry().size() - size();
-    resize(std::max(1, width - frameExtra.width()), std::max(1, height - frameExtra.height()));
+    const QSize client(std::max(1, width - frameExtra.width()), std::max(1, height - frameExtra.height()));
+    if (fFixedSize) {
+      setFixedSize(client);
+    } else {
+      resize(client);
+    }
   }
   bool StartTimer(int timerId, int periodMs) override {
     if (timerId != 1) return false;
@@ -611,6 +617,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   bool fRunning = false;
   bool fEnded = false;
   bool fCloseEnabled = true;
+  bool fFixedSize = false;
   int fResult = 0;
   QPointer<QWidget> fInitialFocus;
 };

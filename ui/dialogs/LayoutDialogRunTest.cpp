@@ -347,4 +347,51 @@ TEST_F(LayoutDialogRunTest, EditFieldsThreeStateBoxesAndSelections) {
   EXPECT_EQ(valueAtOK, 1.0 / 3.0);  // parsing the typed text is the caller's
 }
 
+TEST_F(LayoutDialogRunTest, TheHelpLineGrowsToItsLongestTextAndMovesWhatIsBelow) {
+  const int32_t id = CreateLayout(P("Help"), true, P("OK"), P("Cancel"));
+  CreateCheckBox(id, 3, P("Option"));
+  SetFirstLayoutItem(id, 3);
+  SetHelpText(id, 3, P("First line\nSecond line\nThird line"));
+  Owner owner;
+  int lineHeight = 0, okBelowFrame = 0, lineTop = 0, lineBottom = 0, frameBelowLine = 0;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    TDialogAccess* access = GetDialogAccess(d);
+    int32_t l, t, r, b, fl, ft, fr, fb, ol, ot, orr, ob;
+    ASSERT_TRUE(access->GetItemRect(kHelpLineItem, l, t, r, b));
+    ASSERT_TRUE(access->GetItemRect(kHelpFrameItem, fl, ft, fr, fb));
+    ASSERT_TRUE(access->GetItemRect(kOKItem, ol, ot, orr, ob));
+    lineHeight = DialogUnitsToPixels(8, true);
+    lineTop = t;
+    lineBottom = b;
+    frameBelowLine = fb - b;
+    okBelowFrame = ot - fb;
+    QTimer::singleShot(0, [] { ClickItem(1); });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(lineBottom - lineTop, 3 * lineHeight);
+  // The frame grew with it and still encloses it; OK moved down with the
+  // frame and stays below it.
+  EXPECT_GT(frameBelowLine, 0);
+  EXPECT_GT(okBelowFrame, 0);
+}
+
+TEST_F(LayoutDialogRunTest, WithoutEditFieldsTheFocusIsOnOK) {
+  const int32_t id = CreateLayout(P("No fields"), false, P("OK"), P("Cancel"));
+  CreateCheckBox(id, 3, P("Option"));
+  SetFirstLayoutItem(id, 3);
+  Owner owner;
+  int32_t activeEdit = 0;
+  bool focusOnOK = false;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    activeEdit = GetDialogAccess(d)->GetActiveEditItem();
+    focusOnOK = RunningDialog()->focusWidget() == ItemWidget(1);
+    QTimer::singleShot(0, [] { ClickItem(1); });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(activeEdit, -1);
+  EXPECT_TRUE(focusOnOK);
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include "app/frames/ModalLevel.h"
 #include "foundation/memory/HandleMemory.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <new>
 
 TMFCDialog::TMFCDialog(const TXString& title, int32_t dialogId, bool resizeH, bool resizeV, bool resizable)
@@ -43,6 +45,7 @@ int32_t TMFCDialog::RunModal() { return RunDialogTemplateModal(*this); }
 void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
   fWindow = &window;
   ++gModalLevel;
+  SizeHelpLine();
   // The first radio button of every group starts switched on.
   for (int id : window.ItemIds()) {
     const uint32_t style = window.ItemStyle(id);
@@ -75,6 +78,54 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
   }
   fInitialised = 1;
   DispatchDialogEvent(&item, &data);
+  if (item == kDialogDestroyEvent || !fWindow) return;
+  // An edit field that has the focus after the set-up shows its whole text
+  // selected; without a focus the dialog takes it (the host's default).
+  const int focusNow = window.FocusItem();
+  if (focusNow && window.ItemClass(focusNow) == "Edit") {
+    TSuspendDialogEvents suspend(this);
+    window.SelectText(focusNow, 0, -1);
+  }
+}
+
+void TMFCDialog::SizeHelpLine() {
+  // The help line is made tall enough for the longest of the texts it may
+  // show: the default text and every help text of the dialog's items.
+  hostwin::DialogWindow& w = *fWindow;
+  if (!w.HasItem(kHelpLineItem) || !hostwin::gDialogHost) return;
+  std::unique_ptr<hostwin::DialogMeasure> measure = hostwin::gDialogHost->CreateMeasure(8, "MS Shell Dlg");
+  if (!measure) return;
+  const hostwin::DialogRect line = w.ItemRect(kHelpLineItem);
+  const int width = line.right - line.left;
+  TXString defaultText;
+  defaultText.SetFromStringList(7100, 5);
+  defaultText.ConvertMacToWindows();
+  int lines = std::max(1, measure->WrappedLineCount(std::string_view(defaultText.fText, defaultText.GetLength()), width));
+  if (const TLayoutEntry* entry = FindLayoutEntry(fDialogID)) {
+    for (const auto& [id, text] : entry->helpTexts) {
+      lines = std::max(lines, measure->WrappedLineCount(std::string_view(text.fText, text.GetLength()), width));
+    }
+  }
+  const int lineHeight = measure->BaseUnitY();  // 8 vertical dialog units
+  const int newBottom = line.top + lines * lineHeight;
+  const int delta = newBottom - line.bottom;
+  w.SetItemRect(kHelpLineItem, {line.left, line.top, line.right, newBottom});
+  if (delta == 0 || !w.HasItem(kHelpFrameItem)) return;
+  hostwin::DialogRect frame = w.ItemRect(kHelpFrameItem);
+  const int frameBottom = frame.bottom;
+  frame.bottom += delta;
+  w.SetItemRect(kHelpFrameItem, frame);
+  for (int id : w.ItemIds()) {
+    if (id == kHelpLineItem || id == kHelpFrameItem) continue;
+    hostwin::DialogRect r = w.ItemRect(id);
+    if (r.top >= frameBottom) {
+      r.top += delta;
+      r.bottom += delta;
+      w.SetItemRect(id, r);
+    }
+  }
+  const hostwin::DialogRect outer = w.WindowRect();
+  w.ResizeWindow(outer.right - outer.left, outer.bottom - outer.top + delta);
 }
 
 bool TMFCDialog::OnCommand(int& id, int code) {

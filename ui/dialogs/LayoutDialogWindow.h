@@ -76,6 +76,7 @@ class TMFCDialog : public hostwin::DialogWindowClient {
   std::map<int32_t, TEditRealState> fEditReals;
 
  private:
+  void SizeHelpLine();
   hostwin::DialogWindow* fWindow = nullptr;
 };
 
