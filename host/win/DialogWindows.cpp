@@ -189,6 +189,21 @@ QFont DialogFont(int pointSize, std::string_view face) {
 
 // --- the dialog window --------------------------------------------------------------------
 
+// A three-state check box that cycles as the program's do: off, on, mixed.
+class ThreeStateCheckBox final : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {
+    switch (checkState()) {
+      case Qt::Unchecked: setCheckState(Qt::Checked); break;
+      case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
+      default: setCheckState(Qt::Unchecked); break;
+    }
+  }
+};
+
 QWidget* ModalOwner() {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
@@ -528,8 +543,9 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
           return b;
         }
         case 2: case 3: case 5: case 6: {
-          auto* c = new QCheckBox(item.title, this);
-          c->setTristate(low == 5 || low == 6);
+          const bool threeState = low == 5 || low == 6;
+          QCheckBox* c = threeState ? new ThreeStateCheckBox(item.title, this) : new QCheckBox(item.title, this);
+          c->setTristate(threeState);
           QObject::connect(c, &QCheckBox::clicked, this, [this, id] { Command(id, kNotifyClicked); });
           return c;
         }
@@ -594,6 +610,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     }
     if (item.className == QLatin1String("msctls_trackbar32")) {
       auto* s = new QSlider(Qt::Horizontal, this);
+      s->setRange(0, 100);  // the standard range of a slider item
       QObject::connect(s, &QSlider::sliderReleased, this, [this, id, s] { fClient.OnHScroll(id, 8, s->value()); });
       QObject::connect(s, &QSlider::sliderMoved, this, [this, id](int v) { fClient.OnHScroll(id, 5, v); });
       QObject::connect(s, &QSlider::valueChanged, this, [this, id, s](int v) {

@@ -394,4 +394,35 @@ TEST_F(LayoutDialogRunTest, WithoutEditFieldsTheFocusIsOnOK) {
   EXPECT_TRUE(focusOnOK);
 }
 
+TEST_F(LayoutDialogRunTest, SlidersThreeStateBoxesAndADisabledCloseBox) {
+  const int32_t id = CreateLayout(P("Controls"), false, P("OK"), P("Cancel"));
+  CreateControl(id, 3, 3, P(""), 0);  // a slider
+  CreateThreeStateCheckBox(id, 4, P("Mixed"));
+  SetFirstLayoutItem(id, 3);
+  SetBelowItem(id, 3, 4, 0, 0);
+  Owner owner;
+  intptr_t position = -1;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    SetControlData(d, 3, 30);
+    GetControlData(d, 3, position);
+    DisableCloseBox(d);
+    QTimer::singleShot(0, [] {
+      RunningDialog()->close();  // refused: the close box is disabled
+      if (auto* slider = RunningDialog()->findChild<QWidget*>(QStringLiteral("item3"))) {
+        QMetaObject::invokeMethod(slider, "setValue", Q_ARG(int, 40));
+      }
+      ClickItem(4);
+      ClickItem(4);
+      ClickItem(4);
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(position, 30);
+  const std::vector<std::pair<int32_t, intptr_t>> expected = {
+      {kDialogSetupEvent, 0}, {3, 40}, {4, 1}, {4, 2}, {4, 0}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
+  EXPECT_EQ(owner.events, expected);
+}
+
 }  // namespace
