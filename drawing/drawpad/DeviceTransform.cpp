@@ -1,5 +1,7 @@
 #include "drawing/drawpad/DeviceTransform.h"
 
+#include "foundation/values/WorldToScreen.h"
+
 #include <cmath>
 #include <limits>
 
@@ -132,4 +134,35 @@ bool TDeviceTransform::InverseRotatePointRounded(const Point32& p, Point32* out)
   ok = ToInt32(std::floor(y + 0.5), &r.v) && ok;
   if (out) *out = r;
   return ok;
+}
+
+namespace {
+
+template <typename F>
+bool Corners(const Rect32& r, Point32 out[4], F f) {
+  const Point32 in[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+  bool ok = true;
+  for (int i = 0; i < 4; ++i) ok = f(in[i], &out[i]) && ok;
+  return ok;
+}
+
+}  // namespace
+
+bool TDeviceTransform::TransformRectCornersTruncated(const Rect32& r, Point32 out[4]) const {
+  return Corners(r, out, [this](const Point32& p, Point32* o) { return TransformPointTruncated(p, o); });
+}
+
+bool TDeviceTransform::TransformRectCornersRounded(const Rect32& r, Point32 out[4]) const {
+  return Corners(r, out, [this](const Point32& p, Point32* o) { return TransformPointRounded(p, o); });
+}
+
+bool TDeviceTransform::InverseRotateRectCorners(const Rect32& r, Point32 out[4]) const {
+  return Corners(r, out, [this](const Point32& p, Point32* o) { return InverseRotatePointRounded(p, o); });
+}
+
+void TDeviceTransform::FromTransformMatrix(TDeviceTransform* out, const TransformMatrix& m) {
+  if (!out) return;
+  double angle = std::atan2(m.m[1], m.m[0]);
+  bool mirror = m.m[0] * m.m[4] - m.m[1] * m.m[3] < 0;
+  out->SetRotationMirrorTranslation(angle, mirror, WorldXToScreen(m.m[9]), WorldYToScreen(m.m[10]));
 }

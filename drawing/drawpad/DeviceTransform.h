@@ -2,6 +2,9 @@
 // maps to x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
 #pragma once
 
+#include "drawing/drawpad/PadTypes.h"
+#include "model/geometry/Transform.h"
+
 #include <cstdint>
 
 struct Point32 {
@@ -31,4 +34,12 @@ struct TDeviceTransform {
   bool TransformPointTruncated(const Point32& p, Point32* out) const;
   bool TransformPointRounded(const Point32& p, Point32* out) const;
   bool InverseRotatePointRounded(const Point32& p, Point32* out) const;
+  // The four corners of a rectangle (top-left, top-right, bottom-right,
+  // bottom-left), each as x = h, y = v; true when all four were exact.
+  bool TransformRectCornersTruncated(const Rect32& r, Point32 out[4]) const;
+  bool TransformRectCornersRounded(const Rect32& r, Point32 out[4]) const;
+  bool InverseRotateRectCorners(const Rect32& r, Point32 out[4]) const;
+  // The 2D transform of a view's matrix: its rotation, mirroring and its
+  // translation on the screen.
+  static void FromTransformMatrix(TDeviceTransform* out, const TransformMatrix& m);
 };

@@ -326,3 +326,23 @@ TEST(DeviceTransform, NearlyEqualAndClamping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceTransform, RectangleCornersAndViewMatrices) {
+  TDeviceTransform move;
+  move.SetTranslation(10, 20);
+  Point32 corners[4];
+  ASSERT_TRUE(move.TransformRectCornersRounded({0, 0, 5, 8}, corners));
+  EXPECT_EQ(corners[0], (Point32{10, 20}));
+  EXPECT_EQ(corners[2], (Point32{18, 25}));
+  ASSERT_TRUE(move.InverseRotateRectCorners({20, 10, 25, 18}, corners));
+  EXPECT_EQ(corners[2], (Point32{8, 5}));
+  TransformMatrix mirrored;  // x mirrored: a negative determinant
+  mirrored.m[0] = -1;
+  TDeviceTransform t;
+  TDeviceTransform::FromTransformMatrix(&t, mirrored);
+  EXPECT_NEAR(t.m22, -std::cos(-std::numbers::pi), 1e-12);
+}
+
+}  // namespace
