@@ -309,3 +309,70 @@ TEST(RoofSolve, CombsSolve)
 
 }  // namespace
 }  // namespace roofkernel
+
+namespace roofkernel {
+namespace {
+
+TEST(RoofSolve, CircularWallBuildsConeFaces)
+{
+    // A 13 x 9 plan whose north-east corner is cut by an arc from (13, 6)
+    // through (12.5, 8.5) to (10, 9) that meets both neighbours at an angle.
+    rfHouseList list;
+    rfHouse* house = nullptr;
+    ASSERT_EQ(rfCreateHouse(&house), 0);
+    list.AddHouse(house);
+    auto addSlopes = [](rfWall* wall) {
+        rfSlope* base = nullptr;
+        rfSlope* roof = nullptr;
+        ASSERT_EQ(rfCreateSlope(&base, wall, 0, 90, 0), 0);
+        ASSERT_EQ(wall->AddSlope(base), 0);
+        ASSERT_EQ(rfCreateSlope(&roof, wall, 3, 45, 0), 0);
+        ASSERT_EQ(wall->AddSlope(roof), 0);
+    };
+    const rfPoint corners[5] = {{0, 0, 0}, {13, 0, 0}, {13, 6, 0}, {10, 9, 0}, {0, 9, 0}};
+    rfCirwal* arc = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) {
+            ASSERT_EQ(rfCreateCirwal(&arc, house, corners[2], rfPoint(12.5, 8.5, 0), corners[3], 1), 0);
+            addSlopes(arc);
+            house->AddWall(arc);
+            continue;
+        }
+        rfStrwal* wall = nullptr;
+        ASSERT_EQ(rfCreateStrwal(&wall, house, corners[i], corners[(i + 1) % 5], 1), 0);
+        addSlopes(wall);
+        house->AddWall(wall);
+    }
+    rfPoint centre;
+    arc->GetCentre(centre);
+    const double radius = arc->GetRadius();
+    EXPECT_NEAR(centre.x, 10.875, 1e-9);
+    EXPECT_NEAR(centre.y, 6.875, 1e-9);
+    EXPECT_NEAR(radius, std::sqrt(2.125 * 2.125 + 0.875 * 0.875), 1e-9);
+
+    // The cone face: the eave arc, then up to the apex radius x tan 45 above
+    // the eave over the centre, and back down.
+    rfFace* cone = arc->GetSlopeFace(1);
+    ASSERT_NE(cone, nullptr);
+    rfLoop* loop = cone->GetLoop(0);
+    ASSERT_EQ(loop->GetEdgeCount(), 3);
+    EXPECT_EQ(loop->GetEdge(0)->GetCurve()->GetKind(), 1);
+    rfPoint apex;
+    loop->GetEdge(1)->GetEnd(apex);
+    EXPECT_NEAR(apex.x, centre.x, 1e-9);
+    EXPECT_NEAR(apex.y, centre.y, 1e-9);
+    EXPECT_NEAR(apex.z, 3 + radius, 1e-9);
+    // The eave band shares its upper arc with the cone face.
+    EXPECT_EQ(arc->GetSlopeFace(0)->GetLoop(0)->GetEdge(2)->GetCurve(), loop->GetEdge(0)->GetCurve());
+
+    // Whatever the solve answers, the house keeps its walls, the circular
+    // wall among them, and deleting the list frees everything.
+    list.Solve();
+    EXPECT_EQ(house->GetWallCount(), 5);
+    bool found = false;
+    for (int i = 0; i < house->GetWallCount(); ++i) found = found || house->GetWall(i) == arc;
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace roofkernel

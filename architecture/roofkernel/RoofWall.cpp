@@ -630,6 +630,9 @@ int CIRWAL::SubstituteWalls(LIST& list)
     if (NearlyEqual(ridge.direction.z, 0)) return 0;
     if (DefinitelyGreater(ridge.direction.z, 0)) ridge.direction = -ridge.direction;
     const POINT x = ridge.point + ((apex.z - ridge.point.z) / ridge.direction.z) * ridge.direction;
+    // With the ridge point at the apex itself (an arc tangent to both
+    // neighbours) the side planes below are not defined.
+    if ((x - apex).Length() < kCurveTolerance) return 0;
 
     // Where a neighbour's eave line meets the eave circle; false when it
     // misses the circle.
