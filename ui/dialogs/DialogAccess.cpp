@@ -160,6 +160,7 @@ void TDialogAccess::GetControlData(int32_t item, intptr_t& data) {
       break;
     case kSymbolDisplayKind:
       if (auto* c = dynamic_cast<TSymbolDisplayComponent*>(FindLayoutComponent(fDialog->fDialogID, id))) {
+        if (!data) break;
         auto* record = *reinterpret_cast<uint8_t**>(data);
         if (record) {
           std::memcpy(record, c->fDisplay, 6);

@@ -97,11 +97,12 @@ TSymbolDisplayComponent::~TSymbolDisplayComponent() {
 
 bool WouldCloseCycle(const TComponent* anchor, const TComponent* item) {
   // Climb from the anchor to the top; meeting the item means it is an
-  // ancestor. The climb is bounded in case a tree was damaged some other way.
+  // ancestor. Anchors deeper than any walk follows are refused as well, which
+  // keeps the cost of every link bounded.
   int steps = 0;
   for (const TComponent* c = anchor; c; c = StepUp(c)) {
     if (c == item) return true;
-    if (++steps > 1 << 20) return true;
+    if (++steps > kMaxLinkDepth) return true;
   }
   return false;
 }

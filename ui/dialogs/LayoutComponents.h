@@ -386,3 +386,5 @@ bool WouldCloseCycle(const TComponent* anchor, const TComponent* item);
 
 // The deepest nesting the walks over a tree follow; deeper parts are skipped.
 constexpr int kMaxLayoutDepth = 512;
+// Links are refused below this depth (counted along anchors and groups).
+constexpr int kMaxLinkDepth = 8 * kMaxLayoutDepth;

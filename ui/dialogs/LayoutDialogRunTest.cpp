@@ -425,4 +425,20 @@ TEST_F(LayoutDialogRunTest, SlidersThreeStateBoxesAndADisabledCloseBox) {
   EXPECT_EQ(owner.events, expected);
 }
 
+TEST_F(LayoutDialogRunTest, RunningTheSameLayoutFromItsOwnHandlerLeavesTheRunAlone) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  int32_t nested = -1;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    nested = RunLayoutDialog(d, &Handler, 0);
+    EXPECT_NE(FindLayoutEntry(d), nullptr);
+    EXPECT_TRUE(SetItemText(d, 4, P("still running")));
+    QTimer::singleShot(0, [] { ClickItem(1); });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(nested, 0);
+  EXPECT_EQ(FindLayoutEntry(id), nullptr);
+}
+
 }  // namespace

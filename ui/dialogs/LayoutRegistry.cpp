@@ -497,6 +497,12 @@ std::vector<int32_t> ListGroupMembers(int32_t d, int32_t groupItem) {
 int32_t RunLayoutDialog(int32_t dialogId, TLayoutEventHandler handler, intptr_t userData) {
   int32_t result = 0;
   TLayoutEntry* entry = FindLayoutEntry(dialogId);
+  if (entry && entry->access) {
+    // Asked again from inside its own run (by its event handler): the
+    // running dialog and its layout stay as they are.
+    LogMessage(5, "Dialog:[CLOSE] ID-%d Return=%d", dialogId, 0);
+    return 0;
+  }
   if (entry && entry->layout) {
     LogMessage(5, "Dialog:[OPEN] ID-%d (%s)", dialogId, entry->layout->fTitle.fText);
     try {

@@ -188,6 +188,14 @@ TEST_F(LayoutRegistryTest, AVeryDeepChainCompilesWithoutExhaustingTheStack) {
   for (int item = 3; item < 3 + count; ++item) ASSERT_TRUE(CreateCheckBox(id, item, P("x")));
   ASSERT_TRUE(SetFirstLayoutItem(id, 3));
   for (int item = 3; item < 2 + count; ++item) ASSERT_TRUE(SetBelowItem(id, item, item + 1, 0, 0));
+  // Below the deepest link depth the chain ends.
+  const int deep = kMaxLinkDepth + 10;
+  for (int item = 10000; item < 10000 + deep; ++item) ASSERT_TRUE(CreateCheckBox(id, item, P("x")));
+  int firstRefused = -1;
+  for (int item = 10000; item < 9999 + deep && firstRefused < 0; ++item) {
+    if (!SetBelowItem(id, item, item + 1, 0, 0)) firstRefused = item - 10000;
+  }
+  EXPECT_EQ(firstRefused, kMaxLinkDepth);
   EXPECT_EQ(RunLayoutDialog(id, nullptr, 0), 0);
   EXPECT_EQ(host.runs, 1);
 }
