@@ -13,6 +13,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/SaveModes.h"
+#include "settings/preferences/PreferencesFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,13 +311,17 @@ void InstallDocumentFiling() {
     if (active && w && w->fInUse) SelectDocumentWindow(WindowNumberOf(w));
   };
   // The main frame gets Save and Save As... once it is made, and quitting
-  // closes the documents first.
+  // closes the documents first, then saves the preferences.
   TShellWindows& windows = ShellWindows();
   auto make = windows.createMainFrame;
   windows.createMainFrame = [make]() -> QWidget* {
     QWidget* frame = make ? make() : nullptr;
     AddDocumentFileMenuItems(frame);
-    if (auto* main = qobject_cast<CMainFrame*>(frame)) main->Hooks().doQuit = [] { return CloseAllDocuments(true); };
+    if (auto* main = qobject_cast<CMainFrame*>(frame)) main->Hooks().doQuit = [] {
+        if (!CloseAllDocuments(true)) return false;
+        SavePreferencesFile();
+        return true;
+      };
     return frame;
   };
 }

@@ -5,10 +5,19 @@
 #include "app/startup/StandardPaths.h"
 #include "app/startup/UserSettings.h"
 #include "foundation/files/StandardFolders.h"
+#include "foundation/platform/Alerts.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/strings/TXString.h"
 #include "host/system/FileSystem.h"
+#include "host/system/TextEncoding.h"
+#include "settings/SettingsHooks.h"
+#include "settings/preferences/PreferencesFile.h"
+#include "settings/xml/XMLComponent.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <array>
@@ -75,6 +84,43 @@ bool DefaultCheckUserDataFolder() {
   return GetUserRootFolder(folder) && folder.ExistsOnDisk();
 }
 
+std::string ProgramTextToUtf8(const TXString& text) {
+  TXString windows(text);
+  windows.ConvertMacToWindows();
+  return Windows1252ToUtf8(std::string_view(windows.fText, windows.GetLength()));
+}
+
+// The settings' alerts, question and quit go through the shell.
+void InstallSettingsShellHooks() {
+  InstallXMLComponent();
+  if (!gAlertDisplayHook)
+    gAlertDisplayHook = [](TAlertKind kind, const TXString& message, const TXString& advice) {
+      std::string text = ProgramTextToUtf8(message);
+      if (!advice.IsEmpty()) text += "\n\n" + ProgramTextToUtf8(advice);
+      ShowStartupMessage(kind == TAlertKind::kCritical ? TStartupMessageKind::kError
+                                                        : TStartupMessageKind::kInformation,
+                         DefaultMessageCaption(), text);
+    };
+  TSettingsHooks& hooks = SettingsHooks();
+  hooks.quitApplication = [] { ShellAPI::QuitApplication(1); };
+  hooks.askQuestion = [](const TXString& title, const TXString& message, const TXString& first,
+                         const TXString& second) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTextToUtf8(title)),
+                    QString::fromStdString(ProgramTextToUtf8(message)));
+    QPushButton* retry = box.addButton(QString::fromStdString(ProgramTextToUtf8(first)), QMessageBox::AcceptRole);
+    box.addButton(QString::fromStdString(ProgramTextToUtf8(second)), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == retry;
+  };
+}
+
+// The preferences file: the user's copy, else the shipped one; written back.
+bool DefaultReadPreferences() {
+  InstallSettingsShellHooks();
+  return ReadPreferences(false);
+}
+
 bool DefaultStep(TStartupStep step) {
   switch (step) {
     case TStartupStep::kReadUserSettings:
@@ -83,6 +129,8 @@ bool DefaultStep(TStartupStep step) {
       return DefaultRefreshStandardFolders();
     case TStartupStep::kCheckUserDataFolder:
       return DefaultCheckUserDataFolder();
+    case TStartupStep::kReadPreferences:
+      return DefaultReadPreferences();
     case TStartupStep::kDisableToolPalettes:
       SetToolPalettesEnabled(false);
       return true;

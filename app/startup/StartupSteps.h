@@ -41,7 +41,7 @@ enum class TStartupStep : int {
   kPluginLibraries,
   kReadUserSettings,       // default: the user's folders (XDG); false when none can be named
   kFillRecentDocuments,
-  kReadPreferences,        // false: the preferences could not be read
+  kReadPreferences,        // default: reads the preferences file and writes it back; false: it could not be read
   kRefreshStandardFolders, // default: builds the standard folder tree (user folders made 0700)
   kCheckUserDataFolder,    // default: false when the user data folder does not exist
   kFindComponentModules,

@@ -124,10 +124,6 @@ void ClearLayerStateBits() {
 
 }  // namespace
 
-TUndoPreferences& UndoPreferences() {
-  static TUndoPreferences prefs;
-  return prefs;
-}
 
 TUndoGlobalState& UndoState() {
   static TUndoGlobalState state;

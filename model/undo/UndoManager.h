@@ -18,6 +18,7 @@
 #pragma once
 
 #include "model/objects/NodeRecord.h"
+#include "model/support/GeneralPreferences.h"
 #include "model/support/PStr.h"
 #include "model/undo/UndoPrimitive.h"
 
@@ -45,15 +46,10 @@ enum : int32_t {
   kUndoFailureView = 3,
 };
 
-// The undo preferences (the preferences record's undo fields).
-struct TUndoPreferences {
-  int16_t fMaxNumberOfUndos = 100;
-  int16_t fShowUndoWarnings = 0;
-  // 1 view changes are not recorded, 2 consecutive view changes are merged,
-  // 3 consecutive view changes of the same kind are merged.
-  uint8_t fViewChangeHandlingForUndo = 0;
-};
-TUndoPreferences& UndoPreferences();
+// The undo fields of the preferences record: the undo limit
+// (fMaxNumberOfUndos), the undo warnings and the handling of view changes.
+using TUndoPreferences = TGeneralPreferences;
+inline TUndoPreferences& UndoPreferences() { return GeneralPreferences(); }
 
 class TUndoManager;
 

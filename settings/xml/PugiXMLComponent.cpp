@@ -172,6 +172,22 @@ class TPugiNode final : public TRefCounted<IXMLFileNode> {
     return kXMLStatusNotFound;
   }
   int32_t FindChildNode(const TXString& name, IXMLFileNode** out) override { return GetChildNode(name, 0, out); }
+  int32_t CountChildNodes(int32_t& count) override {
+    count = 0;
+    for (pugi::xml_node child = fNode.first_child(); child; child = child.next_sibling())
+      if (child.type() == pugi::node_element) ++count;
+    return kXMLStatusOK;
+  }
+  int32_t GetChildNodeAt(int32_t index, IXMLFileNode** out) override {
+    if (!out || index < 0) return kXMLStatusBadArgument;
+    int32_t seen = 0;
+    for (pugi::xml_node child = fNode.first_child(); child; child = child.next_sibling())
+      if (child.type() == pugi::node_element && seen++ == index) {
+        *out = new TPugiNode(fDoc, child);
+        return kXMLStatusOK;
+      }
+    return kXMLStatusNotFound;
+  }
 
  private:
   DocumentPtr fDoc;

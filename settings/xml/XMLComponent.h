@@ -40,6 +40,10 @@ class IXMLFileNode : public IPNUnknown {
   virtual int32_t GetChildNode(const TXString& name, int32_t index, IXMLFileNode** out) = 0;
   // The first child of that name; kXMLStatusNotFound when there is none.
   virtual int32_t FindChildNode(const TXString& name, IXMLFileNode** out) = 0;
+  // The element children of any name, in document order (for owners that
+  // keep a section as they found it).
+  virtual int32_t CountChildNodes(int32_t& count) = 0;
+  virtual int32_t GetChildNodeAt(int32_t index, IXMLFileNode** out) = 0;
 };
 
 class IXMLFile : public IPNUnknown {
