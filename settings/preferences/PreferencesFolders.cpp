@@ -1,6 +1,8 @@
 #include "settings/preferences/PreferencesFolders.h"
 
 #include "foundation/files/FileIdentifier.h"
+#include "foundation/files/StandardFolders.h"
+#include "foundation/strings/TXString.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +17,14 @@ std::string WithSlash(std::string path) {
 
 std::string UserFolder() {
   if (!PreferencesFolderOverrides().userFolder.empty()) return WithSlash(PreferencesFolderOverrides().userFolder);
+  // The standard folders' settings folder once they are set up; the same
+  // place from the environment before (and in programs without them).
+  TFolderIdentifier settings;
+  if (StandardFoldersInitialised() && GetUserStandardFolder(kStandardFolderSettings, settings, false)) {
+    TXString path;
+    settings.GetFullPath(path);
+    if (!path.IsEmpty()) return WithSlash(std::string(path.fText, path.GetLength()));
+  }
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config && config[0] == '/') return WithSlash(config) + "Planora/";
   const char* home = std::getenv("HOME");

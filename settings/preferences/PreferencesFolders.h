@@ -1,7 +1,7 @@
 // Where the preferences file lives (folder kind 15 of the standard folders):
-// the user's copy under $XDG_CONFIG_HOME/Planora (made with mode 0700 when
-// written), the copy shipped with the program in the application folder,
-// beside its resource files.
+// the user's copy in the standard settings folder, $XDG_CONFIG_HOME/Planora
+// (made with mode 0700 when written), the copy shipped with the program in
+// the application folder, beside its resource files.
 #pragma once
 
 #include <string>
