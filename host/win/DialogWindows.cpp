@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -402,6 +403,33 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     QWidget* w = id == 0 ? const_cast<QtDialogWindow*>(this) : Widget(id);
     return w ? w->fontMetrics().horizontalAdvance(FromWindows(text)) : 0;
   }
+  int TextHeight(int id) const override {
+    QWidget* w = id == 0 ? const_cast<QtDialogWindow*>(this) : Widget(id);
+    return w ? w->fontMetrics().height() : 0;
+  }
+  void SetClickable(int id, bool clickable) override {
+    QWidget* w = Widget(id);
+    if (!qobject_cast<QLabel*>(w)) return;
+    if (clickable) {
+      w->installEventFilter(this);
+    } else {
+      w->removeEventFilter(this);
+    }
+    w->setProperty("planoraClickable", clickable);
+  }
+  void SetTextStyle(int id, int fontStyle, bool colored, int red, int green, int blue) override {
+    auto* label = qobject_cast<QLabel*>(Widget(id));
+    if (!label) return;
+    QFont f = font();
+    f.setBold((fontStyle & 1) != 0);
+    f.setItalic((fontStyle & 2) != 0);
+    f.setUnderline((fontStyle & 4) != 0);
+    label->setFont(f);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colored ? QColor(red & 0xFF, green & 0xFF, blue & 0xFF)
+                                                   : this->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+  }
   void Repaint(int id) override {
     if (QWidget* w = Widget(id)) w->update();
   }
@@ -472,6 +500,11 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     CloseRequest();
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("planoraClickable").toBool()) {
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isEnabled()) {
+        Command(w->property("planoraItemId").toInt(), kNotifyClicked);
+      }
+    }
     if (event->type() == QEvent::FocusIn) {
       // The focus the set-up chose arrives when the window shows; it was
       // given while the dialog was still being set up and is no change of

@@ -110,7 +110,13 @@ class DialogWindow {
   virtual void SetReadOnly(int id, bool readOnly) = 0;
   // Width in pixels of a text in the item's font (the dialog's for id 0).
   virtual int TextWidth(int id, std::string_view text) const = 0;
+  virtual int TextHeight(int id) const = 0;
   virtual void Repaint(int id) = 0;
+  // A label or picture that reports clicks as a button does.
+  virtual void SetClickable(int id, bool clickable) = 0;
+  // Font style bits (1 bold, 2 italic, 4 underline) and, when colored, the
+  // text colour (8-bit components) of a label.
+  virtual void SetTextStyle(int id, int fontStyle, bool colored, int red, int green, int blue) = 0;
   // The current selection of a list or combo box, -1 when none.
   virtual int CurrentSelection(int id) const = 0;
   virtual void SetCurrentSelection(int id, int index) = 0;

@@ -624,3 +624,102 @@ bool TDialogAccess::SetComponentSize(int32_t item, int32_t width, int32_t height
 bool TDialogAccess::GetComponentRect(int32_t item, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
   return GetItemRect(item, left, top, right, bottom);
 }
+
+// --- static texts, clickable items, sliders and tips -------------------------------------
+
+bool TDialogAccess::GetComponentTextExtent(int32_t item, int32_t& width, int32_t& height) {
+  hostwin::DialogWindow* w = Window();
+  if (!w) return false;
+  const bool title = item == fDialog->fDialogID;
+  const int16_t id = static_cast<int16_t>(item);
+  if (!title && !w->HasItem(id)) return false;
+  TXString text;
+  GetItemText(item, text);
+  width = w->TextWidth(title ? 0 : id, ToWindows(text));
+  height = w->TextHeight(title ? 0 : id);
+  return true;
+}
+
+namespace {
+
+// The static text component of a running item, or null.
+TStaticTextComponent* StaticTextOf(TMFCDialog* dialog, hostwin::DialogWindow* w, int16_t id) {
+  if (!dialog || !w || !w->HasItem(id)) return nullptr;
+  return dynamic_cast<TStaticTextComponent*>(FindLayoutComponent(dialog->fDialogID, id));
+}
+
+void ApplyStaticTextLook(TMFCDialog* dialog, hostwin::DialogWindow* w, int16_t id, const TStaticTextComponent& c) {
+  const auto mode = dialog->fStaticDrawModes.find(id);
+  const bool system = mode != dialog->fStaticDrawModes.end() && mode->second == 1;
+  const bool colored = !system && (c.fColor[0] || c.fColor[1] || c.fColor[2]);
+  w->SetTextStyle(id, system ? 0 : c.fFontStyle, colored, c.fColor[0], c.fColor[1], c.fColor[2]);
+}
+
+}  // namespace
+
+bool TDialogAccess::SetStaticTextDrawMode(int32_t item, int32_t mode) {
+  const int16_t id = static_cast<int16_t>(item);
+  TStaticTextComponent* c = StaticTextOf(fDialog, Window(), id);
+  if (!c) return false;
+  fDialog->fStaticDrawModes[id] = mode;
+  ApplyStaticTextLook(fDialog, Window(), id, *c);
+  return true;
+}
+
+bool TDialogAccess::SetStaticTextStyle(int32_t item, int32_t style) {
+  const int16_t id = static_cast<int16_t>(item);
+  TStaticTextComponent* c = StaticTextOf(fDialog, Window(), id);
+  if (!c) return false;
+  c->fFontStyle = style;
+  ApplyStaticTextLook(fDialog, Window(), id, *c);
+  return true;
+}
+
+bool TDialogAccess::SetStaticTextColor(int32_t item, int32_t red, int32_t green, int32_t blue) {
+  const int16_t id = static_cast<int16_t>(item);
+  TStaticTextComponent* c = StaticTextOf(fDialog, Window(), id);
+  if (!c) return false;
+  c->fColor[0] = red;
+  c->fColor[1] = green;
+  c->fColor[2] = blue;
+  ApplyStaticTextLook(fDialog, Window(), id, *c);
+  return true;
+}
+
+bool TDialogAccess::SetItemClickable(int32_t item, bool clickable) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return false;
+  const int16_t kind = fDialog->GetItemKind(id);
+  if (kind != kStaticTextKind && kind != kImageControlKind) return false;
+  w->SetClickable(id, clickable);
+  return true;
+}
+
+bool TDialogAccess::SetSliderLiveUpdate(int32_t item, bool live) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id) || fDialog->GetItemKind(id) != kSliderKind) return false;
+  fDialog->fLiveSliders[id] = live;
+  return true;
+}
+
+bool TDialogAccess::SetItemToolTipText(int32_t item, ConstStr255Param, ConstStr255Param, int32_t, int32_t) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  if (!w || !w->HasItem(id)) return false;
+  const std::string cls = w->ItemClass(id);
+  switch (fDialog->GetItemKind(id)) {
+    case kEditTextKind:
+    case kEditRealKind:
+      return cls == "Edit";
+    case kListBoxKind:
+      return cls == "ListBox";
+    case kPullDownMenuKind:
+    case kEnhancedComboBoxKind:
+      return cls == "ComboBox";
+    default:
+      // List browsers keep cell tips once their control exists.
+      return false;
+  }
+}

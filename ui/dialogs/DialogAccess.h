@@ -9,6 +9,7 @@
 // and run-time controls join them with their controls.
 #pragma once
 
+#include "host/toolbox/MacTypes.h"
 #include "ui/dialogs/LayoutDialogWindow.h"
 
 #include <cstdint>
@@ -65,6 +66,19 @@ class TDialogAccess {
   int32_t GetActiveEditItem();
   // The item's text width in its font, in pixels divided by 4.
   bool GetComponentTextWidth(int32_t item, int32_t& width);
+  bool GetComponentTextExtent(int32_t item, int32_t& width, int32_t& height);
+  // Static texts: 0 draws with the item's own colour and style, 1 with the
+  // system's; style bits 1 bold, 2 italic, 4 underline.
+  bool SetStaticTextDrawMode(int32_t item, int32_t mode);
+  bool SetStaticTextStyle(int32_t item, int32_t style);
+  bool SetStaticTextColor(int32_t item, int32_t red, int32_t green, int32_t blue);
+  // A static text or image control that reports clicks like a button.
+  bool SetItemClickable(int32_t item, bool clickable);
+  // While set, a slider reports its position during a drag, not only at its end.
+  bool SetSliderLiveUpdate(int32_t item, bool live);
+  // Tool tips are kept only by list browsers; for edit fields, list boxes
+  // and pull-downs the answer says whether the item is one.
+  bool SetItemToolTipText(int32_t item, ConstStr255Param tip, ConstStr255Param subTip, int32_t row, int32_t column);
   bool GetThreeStateCheckBoxState(int32_t item, int32_t& state);
   bool SetThreeStateCheckBoxState(int32_t item, int32_t state);
   bool RefreshItem(int32_t item);

@@ -110,6 +110,16 @@ bool RefreshItem(int32_t d, int32_t item) {
   return a && a->RefreshItem(item);
 }
 
+bool SetItemClickable(int32_t d, int16_t item, bool clickable) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->SetItemClickable(item, clickable);
+}
+
+bool SetSliderLiveUpdate(int32_t d, int16_t item, bool live) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->SetSliderLiveUpdate(item, live);
+}
+
 void EnableItem(int32_t d, int32_t item, bool enable) {
   if (TDialogAccess* a = GetDialogAccess(d)) a->EnableItem(item, enable, true);
 }

@@ -34,6 +34,8 @@ bool SetTextEditable(int32_t dialogId, int32_t item, bool editable);
 void GetSelectionRange(int32_t dialogId, int32_t item, int32_t& start, int32_t& end);
 bool GetComponentTextWidth(int32_t dialogId, int32_t item, int32_t& width);
 bool RefreshItem(int32_t dialogId, int32_t item);
+bool SetItemClickable(int32_t dialogId, int16_t item, bool clickable);
+bool SetSliderLiveUpdate(int32_t dialogId, int16_t item, bool live);
 // Always remembers the owner's wish in the component, so that enabling a
 // group later does not enable a member the owner disabled.
 void EnableItem(int32_t dialogId, int32_t item, bool enable);

@@ -13,6 +13,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QSlider>
 #include <QPointer>
 #include <QTimer>
 
@@ -439,6 +442,52 @@ TEST_F(LayoutDialogRunTest, RunningTheSameLayoutFromItsOwnHandlerLeavesTheRunAlo
   EXPECT_EQ(Run(id, owner), 1);
   EXPECT_EQ(nested, 0);
   EXPECT_EQ(FindLayoutEntry(id), nullptr);
+}
+
+TEST_F(LayoutDialogRunTest, StyledClickableTextsAndLiveSliders) {
+  const int32_t id = CreateLayout(P("Styles"), false, P("OK"), P(""));
+  CreateStaticText(id, 3, P("Warning"), -1, 0);
+  SetStaticTextStyle(id, 3, 1 | 2);
+  SetStaticTextColor(id, 3, 200, 0, 0);
+  CreateControl(id, 4, 3, P(""), 0);
+  SetFirstLayoutItem(id, 3);
+  SetBelowItem(id, 3, 4, 0, 0);
+  Owner owner;
+  bool bold = false, italic = false;
+  QColor color;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    auto* label = qobject_cast<QLabel*>(ItemWidget(3));
+    ASSERT_NE(label, nullptr);
+    bold = label->font().bold();
+    italic = label->font().italic();
+    color = label->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(SetItemClickable(d, 3, true));
+    EXPECT_FALSE(SetItemClickable(d, 4, true));  // a slider is not a text
+    EXPECT_TRUE(SetSliderLiveUpdate(d, 4, true));
+    EXPECT_FALSE(SetSliderLiveUpdate(d, 3, true));
+    QTimer::singleShot(0, [] {
+      QWidget* label = ItemWidget(3);
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(label, &press);
+      QApplication::sendEvent(label, &release);
+      auto* slider = qobject_cast<QSlider*>(ItemWidget(4));
+      slider->setSliderDown(true);
+      slider->setSliderPosition(55);
+      slider->setSliderDown(false);
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_TRUE(bold);
+  EXPECT_TRUE(italic);
+  EXPECT_EQ(color, QColor(200, 0, 0));
+  const std::vector<std::pair<int32_t, intptr_t>> expected = {
+      {kDialogSetupEvent, 0}, {3, 0}, {4, 55}, {4, 55}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
+  EXPECT_EQ(owner.events, expected);
 }
 
 }  // namespace

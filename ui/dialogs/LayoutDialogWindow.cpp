@@ -53,6 +53,17 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
       window.SetCheckState(id, 1);
     }
   }
+  // Static texts show the style and colour their layout gave them.
+  if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
+    for (const auto& [id, c] : layout->fComponents) {
+      auto* text = dynamic_cast<const TStaticTextComponent*>(c);
+      if (!text || !window.HasItem(id)) continue;
+      const bool colored = text->fColor[0] || text->fColor[1] || text->fColor[2];
+      if (text->fFontStyle || colored) {
+        window.SetTextStyle(id, text->fFontStyle, colored, text->fColor[0], text->fColor[1], text->fColor[2]);
+      }
+    }
+  }
   int32_t item = kDialogSetupEvent;
   intptr_t data = 0;
   fEventSuspendCount = 0;
@@ -181,7 +192,8 @@ bool TMFCDialog::OnCommand(int& id, int code) {
 }
 
 void TMFCDialog::OnHScroll(int id, int code, int position) {
-  if (code != 8) return;
+  const auto live = fLiveSliders.find(id);
+  if (code != 8 && !(code == 5 && live != fLiveSliders.end() && live->second)) return;
   int32_t item = id;
   intptr_t data = position;
   DispatchDialogEvent(&item, &data);

@@ -74,6 +74,10 @@ class TMFCDialog : public hostwin::DialogWindowClient {
     bool edited = false;
   };
   std::map<int32_t, TEditRealState> fEditReals;
+  // Sliders that report their position while dragged.
+  std::map<int32_t, bool> fLiveSliders;
+  // Static texts drawn with the system's colours (draw mode 1).
+  std::map<int32_t, int32_t> fStaticDrawModes;
 
  private:
   void SizeHelpLine();
