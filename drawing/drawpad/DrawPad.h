@@ -89,6 +89,17 @@ class TDrawPad {
   virtual bool PopClip() { return false; }
   virtual bool IntersectClipRect(const Rect16& /*r*/, bool /*combine*/) { return false; }
   virtual bool IntersectClipOval(const Rect16& /*r*/, bool /*combine*/) { return false; }
+  virtual bool IntersectClipRoundRect(const Rect16& /*r*/, int16_t /*ow*/, int16_t /*oh*/, bool /*combine*/) {
+    return false;
+  }
+  // The pie between the rays through two points, as FillPie takes them.
+  virtual bool IntersectClipPie(const Rect16& /*r*/, Point16 /*start*/, Point16 /*end*/, bool /*combine*/) {
+    return false;
+  }
+  // The pie from a start angle over a sweep (radians, counter-clockwise).
+  virtual bool IntersectClipPieAngles(const Rect16& /*r*/, double /*start*/, double /*sweep*/, bool /*combine*/) {
+    return false;
+  }
   virtual bool IntersectClipPoly(const TKVPoly& /*poly*/, bool /*combine*/) { return false; }
   virtual bool IntersectClipPoly(PolyHandle /*poly*/, bool /*combine*/) { return false; }
   virtual bool IntersectClipRgn(const TRegion& /*rgn*/) { return false; }
@@ -101,6 +112,10 @@ class TDrawPad {
   virtual bool SetDrawRect(const Rect32& r);
   virtual void GetDrawRect(Rect32* out) const;
   virtual void GetDrawRect(Rect16* out) const;
+  // Moves the pixels inside the rectangle by (dh, dv) and paints what the
+  // move uncovers in the canvas colour; `uncovered` (may be null) receives
+  // that area.
+  virtual void ScrollRect(const Rect16& /*r*/, int16_t /*dh*/, int16_t /*dv*/, TRegion* /*uncovered*/) {}
   virtual bool GetOffscreenBits(void** /*bits*/, int32_t* /*depth*/, int32_t* /*width*/, int32_t* /*height*/,
                                 int32_t* /*rowBytes*/) {
     return false;
@@ -129,7 +144,18 @@ class TDrawPad {
   virtual bool BeginPath(int16_t /*mode*/) { return false; }
   virtual bool PathMoveTo(double /*x*/, double /*y*/) { return false; }
   virtual bool PathLineTo(double /*x*/, double /*y*/) { return false; }
+  // Rounds the corner at (x1, y1) between the current point and (x2, y2).
+  virtual bool PathArcTo(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, double /*radius*/) {
+    return false;
+  }
+  // A circular arc from the start to the end angle (radians), counter-
+  // clockwise when `counterClockwise` is set.
+  virtual bool PathArc(double /*cx*/, double /*cy*/, double /*radius*/, double /*start*/, double /*end*/,
+                       bool /*counterClockwise*/) {
+    return false;
+  }
   virtual bool PathCurveTo(double, double, double, double, double, double) { return false; }
+  virtual bool PathQuadCurveTo(double /*qx*/, double /*qy*/, double /*x*/, double /*y*/) { return false; }
   virtual bool EndPath() { return false; }
   virtual bool BeginDocument(const TPDFTarget& /*target*/) { return false; }
   virtual bool BeginPage(const Rect32& /*page*/, const Rect32* /*second*/) { return false; }

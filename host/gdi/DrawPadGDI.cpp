@@ -376,6 +376,41 @@ bool TDrawPadGDI::d_SetDrawRect(const Rect32& r) {
   return true;
 }
 
+void TDrawPadGDI::ScrollRect(const Rect16& r, int16_t dh, int16_t dv, TRegion* uncovered) {
+  if (uncovered) uncovered->SetEmpty();
+  if (r.IsEmpty() || !image_ || (Kind() != kPadKindOffscreen && Kind() != kPadKindWindow)) return;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  // The uncovered rows and columns, or the whole rectangle when the move
+  // leaves nothing of it.
+  QRegion open;
+  if (std::abs(dh) < w && std::abs(dv) < h) {
+    if (dv > 0) open += QRect(r.left, r.top, w, dv);
+    if (dv < 0) open += QRect(r.left, r.bottom + dv, w, -dv);
+    if (dh > 0) open += QRect(r.left, r.top, dh, h);
+    if (dh < 0) open += QRect(r.right + dh, r.top, -dh, h);
+  } else {
+    open = QRegion(r.left, r.top, w, h);
+  }
+  EndDrawing();
+  QRect area(r.left + originH_, r.top + originV_, w, h);
+  area &= image_->rect();
+  if (!open.isEmpty() && (dh || dv) && std::abs(dh) < w && std::abs(dv) < h) {
+    // A copy of the rectangle's pixels, drawn back moved and clipped to it.
+    QImage moved = image_->copy(area);
+    QPainter p(image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setClipRect(area);
+    p.drawImage(area.topLeft() + QPoint(dh, dv), moved);
+  }
+  {
+    QPainter p(image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setClipRect(area);
+    for (const QRect& q : open.translated(originH_, originV_)) p.fillRect(q, ColorOf(canvas_, 100));
+  }
+  if (uncovered) FromQRegion(open, uncovered);
+}
+
 bool TDrawPadGDI::GetOffscreenBits(void** bits, int32_t* depth, int32_t* width, int32_t* height,
                                    int32_t* rowBytes) {
   if (Kind() != kPadKindOffscreen || !image_) return false;
@@ -417,6 +452,8 @@ QRegion TDrawPadGDI::ClipInDevice() const {
 }
 
 bool TDrawPadGDI::SetClipRgn(const TRegion* rgn) {
+  // An empty region counts as none: the clip is the draw rectangle again.
+  if (rgn && rgn->IsEmpty()) rgn = nullptr;
   clipped_ = rgn != nullptr;
   clip_ = rgn ? ToQRegion(*rgn) : QRegion();
   penChanged_ = true;
@@ -444,17 +481,32 @@ bool TDrawPadGDI::PopClip() {
   return true;
 }
 
-bool TDrawPadGDI::IntersectClipRect(const Rect16& r, bool) {
-  clip_ = ClipInDevice() & QRegion(RectOf(r).toRect());
+bool TDrawPadGDI::NarrowClip(const QRegion& area) {
+  QRegion narrowed = ClipInDevice() & area;
+  if (narrowed.isEmpty()) return false;
+  clip_ = narrowed;
   clipped_ = true;
   penChanged_ = true;
   return true;
+}
+
+bool TDrawPadGDI::IntersectClipRect(const Rect16& r, bool inclusive) {
+  // The inclusive form takes the right and bottom edges in too.
+  int grow = inclusive ? 1 : 0;
+  return NarrowClip(QRegion(r.left, r.top, r.right - r.left + grow, r.bottom - r.top + grow));
 }
 
 bool TDrawPadGDI::IntersectClipOval(const Rect16& r, bool) {
   TRegion oval;
   oval.SetOval(r.left, r.top, r.right, r.bottom);
   return IntersectClipRgn(oval);
+}
+
+bool TDrawPadGDI::IntersectClipRoundRect(const Rect16& r, int16_t ow, int16_t oh, bool combine) {
+  if (ow < 2 || oh < 2) return IntersectClipRect(r, combine);
+  QPainterPath path;
+  path.addRoundedRect(RectOf(r), ow / 2.0, oh / 2.0);
+  return NarrowClip(QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill));
 }
 
 bool TDrawPadGDI::IntersectClipPoly(const TKVPoly& poly, bool) {
@@ -469,12 +521,7 @@ bool TDrawPadGDI::IntersectClipPoly(PolyHandle poly, bool) {
   return IntersectClipRgn(rgn);
 }
 
-bool TDrawPadGDI::IntersectClipRgn(const TRegion& rgn) {
-  clip_ = ClipInDevice() & ToQRegion(rgn);
-  clipped_ = true;
-  penChanged_ = true;
-  return true;
-}
+bool TDrawPadGDI::IntersectClipRgn(const TRegion& rgn) { return NarrowClip(ToQRegion(rgn)); }
 
 bool TDrawPadGDI::GetClipRgn(TRegion* out) const {
   if (!out) return false;

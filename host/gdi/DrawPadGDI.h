@@ -55,6 +55,10 @@ class TDrawPadGDI : public TDrawPad {
   bool PopClip() override;
   bool IntersectClipRect(const Rect16& r, bool combine) override;
   bool IntersectClipOval(const Rect16& r, bool combine) override;
+  bool IntersectClipRoundRect(const Rect16& r, int16_t ow, int16_t oh, bool combine) override;
+  // Pies do not clip on the raster pad (the clip stays as it is).
+  bool IntersectClipPie(const Rect16&, Point16, Point16, bool) override { return false; }
+  bool IntersectClipPieAngles(const Rect16&, double, double, bool) override { return false; }
   bool IntersectClipPoly(const TKVPoly& poly, bool combine) override;
   bool IntersectClipPoly(PolyHandle poly, bool combine) override;
   bool IntersectClipRgn(const TRegion& rgn) override;
@@ -63,6 +67,7 @@ class TDrawPadGDI : public TDrawPad {
 
   void GetDrawRect(Rect16* out) const override;
   using TDrawPad::GetDrawRect;
+  void ScrollRect(const Rect16& r, int16_t dh, int16_t dv, TRegion* uncovered) override;
   bool GetOffscreenBits(void** bits, int32_t* depth, int32_t* width, int32_t* height, int32_t* rowBytes) override;
 
   bool SupportsFeature(int32_t feature) const override;
@@ -130,6 +135,8 @@ class TDrawPadGDI : public TDrawPad {
   void StrokeShape(const QPainterPath& path);
   void FillShape(const QPainterPath& path);
   QRegion ClipInDevice() const;
+  // Narrows the clip; an empty result leaves it as it was (false).
+  bool NarrowClip(const QRegion& area);
   void ApplyClip(QPainter* p);
   static QPolygonF PolygonOf(PolyHandle poly);
   static QPolygonF PolygonOf(const TKVPoly& poly);

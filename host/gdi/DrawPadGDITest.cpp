@@ -163,7 +163,7 @@ TEST(DrawPadGDI, ClipsLimitDrawing) {
   Rect16 clip{12, 12, 14, 20};
   pad->SetClipRect(&clip);
   pad->PushClip();
-  pad->IntersectClipRect({10, 10, 30, 16}, true);
+  pad->IntersectClipRect({10, 10, 30, 16}, false);
   pad->FillRect({10, 10, 30, 40});
   pad->PopClip();
   pad->FillRect({13, 10, 14, 40});
@@ -182,6 +182,46 @@ TEST(DrawPadGDI, ClipsLimitDrawing) {
   EXPECT_EQ(Pixel(*pad, 0, 0), 0xffffffu);  // outside the oval
   EXPECT_EQ(Pixel(*pad, 10, 10), 0u);
   EXPECT_EQ(Pixel(*pad, 25, 10), 0xffffffu);
+}
+
+TEST(DrawPadGDI, ClipRulesOfTheRasterPad) {
+  auto pad = SmallPad();
+  Rect32 b;
+  ASSERT_TRUE(pad->IntersectClipRect({10, 10, 20, 20}, true));  // inclusive: 21, 21
+  pad->GetClipBounds(&b);
+  EXPECT_EQ(b, (Rect32{10, 10, 21, 21}));
+  EXPECT_FALSE(pad->IntersectClipRect({25, 25, 28, 28}, false));  // disjoint: kept
+  pad->GetClipBounds(&b);
+  EXPECT_EQ(b, (Rect32{10, 10, 21, 21}));
+  ASSERT_TRUE(pad->IntersectClipRoundRect({12, 12, 18, 18}, 1, 20, false));  // too small to round
+  pad->GetClipBounds(&b);
+  EXPECT_EQ(b, (Rect32{12, 12, 18, 18}));
+  EXPECT_FALSE(pad->IntersectClipPie({10, 10, 20, 20}, {10, 15}, {15, 20}, false));
+  TRegion empty;
+  ASSERT_TRUE(pad->SetClipRgn(&empty));  // counts as none: the draw rectangle
+  pad->GetClipBounds(&b);
+  EXPECT_EQ(b, (Rect32{10, 10, 30, 40}));
+}
+
+TEST(DrawPadGDI, ScrollingMovesPixelsAndPaintsWhatItUncovers) {
+  TDrawPadGDI pad(Rect32{0, 0, 100, 100}, 32, true, false);
+  pad.SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad.FillRect({0, 0, 10, 100});  // a black band on rows 0..9
+  pad.SetCanvasColor(kRed);
+  TRegion uncovered;
+  pad.ScrollRect({0, 0, 100, 100}, 0, 30, &uncovered);
+  Rect32 b;
+  uncovered.GetBounds(&b);
+  EXPECT_EQ(b, (Rect32{0, 0, 30, 100}));
+  EXPECT_EQ(Pixel(pad, 50, 0), 0xff0000u);   // uncovered: the canvas colour
+  EXPECT_EQ(Pixel(pad, 50, 29), 0xff0000u);
+  EXPECT_EQ(Pixel(pad, 50, 30), 0u);         // the band, 30 rows lower
+  EXPECT_EQ(Pixel(pad, 50, 39), 0u);
+  EXPECT_EQ(Pixel(pad, 50, 40), 0xffffffu);
+  pad.ScrollRect({0, 0, 100, 100}, -150, 0, &uncovered);  // nothing of it is left
+  uncovered.GetBounds(&b);
+  EXPECT_EQ(b, (Rect32{0, 0, 100, 100}));
+  EXPECT_EQ(Pixel(pad, 50, 35), 0xff0000u);
 }
 
 TEST(DrawPadGDI, ClipSaverRestoresTheRasterClip) {

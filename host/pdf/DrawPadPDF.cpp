@@ -338,9 +338,21 @@ void TDrawPadPDF::ApplyOpacity(double percent, const PadColor& colour) {
 bool TDrawPadPDF::ApplyPen(PaintMode mode) {
   int16_t pattern = pen_.pattern;
   if (pattern == 0 || pattern > kPadOwnPattern) return false;
-  // Patterns paint their foreground colour until tiling patterns are written.
-  const PadColor& c = pattern == 1 ? pen_.background : pen_.foreground;
+  // Patterns paint their foreground colour until tiling patterns are written;
+  // with the blend option, the shaded patterns 3 to 8 paint a blend.
+  PadColor c = pattern == 1 ? pen_.background : pen_.foreground;
+  bool blended = blendShadedPatterns_ && pattern >= 3 && pattern <= 8;
+  if (blended) {
+    static constexpr double kWeights[] = {0.25, 0.5, 0.75, 0.87, 0.93, 0.96};
+    double w = kWeights[pattern - 3];
+    auto mix = [w](int16_t f, int16_t b) { return int16_t(f * (1 - w) + b * w); };
+    c = {mix(pen_.foreground.red, pen_.background.red), mix(pen_.foreground.green, pen_.background.green),
+         mix(pen_.foreground.blue, pen_.background.blue)};
+  }
   double r = c.red / 255.0, g = c.green / 255.0, b = c.blue / 255.0;
+  // A zero-width pen is the invisible pen: PDF would draw it as the
+  // thinnest line the device can show.
+  if (mode == kFrame && pen_.width <= 0) return false;
   if (mode == kFrame) {
     painter_->SetStrokingColor(r, g, b);
     double width = pen_.width;
@@ -352,7 +364,7 @@ bool TDrawPadPDF::ApplyPen(PaintMode mode) {
     painter_->SetColor(r, g, b);
   }
   if (pattern == 1) ApplyOpacity(bgOpacity_, c);
-  else if (pattern < 0 || pattern == 2) ApplyOpacity(fgOpacity_, c);
+  else if (pattern < 0 || pattern == 2 || blended) ApplyOpacity(fgOpacity_, c);
   else ApplyOpacity(100, c);
   auto style = [](int32_t v) { return v == 0 || v == 2 ? v : 1; };
   if (style(lineJoin_) != lastJoin_) {
@@ -480,35 +492,30 @@ void TDrawPadPDF::d_FrameOval(const Rect16& r) {
   }
 }
 
-namespace {
-
-struct RoundRectPath {
-  double x, y, w, h, rx, ry;
-};
-
-}  // namespace
+void TDrawPadPDF::AddRoundRect(const Rect16& r, int16_t ow, int16_t oh) {
+  double x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
+  double rx = std::min(w / 2, ow / 2.0), ry = std::min(h / 2, oh / 2.0);
+  if (rx > 0 && ry > 0) {
+    constexpr double pi = std::numbers::pi;
+    painter_->MoveTo(x, y + ry);
+    painter_->LineTo(x, y + h - ry);
+    AddArc(x + rx, y + h - ry, rx, ry, pi, pi / 2, false, true);
+    painter_->LineTo(x + w - rx, y + h);
+    AddArc(x + w - rx, y + h - ry, rx, ry, 3 * pi / 2, pi / 2, false, true);
+    painter_->LineTo(x + w, y + ry);
+    AddArc(x + w - rx, y + ry, rx, ry, 0, pi / 2, false, true);
+    painter_->LineTo(x + rx, y);
+    AddArc(x + rx, y + ry, rx, ry, pi / 2, pi / 2, false, true);
+    painter_->ClosePath();
+  } else {
+    painter_->Rectangle(x, y, w, h);
+  }
+}
 
 void TDrawPadPDF::d_FillRoundRect(const Rect16& r, int16_t ow, int16_t oh) {
   if (!Drawing() || pen_.pattern == 0) return;
   try {
-    RoundRectPath p{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top), 0, 0};
-    p.rx = std::min(p.w / 2, ow / 2.0);
-    p.ry = std::min(p.h / 2, oh / 2.0);
-    if (p.rx > 0 && p.ry > 0) {
-      constexpr double pi = std::numbers::pi;
-      painter_->MoveTo(p.x, p.y + p.ry);
-      painter_->LineTo(p.x, p.y + p.h - p.ry);
-      AddArc(p.x + p.rx, p.y + p.h - p.ry, p.rx, p.ry, pi, pi / 2, false, true);
-      painter_->LineTo(p.x + p.w - p.rx, p.y + p.h);
-      AddArc(p.x + p.w - p.rx, p.y + p.h - p.ry, p.rx, p.ry, 3 * pi / 2, pi / 2, false, true);
-      painter_->LineTo(p.x + p.w, p.y + p.ry);
-      AddArc(p.x + p.w - p.rx, p.y + p.ry, p.rx, p.ry, 0, pi / 2, false, true);
-      painter_->LineTo(p.x + p.rx, p.y);
-      AddArc(p.x + p.rx, p.y + p.ry, p.rx, p.ry, pi / 2, pi / 2, false, true);
-      painter_->ClosePath();
-    } else {
-      painter_->Rectangle(p.x, p.y, p.w, p.h);
-    }
+    AddRoundRect(r, ow, oh);
     Paint(kFill, 0, 0, 0, 0);
   } catch (const PdfError&) {
   }
@@ -517,23 +524,7 @@ void TDrawPadPDF::d_FillRoundRect(const Rect16& r, int16_t ow, int16_t oh) {
 void TDrawPadPDF::d_FrameRoundRect(const Rect16& r, int16_t ow, int16_t oh) {
   if (!Drawing() || pen_.pattern == 0) return;
   try {
-    double x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
-    double rx = std::min(w / 2, ow / 2.0), ry = std::min(h / 2, oh / 2.0);
-    if (rx > 0 && ry > 0) {
-      constexpr double pi = std::numbers::pi;
-      painter_->MoveTo(x, y + ry);
-      painter_->LineTo(x, y + h - ry);
-      AddArc(x + rx, y + h - ry, rx, ry, pi, pi / 2, false, true);
-      painter_->LineTo(x + w - rx, y + h);
-      AddArc(x + w - rx, y + h - ry, rx, ry, 3 * pi / 2, pi / 2, false, true);
-      painter_->LineTo(x + w, y + ry);
-      AddArc(x + w - rx, y + ry, rx, ry, 0, pi / 2, false, true);
-      painter_->LineTo(x + rx, y);
-      AddArc(x + rx, y + ry, rx, ry, pi / 2, pi / 2, false, true);
-      painter_->ClosePath();
-    } else {
-      painter_->Rectangle(x, y, w, h);
-    }
+    AddRoundRect(r, ow, oh);
     Paint(kFrame, 0, 0, 0, 0);
   } catch (const PdfError&) {
   }
@@ -632,13 +623,7 @@ bool TDrawPadPDF::BeginPath(int16_t mode) {
   return true;
 }
 
-bool TDrawPadPDF::PathMoveTo(double x, double y) {
-  if (!pathOpen_) return false;
-  try {
-    painter_->MoveTo(x, y);
-  } catch (const PdfError&) {
-    return false;
-  }
+void TDrawPadPDF::Extend(double x, double y) {
   if (!pathHasPoints_) {
     pathBox_[0] = pathBox_[2] = x;
     pathBox_[1] = pathBox_[3] = y;
@@ -648,6 +633,16 @@ bool TDrawPadPDF::PathMoveTo(double x, double y) {
   pathBox_[2] = std::max(pathBox_[2], x);
   pathBox_[1] = std::min(pathBox_[1], y);
   pathBox_[3] = std::max(pathBox_[3], y);
+}
+
+bool TDrawPadPDF::PathMoveTo(double x, double y) {
+  if (!pathOpen_) return false;
+  try {
+    painter_->MoveTo(x, y);
+  } catch (const PdfError&) {
+    return false;
+  }
+  Extend(x, y);
   curX_ = x;
   curY_ = y;
   return true;
@@ -661,10 +656,7 @@ bool TDrawPadPDF::PathLineTo(double x, double y) {
   } catch (const PdfError&) {
     return false;
   }
-  pathBox_[0] = std::min(pathBox_[0], x);
-  pathBox_[2] = std::max(pathBox_[2], x);
-  pathBox_[1] = std::min(pathBox_[1], y);
-  pathBox_[3] = std::max(pathBox_[3], y);
+  Extend(x, y);
   curX_ = x;
   curY_ = y;
   return true;
@@ -677,15 +669,74 @@ bool TDrawPadPDF::PathCurveTo(double x1, double y1, double x2, double y2, double
   } catch (const PdfError&) {
     return false;
   }
-  for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}, std::pair{x3, y3}}) {
-    pathBox_[0] = std::min(pathBox_[0], x);
-    pathBox_[2] = std::max(pathBox_[2], x);
-    pathBox_[1] = std::min(pathBox_[1], y);
-    pathBox_[3] = std::max(pathBox_[3], y);
-  }
+  for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}, std::pair{x3, y3}}) Extend(x, y);
   curX_ = x3;
   curY_ = y3;
   return true;
+}
+
+bool TDrawPadPDF::PathQuadCurveTo(double qx, double qy, double x, double y) {
+  if (!pathOpen_ || !pathHasPoints_) return false;
+  double x0 = curX_, y0 = curY_;
+  return PathCurveTo(x0 + (qx - x0) * 2 / 3, y0 + (qy - y0) * 2 / 3, x + (qx - x) * 2 / 3, y + (qy - y) * 2 / 3, x, y);
+}
+
+bool TDrawPadPDF::PathArc(double cx, double cy, double radius, double start, double end, bool counterClockwise) {
+  if (!pathOpen_ || !(radius > 0)) return false;
+  start = Normalised(start);
+  // The end moves by whole turns until it follows the start in the
+  // arc's direction.
+  if (counterClockwise) {
+    while (end < start) end += kTwoPi;
+    while (end - start > kTwoPi) end -= kTwoPi;
+  } else {
+    while (end > start) end -= kTwoPi;
+    while (start - end > kTwoPi) end += kTwoPi;
+  }
+  try {
+    AddArc(cx, cy, radius, radius, start, end - start, false, pathHasPoints_);
+  } catch (const PdfError&) {
+    return false;
+  }
+  Extend(cx - radius, cy - radius);
+  Extend(cx + radius, cy + radius);
+  curX_ = cx + radius * std::cos(end);
+  curY_ = cy - radius * std::sin(end);
+  return true;
+}
+
+bool TDrawPadPDF::PathArcTo(double x1, double y1, double x2, double y2, double radius) {
+  if (!pathOpen_ || !pathHasPoints_) return false;
+  double x0 = curX_, y0 = curY_;
+  double ax = x0 - x1, ay = y0 - y1, bx = x2 - x1, by = y2 - y1;
+  double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+  bool straight = la == 0 || lb == 0 || (x0 == x2 && y0 == y2) || radius <= 2 ||
+                  std::fabs(cross) <= 1e-8 * la * lb;
+  if (straight) return PathLineTo(x1, y1) && PathLineTo(x2, y2);
+  ax /= la;
+  ay /= la;
+  bx /= lb;
+  by /= lb;
+  double theta = std::acos(std::clamp(dot / (la * lb), -1.0, 1.0));  // the angle between the legs
+  double d = radius / std::tan(theta / 2);
+  double t1x = x1 + ax * d, t1y = y1 + ay * d, t2x = x1 + bx * d, t2y = y1 + by * d;
+  double mx = ax + bx, my = ay + by, ml = std::hypot(mx, my);
+  double cx = x1 + mx / ml * radius / std::sin(theta / 2), cy = y1 + my / ml * radius / std::sin(theta / 2);
+  auto angle = [&](double x, double y) { return Normalised(std::atan2(-(y - cy), x - cx)); };
+  double a1 = angle(t1x, t1y), sweep = angle(t2x, t2y) - a1;
+  if (sweep > std::numbers::pi) sweep -= kTwoPi;
+  if (sweep < -std::numbers::pi) sweep += kTwoPi;
+  if (!PathLineTo(t1x, t1y)) return false;
+  try {
+    AddArc(cx, cy, radius, radius, a1, sweep, false, true);
+  } catch (const PdfError&) {
+    return false;
+  }
+  Extend(t2x, t2y);
+  curX_ = t2x;
+  curY_ = t2y;
+  return PathLineTo(x2, y2);
 }
 
 bool TDrawPadPDF::EndPath() {
@@ -786,6 +837,54 @@ bool TDrawPadPDF::IntersectClipOval(const Rect16& r, bool) {
     return false;
   }
   return true;
+}
+
+void TDrawPadPDF::ClipBox(const Rect16& r, double box[4]) const {
+  double x0, y0, x1, y1;
+  world_.TransformPoint(r.left, r.top, &x0, &y0);
+  world_.TransformPoint(r.right, r.bottom, &x1, &y1);
+  box[0] = std::min(x0, x1);
+  box[1] = std::min(y0, y1);
+  box[2] = std::fabs(x1 - x0);
+  box[3] = std::fabs(y1 - y0);
+}
+
+bool TDrawPadPDF::IntersectClipRoundRect(const Rect16& r, int16_t ow, int16_t oh, bool) {
+  if (!Drawing()) return false;
+  try {
+    AddRoundRect(r, ow, oh);
+    double box[4];
+    ClipBox(r, box);
+    Paint(kClip, box[0], box[1], box[2], box[3]);
+  } catch (const PdfError&) {
+    return false;
+  }
+  return true;
+}
+
+bool TDrawPadPDF::IntersectClipPieAngles(const Rect16& r, double start, double sweep, bool) {
+  if (!Drawing()) return false;
+  double w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0 || std::fabs(sweep) <= 1e-8) {
+    clip_ = {0, 0, 0, 0};
+    return true;
+  }
+  try {
+    AddArc(r.left + w / 2, r.top + h / 2, w / 2, h / 2, start, sweep, true, false);
+    painter_->ClosePath();
+    double box[4];
+    ClipBox(r, box);
+    Paint(kClip, box[0], box[1], box[2], box[3]);
+  } catch (const PdfError&) {
+    return false;
+  }
+  return true;
+}
+
+bool TDrawPadPDF::IntersectClipPie(const Rect16& r, Point16 start, Point16 end, bool combine) {
+  double a, sweep;
+  PieAngles(r, start, end, &a, &sweep);
+  return IntersectClipPieAngles(r, a, sweep, combine);
 }
 
 bool TDrawPadPDF::IntersectClipPoly(const TKVPoly& poly, bool) {

@@ -59,6 +59,9 @@ class TDrawPadPDF : public TDrawPad {
   bool SetClipRect(const Rect16* r) override;
   bool IntersectClipRect(const Rect16& r, bool combine) override;
   bool IntersectClipOval(const Rect16& r, bool combine) override;
+  bool IntersectClipRoundRect(const Rect16& r, int16_t ow, int16_t oh, bool combine) override;
+  bool IntersectClipPie(const Rect16& r, Point16 start, Point16 end, bool combine) override;
+  bool IntersectClipPieAngles(const Rect16& r, double start, double sweep, bool combine) override;
   bool IntersectClipPoly(const TKVPoly& poly, bool combine) override;
   bool IntersectClipPoly(PolyHandle poly, bool combine) override;
   bool IntersectClipRgn(const TRegion& rgn) override;
@@ -80,7 +83,10 @@ class TDrawPadPDF : public TDrawPad {
   bool BeginPath(int16_t mode) override;
   bool PathMoveTo(double x, double y) override;
   bool PathLineTo(double x, double y) override;
+  bool PathArcTo(double x1, double y1, double x2, double y2, double radius) override;
+  bool PathArc(double cx, double cy, double radius, double start, double end, bool counterClockwise) override;
   bool PathCurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
+  bool PathQuadCurveTo(double qx, double qy, double x, double y) override;
   bool EndPath() override;
 
   void GetPenLoc(Point16* out) const override;
@@ -88,6 +94,8 @@ class TDrawPadPDF : public TDrawPad {
   bool SetPattern(int16_t index, const Pattern8& pattern) override;
 
   void SetTransferModesInsteadOfOpacity(bool on) { transferModesInsteadOfOpacity_ = on; }
+  // Patterns 3 to 8 paint a blend of the two pen colours instead.
+  void SetBlendShadedPatterns(bool on) { blendShadedPatterns_ = on; }
 
  protected:
   void d_LineTo(int16_t h, int16_t v, int16_t flag) override;
@@ -138,6 +146,11 @@ class TDrawPadPDF : public TDrawPad {
   void AddArc(double cx, double cy, double rx, double ry, double start, double sweep, bool centreLines,
               bool connect);
   void AddPolygon(const std::vector<Point16>& pts, PaintMode mode);
+  void AddRoundRect(const Rect16& r, int16_t ow, int16_t oh);
+  // Widens the open path's bounding box by a point.
+  void Extend(double x, double y);
+  // The clip box of a shape in page units.
+  void ClipBox(const Rect16& r, double box[4]) const;
   void PieAngles(const Rect16& r, Point16 start, Point16 end, double* a, double* sweep) const;
   bool WriteFile(const std::vector<char>& bytes);
 
@@ -173,6 +186,7 @@ class TDrawPadPDF : public TDrawPad {
   int32_t lastJoin_ = -1, lastCap_ = -1;
   int32_t originH_ = 0, originV_ = 0;
   bool transferModesInsteadOfOpacity_ = false;
+  bool blendShadedPatterns_ = false;
   Pattern8 patterns_[73];
 };
 

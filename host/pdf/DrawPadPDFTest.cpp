@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -271,6 +272,112 @@ TEST(DrawPadPDF, TheFactoryMakesPDFPadsOnceRegistered) {
   EXPECT_EQ(pad->Kind(), kPadKindPDF);
   EXPECT_EQ(TDrawPadFactory::NewPDFDrawPad({}, 0), nullptr);
   DrawPadBackEnds() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Draws on a page of 100 x 100 and answers the page rasterised at 72 dpi.
+template <typename F>
+QImage DrawAndRasterise(F draw, TDrawPadPDF* pad = nullptr) {
+  TempFolder folder;
+  std::string path = folder.File("page.pdf");
+  std::unique_ptr<TDrawPadPDF> own;
+  if (!pad) {
+    own = NewPDFPad();
+    pad = own.get();
+  }
+  if (!pad->BeginDocument(FileTarget(path)) || !pad->BeginPage({0, 0, 100, 100}, nullptr)) return {};
+  draw(pad);
+  pad->EndPage();
+  pad->EndDocument();
+  std::string prefix = folder.File("page");
+  if (RunTool("pdftoppm -r 72 -aa no -aaVector no -png -singlefile '" + path + "' '" + prefix + "'") != 0) return {};
+  return QImage(QString::fromStdString(prefix + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool Ink(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xffffff) != 0xffffff; }
+
+TEST(DrawPadPDFPaths, ArcsCurvesAndRoundedCorners) {
+  QImage page = DrawAndRasterise([](TDrawPadPDF* pad) {
+    pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+    // The upper half of a circle around (50, 50), filled.
+    ASSERT_TRUE(pad->BeginPath(kPathFill));
+    ASSERT_TRUE(pad->PathMoveTo(70, 50));
+    ASSERT_TRUE(pad->PathArc(50, 50, 20, 0, std::numbers::pi, true));
+    ASSERT_TRUE(pad->PathLineTo(70, 50));
+    ASSERT_TRUE(pad->EndPath());
+    // A corner at (90, 90) rounded with radius 8, stroked.
+    pad->SetPen(2, kPadBlack, kPadWhite, 2, 1);
+    ASSERT_TRUE(pad->BeginPath(kPathFrame));
+    pad->PathMoveTo(60, 90);
+    ASSERT_TRUE(pad->PathArcTo(90, 90, 90, 60, 8));
+    pad->EndPath();
+    EXPECT_FALSE(pad->PathLineTo(1, 1));  // no path open
+  });
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(Ink(page, 50, 40));   // inside the upper half
+  EXPECT_FALSE(Ink(page, 50, 60));  // the lower half stays empty
+  EXPECT_TRUE(Ink(page, 70, 90));   // the straight leg
+  EXPECT_FALSE(Ink(page, 89, 89));  // the corner itself is cut off
+  EXPECT_TRUE(Ink(page, 90, 70));
+}
+
+TEST(DrawPadPDFPaths, SmallRadiiDrawTheCornerStraight) {
+  QImage page = DrawAndRasterise([](TDrawPadPDF* pad) {
+    pad->SetPen(2, kPadBlack, kPadWhite, 2, 1);
+    pad->BeginPath(kPathFrame);
+    pad->PathMoveTo(60, 90);
+    pad->PathArcTo(90, 90, 90, 60, 2);
+    pad->EndPath();
+  });
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(Ink(page, 89, 89));
+}
+
+TEST(DrawPadPDFClips, PiesAndRoundedRectanglesClip) {
+  QImage page = DrawAndRasterise([](TDrawPadPDF* pad) {
+    pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+    pad->PushGraphicsState();
+    // The pie from twelve o'clock counter-clockwise to three o'clock: the
+    // upper-left and both lower quarters.
+    ASSERT_TRUE(pad->IntersectClipPie({0, 0, 100, 100}, {0, 50}, {50, 100}, false));
+    pad->FillRect({0, 0, 100, 100});
+    pad->PopGraphicsState();
+  });
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(Ink(page, 30, 30));
+  EXPECT_TRUE(Ink(page, 70, 70));
+  EXPECT_FALSE(Ink(page, 70, 30));  // the upper-right quarter is cut away
+
+  QImage rounded = DrawAndRasterise([](TDrawPadPDF* pad) {
+    pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+    ASSERT_TRUE(pad->IntersectClipRoundRect({10, 10, 90, 90}, 40, 40, false));
+    pad->FillRect({0, 0, 100, 100});
+  });
+  ASSERT_FALSE(rounded.isNull());
+  EXPECT_FALSE(Ink(rounded, 12, 12));
+  EXPECT_TRUE(Ink(rounded, 50, 12));
+}
+
+TEST(DrawPadPDFPens, ShadedPatternsBlendWhenAsked) {
+  auto pad = NewPDFPad();
+  QImage page = DrawAndRasterise(
+      [](TDrawPadPDF* p) {
+        p->SetBlendShadedPatterns(true);
+        p->SetPen(1, kPadBlack, kPadWhite, 5, 1);  // w = 0.75
+        p->FillRect({0, 0, 50, 50});
+        p->SetBlendShadedPatterns(false);
+        p->FillRect({50, 50, 100, 100});  // foreground until tiling patterns land
+        p->SetPen(1, kPadBlack, kPadWhite, 0, 1);
+        p->FrameRect({10, 60, 40, 90});  // the hollow pen writes nothing
+      },
+      pad.get());
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixel(20, 20) & 0xffffff, 0xbfbfbfu);  // 255 x 0.75
+  EXPECT_EQ(page.pixel(70, 70) & 0xffffff, 0u);
+  EXPECT_FALSE(Ink(page, 60, 10));
 }
 
 }  // namespace
