@@ -232,4 +232,118 @@ TEST_F(DocumentHeaderConversionTest, EveryFormatValueBecomesItsCurrentTwinInEith
   }
 }
 
+TEST_F(DocumentHeaderConversionTest, OldUnitsWithoutACoordinateScaleAreRefused) {
+  // Zero or non-finite units per inch or resolution would make every old
+  // coordinate infinite.
+  struct Case {
+    int32_t resolution;
+    long double unitsPerInch;
+  } cases[] = {{0, 25.4L}, {1000, 0.0L}, {1000, __builtin_nanl("")}, {1000, __builtin_infl()},
+               {1, 1e-320L}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = OldHeader(88, false);
+    StoreAt<int32_t>(bytes.data(), 440, c.resolution);
+    std::memcpy(bytes.data() + 446, &c.unitsPerInch, 10);
+    Handle h = HandleOf(bytes);
+    uint8_t swap = 0;
+    gOldCoordScale = 7.0;
+    EXPECT_EQ(ConvertDocumentHeader(88, swap, h), -50) << c.resolution;
+    EXPECT_EQ(gOldCoordScale, 7.0);
+    EXPECT_EQ(gConvertedPrintNode, nullptr);
+    EXPECT_EQ(GetHandleSize(h), 2382);
+    DisposeHandle(h);
+  }
+}
+
+TEST_F(DocumentHeaderConversionTest, ShortNullAndUnknownRecords) {
+  uint8_t swap = 0;
+  EXPECT_EQ(ConvertDocumentHeader(162, swap, nullptr), -108);
+  for (int format : {61, 88, 101, 140, 153, 162}) {
+    Handle h = NewHandleClear(DocumentHeaderNodeLength(format) - 1);
+    EXPECT_EQ(ConvertDocumentHeader(format, swap, h), -50) << format;
+    DisposeHandle(h);
+  }
+  Handle h = NewHandleClear(2164);
+  EXPECT_EQ(ConvertDocumentHeader(150, swap, h), -50);
+  // Formats before 61 are left to the reader, which refuses them.
+  EXPECT_EQ(ConvertDocumentHeader(46, swap, h), 0);
+  DisposeHandle(h);
+}
+
+TEST_F(DocumentHeaderConversionTest, ObsoleteUnitsAreReplacedAndKeepTheirScale) {
+  std::vector<uint8_t> bytes = OldHeader(88, false);
+  StoreAt<int16_t>(bytes.data(), 444, 3);
+  Handle h = HandleOf(bytes);
+  uint8_t swap = 0;
+  ASSERT_EQ(ConvertDocumentHeader(88, swap, h), 0);
+  // No units resource of kind 2 here: the primary record stays empty.
+  EXPECT_EQ(LoadAt<double>(*h, 216), 0.0);
+  EXPECT_EQ(LoadAt<int16_t>(*h, 240), 0);
+  EXPECT_DOUBLE_EQ(gOldCoordScale, 0.001);
+  DisposeHandle(h);
+}
+
+TEST_F(DocumentHeaderConversionTest, DefaultLengthsFollowTheUnitsAndLayout61StampsResetAByte) {
+  std::vector<uint8_t> bytes = OldHeader(111, false);
+  StoreAt<uint16_t>(bytes.data(), 420, 0x2);  // imperial
+  Handle h = HandleOf(bytes);
+  uint8_t swap = 0;
+  ASSERT_EQ(ConvertDocumentHeader(111, swap, h), 0);
+  for (long at : {2012L, 2020L, 2028L, 2036L}) EXPECT_EQ(LoadAt<double>(*h, at), 3.175);
+  DisposeHandle(h);
+
+  // Layout 61 saved by 7.0.0 resets the byte at 567 (442 today); 7.0.1 keeps
+  // it.
+  for (uint32_t stamp : {0x00700000u, 0x00700100u}) {
+    std::vector<uint8_t> old = OldHeader(61, false);
+    StoreAt<uint32_t>(old.data(), 50, stamp);
+    old[567] = 9;
+    Handle g = HandleOf(old);
+    ASSERT_EQ(ConvertDocumentHeader(61, swap, g), 0);
+    EXPECT_EQ((*g)[442], stamp == 0x00700000u ? 0 : 9) << stamp;
+    DisposeConvertedPrintNode();
+    DisposeHandle(g);
+  }
+}
+
+TEST_F(DocumentHeaderConversionTest, ShortMemoryEndsTheConversion) {
+  for (int format : {61, 88, 101, 122, 140, 153}) {
+    Handle h = HandleOf(OldHeader(format, false));
+    uint8_t swap = 0;
+    const long saved = GetMemoryBudget();
+    SetMemoryBudget(GetBytesInUse());
+    EXPECT_EQ(ConvertDocumentHeader(format, swap, h), -108) << format;
+    SetMemoryBudget(saved);
+    DisposeConvertedPrintNode();
+    DisposeHandle(h);
+  }
+}
+
+TEST_F(DocumentHeaderConversionTest, RelayoutFrom61CopiesItsTablesAndRangesOnly) {
+  std::vector<uint8_t> bytes = OldHeader(61, false);
+  bytes[1000] = 7;
+  for (int i = 0; i < 256; ++i) bytes[size_t(612 + i)] = uint8_t(i);
+  StoreAt<int16_t>(bytes.data(), 588, 77);
+  Handle h = HandleOf(bytes);
+  ASSERT_EQ(RelayoutDocumentHeader61To88(h), 0);
+  ASSERT_EQ(GetHandleSize(h), 2382);
+  EXPECT_EQ((*h)[1000], 0);
+  EXPECT_EQ(std::memcmp(*h + 604, *h + 2120, 256), 0);
+  EXPECT_EQ(uint8_t((*h)[604 + 200]), 200);
+  EXPECT_EQ(LoadAt<int16_t>(*h, 580), 77);
+  EXPECT_EQ(LoadAt<int16_t>(*h, 2376), 77);
+  DisposeHandle(h);
+  // The two reals from 32-bit values beyond the limit are 0.
+  std::vector<uint8_t> far = OldHeader(61, false);
+  StoreAt<int32_t>(far.data(), 440, 1);
+  const long double tiny = 1e-10L;
+  std::memcpy(far.data() + 446, &tiny, 10);
+  StoreAt<int32_t>(far.data(), 568, 2000000000);
+  Handle g = HandleOf(far);
+  ASSERT_EQ(RelayoutDocumentHeader61To88(g), 0);
+  EXPECT_EQ(LoadAt<double>(*g, 2074), 0.0);
+  EXPECT_EQ(LoadAt<double>(*g, 2084), 0.0);
+  DisposeHandle(g);
+}
+
 }  // namespace

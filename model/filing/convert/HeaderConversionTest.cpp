@@ -271,4 +271,190 @@ TEST(BoundedNodeHeader, OldRectanglesBecomeScaledOrderedBounds) {
   DisposeHandle(h);
 }
 
+TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
+  // The wall's flag bytes go in at 86.
+  std::vector<uint8_t> wall(100);
+  for (size_t i = 0; i < wall.size(); ++i) wall[i] = uint8_t(i);
+  Handle w = HandleOf(wall);
+  EXPECT_EQ(InsertWallFlagBytes(w), 0);
+  ASSERT_EQ(GetHandleSize(w), 108);
+  EXPECT_EQ((*w)[86], 1);
+  EXPECT_EQ((*w)[87], 87);  // keeps its old value
+  EXPECT_EQ(LoadAt<int16_t>(*w, 88), 0);
+  EXPECT_EQ(uint8_t((*w)[94]), 86);
+  EXPECT_EQ(uint8_t((*w)[107]), 99);
+  DisposeHandle(w);
+  // The slab's byte 92 moves to 93.
+  std::vector<uint8_t> slab(96, 0);
+  slab[92] = 7;
+  Handle s = HandleOf(slab);
+  EXPECT_EQ(GrowSlabRecord(s), 0);
+  EXPECT_EQ(GetHandleSize(s), 104);
+  EXPECT_EQ((*s)[92], 1);
+  EXPECT_EQ((*s)[93], 7);
+  DisposeHandle(s);
+  // Type 39 with no items only grows; with two, each is widened.
+  std::vector<uint8_t> items(28 + 86 * 2, 0);
+  StoreAt<int16_t>(items.data(), 26, 2);
+  items[28] = 0x11;
+  items[28 + 86] = 0x22;
+  items[28 + 86 + 85] = 0x33;
+  Handle t = HandleOf(items);
+  EXPECT_EQ(WidenType39Items(t), 0);
+  EXPECT_EQ(GetHandleSize(t), 2086);
+  EXPECT_EQ((*t)[28], 0x11);
+  EXPECT_EQ((*t)[28 + 98], 0x22);
+  EXPECT_EQ((*t)[28 + 98 + 85], 0x33);
+  EXPECT_EQ(LoadAt<int16_t>(*t, 28 + 86), 1);
+  EXPECT_EQ(LoadAt<int16_t>(*t, 28 + 98 + 86), 1);
+  DisposeHandle(t);
+  std::vector<uint8_t> none(28, 0);
+  Handle n = HandleOf(none);
+  EXPECT_EQ(WidenType39Items(n), 0);
+  EXPECT_EQ(GetHandleSize(n), 2086);
+  DisposeHandle(n);
+  // Counts beyond the room for items, or items the record does not hold.
+  for (int16_t count : {int16_t(22), int16_t(3), int16_t(-1)}) {
+    std::vector<uint8_t> bad(28 + 86 * 2, 0);
+    StoreAt<int16_t>(bad.data(), 26, count);
+    Handle b = HandleOf(bad);
+    EXPECT_EQ(WidenType39Items(b), -50) << count;
+    EXPECT_EQ(GetHandleSize(b), long(bad.size()));
+    DisposeHandle(b);
+  }
+  EXPECT_EQ(GrowSweepRecord(nullptr), 0);
+  Handle p = HandleOf(std::vector<uint8_t>(80, 9));
+  EXPECT_EQ(InsertPoly3DWord(p), 0);
+  EXPECT_EQ(GetHandleSize(p), 82);
+  EXPECT_EQ(LoadAt<int16_t>(*p, 74), 0);
+  EXPECT_EQ((*p)[81], 9);
+  DisposeHandle(p);
+}
+
+TEST(GrowthSteps, OldBitmapsArePaddedAndNeverWrittenPast) {
+  // A 10 x 3 bitmap: rows of 4 bytes, a record of 12 + 1654 bytes.
+  std::vector<uint8_t> old(64 + 2 * 3, 0);
+  StoreAt<int16_t>(old.data(), 54, 2);
+  StoreAt<int16_t>(old.data(), 60, 3);
+  StoreAt<int16_t>(old.data(), 62, 10);
+  StoreAt<int32_t>(old.data(), 26, 50);
+  StoreAt<int32_t>(old.data(), 34, 20);
+  for (int i = 0; i < 6; ++i) old[size_t(64 + i)] = uint8_t(0xA0 + i);
+  Handle h = HandleOf(old);
+  EXPECT_EQ(ConvertOldBitmap(h), 0);
+  ASSERT_EQ(GetHandleSize(h), 12 + 1654);
+  EXPECT_EQ(LoadAt<int32_t>(*h, 100), 4);
+  EXPECT_EQ(LoadAt<int32_t>(*h, 110), 30);
+  EXPECT_EQ(uint8_t((*h)[118 + 4 * 2 + 1]), 0xA5);
+  EXPECT_EQ((*h)[118 + 4 * 2 + 2], 0);
+  EXPECT_EQ(LoadAt<uint16_t>(*h, 118 + 12), 255);
+  EXPECT_EQ(LoadAt<uint16_t>(*h, 118 + 12 + 6), 0);
+  EXPECT_EQ(LoadAt<int16_t>(*h, 24), 1);
+  DisposeHandle(h);
+  // Old rows wider than the new ones are cut to the new width.
+  std::vector<uint8_t> wide(64 + 8 * 2, 0x77);
+  std::memset(wide.data(), 0, 64);
+  StoreAt<int16_t>(wide.data(), 54, 8);
+  StoreAt<int16_t>(wide.data(), 60, 2);
+  StoreAt<int16_t>(wide.data(), 62, 8);
+  Handle g = HandleOf(wide);
+  EXPECT_EQ(ConvertOldBitmap(g), 0);
+  EXPECT_EQ(GetHandleSize(g), 4 * 2 + 1654);
+  DisposeHandle(g);
+  // Rows the record does not hold, and negative sizes, are damage.
+  std::vector<uint8_t> cut(64 + 3, 0);
+  StoreAt<int16_t>(cut.data(), 54, 2);
+  StoreAt<int16_t>(cut.data(), 60, 3);
+  StoreAt<int16_t>(cut.data(), 62, 10);
+  Handle c = HandleOf(cut);
+  EXPECT_EQ(ConvertOldBitmap(c), -50);
+  StoreAt<int16_t>(*c, 60, -3);
+  EXPECT_EQ(ConvertOldBitmap(c), -50);
+  DisposeHandle(c);
+}
+
+TEST(GrowthSteps, WallEntriesRenderModesAndLengthPrefixedBlocks) {
+  std::vector<uint8_t> src(28 * 2, 0);
+  StoreAt<double>(src.data(), 0, 1.5);
+  src[10] = 1;
+  StoreAt<double>(src.data(), 12, 2.5);
+  StoreAt<int32_t>(src.data(), 20, 9);
+  src[28 + 10] = 4;
+  StoreAt<double>(src.data(), 28 + 12, 3.5);
+  StoreAt<double>(src.data(), 28 + 20, 4.5);
+  std::vector<uint8_t> dst(64, 0xFF);
+  WidenWallEntries(dst.data(), 2, src.data());
+  EXPECT_EQ(LoadAt<double>(dst.data(), 0), 1.5);
+  EXPECT_EQ(LoadAt<int32_t>(dst.data(), 12), 0);
+  EXPECT_EQ(LoadAt<double>(dst.data(), 16), 2.5);
+  EXPECT_EQ(LoadAt<int32_t>(dst.data(), 24), 9);
+  EXPECT_EQ(LoadAt<double>(dst.data(), 32 + 24), 4.5);
+
+  for (auto [in, out] : {std::pair{13, 12}, {20, 12}, {21, 14}, {22, 15}, {5, 5}}) {
+    int16_t code = int16_t(in);
+    RemapRenderMode(&code);
+    EXPECT_EQ(code, out);
+  }
+
+  const unsigned char bytes[] = {0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+  const unsigned char* cursor = bytes;
+  Handle block = reinterpret_cast<Handle>(1);
+  EXPECT_TRUE(ReadLengthPrefixedBlock(cursor, bytes + sizeof bytes, 0, &block));
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(cursor, bytes + 4);
+  EXPECT_TRUE(ReadLengthPrefixedBlock(cursor, bytes + sizeof bytes, 0, &block));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GetHandleSize(block), 3);
+  EXPECT_EQ(cursor, bytes + sizeof bytes);
+  DisposeHandle(block);
+  cursor = bytes + 4;
+  EXPECT_FALSE(ReadLengthPrefixedBlock(cursor, bytes + 10, 0, &block));  // runs past the end
+  cursor = bytes + 4;
+  EXPECT_FALSE(ReadLengthPrefixedBlock(cursor, bytes + sizeof bytes, 1, &block));  // 3 << 24 bytes
+}
+
+TEST(OldReals, HatchRealsAndRecordUnits) {
+  // A hatch of layout 61 with a count of -1 converts nothing.
+  std::vector<uint8_t> hatch(24 + 74, 0);
+  StoreAt<int16_t>(hatch.data(), 22, -1);
+  EXPECT_EQ(ConvertHatchReals61(hatch.data(), long(hatch.size()), true, true), -1);
+  // One entry: its seven slots become doubles.
+  StoreAt<int16_t>(hatch.data(), 22, 1);
+  const long double two = 2.0L;
+  std::memcpy(hatch.data() + 24 + 30, &two, 10);
+  EXPECT_EQ(ConvertHatchReals61(hatch.data(), long(hatch.size()), true, true), 0);
+  EXPECT_EQ(LoadAt<double>(hatch.data(), 24 + 30), 2.0);
+  // A count beyond the record.
+  StoreAt<int16_t>(hatch.data(), 22, 2);
+  EXPECT_EQ(ConvertHatchReals61(hatch.data(), long(hatch.size()), true, true), -50);
+
+  // Units: N = 1000, U = 25.4.
+  unsigned char units[16] = {};
+  StoreAt<int32_t>(units, 0, 1000);
+  const long double upi = 25.4L;
+  std::memcpy(units + 6, &upi, 10);
+  const double point[2] = {254000.0, 508000.0};
+  double scaled[2] = {-1, -1};
+  EXPECT_TRUE(ScalePointByUnits(scaled, point, units));
+  EXPECT_DOUBLE_EQ(scaled[0], 254000.0 / 1000 * (254000.0 / 25.4));
+  int32_t ints[2];
+  EXPECT_TRUE(PointToOldIntegers(point, ints, units));
+  EXPECT_EQ(ints[0], 25400);
+  EXPECT_EQ(ints[1], 50800);
+  const double huge[2] = {1e30, 0};
+  EXPECT_FALSE(ScalePointByUnits(scaled, huge, units));
+  EXPECT_EQ(scaled[0], 0);
+  EXPECT_EQ(scaled[1], 0);
+
+  Handle map[256] = {};
+  EXPECT_EQ(ClassMapSlot(map, 300), &map[255]);
+  EXPECT_EQ(ClassMapSlot(map, -4), &map[0]);
+  EXPECT_EQ(ClassMapSlot(map, 17), &map[17]);
+  unsigned char work[14];
+  std::memset(work, 0xFF, sizeof work);
+  InitType51WorkRecord(work);
+  EXPECT_EQ(LoadAt<uint16_t>(work, 0), 0xFF07);
+  EXPECT_EQ(LoadAt<int32_t>(work, 10), 0);
+}
+
 }  // namespace
