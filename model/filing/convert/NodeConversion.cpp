@@ -145,7 +145,9 @@ int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record) {
 
 int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard) {
   if (discard) *discard = false;
-  if (!record || !NodeOf(*record)) return paramErr;
+  // Records of old layouts may be shorter than today's header; the
+  // conversion is what grows them.
+  if (!record || !*record || !**record || GetHandleSize(*record) < 14) return paramErr;
   const int code = type & 0xFF;
   const int16_t version = int16_t(formatValue);
   const uint8_t swap = gSwapOnRead ? 1 : 0;
@@ -181,6 +183,9 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
         result = kDamaged;  // an older layout nothing here can read
       break;
   }
+  // A record still shorter than the common header after its conversion is
+  // not one the object model can hold.
+  if (result == 0 && !dropped && GetHandleSize(*record) < kNodeHeaderSize) result = kDamaged;
   if (record && *record && **record) {
     uint16_t link = 0;
     if (ReadNodeField(*record, 30, &link)) WriteNodeField(*record, 30, uint16_t(link & ~kLinkConversionBit));

@@ -222,7 +222,8 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
     // Whether an attached list follows is all the word says in the file.
     const bool hasAttached = n->fAuxList != 0;
     n->fAuxList = 0;
-    n->fOwner = 0;
+    // Records of layouts before 101 may be shorter than the current header.
+    if (GetNodeSize(record) >= 30) n->fOwner = 0;
     if (NodeTypeHasFlag(type, kTypeIsContainer) && GetNodeSize(record) >= kNodeChildListEnd)
       n->fFirstChild = n->fLastChild = 0;
     // The words of the record's own blocks hold nothing in a file; they are

@@ -1,0 +1,146 @@
+// Record streams of older format values: heads before 62 with their type
+// word, the minimum record lengths of their era, and the byte order that a
+// layout-88 document header names for the rest of its file.
+#include "app/windows/DocumentWindowRecord.h"
+#include "foundation/memory/ByteAccess.h"
+#include "model/filing/commands/FilingHooks.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
+#include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/MemoryRead.h"
+#include "model/filing/testing/OldRecordWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using filingtesting::MemoryRead;
+using filingtesting::TLaidOutRecord;
+
+namespace {
+
+ObjectHandle& Slot() { return *DocumentHeaderSlot(); }
+
+// Appends a record to a stream: the head in the stream's byte order, then
+// the record's bytes after its head.
+void Append(std::vector<uint8_t>& stream, const std::vector<uint8_t>& record, bool continues, bool bigEndian) {
+  uint8_t head[kRecordHeadSize];
+  EncodeRecordHead({uint32_t(record.size()), continues ? kRecordContinues : kRecordEndsList}, bigEndian, head);
+  stream.insert(stream.end(), head, head + kRecordHeadSize);
+  stream.insert(stream.end(), record.begin() + kRecordHeadSize, record.end());
+}
+
+// A document header of layout 61 or 88 that converts: units of 25.4 per inch
+// at a resolution of 1000, and the byte order of the rest of the file.
+std::vector<uint8_t> OldHeader(int format, bool bigEndian, bool restBigEndian) {
+  TLaidOutRecord r(DocumentHeaderNodeLength(format), bigEndian);
+  if (format == 61)
+    r.I16(12, 32);  // the type word
+  else
+    r.U8(13, 32);
+  r.I32(440, 1000);
+  r.Ext80(446, 25.4L);
+  r.U8(566, restBigEndian ? 0 : 1);
+  return r.Bytes();
+}
+
+// A record of type 67, whose layout never changed.
+std::vector<uint8_t> SmallRecord(int format, bool bigEndian, long size = 40) {
+  TLaidOutRecord r(size, bigEndian);
+  if (format == 61)
+    r.I16(12, 67);
+  else
+    r.U8(13, 67);
+  if (size > 16) r.U8(16, 0x5A);
+  return r.Bytes();
+}
+
+class OldRecordStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIndex = gCurrentDocWindowIndex;
+    gCurrentDocWindowIndex = 1;
+    Slot() = nullptr;
+    ResetFilingCommandHooks();
+  }
+  void TearDown() override {
+    DisposeRecordList(Slot());
+    Slot() = nullptr;
+    DisposeConvertedPrintNode();
+    ResetFilingCommandHooks();
+    gSwapOnRead = 0;
+    gCurrentDocWindowIndex = savedIndex;
+  }
+  int16_t Read(std::vector<uint8_t> bytes, int16_t format, bool bigEndian) {
+    MemoryRead file(std::move(bytes), format);
+    TDocumentReadBuffer reader(&file.state);
+    reader.Seek(0);
+    gSwapOnRead = bigEndian ? 1 : 0;
+    ObjectHandle f = nullptr, l = nullptr;
+    return ReadRecordList(&f, &l, reader);
+  }
+  int savedIndex = 0;
+};
+
+TEST_F(OldRecordStreamTest, HeadsOfLayout61AndTheirMinimumLengths) {
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::vector<uint8_t> stream;
+    Append(stream, OldHeader(61, bigEndian, bigEndian), false, bigEndian);
+    Append(stream, SmallRecord(61, bigEndian), true, bigEndian);
+    Append(stream, SmallRecord(61, bigEndian), false, bigEndian);
+    ASSERT_EQ(Read(stream, 61, bigEndian), 0);
+    ASSERT_NE(Slot(), nullptr);
+    EXPECT_EQ(GetNodeSize(Slot()), kDocumentHeaderNodeSize);
+    EXPECT_EQ(GetNodeType(Slot()), kDocumentHeaderNode);
+    ObjectHandle child = GetNodeFirstChild(Slot());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetNodeType(child), 67);
+    EXPECT_EQ(GetNodeSize(child), 40);
+    EXPECT_EQ(uint8_t((*child)[12]), 0);  // the type word's high byte is gone
+    ASSERT_NE(GetNodeNext(child), nullptr);
+    EXPECT_EQ(GetNodeType(GetNodeNext(child)), 67);
+    EXPECT_EQ(gSwapOnRead, bigEndian ? 1 : 0);
+    DisposeRecordList(Slot());
+    Slot() = nullptr;
+    DisposeConvertedPrintNode();
+  }
+  // A record shorter than the minimum of its era is a corrupt head; one of
+  // the minimum length that no conversion grows to today's header is
+  // refused, never linked short.
+  for (auto [size, result] : {std::pair{16L, kReadCorruptHead}, {18L, kReadMalformed}}) {
+    std::vector<uint8_t> stream;
+    Append(stream, OldHeader(61, false, false), false, false);
+    Append(stream, SmallRecord(61, false, size), false, false);
+    EXPECT_EQ(Read(stream, 61, false), result) << size;
+    DisposeRecordList(Slot());
+    Slot() = nullptr;
+    DisposeConvertedPrintNode();
+  }
+}
+
+TEST_F(OldRecordStreamTest, ALayout88HeaderNamesTheByteOrderOfTheRestOfItsFile) {
+  // The header is big-endian, the records after it little-endian.
+  std::vector<uint8_t> stream;
+  Append(stream, OldHeader(88, true, false), false, true);
+  Append(stream, SmallRecord(88, false), false, false);
+  ASSERT_EQ(Read(stream, 88, true), 0);
+  EXPECT_EQ(gSwapOnRead, 0);
+  ObjectHandle child = GetNodeFirstChild(Slot());
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetNodeType(child), 67);
+  EXPECT_DOUBLE_EQ(gOldCoordScale, 0.001);
+  ASSERT_NE(gConvertedPrintNode, nullptr);
+}
+
+TEST_F(OldRecordStreamTest, AHeaderThatCannotConvertEndsTheRead) {
+  std::vector<uint8_t> header = OldHeader(88, false, false);
+  StoreAt<int32_t>(header.data(), 440, 0);  // no resolution
+  std::vector<uint8_t> stream;
+  Append(stream, header, false, false);
+  EXPECT_EQ(Read(stream, 88, false), kReadEndOfFile);
+  EXPECT_EQ(Slot(), nullptr);
+}
+
+}  // namespace
