@@ -366,6 +366,25 @@ TEST(FileHeader, SavedWindowRectOfAClosedFile) {
     EXPECT_FALSE(ReadSavedWindowRect(write("short.pnx", bytes), 162, out, &flag));
   }
   EXPECT_EQ(ReadFileBytesAt(TFileIdentifier((folder / "missing.pnx").c_str()), 0, 4), nullptr);
+  // Layout 101 keeps the rectangle at 468 of its document header and no
+  // flag; layout 88, without a file header, at 584 in the records' order.
+  for (bool bigEndian : {false, true}) {
+    TFileHeader h;
+    h.Build(0, 0, bigEndian, 3, 0, "101");
+    std::vector<uint8_t> bytes = Written(h);
+    bytes.resize(148 + 1822, 0);
+    const int16_t rect[4] = {5, 6, 70, 80};
+    for (int i = 0; i < 4; ++i) {
+      int16_t v = rect[i];
+      if (bigEndian) ReverseBytes(&v, 2);
+      std::memcpy(&bytes[148 + 468 + 2 * i], &v, 2);
+    }
+    int16_t out[4] = {};
+    bool flag = true;
+    ASSERT_TRUE(ReadSavedWindowRect(write("old.pnx", bytes), 101, out, &flag)) << bigEndian;
+    EXPECT_EQ(std::vector<int16_t>(out, out + 4), std::vector<int16_t>(rect, rect + 4)) << bigEndian;
+    EXPECT_FALSE(flag);
+  }
 }
 
 TEST(FileHeader, PreviewPositionOfTheTaggedPreviewRecord) {
