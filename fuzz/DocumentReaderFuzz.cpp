@@ -2,20 +2,31 @@
 // document file into a document window. The read must end without a crash,
 // a sanitizer report or a leak, and leave a document whose lists are sound.
 //
+// Inputs that begin with 'O' are record streams of an older format value
+// instead: the second byte chooses the format value, the third the byte
+// order, and the stream that follows is read record by record through the
+// conversions of older layouts; its bytes are also swapped by the swap
+// layout of a node type and format value they choose.
+//
 // With PLANORA_FUZZ_WRITE_SEEDS set to a folder, the target writes its seed
 // documents there and ends (scripts/fuzz does this before a run).
 #include "app/windows/DocumentWindowRecord.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/MemoryRead.h"
+#include "model/filing/testing/OldDocuments.h"
 #include "model/undo/NameTable.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +59,8 @@ void CheckDocument(ObjectHandle header) {
   }
 }
 
+constexpr int16_t kOldFormats[] = {61, 88, 101, 111, 122, 140, 146, 147, 153, 162};
+
 void WriteSeed(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes) {
   const std::string path = folder + "/" + name;
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -66,6 +79,45 @@ void WriteSeeds(const std::string& folder) {
     WriteSeed(folder, bigEndian ? "cut-big-endian.pnx" : "cut.pnx", cut);
   }
   DisposeRecordList(document);
+  // Streams of every older format value in both byte orders.
+  for (size_t i = 0; i < std::size(kOldFormats); ++i)
+    for (bool bigEndian : {false, true}) {
+      std::vector<uint8_t> bytes = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> stream = filingtesting::OldDocumentStream(kOldFormats[i], bigEndian);
+      bytes.insert(bytes.end(), stream.begin(), stream.end());
+      const std::string name = "old-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, name.c_str(), bytes);
+    }
+}
+
+// Reads an older stream through the record conversions, and swaps its bytes
+// by a swap layout.
+void ReadOldStream(const uint8_t* data, size_t size) {
+  if (size < 3) return;
+  const int16_t format = kOldFormats[data[1] % std::size(kOldFormats)];
+  const bool bigEndian = data[2] & 1;
+  std::vector<uint8_t> stream(data + 3, data + size);
+  {
+    std::vector<uint8_t> copy = stream;
+    const std::vector<TSwapLayoutKey> keys = AllSwapLayoutKeys();
+    const TSwapLayoutKey key = keys[(data[2] >> 1) % keys.size()];
+    SwapNodeRecordLayout(copy.data(), long(copy.size()), key.type, key.formatValue, data[2] >> 7);
+  }
+  gCurrentDocWindowIndex = 1;
+  TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
+  gCurrentDrawing = &window.fDrawing;
+  filingtesting::MemoryRead file(std::move(stream), format);
+  TDocumentReadBuffer reader(&file.state);
+  reader.Seek(0);
+  gSwapOnRead = bigEndian ? 1 : 0;
+  ObjectHandle first = nullptr, last = nullptr;
+  ReadRecordList(&first, &last, reader);
+  if (window.fDrawing.fDocumentHeader != first) DisposeRecordList(first);
+  CheckDocument(window.fDrawing.fDocumentHeader);
+  DisposeRecordList(window.fDrawing.fDocumentHeader);
+  window.Reset();
+  DisposeConvertedPrintNode();
+  gSwapOnRead = 0;
 }
 
 }  // namespace
@@ -79,6 +131,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0 && data[0] == 'O') {
+    ReadOldStream(data, size);
+    SelectDocumentListContext();
+    return 0;
+  }
   // Recognition and the file header from the first bytes.
   RecognizeNativeDocument(data, size, size);
   TFileHeader header;

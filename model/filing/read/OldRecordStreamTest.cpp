@@ -9,6 +9,7 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/MemoryRead.h"
+#include "model/filing/testing/OldDocuments.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,27 @@ TEST_F(OldRecordStreamTest, ALayout88HeaderNamesTheByteOrderOfTheRestOfItsFile) 
   EXPECT_EQ(GetNodeType(child), 67);
   EXPECT_DOUBLE_EQ(gOldCoordScale, 0.001);
   ASSERT_NE(gConvertedPrintNode, nullptr);
+}
+
+TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirHeaderOnlyContainers) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
+      ASSERT_EQ(Read(filingtesting::OldDocumentStream(format, bigEndian), int16_t(format), bigEndian), 0);
+      ObjectHandle container = GetNodeFirstChild(Slot());
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(GetNodeType(container), 78);
+      EXPECT_EQ(GetNodeSize(container), 96);
+      ObjectHandle inside = GetNodeFirstChild(container);
+      ASSERT_NE(inside, nullptr);
+      EXPECT_EQ(GetNodeType(inside), 67);
+      ASSERT_NE(GetNodeNext(container), nullptr);
+      EXPECT_EQ(GetNodeType(GetNodeNext(container)), 67);
+      DisposeRecordList(Slot());
+      Slot() = nullptr;
+      DisposeConvertedPrintNode();
+    }
+  }
 }
 
 TEST_F(OldRecordStreamTest, AHeaderThatCannotConvertEndsTheRead) {
