@@ -78,18 +78,12 @@ class TDocumentCloseFilter : public QObject {
   TDocumentWindowRecord* fWindow;
 };
 
+// The words of an alert are the item of the alert list; an alert whose
+// words the resource files lack still names itself.
 QString AlertText(int number) {
-  switch (number) {
-    case 71: return QObject::tr("The document was written by a version too old to be opened.");
-    case 72: return QObject::tr("The file is not a Planora document, or was written by a newer version.");
-    case 25: return QObject::tr("The file cannot be written: it is read-only or in use by another program.");
-    case 94: return QObject::tr("The file is open in another document window.");
-    case 98: return QObject::tr("The document was written in a format this version cannot read.");
-    case 143: return QObject::tr("No more document windows can be opened. Close a document window first.");
-    case 215: return QObject::tr("The document could not be reverted to its saved file.");
-    case 286: return QObject::tr("The document stores its texts in a form this version cannot read.");
-    default: return QObject::tr("The operation could not be completed (alert %1).").arg(number);
-  }
+  const TXString text = FilingAlertText(number);
+  if (text.GetLength() > 0) return ToQt(text);
+  return QObject::tr("The operation could not be completed (alert %1).").arg(number);
 }
 
 QString FileErrorText(int error) {

@@ -74,6 +74,15 @@ TXString ListText(short list, short item) {
   return TXString(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+}  // namespace
+
+TXString FilingAlertText(int number) {
+  if (number < 1 || number > 32767) return TXString();
+  return ListText(kFilingAlertList, short(number));
+}
+
+namespace {
+
 TXString NameOf(const TFileIdentifier& file) {
   TXString name;
   file.GetNameWithExtension(name);

@@ -37,6 +37,11 @@ enum : int16_t {
 };
 
 // Items of the alert list used by saving.
+// The alert list: the words of every alert the filing layer shows, by its
+// number; empty when the resource files lack them.
+constexpr short kFilingAlertList = 600;
+TXString FilingAlertText(int number);
+
 constexpr int kAlertNoRoom = 24;
 constexpr int kAlertWriteProtected = 25;
 constexpr int kAlertSaveRefusedByEditContext = 108;
