@@ -8,10 +8,11 @@ bool T3DFaceAccumulatorFunctions::SetAttributes(const FaceAttributes& attributes
   return true;
 }
 
-void T3DFaceAccumulatorFunctions::SetOwnerPair(ObjectHandle first, ObjectHandle second) {
-  fAttributes.owner = first;
-  fAttributes.object = second;
+bool T3DFaceAccumulatorFunctions::SetObjects(ObjectHandle owner, ObjectHandle object) {
+  fAttributes.owner = owner;
+  fAttributes.object = object;
   fHasOwnerPair = true;
+  return true;
 }
 
 void T3DFaceAccumulatorFunctions::SetPartId(int16_t partId) {
@@ -24,10 +25,10 @@ void T3DFaceAccumulatorFunctions::SetFaceId(int16_t faceId) {
   fHasFaceId = true;
 }
 
-bool TTransformedFaceHandlerFunctions::AddVertex(const WorldPt3& point) {
+bool TTransformedFaceHandlerFunctions::AddVertex(const WorldPt3& point, bool visible) {
   WorldPt3 moved;
   ApplyMatrixToWorldPt3(point, fTransform, moved);
-  return fTarget.AddVertex(moved);
+  return fTarget.AddVertex(moved, visible);
 }
 
 void TTransformed3DPolygonHandlerFunctions::Polygon(int16_t& status, const AbstractPolygon& polygon,

@@ -18,7 +18,7 @@ class T3DFaceAccumulatorFunctions : public T3DFaceHandlerFunctions, public Abstr
  public:
   // Copies all five values and marks each as given.
   bool SetAttributes(const FaceAttributes& attributes) override;
-  void SetOwnerPair(ObjectHandle first, ObjectHandle second) override;
+  bool SetObjects(ObjectHandle owner, ObjectHandle object) override;
   void SetPartId(int16_t partId) override;
   void SetFaceId(int16_t faceId) override;
 
@@ -41,10 +41,11 @@ class T3DFaceAccumulatorFunctions : public T3DFaceHandlerFunctions, public Abstr
 class T3DFaceWithHolesHandlerFunctions : public T3DFaceAccumulatorFunctions {
  public:
   explicit T3DFaceWithHolesHandlerFunctions(T3DFaceHandlerFunctions& target) : fTarget(target) {}
-  void PolygonWithEdges(int16_t& status, const AbstractPolygon&, const FaceAttributes&) override {
+  void PolygonWithEdges(int16_t& status, const AbstractPolygon&, const TEdgeVisibilities&,
+                        const FaceAttributes&) override {
     status = kConsumerRefusedForm;
   }
-  bool ObjectFaces(ObjectHandle object) override { return fTarget.ObjectFaces(object); }
+  bool AddObject(ObjectHandle object) override { return fTarget.AddObject(object); }
 
  protected:
   T3DFaceHandlerFunctions& fTarget;
@@ -57,12 +58,14 @@ class TTransformedFaceHandlerFunctions : public T3DFaceHandlerFunctions {
       : fTarget(target), fTransform(transform) {}
   bool BeginFace(long vertexCount) override { return fTarget.BeginFace(vertexCount); }
   bool SetAttributes(const FaceAttributes& attributes) override { return fTarget.SetAttributes(attributes); }
-  void SetOwnerPair(ObjectHandle first, ObjectHandle second) override { fTarget.SetOwnerPair(first, second); }
+  bool SetObjects(ObjectHandle owner, ObjectHandle object) override { return fTarget.SetObjects(owner, object); }
   void SetPartId(int16_t partId) override { fTarget.SetPartId(partId); }
   void SetFaceId(int16_t faceId) override { fTarget.SetFaceId(faceId); }
-  bool AddVertex(const WorldPt3& point) override;
-  bool BeginHole(long vertexCount) override { return fTarget.BeginHole(vertexCount); }
+  bool AddVertex(const WorldPt3& point, bool visible) override;
+  void BeginHole() override { fTarget.BeginHole(); }
   bool EndFace() override { return fTarget.EndFace(); }
+  bool AddObject(ObjectHandle object) override { return fTarget.AddObject(object); }
+  bool IsDone() override { return fTarget.IsDone(); }
 
  private:
   T3DFaceHandlerFunctions& fTarget;

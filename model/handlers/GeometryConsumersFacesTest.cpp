@@ -38,12 +38,17 @@ struct TProtocol : T3DFaceAccumulatorFunctions {
     T3DFaceAccumulatorFunctions::SetAttributes(a);
     return Note("attributes");
   }
-  bool AddVertex(const WorldPt3& p) override { return Note("vertex " + std::to_string(int(p.x))); }
-  bool BeginHole(long n) override { return Note("hole " + std::to_string(n)); }
+  bool AddVertex(const WorldPt3& p, bool visible) override {
+    return Note("vertex " + std::to_string(int(p.x)) + (visible ? "" : " hidden"));
+  }
+  void BeginHole() override { Note("hole"); }
   bool EndFace() override { return Note("end"); }
   // The polygon part is not used here.
   long VertexCount() const override { return 0; }
   WorldPt3* Vertex(WorldPt3& out, long) const override { return &out; }
+  long HoleCount() const override { return 0; }
+  long HoleVertexCount(long) const override { return 0; }
+  WorldPt3* HoleVertex(WorldPt3& out, long, long) const override { return &out; }
 
   bool Note(const std::string& call) {
     calls.push_back(call);
@@ -59,13 +64,14 @@ TEST(FaceConsumers, PolygonWithHolesFollowsTheFaceProtocol) {
   TTestPolygon polygon;
   polygon.outer = {WorldPt3(1, 0, 0), WorldPt3(2, 0, 0), WorldPt3(3, 0, 0)};
   polygon.holes = {{WorldPt3(7, 0, 0)}, {}};
-  const Calls all = {"begin 3", "attributes", "vertex 1", "vertex 2", "vertex 3", "hole 1", "vertex 7", "hole 0", "end"};
+  // Every edge is sent visible; a hole without vertices still begins.
+  const Calls all = {"begin 3", "attributes", "vertex 1", "vertex 2", "vertex 3", "hole", "vertex 7", "hole", "end"};
   struct Case {
     std::string refuse;
     size_t callsMade;
     int16_t status;
   } cases[] = {{"", all.size(), 0},      {"begin 3", 1, 6},  {"attributes", 2, 6},
-               {"vertex 2", 4, 6},       {"hole 1", 6, 6},   {"vertex 7", 7, 6},
+               {"vertex 2", 4, 6},       {"vertex 7", 7, 6},
                {"end", all.size(), 6}};
   for (const Case& c : cases) {
     TProtocol consumer;
@@ -82,6 +88,23 @@ TEST(FaceConsumers, PolygonWithHolesFollowsTheFaceProtocol) {
   EXPECT_EQ(status, 0);
 }
 
+TEST(FaceConsumers, EdgeFormDefaultsToThePlainPolygon) {
+  TTestPolygon polygon;
+  polygon.outer = {WorldPt3(1, 0, 0), WorldPt3(2, 0, 0), WorldPt3(3, 0, 0)};
+  TProtocol plain, withEdges;
+  int16_t a = 9, b = 9;
+  plain.Polygon(a, polygon, FaceAttributes{});
+  withEdges.PolygonWithEdges(b, polygon, FourBoolsAsEdgeVisibilities(false, true, false, true), FaceAttributes{});
+  EXPECT_EQ(plain.calls, withEdges.calls);
+  EXPECT_EQ(a, b);
+
+  const FourBoolsAsEdgeVisibilities four(true, false, true, false);
+  EXPECT_TRUE(four.IsEdgeVisible(0));
+  EXPECT_FALSE(four.IsEdgeVisible(1));
+  EXPECT_FALSE(four.IsEdgeVisible(4));
+  EXPECT_TRUE(four.IsHoleEdgeVisible(0, 2));
+}
+
 TEST(FaceConsumers, AccumulatorKeepsEachAttributeWithItsGivenFlag) {
   int a = 0, b = 0;
   auto* owner = reinterpret_cast<ObjectHandle>(&a);
@@ -91,7 +114,7 @@ TEST(FaceConsumers, AccumulatorKeepsEachAttributeWithItsGivenFlag) {
   consumer.SetPartId(5);
   EXPECT_TRUE(consumer.HasPartId());
   EXPECT_FALSE(consumer.HasFaceId());
-  consumer.SetOwnerPair(owner, object);  // owner first
+  EXPECT_TRUE(consumer.SetObjects(owner, object));  // owner first
   EXPECT_EQ(consumer.Attributes().owner, owner);
   EXPECT_EQ(consumer.Attributes().object, object);
   EXPECT_FALSE(consumer.HasFlags());
@@ -118,12 +141,17 @@ TEST(FaceConsumers, AccumulatorKeepsEachAttributeWithItsGivenFlag) {
 TEST(FaceConsumers, FacesWithHolesRefuseEdgeFormsAndPassObjectsOn) {
   struct TWithHoles : T3DFaceWithHolesHandlerFunctions {
     using T3DFaceWithHolesHandlerFunctions::T3DFaceWithHolesHandlerFunctions;
-    bool AddVertex(const WorldPt3&) override { return true; }
+    bool BeginFace(long) override { return true; }
+    bool AddVertex(const WorldPt3&, bool) override { return true; }
+    bool EndFace() override { return true; }
     long VertexCount() const override { return 0; }
     WorldPt3* Vertex(WorldPt3& out, long) const override { return &out; }
+    long HoleCount() const override { return 0; }
+    long HoleVertexCount(long) const override { return 0; }
+    WorldPt3* HoleVertex(WorldPt3& out, long, long) const override { return &out; }
   };
   struct TTarget : TRecordedFaces {
-    bool ObjectFaces(ObjectHandle o) override {
+    bool AddObject(ObjectHandle o) override {
       objects.push_back(o);
       return false;
     }
@@ -131,11 +159,12 @@ TEST(FaceConsumers, FacesWithHolesRefuseEdgeFormsAndPassObjectsOn) {
   } target;
   TWithHoles consumer(target);
   int16_t status = 0;
-  consumer.PolygonWithEdges(status, TTestPolygon(), FaceAttributes{});
+  consumer.PolygonWithEdges(status, TTestPolygon(), FourBoolsAsEdgeVisibilities(true, true, true, true),
+                            FaceAttributes{});
   EXPECT_EQ(status, kConsumerRefusedForm);
   int stand = 0;
   auto* object = reinterpret_cast<ObjectHandle>(&stand);
-  EXPECT_FALSE(consumer.ObjectFaces(object));
+  EXPECT_FALSE(consumer.AddObject(object));
   EXPECT_EQ(target.objects, std::vector<ObjectHandle>{object});
 }
 

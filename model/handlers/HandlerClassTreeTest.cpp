@@ -140,7 +140,7 @@ TEST_F(ClassTreeTest, SolidFacesComeFromItsBoundaryRepresentationTaggedWithTheSo
     for (int face = 0; face < 2; ++face) {
       if (!c.BeginFace(3)) return false;
       for (int i = 0; i < 3; ++i)
-        if (!c.AddVertex(WorldPt3(face, i, 0))) return false;
+        if (!c.AddVertex(WorldPt3(face, i, 0), true)) return false;
       if (!c.EndFace()) return false;
     }
     return true;

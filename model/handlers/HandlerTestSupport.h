@@ -137,15 +137,19 @@ struct TRecorded3DSegs : T3DSegmentHandlerFunctions {
 };
 
 struct TRecordedFaces : T3DFaceHandlerFunctions {
-  void SetOwnerPair(ObjectHandle a, ObjectHandle b) override { owners.push_back({a, b}); }
+  bool SetObjects(ObjectHandle a, ObjectHandle b) override {
+    owners.push_back({a, b});
+    return true;
+  }
   bool BeginFace(long) override {
     ++faces;
     return true;
   }
-  bool AddVertex(const WorldPt3& p) override {
+  bool AddVertex(const WorldPt3& p, bool) override {
     vertices.push_back(p);
     return true;
   }
+  bool EndFace() override { return true; }
   std::vector<std::pair<ObjectHandle, ObjectHandle>> owners;
   std::vector<WorldPt3> vertices;
   int faces = 0;

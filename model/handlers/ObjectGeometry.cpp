@@ -41,7 +41,7 @@ void SendGroupSegments(int16_t& status, ObjectHandle group, T3DSegmentHandlerFun
 
 void SendGroupFaces(int16_t& status, ObjectHandle group, T3DFaceHandlerFunctions& consumer) {
   ForEachGroupMember(status, group, [&](ObjectHandle member) {
-    if (!consumer.ObjectFaces(member)) status = kConsumerRefused;
+    if (!consumer.AddObject(member)) status = kConsumerRefused;
   });
 }
 

@@ -8,7 +8,7 @@
 // pipeline, which installs them in BaseHandlerSenders at start-up. A sender
 // left null sends nothing. The group senders start installed: a group hands
 // each member, front to back, to the consumer's whole-object operation, and
-// its faces go through the consumer's ObjectFaces; extrudes and sweeps, whose
+// its faces go through the consumer's AddObject; extrudes and sweeps, whose
 // faces go through the group face sender, send the faces of their members
 // that way too. A 3D locus sends its point.
 #pragma once

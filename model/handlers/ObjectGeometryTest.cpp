@@ -164,7 +164,7 @@ TEST_F(ObjectGeometryTest, SegmentsAndFacesOfAnObjectByNodeType) {
 
     gSent.clear();
     TRecordedFaces faces;
-    EXPECT_TRUE(faces.ObjectFaces(node)) << "type " << c.type;
+    EXPECT_TRUE(faces.AddObject(node)) << "type " << c.type;
     EXPECT_EQ(gSent, withNode(c.faces)) << "type " << c.type;
   }
 }
@@ -173,7 +173,7 @@ TEST_F(ObjectGeometryTest, AFaceSenderThatStopsMakesTheDefaultAnswerFalse) {
   TNode extrude(kExtrudeNode, kNodeSize);
   gSenderStatus = 6;
   TRecordedFaces faces;
-  EXPECT_FALSE(faces.ObjectFaces(extrude));
+  EXPECT_FALSE(faces.AddObject(extrude));
 }
 
 TEST_F(ObjectGeometryTest, ConsumersThatIgnoreObjectsOrNullHandlesGetNothing) {
@@ -188,7 +188,7 @@ TEST_F(ObjectGeometryTest, ConsumersThatIgnoreObjectsOrNullHandlesGetNothing) {
   status = 5;
   segs.Object(status, slab);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(faces.ObjectFaces(slab));
+  EXPECT_TRUE(faces.AddObject(slab));
   EXPECT_TRUE(gSent.empty());
 
   TRecorded3DPoints fresh;
@@ -196,7 +196,7 @@ TEST_F(ObjectGeometryTest, ConsumersThatIgnoreObjectsOrNullHandlesGetNothing) {
   fresh.Object(status, nullptr);
   EXPECT_EQ(status, 0);
   TRecordedFaces freshFaces;
-  EXPECT_TRUE(freshFaces.ObjectFaces(nullptr));
+  EXPECT_TRUE(freshFaces.AddObject(nullptr));
 }
 
 TEST_F(ObjectGeometryTest, HandlerTypesSendThroughTheirHandlerWhichIsDeletedEvenWhenItThrows) {
@@ -359,8 +359,10 @@ void AddSurfaces(ObjectHandle group, int count) {
 }
 
 struct TCountedObjectFaces : T3DFaceHandlerFunctions {
-  bool AddVertex(const WorldPt3&) override { return true; }
-  bool ObjectFaces(ObjectHandle object) override {
+  bool BeginFace(long) override { return true; }
+  bool AddVertex(const WorldPt3&, bool) override { return true; }
+  bool EndFace() override { return true; }
+  bool AddObject(ObjectHandle object) override {
     objects.push_back(object);
     return goOn;
   }
