@@ -6,9 +6,12 @@
 #include "exchange/commands/ViewMapping.h"
 #include "model/geometry/SegmentDrawing.h"
 #include "model/geometry/ViewProjection.h"
+#include "model/drawing/PolygonFilling.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "model/support/Savers.h"
 #include "rendering/sketch/SketchCollection.h"
+
+#include <vector>
 
 uint8_t gDrawing3DSegments = 0;
 
@@ -66,6 +69,11 @@ void TDraw2DSegs::Segment(int16_t& status, const WorldPt& a, const WorldPt& b) {
   DrawScreenSegmentCallback(a, b, nullptr);
 }
 
+void TDraw2DSegs::Polyline(int16_t& status, const WorldPt* points, long count, bool closed) {
+  status = kConsumerGoOn;
+  DrawScreenPolyline(points, count, closed);
+}
+
 void TDraw2DSegs::Object(int16_t& status, ObjectHandle object) {
   if (auto draw = HandlerServices().drawObject) draw(object);
   status = kConsumerGoOn;
@@ -110,6 +118,56 @@ void TDraw3DSegs::Segment(int16_t& status, const WorldPt3& p, const WorldPt3& q)
   if (ProjectSegmentToView(viewP, viewQ, a, b, fView)) fDraw2D.Segment(ignored, a, b);
 }
 
+void TDraw3DSegs::Polyline(int16_t& status, const WorldPt3* points, long count, bool closed) {
+  status = kConsumerGoOn;
+  if (count < 2 || !points) return;
+  TByteSaver marking(&gDrawing3DSegments, 1);
+  const bool ortho = IsOrthographic(fView);
+  if (ortho && count < kScreenPolylinePoints) {
+    WorldPt local[kScreenPolylinePoints + 1];
+    for (long i = 0; i < count; ++i) {
+      WorldPt3 v;
+      ApplyMatrixToWorldPt3(points[i], fView.fViewMatrix, v);
+      local[i] = WorldPt(v.x, v.y);
+    }
+    DrawScreenPolyline(local, count, closed);
+    return;
+  }
+  // Every edge once: a closed polyline starts from its last point.
+  WorldPt3 previous;
+  ApplyMatrixToWorldPt3(points[closed ? count - 1 : 0], fView.fViewMatrix, previous);
+  for (long i = closed ? 0 : 1; i < count; ++i) {
+    WorldPt3 next;
+    ApplyMatrixToWorldPt3(points[i], fView.fViewMatrix, next);
+    if (ortho) {
+      fDraw2D.Segment(status, WorldPt(previous.x, previous.y), WorldPt(next.x, next.y));
+    } else {
+      WorldPt a;
+      WorldPt b;
+      if (ProjectSegmentToView(previous, next, a, b, fView)) fDraw2D.Segment(status, a, b);
+    }
+    if (status != kConsumerGoOn) return;
+    previous = next;
+  }
+}
+
+void TDraw3DSegs::PolylineFromSource(int16_t& status, const T3DSegmentList& source) {
+  const long count = source.Count();
+  if (!IsOrthographic(fView) || count >= kScreenPolylinePoints) {
+    T3DSegmentHandlerFunctions::PolylineFromSource(status, source);
+    return;
+  }
+  status = kConsumerGoOn;
+  TByteSaver marking(&gDrawing3DSegments, 1);
+  WorldPt local[kScreenPolylinePoints + 1];
+  for (long i = 0; i < count; ++i) {
+    WorldPt3 v;
+    ApplyMatrixToWorldPt3(source.PointAt(i), fView.fViewMatrix, v);
+    local[i] = WorldPt(v.x, v.y);
+  }
+  DrawScreenPolyline(local, count, source.IsClosed());
+}
+
 bool TDraw3DSegs::IsBoxVisible(const WorldCube& box, const WorldPt* offset) {
   if (!fCullByRect) return true;
   WorldCube moved = box;
@@ -124,6 +182,90 @@ bool TDraw3DSegs::IsBoxVisible(const WorldCube& box, const WorldPt* offset) {
   if (extent.IsEmpty() || fCullRect.IsEmpty()) return false;
   return extent.left <= fCullRect.right && fCullRect.left <= extent.right && extent.bottom <= fCullRect.top &&
          fCullRect.bottom <= extent.top;
+}
+
+// ---------------------------------------------------------------------------
+// Screen polylines
+
+namespace {
+
+// A run of connected screen segments drawn dashed with the context's own
+// dashes, as the single segments of that path are.
+void DrawDashedRun(TDrawPad* pad, const std::vector<Point16>& run) {
+  if (run.size() == 1) {
+    pad->MoveTo(run[0]);
+    pad->LineTo(run[0]);
+    return;
+  }
+  // A context without dash entries would draw nothing: the run is drawn
+  // solid then, as single segments are.
+  const bool solid = gRedrawContext->ownDashRecord.count <= 0;
+  for (size_t i = 1; i < run.size(); ++i) {
+    if (solid) {
+      pad->MoveTo(run[i - 1]);
+      pad->LineTo(run[i]);
+    } else {
+      DrawDashedLine(pad, run[i - 1], run[i], 2, 1, false, 1, false);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawScreenPolyline(const WorldPt* points, long count, bool closed) {
+  if (count < 2 || !points) return;
+  const long segments = closed ? count : count - 1;
+  auto ends = [&](long i, WorldPt& a, WorldPt& b) {
+    a = points[i];
+    b = points[(i + 1) % count];
+  };
+  if (IsSketchCollecting()) {
+    for (long i = 0; i < segments; ++i) {
+      WorldPt a, b;
+      ends(i, a, b);
+      AddSketchSegment(TSketchSegment{a, b, {1, 1}});
+    }
+    return;
+  }
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (!pad) return;
+  if (pad->TakesWorldCoordinates()) {
+    pad->WorldMoveTo(points[0]);
+    for (long i = 1; i < count; ++i) pad->WorldLineTo(points[i], 0);
+    if (closed) pad->WorldLineTo(points[0], 0);
+    return;
+  }
+  const bool collect = gRedrawContext->OwnDashesOn();
+  const bool inverting = pad->GetTransferMode() == 2;
+  std::vector<Point16> run;
+  if (collect) run.reserve(size_t(count) + 1);
+  bool havePen = false;
+  Point16 pen{0, 0};
+  for (long i = 0; i < segments; ++i) {
+    WorldPt a, b;
+    ends(i, a, b);
+    Point16 sa, sb;
+    if (!WorldSegmentToScreen(a, b, sa, sb) || sa == sb) continue;
+    const bool continues = havePen && sa == pen;
+    if (collect) {
+      if (!continues) {
+        if (!run.empty()) DrawDashedRun(pad, run);
+        run.clear();
+        run.push_back(sa);
+      }
+      run.push_back(sb);
+    } else {
+      if (!continues) {
+        pad->MoveTo(sa);
+      } else if (inverting) {
+        pad->LineTo(sa);
+      }
+      pad->LineTo(sb);
+    }
+    pen = sb;
+    havePen = true;
+  }
+  if (collect && !run.empty()) DrawDashedRun(pad, run);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,8 @@ class TDraw2DSegs : public T2DSegmentHandlerFunctions {
   TDraw2DSegs();
   int16_t PenState(int16_t kind, const void* attributes) override;
   void Segment(int16_t& status, const WorldPt& a, const WorldPt& b) override;
+  // Through DrawScreenPolyline; always status 0.
+  void Polyline(int16_t& status, const WorldPt* points, long count, bool closed) override;
   void Object(int16_t& status, ObjectHandle object) override;
 
  protected:
@@ -61,6 +63,7 @@ class TDraw2DSegs : public T2DSegmentHandlerFunctions {
 class TDraw2DSegsChildrenOnly : public TDraw2DSegs {
  public:
   void Segment(int16_t& status, const WorldPt&, const WorldPt&) override { status = kConsumerGoOn; }
+  void Polyline(int16_t& status, const WorldPt*, long, bool) override { status = kConsumerGoOn; }
 };
 
 // Draws only the segments.
@@ -81,12 +84,19 @@ class TInteractiveDraw2DSegs : public TDraw2DSegs {
 // consumer was made.
 class TDraw3DSegs : public T3DSegmentHandlerFunctions {
  public:
+  static constexpr long kScreenPolylinePoints = 500;
+
   TDraw3DSegs();
 
   // A pen kind whose low byte is negative (a dash style) becomes 2 (solid)
   // unless fKeepNegativePenKinds is set.
   int16_t PenState(int16_t kind, const void* attributes) override;
   void Segment(int16_t& status, const WorldPt3& p, const WorldPt3& q) override;
+  // Projected views: every edge once, projected, through the 2D consumer's
+  // Segment. Orthographic views: fewer than kScreenPolylinePoints points go
+  // to DrawScreenPolyline in one piece, more segment by segment.
+  void Polyline(int16_t& status, const WorldPt3* points, long count, bool closed) override;
+  void PolylineFromSource(int16_t& status, const T3DSegmentList& source) override;
   bool CullsByRect() override { return fCullByRect != 0; }
   bool SecondOption() override { return fSecondOption != 0; }
   bool ThirdOption() override { return fThirdOption != 0; }
@@ -109,6 +119,15 @@ class TDraw3DSegs : public T3DSegmentHandlerFunctions {
   uint8_t fSecondOption = 0;
   uint8_t fThirdOption = 0;
 };
+
+// Draws a polyline given in the view plane on the current pad: nothing for
+// fewer than two points; while a sketch style collects, its segments go to the
+// sketch; a pad that takes world coordinates gets a world move-to and
+// line-tos; otherwise each segment in pixels, skipping those that vanish
+// (one pixel, or nothing visible) and moving the pen only where a segment
+// does not start at the previous one's end. While the redraw context supplies
+// its own dashes, each run of connected segments is drawn dashed as one.
+void DrawScreenPolyline(const WorldPt* points, long count, bool closed);
 
 // ---------------------------------------------------------------------------
 // Boxes (a WorldCube: high x, y, z, then low x, y, z).

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -309,6 +310,102 @@ TEST_F(DrawingConsumersTest, DrawnBoxUsesTheObjectsLineAttributes) {
   // Seen from above, the vertical edges are single points: the world pad
   // still gets all twelve.
   EXPECT_EQ(pad_.CallsOf(Op::WorldLineTo).size(), 12u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<WorldPt3> Circle(long count, double radius) {
+  std::vector<WorldPt3> points;
+  for (long i = 0; i < count; ++i) {
+    const double a = 2 * M_PI * double(i) / double(count);
+    points.push_back(WorldPt3(radius * std::cos(a), radius * std::sin(a), 0));
+  }
+  return points;
+}
+
+size_t CountOf(const TRecordingDrawPad& pad, Op op) { return pad.CallsOf(op).size(); }
+
+TEST_F(DrawingConsumersTest, OrthographicPolylineIsOnePenRunBelowFiveHundredPoints) {
+  struct Case {
+    long count;
+    size_t moves, lines;
+  } cases[] = {{499, 1, 499}, {500, 500, 500}};
+  for (const Case& c : cases) {
+    pad_.calls.clear();
+    const std::vector<WorldPt3> points = Circle(c.count, 400);
+    TDraw3DSegs draw;
+    int16_t status = 7;
+    draw.Polyline(status, points.data(), c.count, true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CountOf(pad_, Op::MoveTo), c.moves) << c.count;
+    EXPECT_EQ(CountOf(pad_, Op::LineTo), c.lines) << c.count;
+    EXPECT_EQ(gDrawing3DSegments, 0);
+  }
+}
+
+TEST_F(DrawingConsumersTest, ScreenPolylineSkipsVanishingSegmentsWithoutBreakingThePen) {
+  // The second segment falls on one pixel; the third starts where the pen is.
+  const WorldPt points[] = {WorldPt(0, 0), WorldPt(0, 10), WorldPt(0, 10.2), WorldPt(0, 20)};
+  DrawScreenPolyline(points, 4, false);
+  EXPECT_EQ(pad_.Ops(), (std::vector<Op>{Op::MoveTo, Op::LineTo, Op::LineTo}));
+  pad_.calls.clear();
+  DrawScreenPolyline(points, 1, false);
+  EXPECT_TRUE(pad_.calls.empty());
+
+  // Closed: the closing segment comes last; a gap moves the pen.
+  pad_.calls.clear();
+  const WorldPt square[] = {WorldPt(0, 0), WorldPt(0, 50), WorldPt(50, 50), WorldPt(50, 0)};
+  DrawScreenPolyline(square, 4, true);
+  EXPECT_EQ(pad_.Ops(), (std::vector<Op>{Op::MoveTo, Op::LineTo, Op::LineTo, Op::LineTo, Op::LineTo}));
+  EXPECT_EQ(pad_.calls.back().points[0], (Point16{0, 0}));
+}
+
+TEST_F(DrawingConsumersTest, ScreenPolylineOnWorldInvertingAndDashedPads) {
+  const WorldPt points[] = {WorldPt(0, 0), WorldPt(0, 10), WorldPt(0, 20)};
+  pad_.takesWorld = true;
+  DrawScreenPolyline(points, 3, true);
+  EXPECT_EQ(pad_.Ops(), (std::vector<Op>{Op::WorldMoveTo, Op::WorldLineTo, Op::WorldLineTo, Op::WorldLineTo}));
+
+  // Inverting: a segment that goes on first draws a zero-length line.
+  pad_.takesWorld = false;
+  pad_.transferMode = 2;
+  pad_.calls.clear();
+  DrawScreenPolyline(points, 3, false);
+  EXPECT_EQ(pad_.Ops(), (std::vector<Op>{Op::MoveTo, Op::LineTo, Op::LineTo, Op::LineTo}));
+  pad_.transferMode = 0;
+
+  // The context's own dashes: each segment of the run dashed.
+  OwnDashes();
+  pad_.calls.clear();
+  DrawScreenPolyline(points, 3, false);
+  EXPECT_EQ(pad_.Ops(), (std::vector<Op>{Op::DrawDashedLine, Op::DrawDashedLine}));
+}
+
+TEST_F(DrawingConsumersTest, ChildrenOnlyDrawsNoPolyline) {
+  const WorldPt points[] = {WorldPt(0, 0), WorldPt(0, 10)};
+  TDraw2DSegsChildrenOnly children;
+  int16_t status = 3;
+  children.Polyline(status, points, 2, false);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(pad_.calls.empty());
+}
+
+TEST_F(DrawingConsumersTest, ProjectedPolylineDrawsEveryEdgeOnce) {
+  pad_.takesWorld = true;
+  gCurrentViewSettings.fProjection = kProjectionPerspective;
+  gCurrentViewSettings.fPerspectiveDistance = 100;
+  gCurrentViewSettings.fNearZ = 10;
+  gCurrentViewSettings.SetViewRect(WorldRect(1000, -1000, -1000, 1000));
+  const WorldPt3 points[] = {WorldPt3(0, 0, 0), WorldPt3(10, 0, 0), WorldPt3(10, 10, 0)};
+  TDraw3DSegs draw;
+  int16_t status = 0;
+  draw.Polyline(status, points, 3, true);
+  EXPECT_EQ(pad_.CallsOf(Op::WorldLineTo).size(), 3u);
+  pad_.calls.clear();
+  draw.Polyline(status, points, 3, false);
+  EXPECT_EQ(pad_.CallsOf(Op::WorldLineTo).size(), 2u);
 }
 
 }  // namespace

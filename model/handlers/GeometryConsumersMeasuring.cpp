@@ -5,6 +5,7 @@
 #include "drawing/engine/ViewCubes.h"
 #include "foundation/values/WorldToScreen.h"
 #include "model/geometry/ViewProjection.h"
+#include "model/handlers/GraphicObjectHandler.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -66,9 +67,14 @@ void TWorldRectAndCubeGenerator::Point(int16_t& status, const WorldPt3& point) {
 void TPerspectiveWorldRectAndCubeGenerator::Segment(int16_t& status, const WorldPt3& p, const WorldPt3& q) {
   fCube.UniteWithPoint(p);
   fCube.UniteWithPoint(q);
+  // Into the view's coordinates, then projected and clipped at the eye.
+  WorldPt3 viewP;
+  WorldPt3 viewQ;
+  ApplyMatrixToWorldPt3(p, fView.fViewMatrix, viewP);
+  ApplyMatrixToWorldPt3(q, fView.fViewMatrix, viewQ);
   WorldPt a;
   WorldPt b;
-  if (ProjectSegmentToView(p, q, a, b, fView)) {
+  if (ProjectSegmentToView(viewP, viewQ, a, b, fView)) {
     fRect.UniteWithPoint(a);
     fRect.UniteWithPoint(b);
   }
@@ -143,4 +149,36 @@ void TSelectionHandleDisplayer::PickPointToward(int16_t& status, const WorldPt3&
     DrawAt(pixel);
   }
   status = kConsumerGoOn;
+}
+
+int16_t GetObjectViewBounds(TGraphic3DObjectHandler& handler, const ViewSettingsRecord& view, WorldRect& rect,
+                            WorldCube& cube, const TransformMatrix* transform) {
+  int16_t status = kConsumerGoOn;
+  if (view.fProjection == kProjectionPerspective) {
+    TPerspectiveWorldRectAndCubeGenerator generator(view);
+    handler.Get3DSegments(status, generator);
+    rect = generator.Rect();
+    cube = generator.Cube();
+    if (transform && !cube.IsEmpty()) {
+      WorldCube moved;
+      TransformWorldCube(moved, *transform, cube);
+      cube = moved;
+      ProjectWorldCubeWithView(rect, cube, view);
+    }
+    return status;
+  }
+  TWorldRectAndCubeGenerator generator(view);
+  if (transform) {
+    TTransformedPointHandlerFunctions moved(generator, *transform);
+    handler.Get3DPoints(status, moved);
+  } else {
+    handler.Get3DPoints(status, generator);
+  }
+  rect = generator.Rect();
+  cube = generator.Cube();
+  return status;
+}
+
+int16_t GetHandlerViewBounds(TGraphic3DObjectHandler& handler, WorldRect& rect, WorldCube& cube) {
+  return GetObjectViewBounds(handler, gCurrentViewSettings, rect, cube, nullptr);
 }

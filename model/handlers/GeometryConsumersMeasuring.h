@@ -64,6 +64,18 @@ class TPerspectiveWorldRectAndCubeGenerator : public T3DSegmentHandlerFunctions 
   const ViewSettingsRecord& fView;
 };
 
+class TGraphic3DObjectHandler;
+
+// The 3D box of a 3D handler's geometry and the rectangle it covers in the
+// view: in a perspective view from its segments, projected and clipped at the
+// eye (with a transform, the box becomes the box of the transformed box and
+// the rectangle that box's view rectangle); otherwise from its points, moved
+// by the transform when one is given. Answers the handler's status.
+int16_t GetObjectViewBounds(TGraphic3DObjectHandler& handler, const ViewSettingsRecord& view, WorldRect& rect,
+                            WorldCube& cube, const TransformMatrix* transform);
+// The same in the current view without a transform.
+int16_t GetHandlerViewBounds(TGraphic3DObjectHandler& handler, WorldRect& rect, WorldCube& cube);
+
 // Finds the first pick point whose pixel lies in the cursor rectangle: the
 // selection handle rectangle grown by one pixel, placed at the cursor. The
 // hit stops the sender with status kConsumerRefused.

@@ -4,6 +4,7 @@
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/SelectionHandles.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/handlers/HandlerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,48 @@ TEST_F(MeasuringConsumersTest, GeneratorsGrowByWhatTheyReceive) {
   EXPECT_FALSE(segments.Rect().IsEmpty());
   EXPECT_LT(segments.Rect().right, 1000);
   EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeasuringConsumersTest, ViewBoundsOfAHandler) {
+  int stand = 0;
+  handlertest::TFixed3DHandler handler(reinterpret_cast<ObjectHandle>(&stand));
+  WorldRect rect;
+  WorldCube cube;
+  // Nothing received: both stay empty.
+  GetHandlerViewBounds(handler, rect, cube);
+  EXPECT_TRUE(rect.IsEmpty());
+  EXPECT_TRUE(cube.IsEmpty());
+
+  handler.points = {WorldPt3(1, 2, 3), WorldPt3(5, -4, 0)};
+  EXPECT_EQ(GetHandlerViewBounds(handler, rect, cube), 0);
+  EXPECT_EQ(cube.high.x, 5);
+  EXPECT_EQ(cube.low.y, -4);
+  EXPECT_TRUE(rect.IsNearlyEqual(WorldRect(2, 1, -4, 5)));  // top, left, bottom, right
+
+  // With a transform the points move before they are measured.
+  TransformMatrix lift;
+  lift.m[11] = 10;
+  EXPECT_EQ(GetObjectViewBounds(handler, gCurrentViewSettings, rect, cube, &lift), 0);
+  EXPECT_EQ(cube.high.z, 13);
+
+  // Perspective: a segment behind the eye extends the box only.
+  ViewSettingsRecord perspective;
+  perspective.fProjection = kProjectionPerspective;
+  perspective.fPerspectiveDistance = 100;
+  perspective.fNearZ = 10;
+  perspective.SetViewRect(WorldRect(1000, -1000, -1000, 1000));
+  handler.points = {WorldPt3(0, 0, 150), WorldPt3(5, 0, 200)};
+  GetObjectViewBounds(handler, perspective, rect, cube, nullptr);
+  EXPECT_EQ(cube.high.z, 200);
+  EXPECT_TRUE(rect.IsEmpty());
+  // The view's transform moves the segment in front of the eye.
+  perspective.fViewMatrix.m[11] = -190;
+  GetObjectViewBounds(handler, perspective, rect, cube, nullptr);
+  EXPECT_FALSE(rect.IsEmpty());
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ bool TSolidHandler::Get3DFaces(T3DFaceHandlerFunctions& consumer) {
   return brepHandler.Get3DFaces(tagged);
 }
 
+void THybridObjectHandler::Draw() {
+  if (gCurrentViewSettings.fProjection == kProjectionTopPlan)
+    DrawPlan();
+  else
+    TGraphic3DObjectHandler::Draw();
+}
+
 int32_t TSolidSphereHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kSolidSphereShapePaneKind; }
 int32_t TSolidConeHandler::GetShapePaneKind(TPaneFactoryFlags&) { return kSolidConeShapePaneKind; }
 

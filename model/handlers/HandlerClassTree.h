@@ -47,11 +47,16 @@ class THybridContainerObjectHandler : public TContainerObjectHandler {
       : TGraphicObjectHandler(object), TContainerObjectHandler(object) {}
 };
 
-// A hybrid 3D object (roofs).
+// A hybrid 3D object (roofs): an object with a plan drawing of its own and a
+// 3D shape. In the plan projection it draws its plan; in every other
+// projection its wire frame and nested objects as any 3D object does.
 class THybridObjectHandler : public TGraphic3DObjectHandler {
  public:
   explicit THybridObjectHandler(ObjectHandle object)
       : TGraphicObjectHandler(object), TGraphic3DObjectHandler(object) {}
+  void Draw() override;
+  // The plan drawing, which each hybrid object type supplies.
+  virtual void DrawPlan() = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -216,3 +216,40 @@ TEST_F(ClassTreeTest, TextureReferencesAreCollectedOnlyWhileTexturesAreAvailable
     EXPECT_EQ(gTextureCalls, c.expected) << c.name;
   }
 }
+
+namespace {
+
+// A hybrid object that counts its plan drawings.
+class TCountingHybrid : public THybridObjectHandler {
+ public:
+  explicit TCountingHybrid(ObjectHandle h) : TGraphicObjectHandler(h), THybridObjectHandler(h) {}
+  bool Reset(int16_t) override { return true; }
+  void GetStoredBounds(WorldRect&) override {}
+  void Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) override {}
+  void Get3DPoints(int16_t&, T3DPointHandlerFunctions&) override {}
+  bool Get3DFaces(T3DFaceHandlerFunctions&) override { return true; }
+  void DrawPlan() override { ++plans; }
+  int plans = 0;
+};
+
+int gWireFrames = 0;
+
+TEST_F(ClassTreeTest, HybridDrawsItsPlanInThePlanProjectionOnly) {
+  const TViewSettingsSaver savedView;
+  auto saved = HandlerServices().drawWireFrame;
+  HandlerServices().drawWireFrame = [](TGraphic3DObjectHandler&) { ++gWireFrames; };
+  gWireFrames = 0;
+  TNode node(kRoofNode, kNodeSize);
+  TCountingHybrid hybrid(node.get());
+  gCurrentViewSettings.fProjection = kProjectionTopPlan;
+  hybrid.Draw();
+  EXPECT_EQ(hybrid.plans, 1);
+  EXPECT_EQ(gWireFrames, 0);
+  gCurrentViewSettings.fProjection = kProjectionPerspective;
+  hybrid.Draw();
+  EXPECT_EQ(hybrid.plans, 1);
+  EXPECT_EQ(gWireFrames, 1);
+  HandlerServices().drawWireFrame = saved;
+}
+
+}  // namespace
