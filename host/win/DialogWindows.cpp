@@ -252,6 +252,12 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
       }
       w->setVisible((item.style & kWsVisible) != 0);
       w->setEnabled((item.style & kWsDisabled) == 0);
+      if (qobject_cast<QTabBar*>(w)) {
+        // The template sizes a tab control to its whole pane area; the tabs
+        // themselves take their own height at its top, behind the panes.
+        w->resize(w->width(), w->sizeHint().height());
+        groupBoxes.push_back(w);
+      }
       if (qobject_cast<QGroupBox*>(w)) groupBoxes.push_back(w);
       fItems[int(item.id)] = {w, item.className.isEmpty() ? AtomClass(item.atom) : item.className.toStdString(),
                               item.style};
@@ -443,6 +449,21 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     QWidget* w = Widget(id);
     if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(index);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(index);
+  }
+  void AddTab(int id, std::string_view title) override {
+    if (auto* tabs = qobject_cast<QTabBar*>(Widget(id))) {
+      fSilentTabs = true;
+      tabs->addTab(FromWindows(title));
+      fSilentTabs = false;
+      tabs->resize(tabs->width(), tabs->sizeHint().height());
+    }
+  }
+  void SetCurrentTab(int id, int index) override {
+    if (auto* tabs = qobject_cast<QTabBar*>(Widget(id))) {
+      fSilentTabs = true;
+      tabs->setCurrentIndex(index);
+      fSilentTabs = false;
+    }
   }
   int SliderPosition(int id) const override {
     auto* s = qobject_cast<QSlider*>(Widget(id));
@@ -651,7 +672,14 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
       });
       return s;
     }
-    if (item.className == QLatin1String("SysTabControl32")) return new QTabBar(this);
+    if (item.className == QLatin1String("SysTabControl32")) {
+      auto* tabs = new QTabBar(this);
+      tabs->setDrawBase(true);
+      QObject::connect(tabs, &QTabBar::currentChanged, this, [this, id](int index) {
+        if (!fSilentTabs && index >= 0) fClient.OnTabChanged(id, index);
+      });
+      return tabs;
+    }
     if (item.className == QLatin1String("SysTreeView32") || item.className == QLatin1String("SysListView32")) {
       return new QTreeWidget(this);
     }
@@ -668,6 +696,7 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
   bool fEnded = false;
   bool fCloseEnabled = true;
   bool fFixedSize = false;
+  bool fSilentTabs = false;
   int fResult = 0;
   QPointer<QWidget> fInitialFocus;
 };

@@ -69,6 +69,8 @@ class DialogWindowClient {
   // A slider moved: code 5 while dragging, 8 at the end.
   virtual void OnHScroll(int id, int code, int position) = 0;
   virtual void OnTimer(int timerId) = 0;
+  // The user chose the tab at index of a tab control.
+  virtual void OnTabChanged(int id, int index) = 0;
   // The close box or Escape asks to close; a Cancel command follows.
   virtual void OnClose() = 0;
   // The window goes away (after the end, before RunModal returns).
@@ -120,6 +122,9 @@ class DialogWindow {
   // The current selection of a list or combo box, -1 when none.
   virtual int CurrentSelection(int id) const = 0;
   virtual void SetCurrentSelection(int id, int index) = 0;
+  // Appends a tab to a tab control, without notifying.
+  virtual void AddTab(int id, std::string_view title) = 0;
+  virtual void SetCurrentTab(int id, int index) = 0;
   virtual int SliderPosition(int id) const = 0;
   virtual void SetSliderPosition(int id, int position) = 0;
   // Item rectangle in the dialog's client pixels.

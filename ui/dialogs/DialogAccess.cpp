@@ -2,6 +2,7 @@
 #include "ui/dialogs/DialogAccess.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "ui/controls/LayoutGroups.h"
 
 #include <algorithm>
 #include <cstring>
@@ -722,4 +723,18 @@ bool TDialogAccess::SetItemToolTipText(int32_t item, ConstStr255Param, ConstStr2
       // List browsers keep cell tips once their control exists.
       return false;
   }
+}
+
+// --- panes -------------------------------------------------------------------------------
+
+void TDialogAccess::DisplaySwapPane(int32_t item, int32_t pane) {
+  if (!fDialog || fDialog->GetItemKind(static_cast<int16_t>(item)) != kSwapKind) return;
+  ShowLayoutPane(fDialog->fDialogID, static_cast<int16_t>(item), pane);
+}
+
+int32_t TDialogAccess::GetActivePane(int32_t item) {
+  if (!fDialog) return -1;
+  auto* group = dynamic_cast<TComponentGroup*>(FindLayoutComponent(fDialog->fDialogID, static_cast<int16_t>(item)));
+  if (!group || (group->GetKind() != kTabPaneKind && group->GetKind() != kSwapKind)) return -1;
+  return group->fSelectedPane;
 }

@@ -79,6 +79,9 @@ class TDialogAccess {
   // Tool tips are kept only by list browsers; for edit fields, list boxes
   // and pull-downs the answer says whether the item is one.
   bool SetItemToolTipText(int32_t item, ConstStr255Param tip, ConstStr255Param subTip, int32_t row, int32_t column);
+  // Panes of tab and swap controls.
+  void DisplaySwapPane(int32_t item, int32_t pane);
+  int32_t GetActivePane(int32_t item);
   bool GetThreeStateCheckBoxState(int32_t item, int32_t& state);
   bool SetThreeStateCheckBoxState(int32_t item, int32_t state);
   bool RefreshItem(int32_t item);

@@ -156,7 +156,14 @@ void DisableCloseBox(int32_t d) {
   if (TDialogAccess* a = GetDialogAccess(d)) a->DisableCloseBox();
 }
 
-int32_t GetActivePane(int32_t, int32_t) { return -1; }
+int32_t GetActivePane(int32_t d, int32_t item) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a ? a->GetActivePane(item) : -1;
+}
+
+void DisplaySwapPane(int32_t d, int32_t item, int32_t pane) {
+  if (TDialogAccess* a = GetDialogAccess(d)) a->DisplaySwapPane(item, pane);
+}
 
 uint32_t RGBColorToColorRef(uint32_t redGreen, uint32_t blue) {
   const uint32_t red = (redGreen >> 8) & 0xFF;

@@ -47,8 +47,10 @@ bool GetBooleanItem(int32_t dialogId, int32_t item, bool& state);
 void ShowItemAndMembers(int32_t dialogId, int32_t item, bool show);
 bool SetFocusOnItem(int32_t dialogId, int32_t item);
 void DisableCloseBox(int32_t dialogId);
-// The shown pane of a tab or swap control; -1 until panes are driven.
+// The shown pane of a tab or swap control; -1 for other items and when the
+// dialog does not run.
 int32_t GetActivePane(int32_t dialogId, int32_t item);
+void DisplaySwapPane(int32_t dialogId, int32_t item, int32_t pane);
 
 // Windows colour values: red in bits 0-7, green 8-15, blue 16-23.
 uint32_t RGBColorToColorRef(uint32_t redGreen, uint32_t blue);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSlider>
+#include <QTabBar>
 #include <QPointer>
 #include <QTimer>
 
@@ -487,6 +488,70 @@ TEST_F(LayoutDialogRunTest, StyledClickableTextsAndLiveSliders) {
   EXPECT_EQ(color, QColor(200, 0, 0));
   const std::vector<std::pair<int32_t, intptr_t>> expected = {
       {kDialogSetupEvent, 0}, {3, 0}, {4, 55}, {4, 55}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
+  EXPECT_EQ(owner.events, expected);
+}
+
+TEST_F(LayoutDialogRunTest, TabsShowOnePaneAtATimeAndSwapPanesFollowTheOwner) {
+  const int32_t id = CreateLayout(P("Panes"), false, P("OK"), P("Cancel"));
+  CreateTabControl(id, 3);
+  const char* names[] = {"General", "Size", "Colour"};
+  for (int i = 0; i < 3; ++i) {
+    CreateGroupBox(id, 4 + i, P(names[i]), true);
+    CreateTabPane(id, 3, 4 + i);
+    CreateCheckBox(id, 10 + i, P(names[i]));
+    SetFirstGroupItem(id, 4 + i, 10 + i);
+  }
+  CreateSwapControl(id, 20);
+  CreateGroupBox(id, 21, P("A"), false);
+  CreateGroupBox(id, 22, P("B"), false);
+  CreateSwapPane(id, 20, 21);
+  CreateSwapPane(id, 20, 22);
+  CreateCheckBox(id, 23, P("in A"));
+  CreateCheckBox(id, 24, P("in B"));
+  SetFirstGroupItem(id, 21, 23);
+  SetFirstGroupItem(id, 22, 24);
+  SetFirstLayoutItem(id, 3);
+  SetBelowItem(id, 3, 20, 0, 0);
+  Owner owner;
+  QStringList tabs;
+  int32_t paneAfterChoice = -1;
+  bool shownAfterChoice = false, hiddenAfterChoice = false;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item == 3) {
+      paneAfterChoice = GetActivePane(d, 3);
+      shownAfterChoice = IsItemVisible(d, 12);
+      hiddenAfterChoice = !IsItemVisible(d, 10);
+      return;
+    }
+    if (*item != kDialogSetupEvent) return;
+    auto* bar = qobject_cast<QTabBar*>(ItemWidget(3));
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    EXPECT_EQ(GetActivePane(d, 3), 0);
+    EXPECT_TRUE(IsItemVisible(d, 10));
+    EXPECT_FALSE(IsItemVisible(d, 11));
+    EXPECT_FALSE(IsItemVisible(d, 12));
+    EXPECT_EQ(GetActivePane(d, 20), 0);
+    EXPECT_TRUE(IsItemVisible(d, 23));
+    EXPECT_FALSE(IsItemVisible(d, 24));
+    DisplaySwapPane(d, 20, 1);
+    EXPECT_EQ(GetActivePane(d, 20), 1);
+    EXPECT_FALSE(IsItemVisible(d, 23));
+    EXPECT_TRUE(IsItemVisible(d, 24));
+    EXPECT_EQ(GetActivePane(d, 10), -1);
+    QTimer::singleShot(0, [] {
+      ClickItem(11);  // on a hidden pane: no event
+      qobject_cast<QTabBar*>(ItemWidget(3))->setCurrentIndex(2);
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(tabs, QStringList({"General", "Size", "Colour"}));
+  EXPECT_EQ(paneAfterChoice, 2);
+  EXPECT_TRUE(shownAfterChoice);
+  EXPECT_TRUE(hiddenAfterChoice);
+  const std::vector<std::pair<int32_t, intptr_t>> expected = {
+      {kDialogSetupEvent, 0}, {3, 0}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
   EXPECT_EQ(owner.events, expected);
 }
 

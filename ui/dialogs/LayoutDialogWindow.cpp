@@ -2,6 +2,7 @@
 #include "ui/dialogs/LayoutDialogWindow.h"
 
 #include "app/frames/ModalLevel.h"
+#include "ui/controls/LayoutGroups.h"
 #include "foundation/memory/HandleMemory.h"
 
 #include <algorithm>
@@ -67,6 +68,25 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
   int32_t item = kDialogSetupEvent;
   intptr_t data = 0;
   fEventSuspendCount = 0;
+  // Tab controls get one tab per pane, titled with the pane's group, and
+  // show their first pane; swap controls show their first pane too.
+  if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
+    for (const auto& [id, c] : layout->fComponents) {
+      const int kind = c->GetKind();
+      if ((kind != kTabPaneKind && kind != kSwapKind) || !window.HasItem(id)) continue;
+      const auto* group = static_cast<const TComponentGroup*>(c);
+      if (kind == kSwapKind) window.SetVisible(id, false);
+      if (group->fPanes.size() < 2) continue;
+      if (kind == kTabPaneKind) {
+        for (const auto& [index, first] : group->fPanes) {
+          TXString title(first ? first->fText : TXString());
+          title.ConvertMacToWindows();
+          window.AddTab(id, std::string_view(title.fText, title.GetLength()));
+        }
+      }
+      ShowLayoutPane(fDialogID, id, 0);
+    }
+  }
   // Combo boxes open with their first entry chosen.
   for (int id : window.ItemIds()) {
     if (window.ItemClass(id) == "ComboBox" && window.CurrentSelection(id) == -1) {
@@ -204,6 +224,13 @@ void TMFCDialog::OnTimer(int timerId) {
   int32_t item = kDialogTimerEvent;
   intptr_t data = 0;
   DispatchDialogEvent(&item, &data);
+}
+
+void TMFCDialog::OnTabChanged(int id, int index) {
+  ShowLayoutPane(fDialogID, id, index);
+  int32_t item = id;
+  intptr_t data = 0;
+  if (IsEventItem(item)) DispatchDialogEvent(&item, &data);
 }
 
 void TMFCDialog::OnClose() { fClosing = 1; }

@@ -50,6 +50,7 @@ class TMFCDialog : public hostwin::DialogWindowClient {
   bool OnCommand(int& id, int code) override;
   void OnHScroll(int id, int code, int position) override;
   void OnTimer(int timerId) override;
+  void OnTabChanged(int id, int index) override;
   void OnClose() override;
   void OnDestroy() override;
 

@@ -363,6 +363,10 @@ int32_t CreateTabPane(int32_t d, int32_t containerItem, int32_t groupItem) {
   return index;
 }
 
+int32_t CreateSwapPane(int32_t d, int32_t containerItem, int32_t groupItem) {
+  return CreateTabPane(d, containerItem, groupItem);
+}
+
 // --- relations and placement ---------------------------------------------------
 
 bool SetFirstLayoutItem(int32_t d, int32_t item) {

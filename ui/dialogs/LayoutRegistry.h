@@ -95,8 +95,10 @@ bool CreateSwapControl(int32_t dialogId, int32_t item);
 // Creates a component by control type; data is the small record (or, for the
 // types that take it so, the value itself) that the type names.
 bool CreateControl(int32_t dialogId, int32_t item, int32_t controlType, ConstStr255Param text, intptr_t data);
-// Tab and swap panes: the group becomes the next pane of the container.
+// Tab and swap panes: the group becomes the next (unframed) pane of the
+// container; answers its pane index, -1 when refused.
 int32_t CreateTabPane(int32_t dialogId, int32_t container, int32_t group);
+int32_t CreateSwapPane(int32_t dialogId, int32_t container, int32_t group);
 
 // --- relations and placement ---------------------------------------------------
 bool SetFirstLayoutItem(int32_t dialogId, int32_t item);

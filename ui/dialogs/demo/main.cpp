@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
   const int32_t id = CreateLayout(P("Wall Settings"), true, P("OK"), P("Cancel"));
   CreateStaticText(id, 3, P("Name:"), -1, 0);
   CreateEditText(id, 4, P("Wall"), 24);
+  CreateTabControl(id, 11);
+  CreateGroupBox(id, 12, P("Options"), true);
+  CreateGroupBox(id, 13, P("Notes"), true);
+  CreateTabPane(id, 11, 12);
+  CreateTabPane(id, 11, 13);
   CreateCheckBox(id, 5, P("Draw &grid"));
   CreateGroupBox(id, 9, P("Units"), true);
   CreateRadioButton(id, 6, P("Metric"));
@@ -100,13 +105,14 @@ int main(int argc, char** argv) {
   CreateMultilineEditText(id, 8, P(""), 36, 3);
   SetFirstLayoutItem(id, 3);
   SetRightItem(id, 3, 4, 0, 0);
-  SetBelowItem(id, 3, 5, 0, 0);
+  SetBelowItem(id, 3, 11, 0, 0);
+  SetFirstGroupItem(id, 12, 5);
   SetBelowItem(id, 5, 9, 0, 0);
   SetFirstGroupItem(id, 9, 6);
   SetBelowItem(id, 6, 7, 0, 0);
-  SetBelowItem(id, 9, 10, 0, 0);
+  SetFirstGroupItem(id, 13, 10);
   SetBelowItem(id, 10, 8, 0, 0);
-  AlignItemRightEdge(id, 8, 1, 0);
+  AlignItemRightEdge(id, 11, 1, 0);
   AlignItemRightEdge(id, 4, 1, 0);
   SetHelpText(id, 4, P("The name of the wall style."));
 
