@@ -1,5 +1,6 @@
 #include "architecture/roofkernel/RoofOpenings.h"
 
+#include "architecture/roofkernel/RoofBoolean.h"
 #include "architecture/roofkernel/RoofFaces.h"
 #include "architecture/roofkernel/RoofHouse.h"
 #include "architecture/roofkernel/RoofInterface.h"
@@ -216,127 +217,36 @@ int SolveOpenings(HOUSE& house)
 
 // --- cutting openings into faces --------------------------------------------
 
-namespace {
-
-// 2D coordinates in a face's plane.
-struct Frame {
-    POINT origin;
-    VECTOR u, v, n;
-    explicit Frame(const PLANE& plane) : origin(plane.point), n(plane.normal.Unit())
-    {
-        VECTOR a = std::fabs(n.z) < 0.9 ? kUnitZ : kUnitX;
-        u = a.Cross(n).Unit();
-        v = n.Cross(u);
-    }
-    void To2D(const POINT& p, double& x, double& y) const
-    {
-        const VECTOR d = p - origin;
-        x = d * u;
-        y = d * v;
-    }
-    POINT To3D(double x, double y) const { return origin + x * u + y * v; }
-};
-
-struct P2 {
-    double x, y;
-};
-
-double Cross2(const P2& o, const P2& a, const P2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-double SignedArea(const std::vector<P2>& p)
-{
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const P2& s = p[i];
-        const P2& e = p[(i + 1) % p.size()];
-        a += s.x * e.y - e.x * s.y;
-    }
-    return a / 2;
-}
-
-bool IsConvex(const std::vector<P2>& p)
-{
-    if (p.size() < 3) return false;
-    int sign = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const double c = Cross2(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
-        if (std::fabs(c) < 1e-12) continue;
-        const int s = c > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
-    }
-    return true;
-}
-
-// Clips a polygon by a convex polygon (counter-clockwise).
-std::vector<P2> ClipByConvex(const std::vector<P2>& subject, const std::vector<P2>& clip)
-{
-    std::vector<P2> out = subject;
-    for (size_t i = 0; i < clip.size() && !out.empty(); ++i) {
-        const P2 a = clip[i], b = clip[(i + 1) % clip.size()];
-        std::vector<P2> in = out;
-        out.clear();
-        for (size_t k = 0; k < in.size(); ++k) {
-            const P2 s = in[k], e = in[(k + 1) % in.size()];
-            const double cs = Cross2(a, b, s), ce = Cross2(a, b, e);
-            const bool sIn = cs >= -1e-12, eIn = ce >= -1e-12;
-            if (sIn) out.push_back(s);
-            if (sIn != eIn) {
-                const double t = cs / (cs - ce);
-                out.push_back({s.x + t * (e.x - s.x), s.y + t * (e.y - s.y)});
-            }
-        }
-    }
-    // Drop repeated points.
-    std::vector<P2> clean;
-    for (const P2& p : out) {
-        if (!clean.empty() && std::fabs(clean.back().x - p.x) < 1e-9 && std::fabs(clean.back().y - p.y) < 1e-9)
-            continue;
-        clean.push_back(p);
-    }
-    while (clean.size() > 1 && std::fabs(clean.front().x - clean.back().x) < 1e-9 &&
-           std::fabs(clean.front().y - clean.back().y) < 1e-9)
-        clean.pop_back();
-    return clean;
-}
-
-std::vector<P2> LoopTo2D(const LOOP* loop, const Frame& frame)
-{
-    std::vector<P2> out;
-    for (LISTNODE* n = loop->edges.head; n; n = n->next) {
-        P2 p{};
-        frame.To2D(static_cast<EDGE*>(n->item)->Start(), p.x, p.y);
-        out.push_back(p);
-    }
-    return out;
-}
-
-}  // namespace
-
 void AddIntersectionLoops(FACE* face, const FACE* cutter)
 {
     const PLANE* plane = face ? face->Plane() : nullptr;
-    const LOOP* outer = face ? face->GetLoop(0) : nullptr;
-    const LOOP* cut = cutter ? cutter->GetLoop(0) : nullptr;
-    if (!plane || !outer || !cut) return;
-    const Frame frame(*plane);
-    std::vector<P2> a = LoopTo2D(outer, frame), b = LoopTo2D(cut, frame);
-    if (a.size() < 3 || b.size() < 3) return;
-    const bool aCcw = SignedArea(a) > 0;
-    if (!aCcw) std::reverse(a.begin(), a.end());
-    if (SignedArea(b) < 0) std::reverse(b.begin(), b.end());
-    std::vector<P2> part;
-    if (IsConvex(a)) part = ClipByConvex(b, a);
-    else if (IsConvex(b)) part = ClipByConvex(a, b);
-    else return;
-    if (part.size() < 3 || std::fabs(SignedArea(part)) < 1e-10) return;
-    // A hole runs against the outer boundary.
-    std::vector<POINT> pts;
-    for (const P2& p : part) pts.push_back(frame.To3D(p.x, p.y));
-    if (aCcw) std::reverse(pts.begin(), pts.end());
-    LOOP* loop = LoopFromPoints(pts.data(), static_cast<int>(pts.size()));
-    if (!loop) return;
-    if (!face->AddLoop(loop)) delete loop;
+    if (!plane || !cutter) return;
+    PGON a, b;
+    if (!face_to_geom(face, a) || !face_to_geom(cutter, b)) return;
+    int32_t count = 0;
+    PGON* results = nullptr;
+    RCbop_combine(&a, &b, kBopIntersection, count, results);
+    for (int32_t i = 0; i < count; ++i) {
+        PLANE* surface = new (std::nothrow) PLANE(plane->point, plane->normal);
+        FACE* part = surface ? new (std::nothrow) FACE(nullptr, surface) : nullptr;
+        if (!part) {
+            delete surface;
+            break;
+        }
+        if (geom_to_face(results[i], *part) && part->GetLoopCount() > 0 && !part->IsDegenerate()) {
+            // The part's loops become holes of the face.
+            while (part->GetLoopCount() > 0) {
+                LOOP* loop = part->GetLoop(0);
+                part->DetachLoop(loop);
+                if (!face->AddLoop(loop)) {
+                    delete loop;
+                    break;
+                }
+            }
+        }
+        delete part;
+    }
+    delete[] results;
 }
 
 void CutFace(FACE* face, const FACE* cutter) { AddIntersectionLoops(face, cutter); }
