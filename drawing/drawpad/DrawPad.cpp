@@ -277,6 +277,9 @@ void TDrawPad::GetFont(TFontRecord* out) const {
 void TDrawPad::EraseRect(const Rect16& r) {
   if (!SkipDeviceDrawing()) d_EraseRect({r.top, r.left, r.bottom, r.right});
 }
+void TDrawPad::EraseRgn(const TRegion& rgn) {
+  if (!SkipDeviceDrawing()) d_EraseRgn(rgn);
+}
 void TDrawPad::FillOval(const Rect16& r) {
   if (!SkipDeviceDrawing()) d_FillOval(r);
 }

@@ -208,6 +208,7 @@ class TDrawPad {
 
   // ---- public drawing entries (nothing while SkipDeviceDrawing) ----
   void EraseRect(const Rect16& r);
+  void EraseRgn(const TRegion& rgn);
   void FillOval(const Rect16& r);
   void FillPie(const Rect16& r, Point16 start, Point16 end);
   void FillPoly(PolyHandle poly);
@@ -267,6 +268,23 @@ class TDrawPad {
   virtual void FrameDashedPoly(const TKVPoly& poly, const int32_t* dashes, int count, uint32_t option);
   // Four dashed sides sharing the pattern, adjusted.
   virtual void FrameDashedRect(const Rect16& r, const int32_t* dashes, int count, uint32_t option);
+
+  // ---- device operations without an entry of their own ----
+  // Erasing paints the canvas colour, inverting turns every pixel into its
+  // opposite, regions fill and frame with the pen. Pads that cannot do them
+  // (PDF) do nothing.
+  virtual void d_EraseOval(const Rect16& /*r*/) {}
+  virtual void d_EraseRoundRect(const Rect16& /*r*/, int16_t /*ow*/, int16_t /*oh*/) {}
+  virtual void d_ErasePoly(const TKVPoly& /*poly*/) {}
+  virtual void d_ErasePoly(PolyHandle /*poly*/) {}
+  virtual void d_InvertRect(const Rect16& /*r*/) {}
+  virtual void d_InvertPoly(const TKVPoly& /*poly*/) {}
+  virtual void d_FillRgn(const TRegion& /*rgn*/) {}
+  virtual void d_FrameRgn(const TRegion& /*rgn*/) {}
+  virtual void d_EraseRgn(const TRegion& /*rgn*/) {}
+  virtual void d_InvertRgn(const TRegion& /*rgn*/) {}
+  // A picture comment of the given kind with `size` bytes of data.
+  virtual void PictureComment(int16_t /*kind*/, int16_t /*size*/, const void* /*data*/) {}
 
   // ---- text blocks ----
   virtual bool BeginTextBlock(int32_t /*reserved*/) { return true; }

@@ -689,16 +689,95 @@ void TDrawPadGDI::d_FramePoly(PolyHandle poly) {
   StrokeShape(path);
 }
 
-void TDrawPadGDI::d_InvertPoly(PolyHandle poly) {
-  if (PolyPointCount(poly) < 3) return;
+void TDrawPadGDI::EraseShape(const QPainterPath& path) {
   QPainter* p = BeginDrawing();
   if (!p) return;
-  QPainterPath path;
-  path.addPolygon(PolygonOf(poly));
-  path.setFillRule(Qt::OddEvenFill);
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->fillPath(path, ColorOf(canvas_, 100));
+  p->setCompositionMode(ModeFor(transferMode_));
+}
+
+void TDrawPadGDI::InvertShape(const QPainterPath& path) {
+  QPainter* p = BeginDrawing();
+  if (!p) return;
   p->setCompositionMode(QPainter::RasterOp_NotDestination);
   p->fillPath(path, Qt::black);
   p->setCompositionMode(ModeFor(transferMode_));
+}
+
+namespace {
+
+QPainterPath PathOfRegion(const TRegion& rgn) {
+  QPainterPath path;
+  for (const Rect32& r : rgn.Rects()) path.addRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return path;
+}
+
+}  // namespace
+
+void TDrawPadGDI::d_InvertPoly(PolyHandle poly) {
+  if (PolyPointCount(poly) < 3) return;
+  QPainterPath path;
+  path.addPolygon(PolygonOf(poly));
+  path.setFillRule(Qt::OddEvenFill);
+  InvertShape(path);
+}
+
+void TDrawPadGDI::d_InvertPoly(const TKVPoly& poly) {
+  if (poly.Count() < 2) return;
+  QPainterPath path;
+  path.addPolygon(PolygonOf(poly));
+  path.setFillRule(Qt::OddEvenFill);
+  InvertShape(path);
+}
+
+void TDrawPadGDI::d_InvertRect(const Rect16& r) {
+  QPainterPath path;
+  path.addRect(RectOf(r));
+  InvertShape(path);
+}
+
+void TDrawPadGDI::d_EraseOval(const Rect16& r) {
+  QPainterPath path;
+  path.addEllipse(RectOf(r));
+  EraseShape(path);
+}
+
+void TDrawPadGDI::d_EraseRoundRect(const Rect16& r, int16_t ow, int16_t oh) {
+  QPainterPath path;
+  path.addRoundedRect(RectOf(r), ow / 2.0, oh / 2.0);
+  EraseShape(path);
+}
+
+void TDrawPadGDI::d_ErasePoly(const TKVPoly& poly) {
+  if (poly.Count() < 2) return;
+  QPainterPath path;
+  path.addPolygon(PolygonOf(poly));
+  path.setFillRule(Qt::OddEvenFill);
+  EraseShape(path);
+}
+
+void TDrawPadGDI::d_ErasePoly(PolyHandle poly) {
+  if (PolyPointCount(poly) < 2) return;
+  QPainterPath path;
+  path.addPolygon(PolygonOf(poly));
+  path.setFillRule(Qt::OddEvenFill);
+  EraseShape(path);
+}
+
+void TDrawPadGDI::d_FillRgn(const TRegion& rgn) { FillShape(PathOfRegion(rgn)); }
+void TDrawPadGDI::d_EraseRgn(const TRegion& rgn) { EraseShape(PathOfRegion(rgn)); }
+void TDrawPadGDI::d_InvertRgn(const TRegion& rgn) { InvertShape(PathOfRegion(rgn)); }
+
+void TDrawPadGDI::d_FrameRgn(const TRegion& rgn) {
+  // The region's border, as wide and high as the pen, in the pen's brush.
+  QRegion area = ToQRegion(rgn);
+  int w = std::max<int>(pen_.width, 1);
+  QRegion inner = area & area.translated(w, 0) & area.translated(-w, 0) & area.translated(0, w) &
+                  area.translated(0, -w);
+  QPainterPath path;
+  for (const QRect& r : area - inner) path.addRect(r);
+  FillShape(path);
 }
 
 // ---------------------------------------------------------------------------

@@ -91,6 +91,17 @@ class TDrawPadGDI : public TDrawPad {
   bool SetDeviceScale(double x, double y) override;
   bool ClearToTransparent() override;
 
+  void d_EraseOval(const Rect16& r) override;
+  void d_EraseRoundRect(const Rect16& r, int16_t ow, int16_t oh) override;
+  void d_ErasePoly(const TKVPoly& poly) override;
+  void d_ErasePoly(PolyHandle poly) override;
+  void d_InvertRect(const Rect16& r) override;
+  void d_InvertPoly(const TKVPoly& poly) override;
+  void d_FillRgn(const TRegion& rgn) override;
+  void d_FrameRgn(const TRegion& rgn) override;
+  void d_EraseRgn(const TRegion& rgn) override;
+  void d_InvertRgn(const TRegion& rgn) override;
+
  protected:
   void d_LineTo(int16_t h, int16_t v, int16_t flag) override;
   void d_MoveTo(int16_t h, int16_t v) override;
@@ -134,6 +145,9 @@ class TDrawPadGDI : public TDrawPad {
   QColor ColorOf(const PadColor& c, uint8_t opacity) const;
   void StrokeShape(const QPainterPath& path);
   void FillShape(const QPainterPath& path);
+  // Paints the path in the canvas colour, or inverts it, whatever the mode.
+  void EraseShape(const QPainterPath& path);
+  void InvertShape(const QPainterPath& path);
   QRegion ClipInDevice() const;
   // Narrows the clip; an empty result leaves it as it was (false).
   bool NarrowClip(const QRegion& area);

@@ -224,6 +224,29 @@ TEST(DrawPadGDI, ScrollingMovesPixelsAndPaintsWhatItUncovers) {
   EXPECT_EQ(Pixel(pad, 50, 35), 0xff0000u);
 }
 
+TEST(DrawPadGDI, ErasingInvertingAndRegions) {
+  auto pad = SmallPad();
+  pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad->SetTransferMode(6);  // erasing ignores the transfer mode
+  pad->d_InvertRect({10, 10, 14, 14});
+  pad->SetCanvasColor(kRed);
+  pad->d_EraseOval({10, 10, 14, 14});
+  EXPECT_EQ(Pixel(*pad, 2, 2), 0xff0000u);  // the oval's middle: the canvas
+  EXPECT_EQ(Pixel(*pad, 0, 0), 0u);         // the corner stays inverted
+  EXPECT_EQ(Pixel(*pad, 5, 5), 0xffffffu);
+  pad->SetTransferMode(0);
+  TRegion square;
+  square.SetRect(20, 10, 26, 16);  // left, top, right, bottom
+  pad->d_FrameRgn(square);
+  EXPECT_EQ(Picture(*pad, 10, 0, 16, 6), "######\n#....#\n#....#\n#....#\n#....#\n######\n");
+  pad->EraseRgn(square);
+  EXPECT_EQ(Pixel(*pad, 10, 0), 0xff0000u);
+  pad->d_FillRgn(square);
+  EXPECT_EQ(Pixel(*pad, 12, 2), 0u);
+  pad->d_InvertRgn(square);
+  EXPECT_EQ(Pixel(*pad, 12, 2), 0xffffffu);
+}
+
 TEST(DrawPadGDI, ClipSaverRestoresTheRasterClip) {
   auto pad = SmallPad();
   pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);

@@ -85,6 +85,7 @@ void TDrawPadPDF::ResetPage() {
   InitFontRecord(&font_);
   lastWidth_ = lastOpacity_ = -1;
   lastJoin_ = lastCap_ = -1;
+  lineWidthScale_ = 1.0;
   fgOpacity_ = bgOpacity_ = 100;
   padOpacity_ = 100;
   lineJoin_ = lineCap_ = 1;
@@ -303,6 +304,13 @@ void TDrawPadPDF::d_SetPenSize(int16_t, int16_t height) { pen_.height = height; 
 
 void TDrawPadPDF::d_SetPenStyle(int16_t) {}
 
+void TDrawPadPDF::PictureComment(int16_t kind, int16_t size, const void* data) {
+  if (kind != 182 || size != 4 || !data) return;
+  int16_t nd[2];
+  std::memcpy(nd, data, sizeof nd);
+  if (nd[1] >= 1 && nd[0] > 0) lineWidthScale_ = double(nd[0]) / nd[1];
+}
+
 void TDrawPadPDF::SetOpacity(double percent) { padOpacity_ = std::clamp(percent, 0.0, 100.0); }
 void TDrawPadPDF::SetGlobalOpacity(double percent) { globalOpacity_ = std::clamp(percent, 0.0, 100.0); }
 
@@ -355,7 +363,7 @@ bool TDrawPadPDF::ApplyPen(PaintMode mode) {
   if (mode == kFrame && pen_.width <= 0) return false;
   if (mode == kFrame) {
     painter_->SetStrokingColor(r, g, b);
-    double width = pen_.width;
+    double width = pen_.width * lineWidthScale_;
     if (width != lastWidth_) {
       painter_->SetStrokeWidth(width);
       lastWidth_ = width;

@@ -93,6 +93,10 @@ class TDrawPadPDF : public TDrawPad {
   bool GetPattern(int16_t index, Pattern8* out) const override;
   bool SetPattern(int16_t index, const Pattern8& pattern) override;
 
+  // Kind 182 with two 16-bit numbers n and d scales later line widths by
+  // n / d; other comments are not read.
+  void PictureComment(int16_t kind, int16_t size, const void* data) override;
+
   void SetTransferModesInsteadOfOpacity(bool on) { transferModesInsteadOfOpacity_ = on; }
   // Patterns 3 to 8 paint a blend of the two pen colours instead.
   void SetBlendShadedPatterns(bool on) { blendShadedPatterns_ = on; }
@@ -182,6 +186,7 @@ class TDrawPadPDF : public TDrawPad {
   int32_t lineJoin_ = 1, lineCap_ = 1;
   // The last written state, and whether it must be written again.
   double lastWidth_ = -1;
+  double lineWidthScale_ = 1.0;
   double lastOpacity_ = -1;
   int32_t lastJoin_ = -1, lastCap_ = -1;
   int32_t originH_ = 0, originV_ = 0;

@@ -381,3 +381,22 @@ TEST(DrawPadPDFPens, ShadedPatternsBlendWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawPadPDFPens, APictureCommentScalesLineWidths) {
+  QImage page = DrawAndRasterise([](TDrawPadPDF* pad) {
+    pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+    const int16_t scale[2] = {6, 1};
+    pad->PictureComment(182, 4, scale);
+    pad->DPMoveTo(10, 50);
+    pad->DPLineTo(90, 50);
+    const int16_t refused[2] = {6, 0};  // no scale from a zero divisor
+    pad->PictureComment(182, 4, refused);
+  });
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(Ink(page, 50, 52));  // 6 units wide around row 50
+  EXPECT_FALSE(Ink(page, 50, 56));
+}
+
+}  // namespace
