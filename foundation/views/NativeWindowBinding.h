@@ -1,0 +1,97 @@
+// The seam between the portable view tree and the native windows under it.
+//
+// A view may be bound to a native child window (TNativeWindow, an opaque
+// handle) and draws through the drawing port of the nearest native window
+// (TPort). Everything a view asks of the native side goes through the one
+// installed binding: moving, sizing, showing and enabling windows, the
+// keyboard focus and the Tab order of a dialog, the current port, clipping,
+// the focus frame and the cursor. The window layer installs its binding at
+// start-up; until then (and in tests that install none) a binding that does
+// nothing and answers "none" serves, so the tree keeps its own state without
+// any native window.
+#pragma once
+
+#include "drawing/drawpad/PadTypes.h"
+
+#include <cstdint>
+
+struct TNativeWindowTag;
+struct TPortTag;
+struct TRegionTag;
+using TNativeWindow = TNativeWindowTag*;
+using TPort = TPortTag*;
+using TRegion = TRegionTag*;
+
+// A colour with 16-bit components.
+struct TViewColor {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+  friend bool operator==(const TViewColor&, const TViewColor&) = default;
+};
+
+class TNativeWindowBinding {
+ public:
+  virtual ~TNativeWindowBinding() = default;
+
+  // --- native windows ---
+  // The drawing port of a native window; null when it has none.
+  virtual TPort PortOf(TNativeWindow) { return nullptr; }
+  // Moves to a position in the parent window, without resizing or changing
+  // the stacking order.
+  virtual void MoveWindow(TNativeWindow, Point16) {}
+  virtual void ResizeWindow(TNativeWindow, int16_t /*height*/, int16_t /*width*/) {}
+  virtual void ShowWindow(TNativeWindow, bool) {}
+  virtual void EnableWindow(TNativeWindow, bool) {}
+  // Marks the whole client area for repainting, without erasing.
+  virtual void InvalidateWindow(TNativeWindow) {}
+  virtual bool IsWindowVisible(TNativeWindow) { return false; }
+  virtual TNativeWindow GetKeyboardFocus() { return nullptr; }
+  // Null takes the keyboard focus away from every window.
+  virtual void SetKeyboardFocus(TNativeWindow) {}
+  // The dialog window that holds a control, null when none.
+  virtual TNativeWindow DialogOf(TNativeWindow) { return nullptr; }
+  // The next (or previous) tab stop of the dialog after a control; the walk
+  // wraps around. Null when the dialog has none.
+  virtual TNativeWindow NextTabStop(TNativeWindow /*dialog*/, TNativeWindow /*from*/, bool /*backwards*/) {
+    return nullptr;
+  }
+
+  // --- drawing ports ---
+  virtual TPort GetCurrentPort() { return nullptr; }
+  virtual void SetCurrentPort(TPort) {}
+  virtual void SetPortOrigin(TPort, int16_t /*h*/, int16_t /*v*/) {}
+  // A point in global coordinates in the local coordinates of the current port.
+  virtual Point16 GlobalToLocal(Point16 point) { return point; }
+  // Saves the current port's clip region (the answer), then clips to rect.
+  virtual TRegion SaveClipAndClipTo(const Rect16&) { return nullptr; }
+  // Puts a saved clip region back and disposes of it.
+  virtual void RestoreClip(TRegion) {}
+  virtual TRegion NewRectRegion(const Rect16&) { return nullptr; }
+  virtual void DisposeRegion(TRegion) {}
+  // Whether the port's update region meets the rectangle.
+  virtual bool UpdateRegionIntersects(TPort, const Rect16&) { return false; }
+  // Frames the rectangle: with on, black over a 50 % grey pattern; without,
+  // solid in the erase colour. Pen and colours are put back afterwards.
+  virtual void FrameFocusRect(const Rect16&, bool /*on*/, const TViewColor& /*eraseColor*/) {}
+  // The system colour of button faces.
+  virtual TViewColor ButtonFaceColor() { return {0xF0F0, 0xF0F0, 0xF0F0}; }
+  virtual void SetCursorById(int16_t) {}
+};
+
+// The installed binding.
+TNativeWindowBinding& NativeWindowBinding();
+// Installs a binding (not owned); null puts back the one that does nothing.
+void SetNativeWindowBinding(TNativeWindowBinding* binding);
+
+// Saves the current port and puts it back when the scope ends.
+class TPortState {
+ public:
+  TPortState() : fPort(NativeWindowBinding().GetCurrentPort()) {}
+  ~TPortState() { NativeWindowBinding().SetCurrentPort(fPort); }
+  TPortState(const TPortState&) = delete;
+  TPortState& operator=(const TPortState&) = delete;
+
+ private:
+  TPort fPort;
+};
