@@ -426,9 +426,75 @@ void TRectangularObjectHandler::Offset(TOffsetHandlerFunctions& functions) {
   RecalculateBounds();
 }
 
+TRectangularObjectHandler::TCornerSnapshot TRectangularObjectHandler::TakeCornerSnapshot() const {
+  TCornerSnapshot snapshot;
+  if (!fBox || GetNodeType(fBox) != kRoundRectNode) return snapshot;
+  snapshot.rounded = true;
+  snapshot.width = GetRotBoxWidth();
+  snapshot.height = GetRotBoxHeight();
+  GetCornerDiameters(&snapshot.alongHeight, &snapshot.alongWidth);
+  return snapshot;
+}
+
+void TRectangularObjectHandler::RescaleCorners(const TCornerSnapshot& before) {
+  if (!before.rounded) return;
+  const double w = GetRotBoxWidth(), h = GetRotBoxHeight();
+  double alongWidth = IsNearlyEqual(before.width, 0.0) ? std::fabs(w) / 3
+                                                       : std::fabs(w / before.width) * before.alongWidth;
+  double alongHeight = IsNearlyEqual(before.height, 0.0) ? std::fabs(h) / 3
+                                                         : std::fabs(h / before.height) * before.alongHeight;
+  // Circular corners stay circular.
+  if (IsNearlyEqual(before.alongWidth, before.alongHeight)) alongWidth = alongHeight = std::min(alongWidth, alongHeight);
+  SetCornerDiameters(&alongHeight, &alongWidth);
+}
+
+bool TRectangularObjectHandler::GetRotBoxData(RotBoxData& out) {
+  WorldPt o, d;
+  if (!fBox || !GetRotBoxOrigin(&o) || !GetRotBoxDirection(&d)) return false;
+  MakeAxisAngleRotation(3, std::atan2(d.y, d.x) * 57.29577951308232, out.transform);
+  out.transform.m[9] = o.x;
+  out.transform.m[10] = o.y;
+  out.transform.m[11] = 0;
+  out.width = GetRotBoxWidth();
+  out.height = GetRotBoxHeight();
+  return true;
+}
+
+bool TRectangularObjectHandler::SetRotBoxData(const RotBoxData& box) {
+  if (!fBox) return false;
+  struct TRescale {
+    TRectangularObjectHandler* handler;
+    TCornerSnapshot before;
+    ~TRescale() { handler->RescaleCorners(before); }
+  } rescale{this, TakeCornerSnapshot()};
+  WorldQuad q;
+  q.SetEmpty();
+  GetRotBoxQuad(box, RectangleRuleLocalBounds(box), &q);
+  const WorldPt origin = q.corner[2];
+  WorldPt direction = q.corner[3] - q.corner[2];
+  direction.Normalize();
+  double height = box.height;
+  SetRotBoxOrigin(origin);
+  const WorldPt expected = origin + direction.Perpendicular(false) * height;
+  if (!NearlyEqualWithTolerance(expected.x, q.corner[0].x, 1e-7) ||
+      !NearlyEqualWithTolerance(expected.y, q.corner[0].y, 1e-7))
+    height = -height;
+  SetRotBoxDirection(direction);
+  SetRotBoxWidth(box.width);
+  SetRotBoxHeight(height);
+  fChanged = true;
+  RecalculateBounds();
+  return true;
+}
+
 void TRectangularObjectHandler::ScaleAboutPoint(const WorldPt& centre, const WorldPt& factors,
                                                 const TransformMatrix* transform) {
   if (!fBox) return;
+  struct TRescale {
+    TRectangularObjectHandler* handler;
+    TCornerSnapshot before;
+    ~TRescale() { handler->RescaleCorners(before); }
+  } rescale{this, TakeCornerSnapshot()};
   const double fx = factors.x, fy = factors.y;
   NodeRecord* n = NodeOf(fBox);
   const int32_t savedRef = n->fPlanarRef;

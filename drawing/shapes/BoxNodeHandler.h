@@ -13,6 +13,7 @@
 // never converted from older files (ConvertFromVersion answers -50).
 #pragma once
 
+#include "drawing/shapes/RotBoxDataAccessor.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/NodeRecord.h"
@@ -37,7 +38,7 @@ constexpr int32_t kPlanarBoxMaterialPaneKind = 56;
 
 // The box handlers' common part: a plain (not virtual) TGraphicObjectHandler
 // base over the node, and the box accessors over the bound box.
-class TRectangularObjectHandler : public TGraphicObjectHandler {
+class TRectangularObjectHandler : public TGraphicObjectHandler, public TRotBoxDataAccessor {
  public:
   // Handles `object`; binds its box when its type is `ownType` (3, 4 or 13).
   TRectangularObjectHandler(ObjectHandle object, int ownType);
@@ -106,6 +107,14 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   // factors are equal or the box lies along the axes (width and height
   // trade factors for a box turned by a quarter); the origin always moves.
   void ScaleAboutPoint(const WorldPt& centre, const WorldPt& factors, const TransformMatrix* transform = nullptr);
+  // Rounded rectangles keep their corners in proportion through a change
+  // of size: snapshot before, rescale after.
+  struct TCornerSnapshot {
+    bool rounded = false;
+    double width = 0, height = 0, alongHeight = 0, alongWidth = 0;
+  };
+  TCornerSnapshot TakeCornerSnapshot() const;
+  void RescaleCorners(const TCornerSnapshot& before);
   bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
   void GetStoredBounds(WorldRect& bounds) override;
   // Unites the cube with the stored bounds at height 0.
@@ -122,6 +131,16 @@ class TRectangularObjectHandler : public TGraphicObjectHandler {
   // in its direction; the values stored are written back.
   bool GetCornerDiameters(double* alongHeight, double* alongWidth) const;
   bool SetCornerDiameters(double* alongHeight, double* alongWidth);
+
+  // The box for the resize tools: a rotation about z by the direction's
+  // angle with the origin as translation, the width and the height.
+  bool GetRotBoxData(RotBoxData& out) override;
+  // Stores a whole box: the origin at the quad's corner 2, the direction
+  // along its bottom edge, the sizes; a mirroring frame gives a negative
+  // height, so the outline stays. Rounded rectangles keep their corner
+  // diameters in proportion.
+  bool SetRotBoxData(const RotBoxData& box) override;
+  WorldRect GetLocalBounds(const RotBoxData& box) override { return RectangleRuleLocalBounds(box); }
 
  protected:
   // The unit direction through the transform's axis rows; false under the

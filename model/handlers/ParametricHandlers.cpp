@@ -17,26 +17,26 @@ void TParametricBoxLikeHandler::ApplyFunctions(int32_t kind, THandlerFunctions& 
   services.setBoxSize(fObject, length * factor, width * factor);
 }
 
-bool TParametricBoxLikeHandler::GetRotBox(TransformMatrix& transform, double& xExtent, double& yExtent) {
+bool TParametricBoxLikeHandler::GetRotBoxData(RotBoxData& out) {
   auto getSize = ParametricBoxServices().getBoxSize;
   TransformMatrix stored;
   double length = 0, width = 0;
   if (!ReadNodeField(fObject, kPluginTransformOffset, &stored) || !getSize || !getSize(fObject, &length, &width))
     return false;
-  transform = stored;
-  xExtent = length;
-  yExtent = width;
+  out.transform = stored;
+  out.width = length;
+  out.height = width;
   return true;
 }
 
-bool TParametricBoxLikeHandler::SetRotBox(const TransformMatrix& transform, double xExtent, double yExtent) {
-  if (!WriteNodeField(fObject, kPluginTransformOffset, transform)) return false;
+bool TParametricBoxLikeHandler::SetRotBoxData(const RotBoxData& box) {
+  if (!WriteNodeField(fObject, kPluginTransformOffset, box.transform)) return false;
   auto setSize = ParametricBoxServices().setBoxSize;
-  return setSize && setSize(fObject, xExtent, yExtent);
+  return setSize && setSize(fObject, box.width, box.height);
 }
 
-WorldRect TParametricBoxLikeHandler::GetLocalRect(double xExtent, double yExtent) {
-  return WorldRect(yExtent / 2, 0, -(yExtent / 2), xExtent);
+WorldRect TParametricBoxLikeHandler::GetLocalBounds(const RotBoxData& box) {
+  return WorldRect(box.height / 2, 0, -(box.height / 2), box.width);
 }
 
 void TPDFPageHandler::Draw() {

@@ -46,11 +46,11 @@ class TParametricBoxLikeHandler : public TParametricHandler, public TRotBoxDataA
   void ApplyFunctions(int32_t kind, THandlerFunctions& functions) override;
 
   // The transform, with the length along x and the width along y.
-  bool GetRotBox(TransformMatrix& transform, double& xExtent, double& yExtent) override;
+  bool GetRotBoxData(RotBoxData& out) override;
   // Stores the transform, then the length and the width.
-  bool SetRotBox(const TransformMatrix& transform, double xExtent, double yExtent) override;
-  // top y / 2, left 0, bottom -y / 2, right x.
-  WorldRect GetLocalRect(double xExtent, double yExtent) override;
+  bool SetRotBoxData(const RotBoxData& box) override;
+  // top height / 2, left 0, bottom -height / 2, right width.
+  WorldRect GetLocalBounds(const RotBoxData& box) override;
 };
 
 // PDF page objects: box-like objects that draw their page.

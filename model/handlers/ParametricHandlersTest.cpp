@@ -144,35 +144,36 @@ TEST_F(BoxLikeHandlerTest, TheRotatedBoxIsTheTransformAndTheParameters) {
   TNode plugin(kPluginObjectNode, kPluginNodeSize);
   TParametricBoxLikeHandler h(plugin);
   TRotBoxDataAccessor& box = h;
-  TransformMatrix t;
-  t.m[9] = 50;
-  t.m[10] = 60;
-  ASSERT_TRUE(box.SetRotBox(t, 12, 8));
+  RotBoxData placed;
+  placed.transform.m[9] = 50;
+  placed.transform.m[10] = 60;
+  placed.width = 12;
+  placed.height = 8;
+  ASSERT_TRUE(box.SetRotBoxData(placed));
   EXPECT_EQ(FakeBox::length, 12);
   EXPECT_EQ(FakeBox::width, 8);
   TransformMatrix stored;
   ReadNodeField(plugin.get(), kPluginTransformOffset, &stored);
   EXPECT_EQ(stored.m[10], 60);
 
-  TransformMatrix read;
-  double x = 0, y = 0;
-  ASSERT_TRUE(box.GetRotBox(read, x, y));
-  EXPECT_EQ(read.m[9], 50);
-  EXPECT_EQ(x, 12);
-  EXPECT_EQ(y, 8);
-  const WorldRect local = box.GetLocalRect(12, 8);
+  RotBoxData read;
+  ASSERT_TRUE(box.GetRotBoxData(read));
+  EXPECT_EQ(read.transform.m[9], 50);
+  EXPECT_EQ(read.width, 12);
+  EXPECT_EQ(read.height, 8);
+  const WorldRect local = box.GetLocalBounds(read);
   EXPECT_EQ(local.top, 4);
   EXPECT_EQ(local.left, 0);
   EXPECT_EQ(local.bottom, -4);
   EXPECT_EQ(local.right, 12);
 
   FakeBox::present = false;
-  EXPECT_FALSE(box.GetRotBox(read, x, y));
+  EXPECT_FALSE(box.GetRotBoxData(read));
   TNode tooSmall(kPluginObjectNode, kPluginTransformOffset + 10);
   TParametricBoxLikeHandler small(tooSmall);
   FakeBox::present = true;
-  EXPECT_FALSE(small.SetRotBox(t, 1, 1));
-  EXPECT_FALSE(small.GetRotBox(read, x, y));
+  EXPECT_FALSE(small.SetRotBoxData(placed));
+  EXPECT_FALSE(small.GetRotBoxData(read));
 }
 
 TEST_F(BoxLikeHandlerTest, PDFPageObjectsGetTheirOwnHandlerThatDrawsThePage) {
