@@ -12,6 +12,7 @@
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
+#include "model/objects/LightNode.h"
 #include "model/objects/NodeRecord.h"
 #include "model/objects/SymbolInstances.h"
 
@@ -79,10 +80,11 @@ struct TBoundsHooks {
   // no image handler could be made), and its quad in its plane.
   bool (*recalcImageBounds)(ObjectHandle image) = nullptr;
   bool (*getImagePlanarQuad)(ObjectHandle image, WorldQuad* out) = nullptr;
-  // Lights: bring the light's derived data up to date; the light's kind.
-  // Null: nothing to update; kind unknown (-1).
+  // Lights: bring the light's derived data up to date; the light's kind
+  // (default: read from the light node, -1 for no light). Null: nothing to
+  // update; kind unknown (-1).
   void (*updateLightDerivedData)(ObjectHandle light) = nullptr;
-  int (*getLightKind)(ObjectHandle light) = nullptr;
+  int (*getLightKind)(ObjectHandle light) = GetLightNodeKind;
   // Slabs: the slab's cube in plan views (from its record's heights). Null:
   // its world cube.
   bool (*getSlabPlanCube)(ObjectHandle slab, const WorldRect& bounds, WorldCube* out) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/objects/LightNode.h"
 #include "model/objects/ObjectProperties.h"
 #include "model/undo/NameTable.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr long kPolyValueOffset = 88;
 constexpr long kPolyVertexCountOffset = 90;
-constexpr long kLightKindOffset = 174;
 constexpr long kLightField200Offset = 200;
 constexpr long kLightField202Offset = 202;
 constexpr long kSymbolValue194Offset = 194;
@@ -111,7 +111,10 @@ int16_t* GetPolyVertexCountAddress(ObjectHandle h) {
   return reinterpret_cast<int16_t*>(FieldAddress(h, kPoly3DNode, kPolyVertexCountOffset, 2));
 }
 
-uint8_t GetLightKind(ObjectHandle h) { return ReadTyped<uint8_t>(h, kLightNode, kLightKindOffset); }
+uint8_t GetLightKind(ObjectHandle h) {
+  const int kind = GetLightNodeKind(h);
+  return kind < 0 ? 0 : uint8_t(kind);
+}
 int16_t* GetLightField200Address(ObjectHandle h) {
   return reinterpret_cast<int16_t*>(FieldAddress(h, kLightNode, kLightField200Offset, 2));
 }

@@ -55,8 +55,8 @@ int16_t* GetPolyVertexCountAddress(ObjectHandle h);
 inline WorldPt3* WorldPt3ElementAddress(WorldPt3* array, long i) { return array + i; }
 inline WorldPt* WorldPtElementAddress(WorldPt* array, long i) { return array + i; }
 
-// Lights (type 81): the light kind at byte 174, the 16-bit field at 200 and
-// the field at 202.
+// Lights (type 81): the light kind (0 for no light; see LightNode.h), the
+// point falloff at byte 200 and the spot record at 202.
 uint8_t GetLightKind(ObjectHandle h);
 int16_t* GetLightField200Address(ObjectHandle h);
 unsigned char* GetLightField202Address(ObjectHandle h);
