@@ -450,6 +450,21 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(index);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(index);
   }
+  void SetGroupBoxCheckable(int id) override {
+    QWidget* w = Widget(id);
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      // Checking the box must not disable the items drawn inside it: they
+      // are the dialog's own items, enabled by the dialog.
+      g->setCheckable(true);
+      g->setChecked(false);
+      for (QObject* child : g->children()) {
+        if (auto* cw = qobject_cast<QWidget*>(child)) cw->setEnabled(true);
+      }
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (QButtonGroup* group = b->group()) group->removeButton(b);
+      b->setAutoExclusive(false);
+    }
+  }
   void AddTab(int id, std::string_view title) override {
     if (auto* tabs = qobject_cast<QTabBar*>(Widget(id))) {
       fSilentTabs = true;
@@ -616,7 +631,9 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
         }
         case 7: {
           radioGroup = nullptr;
-          return new QGroupBox(item.title, this);
+          auto* g = new QGroupBox(item.title, this);
+          QObject::connect(g, &QGroupBox::clicked, this, [this, id] { Command(id, kNotifyClicked); });
+          return g;
         }
         default:
           return new QPushButton(item.title, this);

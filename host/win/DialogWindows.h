@@ -122,6 +122,11 @@ class DialogWindow {
   // The current selection of a list or combo box, -1 when none.
   virtual int CurrentSelection(int id) const = 0;
   virtual void SetCurrentSelection(int id, int index) = 0;
+  // Makes a group box item the program's check-box or radio-button group
+  // box: a framed one gets a check box in its title, an unframed one (a
+  // check box or radio button item) leaves any radio group, since the
+  // dialog decides which of its group boxes is on.
+  virtual void SetGroupBoxCheckable(int id) = 0;
   // Appends a tab to a tab control, without notifying.
   virtual void AddTab(int id, std::string_view title) = 0;
   virtual void SetCurrentTab(int id, int index) = 0;

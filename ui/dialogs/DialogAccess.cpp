@@ -320,10 +320,7 @@ void TDialogAccess::SetBooleanItem(int32_t item, bool state) {
         EnableGroupMembers(id, state);
         break;
       case kRadioButtonGroupBoxKind:
-        if (state) {
-          w->SetCheckState(id, 1);
-          EnableGroupMembers(id, true);
-        }
+        if (state) SelectRadioGroupBox(fDialog->fDialogID, id);
         break;
       case kPullDownMenuGroupBoxKind:
         break;
@@ -357,8 +354,9 @@ void TDialogAccess::SetBooleanItem(int32_t item, bool state) {
       break;
     case kRadioButtonGroupBoxKind:
       if (state) {
-        if (w->IsEnabled(id)) EnableGroupMembers(id, true);
-        w->SetCheckState(id, 1);
+        const bool enabled = w->IsEnabled(id);
+        SelectRadioGroupBox(fDialog->fDialogID, id);
+        if (!enabled) EnableGroupMembers(id, false);
       }
       break;
     case kPullDownMenuGroupBoxKind:

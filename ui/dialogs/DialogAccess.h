@@ -100,9 +100,12 @@ class TDialogAccess {
 
   TMFCDialog* fDialog;  // owned
 
+  // Enables or disables the members of a group (along the links of its
+  // first pane), leaving disabled those whose owner disabled them.
+  void EnableGroupMembers(int32_t group, bool enable);
+
  private:
   hostwin::DialogWindow* Window() const { return fDialog ? fDialog->Window() : nullptr; }
-  void EnableGroupMembers(int32_t group, bool enable);
 };
 
 // Makes the dialog window and its control access; null when either cannot be

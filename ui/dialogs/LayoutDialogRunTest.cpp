@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -552,6 +553,65 @@ TEST_F(LayoutDialogRunTest, TabsShowOnePaneAtATimeAndSwapPanesFollowTheOwner) {
   EXPECT_TRUE(hiddenAfterChoice);
   const std::vector<std::pair<int32_t, intptr_t>> expected = {
       {kDialogSetupEvent, 0}, {3, 0}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
+  EXPECT_EQ(owner.events, expected);
+}
+
+TEST_F(LayoutDialogRunTest, GroupBoxesEnableTheirMembersWithTheirState) {
+  const int32_t id = CreateLayout(P("Groups"), false, P("OK"), P(""));
+  CreateCheckBoxGroupBox(id, 3, P("Offset"), true);
+  CreateEditText(id, 4, P("10"), 8);
+  CreateRadioButtonGroupBox(id, 5, P("By length"), true);
+  CreateEditText(id, 6, P("1"), 8);
+  CreateRadioButtonGroupBox(id, 7, P("By count"), true);
+  CreateEditText(id, 8, P("2"), 8);
+  SetFirstLayoutItem(id, 3);
+  SetFirstGroupItem(id, 3, 4);
+  SetBelowItem(id, 3, 5, 0, 0);
+  SetFirstGroupItem(id, 5, 6);
+  SetBelowItem(id, 5, 7, 0, 0);
+  SetFirstGroupItem(id, 7, 8);
+  Owner owner;
+  bool offsetMemberAtStart = true, byLengthOn = false, byCountMemberAtStart = true;
+  bool offsetMemberAfterCheck = false, ownerDisabledStays = false;
+  bool byLengthMemberAfterClick = true, byCountMemberAfterClick = false;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item == 7) {
+      byLengthMemberAfterClick = IsItemEnabled(d, 6);
+      byCountMemberAfterClick = IsItemEnabled(d, 8);
+      return;
+    }
+    if (*item != kDialogSetupEvent) return;
+    // The check-box group box starts off: its field is disabled. The first
+    // radio-button group box starts on; the field of the other is disabled.
+    offsetMemberAtStart = IsItemEnabled(d, 4);
+    GetBooleanItem(d, 5, byLengthOn);
+    byCountMemberAtStart = IsItemEnabled(d, 8);
+    SetBooleanItem(d, 3, true);
+    offsetMemberAfterCheck = IsItemEnabled(d, 4);
+    // A member its owner disabled stays disabled when its group enables.
+    EnableItem(d, 4, false);
+    SetBooleanItem(d, 3, false);
+    SetBooleanItem(d, 3, true);
+    ownerDisabledStays = !IsItemEnabled(d, 4);
+    QTimer::singleShot(0, [] {
+      // The user ticks the title of the second radio-button group box.
+      if (auto* box = qobject_cast<QGroupBox*>(ItemWidget(7))) {
+        box->setChecked(true);
+        emit box->clicked(true);
+      }
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_FALSE(offsetMemberAtStart);
+  EXPECT_TRUE(byLengthOn);
+  EXPECT_FALSE(byCountMemberAtStart);
+  EXPECT_TRUE(offsetMemberAfterCheck);
+  EXPECT_TRUE(ownerDisabledStays);
+  EXPECT_FALSE(byLengthMemberAfterClick);
+  EXPECT_TRUE(byCountMemberAfterClick);
+  const std::vector<std::pair<int32_t, intptr_t>> expected = {
+      {kDialogSetupEvent, 0}, {7, 0}, {kOKItem, 0}, {kDialogDestroyEvent, 0}};
   EXPECT_EQ(owner.events, expected);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/frames/ModalLevel.h"
 #include "ui/controls/LayoutGroups.h"
+#include "ui/dialogs/DialogAccess.h"
 #include "foundation/memory/HandleMemory.h"
 
 #include <algorithm>
@@ -47,12 +48,17 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
   fWindow = &window;
   ++gModalLevel;
   SizeHelpLine();
-  // The first radio button of every group starts switched on.
+  // Check-box and radio-button group boxes become the program's own kind.
+  for (int id : window.ItemIds()) {
+    const int16_t kind = GetItemKind(id);
+    if (kind == kCheckBoxGroupBoxKind || kind == kRadioButtonGroupBoxKind) window.SetGroupBoxCheckable(id);
+  }
+  // The first radio button of every group, and the first radio-button group
+  // box, start switched on.
   for (int id : window.ItemIds()) {
     const uint32_t style = window.ItemStyle(id);
-    if (window.ItemClass(id) == "Button" && (style & hostwin::kWsGroup) && (style & 0xF) == 9) {
-      window.SetCheckState(id, 1);
-    }
+    const bool radio = (style & 0xF) == 9 || GetItemKind(id) == kRadioButtonGroupBoxKind;
+    if (window.ItemClass(id) == "Button" && (style & hostwin::kWsGroup) && radio) window.SetCheckState(id, 1);
   }
   // Static texts show the style and colour their layout gave them.
   if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
@@ -68,6 +74,7 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
   int32_t item = kDialogSetupEvent;
   intptr_t data = 0;
   fEventSuspendCount = 0;
+  SettleGroupBoxes(fDialogID);
   // Tab controls get one tab per pane, titled with the pane's group, and
   // show their first pane; swap controls show their first pane too.
   if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
@@ -180,6 +187,18 @@ bool TMFCDialog::OnCommand(int& id, int code) {
       return true;
     case hostwin::kNotifyClicked:
       if (kind == kColorButtonKind) return true;
+      if (kind == kCheckBoxGroupBoxKind || kind == kRadioButtonGroupBoxKind) {
+        // The group box's own button: its members follow it, and the owner
+        // hears of the group box with data 0.
+        if (kind == kRadioButtonGroupBoxKind) {
+          SelectRadioGroupBox(fDialogID, item);
+        } else if (TDialogAccess* access = GetDialogAccess(fDialogID)) {
+          TSuspendDialogEvents suspend(this);
+          access->EnableGroupMembers(item, fWindow && fWindow->CheckState(id) != 0);
+        }
+        DispatchDialogEvent(&item, &data);
+        return true;
+      }
       if (item == kCancelItem) {
         data = fClosing ? 0 : 1;
       } else if (fWindow) {
