@@ -145,6 +145,158 @@ const char* const kRows[] = {
     "1964:4, 1968:8x5, 2012:8x5, 2072:4, 2076:8x5, 2120:8x5",
     // A dimension of layout 88.
     "63 @88 E88 | 52:4x7, 88:4x7, 116:2, 152:4x2",
+    // Lines and loci.
+    "2 @88 H88 | 24:2, 26:4x4, 44:2",
+    "2 @111,122 HB | 40:4, 44:8x4, 78:2",
+    "2 @140 HB | 40:4, 44:8x4",
+    "2 @146,147,153,162 HF | 42:2x4, 52:4, 56:8x4",
+    "17 @88 H88 | 24:2, 26:4x2",
+    "17 @146,147,153,162 HF | 42:2x4, 52:4, 56:8x2",
+    "9 @88 H88 | 24:2, 26:4x3",
+    "9 @146,147,153,162 HF | 42:2x4, 54:8x3",
+    // Older layouts the converters swap at their first step.
+    "16 @88 E88 | 50:4x6, 204:2, 206:4, 210:2",
+    "24,38 @88 E88 | 50:4x6, 74:4x12, 124:4x2, 132:2",
+    "34 @88 E88 | 50:4x6, 74:4x12, 124:4x3, 136:8, 146:8, 156:8, 166:2",
+    "25 @88 E88 3D | 50:4x6, 74:2 | n=44:2 at=76 s=12 {0:4x3}",
+    "40 @88 E88 | 50:4x6, 74:2 | n=76:2 at=78 s=14 {0:4x3}",
+    "63 @61 E88 | 52:4x7, 88:4x2, 96:4x4, 112:4, 116:2, 184:4x2, 214:4x2",
+    "71 @88 E88 | 50:4x8, 82:2, 84:4x2, 94:4x2, 102:2",
+    "68 @88 E88 | 50:4x8, 82:4, 88:2, 90:2, 92:2 | n=94:2 at=96 s=16 {0:4; k@6; 1= 8:4, 12:2; 2,3= 8:4; 4= 8:4x2}",
+    "89 @61,88 E88 mem | 52:4x8, 86:4x5, 108:2, 110:2, 112:2 | n=114:2 at=116 s=16 {0:4; k@6; 1= 8:4, 12:2; 2,3= 8:4; 4= 8:4x2}",
+    "89 @101 E101 mem | 84:8x6, 132:8, 140:8, 150:8x5, 192:4x3 | n=204:2 at=206 s=28 "
+    "{0:8; k@10; 1= 12:8, 20:4; 2,3= 12:8; 4= 12:8x2}",
+    "89 @111,122 E140 | 84:8x8, 152:8x5, 194:4x3 | n=206:2 at=208 s=32 {0:8, 12:4; k@10; 1= 16:8, 24:4; 2,3= 16:8; 4= 16:8x2}",
+    "89 @140 E140 | 84:8x8, 152:8x5, 194:4x4, 212:8 | n=220:2 at=222 s=32 "
+    "{0:8, 12:4; k@10; 1= 16:8, 24:4; 2,3= 16:8; 4= 16:8x2}",
+    "89 @146,147 E162 | 96:8x8, 164:8x5, 206:4x4, 224:8 | n=232:2 at=234 s=32 "
+    "{0:8, 12:4; k@10; 1= 16:8, 24:4; 2,3= 16:8; 4= 16:8x2}",
+    "89 @153 E162 | 96:8x8, 164:8x5, 206:4x4, 224:8, 232:2 | n=234:2 at=236 s=34 "
+    "{0:8, 12:4, 16:2; k@10; 1= 18:8, 26:4; 2,3= 18:8; 4= 18:8x2}",
+    "82 @61,88 E88 mem | 44:4, 48:4, 52:2, 58:4 | n=62:2 at=64 s=26 {0:4x2, 8:8, 16:4x2, 24:2}",
+    "82 @101 E101 mem | 76:8x2, 92:2, 102:8 | n=110:2 at=112 s=42 {0:8x5, 40:2}",
+    "82 @111,122 E140 mem | 78:8x2, 94:2, 104:8 | n=112:2 at=114 s=42 {0:8x5, 40:2}",
+    "82 @140 E140 mem | 78:8x2, 94:2, 104:8, 118:8x6 | n=112:2 at=166 s=58 {0:8x5, 40:2, 42:8x2}",
+    "87 @101 E101 mem | 74:8x2 | n=90:2 at=92 s=134 {86:8x3; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
+    "2= 2:2, 4:8x2, 22:4}",
+    "87 @140 E140 mem | 76:8x2 | n=92:2 at=94 s=134 {86:8x3; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
+    "2= 2:2, 4:8x2, 22:4}",
+    "83 @101 E101 | 82:8x6, 132:4x2",
+    "83 @140 E140 | 84:8x6, 134:4x2",
+    "86 @146,147,153,162 E162 3D | 96:8x10, 176:4, 180:8x12, 276:2, 278:2, 282:2",
+    // Boxes of the current layout (their handlers' swap).
+    "3,4 @146,147,153,162 E162 | 88:8x2, 104:8x2, 120:8, 128:8",
+    "13 @146,147,153,162 E162 | 88:8x2, 104:8x2, 120:8, 128:8, 136:8x2",
+    // Resources, settings and attached records.
+    "30 @146,147,153,162 HF | | n=40:2 at=42 s=324 cap {2:8, 90:8, 258:2; k@1; 1= 10:8x1, 98:8x2; 2= 10:8x2, 98:8x4; 3= 10:8x3, 98:8x6; 4= 10:8x4, 98:8x8; 5= 10:8x5, 98:8x10; 6= 10:8x6, 98:8x12; 7= 10:8x7, 98:8x14; 8= 10:8x8, 98:8x16; 9= 10:8x9, 98:8x18; 10= 10:8x10, 98:8x20}",
+    "39 @46 H88 mem | 24:2 | n=26:2 at=28 s=86 {0:4x11, 54:2x3}",
+    "39 @61 H88 mem | 24:2 | n=26:2 at=28 s=98 {0:4x11, 54:2x3, 86:2}",
+    "39 @111,122,140 HB | 40:4 | n=44:2 at=46 s=146 {0:8x11, 98:2x3, 130:2, 132:8}",
+    "39 @146,147,153 HF | 42:2x4, 52:4 | n=56:2 at=58 s=166 {0:8x11, 130:2, 132:8, 146:2x2, 154:2x3, 164:2}",
+    "39 @162 HF | 42:2x4, 52:4 | n=56:2 at=58 s=180 {0:8x11, 130:2, 132:8, 146:2x2, 154:2x3, 164:2x3, 174:2, 176:4}",
+    "74 @146,147,153,162 HF | | n=40:2 at=42 s=262 {0:2, 2:2}",
+    "66 @140 HB | 34:2 | n=36:2 at=38 s=60 {0:8x6, 48:8}",
+    "66 @146,147,153,162 HF | | n=40:2 at=48 s=60 {0:8x6, 48:8, 56:2}",
+    "124 @140 HB | | n=32:2 at=34 s=8 {0:2, 2:2, 4:4}",
+    "124 @146,147,153,162 HF | | n=40:2 at=42 s=8 {0:2, 2:2, 4:4}",
+    "80 @146,147,153,162 HF | 40:2x768",
+    "94 @88 H88 | 26:2, 30:2x8",
+    "94 @101,111,122 HB | 40:4, 46:2x2, 50:4x6",
+    "94 @140 HB | 40:4, 48:2x2, 56:2x2, 64:2, 66:4x6",
+    "94 @146,147,153,162 HF | 42:2x4, 52:4, 60:2x2, 68:2x3, 78:2x2, 82:4x6",
+    "110 @101,140 HB | 32:2, 34:2, 36:4, 40:2x3, 46:4, 54:8",
+    "110 @146,147 HF | 40:2, 42:2, 44:4, 48:2x3, 54:4, 62:8",
+    "110 @153,162 HF | 40:2, 42:2, 44:4, 48:2, 50:4, 54:2, 58:2x3, 64:4, 72:8",
+    "48 @140 HB | 32:4, 36:2",
+    "0,76 @140 HB | 32:4",
+    "33 @140 HB | 32:4",
+    "76 @146,147,153,162 HF | 40:4",
+    "0 @40,46,61,88 H88 | 18:4",
+    "45 @140 HB | 32:8x4",
+    "45 @146,147,153,162 HF | 40:8x4",
+    "49 @46,61 H88 | 50:2, 52:4",
+    "49 @88 H88 | 18:2, 20:4",
+    "49 @140 HB | 32:2, 34:4",
+    "77 @88 H88 | 50:4x13",
+    "77 @101,111,122,140 HB | 64:8x12, 160:4",
+    "77 @146,147,153,162 HF | 72:8x12, 168:4",
+    "91 @88 H88 | 18:2, 20:4x14, 76:8x2, 92:4",
+    "91 @122,140 HB | 32:2, 34:8x17",
+    "91 @146,147,153,162 HF | 40:2, 42:8x17",
+    "93 @140 HB | 32:8x7",
+    "93 @146,147,153,162 HF | 40:8x7",
+    "97 @88 H88 | 18:2x3, 24:4, 28:8",
+    "97 @140 HB | 32:2x3, 38:4, 42:8",
+    "97 @146,147,153,162 HF | 40:2x3, 46:4, 50:8",
+    "107,127 @140 HB | 32:2, 34:4, 38:4, 42:8, 52:8, 60:4, 64:2, 66:8x2, 84:4, 94:4x3",
+    "107,127 @146,147 HF | 40:2, 42:4x2, 50:8, 60:8, 68:4, 72:2, 74:8x2, 92:4, 96:2x4, 106:4x3",
+    "107,127 @153 HF | 40:2, 42:4x2, 50:8, 60:8, 68:4, 72:2, 74:8x2, 92:4, 96:2x5, 108:4x3",
+    "107,127 @162 HF | 40:4, 44:2, 46:4, 50:8, 58:4, 64:2x4, 74:2, 76:8x2, 94:8, 102:2, 104:4, 108:8, 116:2",
+    "109 @146,147,153,162 HF | 40:2x2, 46:2, 48:8, 56:2, 62:8",
+    "117 @111,122 HB | 552:2x2, 556:4x2, 566:2, 600:4, 612:4x6",
+    "117 @140 HB | 552:2x2, 556:4x2, 566:2, 602:4, 614:4x6",
+    "117 @153,162 HF | 560:2x2, 564:4x2, 574:2, 610:4, 622:4x6",
+    "125 @140 HB | 32:2x2, 40:2x2",
+    "125 @146,147,153,162 HF | 40:2x2, 48:2x3, 58:2",
+    "126 @140 HB | 32:2, 38:8x5, 78:4",
+    "126 @146,147,153,162 HF | 40:2, 46:8x5, 86:4",
+    "108 @40,46,61,88,101,111,122,140,146,147,153,162 HF | 40:2, 48:2, 50:8x2, 66:8x2",
+    "121 @101,111,122,140 HB | 32:8x6, 86:2",
+    "121 @146,147,153,162 HF | 40:8x6, 94:2",
+    "42 @146,147,153,162 HF | 42:2x4, 54:4",
+};
+
+// Parts of records, by name: "Name | fields | arrays".
+const char* const kPartRows[] = {
+    "OldArcGeometry | 2:4x8",
+    "ArcGeometryV101 | 2:8x6, 50:8, 58:8",
+    "PolylineVertexV88 | | n=#1 at=0 s=18 {0:4x2; k@9; 2= 10:4x2; 3= 10:4, 14:2, 16:2}",
+    "PolylineVertexV101 | | n=#1 at=0 s=34 {0:8x2; k@17; 2= 18:8x2; 3= 18:8, 26:2, 28:2}",
+    "PolylineVertex | | n=#1 at=0 s=36 {0:8x2; k@17; 2= 20:8x2; 3= 20:8, 28:2, 30:2}",
+    "OldWallEntry | | n=#1 at=0 s=16 {0:4; k@6; 1= 8:4, 12:2; 2,3= 8:4; 4= 8:4x2}",
+    "WallEntry28 | | n=#1 at=0 s=28 {0:8; k@10; 1= 12:8, 20:4; 2,3= 12:8; 4= 12:8x2}",
+    "WallEntry32 | | n=#1 at=0 s=32 {0:8, 12:4; k@10; 1= 16:8, 24:4; 2,3= 16:8; 4= 16:8x2}",
+    "WallEntry34 | | n=#1 at=0 s=34 {0:8, 12:4, 16:2; k@10; 1= 18:8, 26:4; 2,3= 18:8; 4= 18:8x2}",
+    "WallEntry36 | | n=#1 at=0 s=36 {0:8, 12:4, 16:2x2; k@10; 1= 20:8, 28:4; 2,3= 20:8; 4= 20:8x2}",
+    "LightPart36 | 0:4x3, 12:8, 22:8, 32:2x2",
+    "LightPart44 | 0:8x3, 24:8, 32:8, 40:2x2",
+    "LightPart52 | 0:8x3, 24:8, 32:8, 40:2x2, 44:8",
+    "LightPart22 | 4:8x2, 20:2",
+    "TextStyleRun | 0:2x3, 8:2, 10:8, 18:4",
+    "BitmapPart | 0:4x2, 8:2, 10:4",
+    "RoofEdgePartA | 0:8x5, 40:2, 42:8x2",
+    "RoofEdgePartB | 0:8x5, 40:2",
+    "RoofEdgePartC | 0:4x2, 8:8, 16:4x2, 24:2",
+    "RoofElementHead | 0:2, 2:4x2, 12:2",
+    "RoofElementPart | | n=#1 at=0 s=58 {0:2, 4:4x2, 12:2, 14:4x2, 24:4; k@28:2; 0= 30:8, 40:4; 1= 30:4, 34:8x2; "
+    "2= 30:4, 34:8; 3= 30:4, 34:8x3; 4= 30:4, 34:8, 42:4x2}",
+    "RoofPartD | 0:2, 4:8x2, 20:4, 24:8x2, 42:8, 50:2",
+    "RoofPartE | 0:2, 2:8x2, 20:4",
+    "Type30ItemOld | 2:10, 52:10 | n=#1 at=0 s=142 {; k@1; 1= 12:4x1, 62:4x2; 2= 12:4x2, 62:4x4; 3= 12:4x3, 62:4x6; 4= 12:4x4, 62:4x8; 5= 12:4x5, 62:4x10; 6= 12:4x6, 62:4x12; 7= 12:4x7, 62:4x14; 8= 12:4x8, 62:4x16; 9= 12:4x9, 62:4x18; 10= 12:4x10, 62:4x20}",
+    "Type30ItemMid | 2:8, 90:8 | n=#1 at=0 s=258 {; k@1; 1= 10:8x1, 98:8x2; 2= 10:8x2, 98:8x4; 3= 10:8x3, 98:8x6; 4= 10:8x4, 98:8x8; 5= 10:8x5, 98:8x10; 6= 10:8x6, 98:8x12; 7= 10:8x7, 98:8x14; 8= 10:8x8, 98:8x16; 9= 10:8x9, 98:8x18; 10= 10:8x10, 98:8x20}",
+    "Type30Item | 2:8, 90:8, 258:2 | n=#1 at=0 s=324 {; k@1; 1= 10:8x1, 98:8x2; 2= 10:8x2, 98:8x4; 3= 10:8x3, 98:8x6; 4= 10:8x4, 98:8x8; 5= 10:8x5, 98:8x10; 6= 10:8x6, 98:8x12; 7= 10:8x7, 98:8x14; 8= 10:8x8, 98:8x16; 9= 10:8x9, 98:8x18; 10= 10:8x10, 98:8x20}",
+    "Type39Item92 | 0:4x11, 54:2x3, 86:2, 88:4",
+    "Type69Entry24 | 0:8x2, 18:4",
+    "Type69Entry110 | 64:4, 68:8x2, 86:4, 94:2x6",
+    "Type69Entry | 64:4, 68:8x4, 102:2, 104:8, 114:4, 122:2x6, 138:4",
+    "HatchEntryOld | 0:8, 10:8, 20:8, 30:8, 40:8, 50:8, 60:8",
+    "HatchEntry | 0:8x6, 48:8, 56:2",
+    "GradientEntry | 0:8, 8:8, 16:2x3",
+    "LayerPart | 0:8, 10:8, 20:8, 32:4, 38:4, 42:8, 52:8, 62:4x7, 90:2",
+    "LayerPartExtended | 0:10, 10:10, 20:10, 32:4, 38:4, 42:10, 52:10, 62:4x7, 90:2",
+    "OldViewRecord | 0:4x12, 48:2, 50:4x6, 74:2",
+    "ViewSettingsOld | 0:8x12, 96:2, 98:8x6, 146:2",
+    "ViewSettings | 0:8x12, 96:2, 98:2, 100:8x2, 116:8x4",
+    "PageSetupRecord | 0:8, 8:8x2, 24:4, 32:2x4, 40:8x2",
+    "RealAndRect | 0:8, 76:8x4",
+    "UnitsRecord | 2:2, 4:8x3, 28:2, 82:2, 98:4, 116:4x2, 126:4x3, 138:2",
+    "UnitsRecordV111 | 2:2, 4:8, 12:2, 66:2, 82:4, 100:4x2, 110:4x3, 122:2",
+    "UnitsRecordV101 | 2:2x2, 6:8, 66:2, 82:4, 100:4x2, 110:4x3, 122:2",
+    "OldUnitsRecordA | 0:4, 4:2, 6:10, 68:2, 84:4, 102:4x2",
+    "OldUnitsRecordB | 0:4, 4:2, 6:10, 68:2, 84:4, 102:4x2, 112:4",
+    "PrintRecord | 0:2x15, 32:2x12, 62:2x3, 78:2, 82:2x19",
+    "PageRecord | 0:2x2, 4:4, 12:2x2",
+    "OldRealPair | 0:8, 10:8",
 };
 
 const char* SkipSpace(const char* p) {
@@ -181,7 +333,7 @@ bool ParseField(const char*& p, TSwapField& f) {
 bool ParseFieldList(const char*& p, char stop, std::vector<TSwapField>& out) {
   for (;;) {
     p = SkipSpace(p);
-    if (*p == stop || *p == '\0' || *p == '|') return true;
+    if (*p == stop || *p == '\0' || *p == '|' || *p == ';' || *p == '}') return true;
     TSwapField f;
     if (!ParseField(p, f)) return false;
     out.push_back(f);
@@ -190,11 +342,57 @@ bool ParseFieldList(const char*& p, char stop, std::vector<TSwapField>& out) {
   }
 }
 
+// The fields of an entry: "fields; k@off[:2]; v1,v2= fields; v3= fields".
+bool ParseEntry(const char*& p, TSwapArray& a) {
+  if (!ParseFieldList(p, ';', a.entry)) return false;
+  while (*SkipSpace(p) == ';') {
+    p = SkipSpace(p) + 1;
+    p = SkipSpace(p);
+    long v = 0;
+    if (std::strncmp(p, "k@", 2) == 0) {
+      p += 2;
+      if (!ParseInt(p, v)) return false;
+      a.kindAt = int32_t(v);
+      if (*p == ':') {
+        ++p;
+        long w = 0;
+        if (!ParseInt(p, w) || (w != 1 && w != 2)) return false;
+        a.kindWidth = int16_t(w);
+      }
+      continue;
+    }
+    TSwapKindTail tail;
+    while (ParseInt(p, v)) {
+      tail.kinds.push_back(int(v));
+      if (*p == ',') ++p;
+    }
+    if (tail.kinds.empty() || *p != '=') return false;
+    ++p;
+    // A tail ends at the next ';' or at the closing brace.
+    const char* q = p;
+    while (*q && *q != ';' && *q != '}') ++q;
+    std::string text(p, size_t(q - p));
+    const char* t = text.c_str();
+    if (!ParseFieldList(t, '\0', tail.fields)) return false;
+    p = q;
+    a.tails.push_back(std::move(tail));
+  }
+  return a.kindAt >= 0 || a.tails.empty();
+}
+
 bool ParseArray(const char*& p, TSwapArray& a) {
   p = SkipSpace(p);
   if (std::strncmp(p, "n=", 2) != 0) return false;
   p += 2;
-  if (!ParseField(p, a.countAt)) return false;
+  if (*p == '#') {
+    // A fixed number of entries: the count field is left alone.
+    ++p;
+    long n = 0;
+    if (!ParseInt(p, n)) return false;
+    a.countAt = {-1, 0, int32_t(n)};
+  } else if (!ParseField(p, a.countAt)) {
+    return false;
+  }
   for (;;) {
     p = SkipSpace(p);
     long v = 0;
@@ -210,9 +408,12 @@ bool ParseArray(const char*& p, TSwapArray& a) {
       p += 2;
       if (!ParseInt(p, v)) return false;
       a.stride = int32_t(v);
+    } else if (std::strncmp(p, "cap", 3) == 0) {
+      p += 3;
+      a.capped = true;
     } else if (*p == '{') {
       ++p;
-      if (!ParseFieldList(p, '}', a.entry) || *p != '}') return false;
+      if (!ParseEntry(p, a) || *p != '}') return false;
       ++p;
       return a.stride > 0;
     } else {
@@ -388,13 +589,48 @@ long SwapLayoutFixedEnd(const TSwapLayout& layout, int nodeType) {
   for (const TSwapField& f : header) end = std::max(end, FieldEnd(f));
   for (const TSwapField& f : layout.fields) end = std::max(end, FieldEnd(f));
   for (const TSwapArray& a : layout.arrays) {
-    end = std::max(end, FieldEnd(a.countAt));
+    if (a.countAt.offset >= 0) end = std::max(end, FieldEnd(a.countAt));
     if (a.start >= 0) end = std::max(end, long(a.start));
   }
   TSwapField count;
   if (layout.threeD && VertexCountField(layout.era, nodeType, count)) end = std::max(end, FieldEnd(count));
   return end;
 }
+
+namespace {
+
+long EntryEnd(const TSwapArray& a) {
+  long end = 0;
+  for (const TSwapField& f : a.entry) end = std::max(end, FieldEnd(f));
+  for (const TSwapKindTail& t : a.tails)
+    for (const TSwapField& f : t.fields) end = std::max(end, FieldEnd(f));
+  if (a.kindAt >= 0) end = std::max(end, long(a.kindAt) + a.kindWidth);
+  return end;
+}
+
+// The kind of an entry, in memory order.
+int EntryKind(const unsigned char* entry, const TSwapArray& a, bool reversed) {
+  if (a.kindWidth == 1) return entry[a.kindAt];
+  return int(ReadCount(entry, TSwapField{a.kindAt, 2, 1}, reversed));
+}
+
+void SwapEntry(unsigned char* entry, const TSwapArray& a, int32_t direction, bool intoMemoryOnly) {
+  // A 16-bit kind is read in memory order: after its reversal on reading,
+  // before it on writing.
+  const bool kindFirst = direction == kSwapIntoMemoryOrder || intoMemoryOnly;
+  const int kind = a.kindAt >= 0 ? EntryKind(entry, a, kindFirst) : -1;
+  for (const TSwapField& f : a.entry) SwapField(entry, 0, f);
+  if (a.kindAt >= 0 && a.kindWidth == 2) {
+    bool listed = false;
+    for (const TSwapField& f : a.entry) listed = listed || f.offset == a.kindAt;
+    if (!listed) SwapField(entry, 0, TSwapField{a.kindAt, 2, 1});
+  }
+  for (const TSwapKindTail& t : a.tails)
+    if (std::find(t.kinds.begin(), t.kinds.end(), kind) != t.kinds.end())
+      for (const TSwapField& f : t.fields) SwapField(entry, 0, f);
+}
+
+}  // namespace
 
 TSwapResult SwapWithLayout(void* record, long size, int nodeType, const TSwapLayout& layout, int32_t direction) {
   auto* r = static_cast<unsigned char*>(record);
@@ -414,16 +650,16 @@ TSwapResult SwapWithLayout(void* record, long size, int nodeType, const TSwapLay
   std::vector<Walk> walks;
   long at = -1;
   for (const TSwapArray& a : layout.arrays) {
-    long count = ReadCount(r, a.countAt, countsReversed) + a.bias;
+    long count = a.countAt.offset < 0 ? a.countAt.count : ReadCount(r, a.countAt, countsReversed) + a.bias;
     if (count < 0) count = 0;
     const long start = a.start >= 0 ? long(a.start) : at;
     if (start < 0 || start > size) return TSwapResult::kDamaged;
-    long entryEnd = 0;
-    for (const TSwapField& f : a.entry) entryEnd = std::max(entryEnd, FieldEnd(f));
-    if (entryEnd > a.stride) return TSwapResult::kDamaged;
+    if (EntryEnd(a) > a.stride) return TSwapResult::kDamaged;
+    if (a.capped) count = std::min(count, (size - start) / a.stride);
     if (count > 0 && (size - start) / a.stride < count) return TSwapResult::kDamaged;
     walks.push_back({start, count});
     at = start + count * a.stride;
+    if (a.countAt.offset < 0) continue;
     bool counted = false;
     for (const TSwapField& f : fields) counted = counted || f.offset == a.countAt.offset;
     if (!counted) fields.push_back(a.countAt);
@@ -431,8 +667,62 @@ TSwapResult SwapWithLayout(void* record, long size, int nodeType, const TSwapLay
   for (const TSwapField& f : fields) SwapField(r, 0, f);
   for (size_t i = 0; i < walks.size(); ++i)
     for (long e = 0; e < walks[i].count; ++e)
-      for (const TSwapField& f : layout.arrays[i].entry) SwapField(r, walks[i].start + e * layout.arrays[i].stride, f);
+      SwapEntry(r + walks[i].start + e * layout.arrays[i].stride, layout.arrays[i], direction, layout.intoMemoryOnly);
   return TSwapResult::kSwapped;
+}
+
+namespace {
+
+struct TPartTable {
+  std::map<std::string, TSwapLayout> parts;
+  std::vector<std::string> names;
+  bool sound = true;
+};
+
+const TPartTable& Parts() {
+  static const TPartTable table = [] {
+    TPartTable t;
+    for (const char* text : kPartRows) {
+      const char* bar = std::strchr(text, '|');
+      if (!bar) {
+        t.sound = false;
+        continue;
+      }
+      std::string name(text, size_t(bar - text));
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      // The rest is a row without types, formats or era.
+      const std::string row = "0 @0 " + std::string(bar);
+      TParsedRow parsed;
+      if (!ParseRow(row.c_str(), parsed)) {
+        t.sound = false;
+        continue;
+      }
+      t.parts[name] = parsed.layout;
+      t.names.push_back(name);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const TSwapLayout* FindPartLayout(const char* name) {
+  const TPartTable& t = Parts();
+  auto it = t.parts.find(name);
+  return it == t.parts.end() ? nullptr : &it->second;
+}
+
+TSwapResult SwapPart(const char* name, void* part, long size, int32_t direction) {
+  const TSwapLayout* layout = FindPartLayout(name);
+  if (!layout) return TSwapResult::kNoLayout;
+  return SwapWithLayout(part, size, -1, *layout, direction);
+}
+
+std::vector<const char*> AllPartLayoutNames() {
+  std::vector<const char*> names;
+  for (const std::string& n : Parts().names) names.push_back(n.c_str());
+  return names;
 }
 
 const TSwapLayout* FindSwapLayout(int nodeType, int formatValue) {
@@ -463,4 +753,4 @@ std::vector<TSwapLayoutKey> AllSwapLayoutKeys() {
   return keys;
 }
 
-bool SwapLayoutTablesAreSound() { return Table().sound; }
+bool SwapLayoutTablesAreSound() { return Table().sound && Parts().sound; }

@@ -42,6 +42,13 @@ struct TSwapField {
 // `bias` is added to the count (1 for lists stored as last index), entries
 // of `stride` bytes start at `start` or, when `start` is negative, where the
 // previous array ended. A count below zero walks nothing.
+// Fields of an entry that depend on its kind: the kind is a byte, or a
+// 16-bit value swapped among the entry's fields and read in memory order.
+struct TSwapKindTail {
+  std::vector<int> kinds;
+  std::vector<TSwapField> fields;
+};
+
 struct TSwapArray {
   TSwapField countAt;
   int32_t bias = 0;
@@ -49,6 +56,12 @@ struct TSwapArray {
   int32_t stride = 0;
   std::vector<TSwapField> entry;
   bool swapCount = true;  // false: the count is swapped among the fixed fields
+  int32_t kindAt = -1;    // offset of the kind in the entry, or -1
+  int16_t kindWidth = 1;
+  std::vector<TSwapKindTail> tails;
+  // The count walked is limited to the entries the record holds, instead of
+  // the record being refused.
+  bool capped = false;
 };
 
 struct TSwapLayout {
@@ -82,6 +95,14 @@ TSwapResult SwapWithLayout(void* record, long size, int nodeType, const TSwapLay
 
 // The layout of a node type in the layout of a format value, or null.
 const TSwapLayout* FindSwapLayout(int nodeType, int formatValue);
+
+// Parts of records that the converters swap on their own (wall entries,
+// polyline vertices, light and roof parts, style runs, ...), by name: a
+// layout without header whose fields count from the part's start.
+const TSwapLayout* FindPartLayout(const char* name);
+// Swaps one part of `size` bytes (the part's own size at least).
+TSwapResult SwapPart(const char* name, void* part, long size, int32_t direction);
+std::vector<const char*> AllPartLayoutNames();
 
 // Swaps a record of an older layout by its node type's table.
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +34,7 @@ std::vector<unsigned char> SampleRecord(int type, const TSwapLayout& layout, boo
   std::vector<long> counts;
   for (const TSwapArray& a : layout.arrays) {
     const long start = a.start >= 0 ? a.start : at;
-    const long count = 2 - a.bias;
+    const long count = a.countAt.offset < 0 ? a.countAt.count - a.bias : 2 - a.bias;
     counts.push_back(count);
     at = start + (count + a.bias) * a.stride;
     size = std::max(size, at);
@@ -43,6 +44,7 @@ std::vector<unsigned char> SampleRecord(int type, const TSwapLayout& layout, boo
   r[13] = uint8_t(type);
   for (size_t i = 0; i < layout.arrays.size(); ++i) {
     const TSwapField& c = layout.arrays[i].countAt;
+    if (c.offset < 0) continue;  // a fixed number of entries
     if (c.width == 2) StoreAt<int16_t>(r.data(), c.offset, int16_t(counts[i]));
     else StoreAt<int32_t>(r.data(), c.offset, int32_t(counts[i]));
     if (reversedCounts) ReverseBytes(r.data() + c.offset, size_t(c.width));
@@ -62,6 +64,7 @@ TEST(SwapLayouts, EveryLayoutSwapsOutOfAndIntoMemoryOrderToTheSameBytes) {
       // Swapped on reading only: the counts come out in memory order.
       ASSERT_EQ(SwapWithLayout(r.data(), long(r.size()), key.type, *layout, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
       for (const TSwapArray& a : layout->arrays) {
+        if (a.countAt.offset < 0) continue;
         const long count = a.countAt.width == 2 ? LoadAt<int16_t>(r.data(), a.countAt.offset)
                                                 : LoadAt<int32_t>(r.data(), a.countAt.offset);
         EXPECT_EQ(count + a.bias, 2);
@@ -76,23 +79,111 @@ TEST(SwapLayouts, EveryLayoutSwapsOutOfAndIntoMemoryOrderToTheSameBytes) {
   }
 }
 
+void ExpectNoOverlap(const TSwapLayout& layout, const std::string& what) {
+  std::vector<int> cover(4096, 0);
+  auto mark = [&](std::vector<int>& c, long base, const TSwapField& f) {
+    for (long i = base + f.offset; i < base + f.offset + long(f.width) * f.count; ++i) ++c[size_t(i)];
+  };
+  for (const TSwapField& f : layout.fields) mark(cover, 0, f);
+  for (const TSwapArray& a : layout.arrays) {
+    bool counted = a.countAt.offset < 0;
+    for (const TSwapField& f : layout.fields) counted = counted || f.offset == a.countAt.offset;
+    if (!counted) mark(cover, 0, a.countAt);
+    // Each kind's fields with the entry's own, within one entry.
+    std::vector<int> entry(1024, 0);
+    for (const TSwapField& f : a.entry) mark(entry, 0, f);
+    if (a.kindAt >= 0 && a.kindWidth == 2) {
+      bool listed = false;
+      for (const TSwapField& f : a.entry) listed = listed || f.offset == a.kindAt;
+      if (!listed) mark(entry, 0, TSwapField{a.kindAt, 2, 1});
+    }
+    for (const TSwapKindTail& t : a.tails) {
+      std::vector<int> withTail = entry;
+      for (const TSwapField& f : t.fields) mark(withTail, 0, f);
+      for (size_t i = 0; i < withTail.size(); ++i) EXPECT_LE(withTail[i], 1) << what << " entry byte " << i;
+    }
+    for (size_t i = 0; i < entry.size(); ++i) EXPECT_LE(entry[i], 1) << what << " entry byte " << i;
+  }
+  for (size_t i = 0; i < cover.size(); ++i) EXPECT_LE(cover[i], 1) << what << " byte " << i;
+}
+
 TEST(SwapLayouts, NoTwoFieldsOfALayoutOverlap) {
   // Two listed fields sharing a byte would undo each other's swap.
-  for (const TSwapLayoutKey& key : AllSwapLayoutKeys()) {
-    const TSwapLayout* layout = FindSwapLayout(key.type, key.formatValue);
-    std::vector<int> cover(4096, 0);
-    auto mark = [&](const TSwapField& f) {
-      for (long i = f.offset; i < f.offset + long(f.width) * f.count; ++i) ++cover[size_t(i)];
-    };
-    for (const TSwapField& f : layout->fields) mark(f);
+  for (const TSwapLayoutKey& key : AllSwapLayoutKeys())
+    ExpectNoOverlap(*FindSwapLayout(key.type, key.formatValue),
+                    "type " + std::to_string(key.type) + " format " + std::to_string(key.formatValue));
+  for (const char* name : AllPartLayoutNames()) ExpectNoOverlap(*FindPartLayout(name), name);
+}
+
+TEST(SwapLayouts, EveryPartSwapsOutOfAndIntoMemoryOrderForEachKind) {
+  for (const char* name : AllPartLayoutNames()) {
+    const TSwapLayout* layout = FindPartLayout(name);
+    ASSERT_NE(layout, nullptr) << name;
+    long size = SwapLayoutFixedEnd(*layout, -1);
+    std::vector<int> kinds = {-1};
     for (const TSwapArray& a : layout->arrays) {
-      bool counted = false;
-      for (const TSwapField& f : layout->fields) counted = counted || f.offset == a.countAt.offset;
-      if (!counted) mark(a.countAt);
+      size = std::max(size, long(a.start + a.stride));
+      for (const TSwapKindTail& t : a.tails) kinds.insert(kinds.end(), t.kinds.begin(), t.kinds.end());
     }
-    for (size_t i = 0; i < cover.size(); ++i)
-      EXPECT_LE(cover[i], 1) << "type " << key.type << " format " << key.formatValue << " byte " << i;
+    for (int kind : kinds) {
+      std::vector<unsigned char> part(static_cast<size_t>(size), 0);
+      for (size_t i = 0; i < part.size(); ++i) part[i] = uint8_t(i * 41 + 7);
+      for (const TSwapArray& a : layout->arrays) {
+        if (a.kindAt < 0 || kind < 0) continue;
+        if (a.kindWidth == 1) part[size_t(a.kindAt)] = uint8_t(kind);
+        else StoreAt<int16_t>(part.data(), a.kindAt, int16_t(kind));
+      }
+      const auto original = part;
+      const bool readOnly = layout->intoMemoryOnly;
+      if (readOnly) continue;
+      ASSERT_EQ(SwapPart(name, part.data(), long(part.size()), kSwapOutOfMemoryOrder), TSwapResult::kSwapped) << name;
+      EXPECT_NE(part, original) << name << " kind " << kind;
+      ASSERT_EQ(SwapPart(name, part.data(), long(part.size()), kSwapIntoMemoryOrder), TSwapResult::kSwapped) << name;
+      EXPECT_EQ(part, original) << name << " kind " << kind;
+    }
   }
+  EXPECT_EQ(SwapPart("NoSuchPart", nullptr, 0, 0), TSwapResult::kNoLayout);
+}
+
+TEST(SwapLayouts, KindsChooseTheFieldsOfAnEntry) {
+  // A polyline vertex of kind 1 has only its point reversed; kind 2 also its
+  // second point.
+  std::vector<unsigned char> vertex(36);
+  for (size_t i = 0; i < vertex.size(); ++i) vertex[i] = uint8_t(i);
+  vertex[17] = 1;
+  auto v = vertex;
+  ASSERT_EQ(SwapPart("PolylineVertex", v.data(), 36, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(v.data() + 16, vertex.data() + 16, 20), 0);
+  EXPECT_EQ(v[0], vertex[7]);
+  vertex[17] = 2;
+  v = vertex;
+  ASSERT_EQ(SwapPart("PolylineVertex", v.data(), 36, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(v[20], vertex[27]);
+  // A roof element part of kind 5 has only its fixed head reversed; its
+  // kind is read after its reversal.
+  std::vector<unsigned char> roof(58);
+  for (size_t i = 0; i < roof.size(); ++i) roof[i] = uint8_t(i + 100);
+  roof[28] = 0;
+  roof[29] = 5;
+  auto r = roof;
+  ASSERT_EQ(SwapPart("RoofElementPart", r.data(), 58, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(r.data() + 30, roof.data() + 30, 28), 0);
+  EXPECT_EQ(LoadAt<int16_t>(r.data(), 28), 5);
+  // Too short for its part.
+  EXPECT_EQ(SwapPart("PolylineVertex", v.data(), 30, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+}
+
+TEST(SwapLayouts, CappedCountsWalkOnlyTheItemsThatFit) {
+  // A node-type-30 record claiming more items than its block holds.
+  std::vector<unsigned char> r(42 + 324 + 100, 0);
+  StoreAt<int16_t>(r.data(), 40, 5);
+  ReverseBytes(r.data() + 40, 2);
+  for (size_t i = 42; i < r.size(); ++i) r[i] = uint8_t(i);
+  r[43] = 0;  // the first item's count byte
+  const auto before = r;
+  ASSERT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 30, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(r[44], before[51]);  // the first item's double at 2
+  EXPECT_EQ(std::memcmp(r.data() + 42 + 324, before.data() + 42 + 324, 100), 0);
 }
 
 TEST(SwapLayouts, TextOfLayout88WalksItsStyleRuns) {
