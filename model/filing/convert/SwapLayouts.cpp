@@ -244,6 +244,21 @@ const char* const kRows[] = {
     "121 @101,111,122,140 HB | 32:8x6, 86:2",
     "121 @146,147,153,162 HF | 40:8x6, 94:2",
     "42 @146,147,153,162 HF | 42:2x4, 54:4",
+    // Fixed parts of the layouts whose variable parts are walked below.
+    "14 @88 E88 | 42:4x12, 90:4, 94:4, 98:2, 100:4, 106:4, 110:4, 114:4",
+    "14 @146,147,153,162 E162 | 88:8x12, 184:8, 192:8, 200:2, 238:4, 242:4, 246:2, 248:4, 252:4",
+    "95 @88 E88 | 44:2x2, 48:4x12, 96:4x6",
+    "95 @101 E101 | 76:2, 78:4, 82:8x12, 178:8x6",
+    "95 @140 E140 | 78:2, 80:4, 84:8x12, 180:8x6",
+    "81 @140 E140 | 76:8x3, 102:8x4, 140:8x2, 156:2x4, 164:8x3, 188:2, 190:8x5, 230:2x2, 234:8, 242:2, 246:2, "
+    "250:2, 254:2, 258:4",
+    "81 @146,147,153,162 E162 | 88:8x3, 114:8x4, 152:8x2, 168:2x4, 176:8x3, 200:2, 202:8x5, 242:2x2, 246:8, "
+    "254:2, 258:2, 262:2, 266:2, 270:4",
+    "112 @146,147,153,162 HF | 42:2x2, 46:4x8, 78:2x2, 84:2x3, 118:4",
+    "43 @88 H88 | 20:2, 22:8, 32:8, 42:8, 52:8, 62:8, 72:2x4, 80:8, 90:8, 100:4x12, 148:2, 150:4x6, 174:2x2, 180:2",
+    "43 @101 HF | 38:8x3, 62:4, 70:2x4, 78:8x14, 190:2, 192:8x6, 240:2, 242:4x2, 250:4, 254:4",
+    "43 @140 HB | 32:4, 36:8x3, 60:4, 68:2x4, 76:8x16, 204:2x2, 208:8x6, 256:4x2, 266:4, 270:4",
+    "43 @153,162 HF | 40:4, 44:8x3, 68:4, 76:2x4, 84:8x16, 212:2x2, 216:8x6, 264:4x2, 274:4, 278:4",
 };
 
 // Parts of records, by name: "Name | fields | arrays".
@@ -731,9 +746,152 @@ const TSwapLayout* FindSwapLayout(int nodeType, int formatValue) {
   return it == t.layouts.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// A value that steers a walk, in memory order.
+long Steering(const unsigned char* r, long at, int width, int32_t direction) {
+  return ReadCount(r, TSwapField{int32_t(at), int16_t(width), 1}, direction == kSwapIntoMemoryOrder);
+}
+
+bool Holds(long size, long at, long count, long stride) {
+  return at >= 0 && at <= size && count >= 0 && (count == 0 || (size - at) / stride >= count);
+}
+
+// Pixels and colour entries of a bitmap: samples from `pixels`, and 256
+// colour entries of three 16-bit values at `pixels` + the colour offset.
+bool PlanBitmapData(long size, long pixels, long rows, long bits, long rowBytes, long colours, long* sampleBytes) {
+  *sampleBytes = 0;
+  if (rows < 0 || rowBytes < 0) return false;
+  if ((bits == 16 || bits == 32) && rows > 0) {
+    if (rowBytes > 0 && (size - pixels) / rowBytes < rows) return false;
+    *sampleBytes = rows * rowBytes;
+  }
+  if (colours != 0 && !Holds(size, pixels + colours, 256, 6)) return false;
+  return true;
+}
+
+TSwapResult SwapBitmap(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const bool old = format <= 88;
+  const long rows = Steering(r, old ? 94 : 242, 4, direction), bits = Steering(r, old ? 98 : 246, 2, direction),
+             rowBytes = Steering(r, old ? 100 : 248, 4, direction), colours = Steering(r, old ? 114 : 252, 4, direction);
+  const long pixels = old ? 118 : 256;
+  const long kind = old ? 0 : Steering(r, 200, 2, direction);
+  long sampleBytes = 0;
+  if (kind == 0 && !PlanBitmapData(size, pixels, rows, bits, rowBytes, colours, &sampleBytes))
+    return TSwapResult::kDamaged;
+  if (kind == 1 && size < pixels + 86) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 14, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  if (kind == 0) {
+    if (old) {
+      // Layout 88 walks whole samples of each row's bytes.
+      if (bits == 16) SwapFieldRun(r + pixels, 2, int(rows * (rowBytes / 2)));
+      if (bits == 32) SwapFieldRun(r + pixels, 4, int(rows * (rowBytes / 4)));
+    } else {
+      SwapSampleArray(r + pixels, int32_t(sampleBytes), int16_t(bits));
+    }
+    if (colours != 0) SwapFieldRun(r + pixels + colours, 2, 256 * 3);
+  } else if (kind == 1) {
+    static const TSwapField kHead[] = {{0, 4, 3}, {12, 2, 4}, {20, 4, 3}, {32, 2, 2}, {36, 4, 3}, {48, 2, 1}, {82, 2, 2}};
+    for (const TSwapField& f : kHead) SwapFieldRun(r + pixels + f.offset, f.width, f.count);
+  }
+  return TSwapResult::kSwapped;
+}
+
+long SolidParameterCount(int16_t kind) {
+  if (kind < 0) return 0;
+  switch (kind) {
+    case 0: case 4: return 12;
+    case 1: return 3;
+    case 2: return 6;
+    case 3: return 5;
+    default: return 0;
+  }
+}
+
+TSwapResult SwapSolid(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const long kindAt = format <= 88 ? 44 : format == 101 ? 76 : 78;
+  const long first = format <= 88 ? 120 : format == 101 ? 226 : 228;
+  if (size < kindAt + 2) return TSwapResult::kDamaged;
+  const long n = SolidParameterCount(int16_t(Steering(r, kindAt, 2, direction)));
+  if (!Holds(size, first, n, 8)) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 95, fixed, direction);
+  if (result == TSwapResult::kSwapped) SwapFieldRun(r + first, 8, int(n));
+  return result;
+}
+
+// The light value table: two WorldPt3, a double, a 16-bit value, counts a
+// and b, a 32-bit value, then a + (a + 1) × b 32-bit values.
+TSwapResult SwapLight(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const long table = format == 140 ? 262 : 274;
+  if (size < table + 70) return TSwapResult::kDamaged;
+  const long a = Steering(r, table + 58, 4, direction), b = Steering(r, table + 62, 4, direction);
+  if (a < 0 || b < 0 || a > 1000000 || b > 1000000) return TSwapResult::kDamaged;
+  const long values = a + (a + 1) * b;
+  if (!Holds(size, table + 70, values, 4)) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 81, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  SwapFieldRun(r + table, 8, 7);
+  SwapFieldRun(r + table + 56, 2, 1);
+  SwapFieldRun(r + table + 58, 4, 3);
+  SwapFieldRun(r + table + 70, 4, int(values));
+  return result;
+}
+
+TSwapResult SwapPrintRecordNode(unsigned char* r, long size, int32_t direction, const TSwapLayout& fixed) {
+  if (size < 122) return TSwapResult::kDamaged;
+  const bool keepsOldRecord = r[40] == 1 && Steering(r, 118, 4, direction) == 120;
+  if (keepsOldRecord && size < 122 + 120) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 112, fixed, direction);
+  if (result == TSwapResult::kSwapped && keepsOldRecord) SwapPart("PrintRecord", r + 122, 120, direction);
+  return result;
+}
+
+// Saved views: a list of entries up to an end offset, and from layout 101 on
+// a second list of a stored count from that offset.
+TSwapResult SwapSavedView(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  if (size < SwapLayoutFixedEnd(fixed, 43)) return TSwapResult::kDamaged;
+  long list1 = 0, list1At = 0, stride = 5, count2 = 0, end = 0;
+  if (format <= 88) {
+    end = Steering(r, 180, 2, direction);
+    list1At = 182;
+    stride = 3;
+    list1 = end == 0 ? 0 : long(uint16_t(end - 182)) / 3;
+  } else {
+    const long countAt = format == 101 ? 250 : format == 140 ? 266 : 274;
+    count2 = Steering(r, countAt, 4, direction);
+    end = Steering(r, countAt + 4, 4, direction);
+    list1At = countAt + 8;
+    list1 = end == 0 ? 0 : long(uint16_t(end - list1At)) / 5;
+  }
+  if (!Holds(size, list1At, list1, stride)) return TSwapResult::kDamaged;
+  if (format > 88 && count2 != 0 && (end <= 0 || !Holds(size, end, count2, 5))) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 43, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  for (long i = 0; i < list1; ++i) SwapFieldRun(r + list1At + stride * i, 2 * (stride == 5 ? 2 : 1), 1);
+  for (long i = 0; i < count2; ++i) SwapFieldRun(r + end + 5 * i, 4, 1);
+  return result;
+}
+
+}  // namespace
+
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction) {
   const TSwapLayout* layout = FindSwapLayout(nodeType, formatValue);
   if (!layout) return TSwapResult::kNoLayout;
+  auto* r = static_cast<unsigned char*>(record);
+  if (!r) return TSwapResult::kDamaged;
+  switch (nodeType) {
+    case 14:
+      if (formatValue == 88 || formatValue >= 146) return SwapBitmap(r, size, formatValue, direction, *layout);
+      break;
+    case 95: return SwapSolid(r, size, formatValue, direction, *layout);
+    case 81:
+      if (formatValue >= 140) return SwapLight(r, size, formatValue, direction, *layout);
+      break;
+    case 112: return SwapPrintRecordNode(r, size, direction, *layout);
+    case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
+    default: break;
+  }
   const TLayoutTable& t = Table();
   auto exact = t.exact.find({nodeType, formatValue});
   if (exact != t.exact.end() && exact->second && direction == kSwapIntoMemoryOrder && !layout->arrays.empty()) {

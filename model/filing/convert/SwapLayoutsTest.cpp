@@ -273,3 +273,93 @@ TEST(SwapLayouts, DocumentHeaderOfEveryLayoutRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned char> Filled(long size) {
+  std::vector<unsigned char> r(static_cast<size_t>(size), 0);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(i * 7 + 1);
+  return r;
+}
+
+void PutReversed16(std::vector<unsigned char>& r, long at, int16_t v) {
+  StoreAt<int16_t>(r.data(), at, v);
+  ReverseBytes(r.data() + at, 2);
+}
+void PutReversed32(std::vector<unsigned char>& r, long at, int32_t v) {
+  StoreAt<int32_t>(r.data(), at, v);
+  ReverseBytes(r.data() + at, 4);
+}
+
+TEST(SwapLayoutWalks, BitmapsSwapSamplesByDepthAndTheirColourEntries) {
+  // Layout 162, 8 bits per pixel: the pixels stay, the colour entries at
+  // offset 16 from the pixels are swapped.
+  auto r = Filled(256 + 16 + 1536 + 10);
+  PutReversed16(r, 200, 0);
+  PutReversed32(r, 242, 2);
+  PutReversed16(r, 246, 8);
+  PutReversed32(r, 248, 8);
+  PutReversed32(r, 252, 16);
+  const auto before = r;
+  ASSERT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 14, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(r.data() + 256, before.data() + 256, 16), 0);
+  EXPECT_EQ(r[256 + 16], before[256 + 17]);
+  EXPECT_EQ(r[256 + 16 + 1534], before[256 + 16 + 1535]);
+  // 16 bits per pixel with rows the record does not hold: refused whole.
+  auto bad = Filled(256 + 20);
+  PutReversed16(bad, 200, 0);
+  PutReversed32(bad, 242, 100);
+  PutReversed16(bad, 246, 16);
+  PutReversed32(bad, 248, 8);
+  PutReversed32(bad, 252, 0);
+  const auto badBefore = bad;
+  EXPECT_EQ(SwapNodeRecordLayout(bad.data(), long(bad.size()), 14, 162, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+  EXPECT_EQ(bad, badBefore);
+}
+
+TEST(SwapLayoutWalks, LightTablesSolidsPrintRecordsAndSavedViews) {
+  // A light table with a = 2 and b = 3: eleven values.
+  auto light = Filled(274 + 70 + 4 * 11);
+  PutReversed32(light, 274 + 58, 2);
+  PutReversed32(light, 274 + 62, 3);
+  const auto lightBefore = light;
+  ASSERT_EQ(SwapNodeRecordLayout(light.data(), long(light.size()), 81, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(light[274 + 70 + 40], lightBefore[274 + 70 + 43]);
+  auto shortLight = Filled(274 + 70 + 4 * 10);
+  PutReversed32(shortLight, 274 + 58, 2);
+  PutReversed32(shortLight, 274 + 62, 3);
+  EXPECT_EQ(SwapNodeRecordLayout(shortLight.data(), long(shortLight.size()), 81, 162, kSwapIntoMemoryOrder),
+            TSwapResult::kDamaged);
+
+  // A solid of kind 1 has three parameters; a negative kind none.
+  auto solid = Filled(228 + 24 + 8);
+  PutReversed16(solid, 78, 1);
+  const auto solidBefore = solid;
+  ASSERT_EQ(SwapNodeRecordLayout(solid.data(), long(solid.size()), 95, 140, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(solid[228 + 16], solidBefore[228 + 23]);
+  EXPECT_EQ(solid[228 + 24], solidBefore[228 + 24]);
+
+  // A print-record node keeping an old print record swaps it too.
+  auto print = Filled(242);
+  print[40] = 1;
+  PutReversed32(print, 118, 120);
+  const auto printBefore = print;
+  ASSERT_EQ(SwapNodeRecordLayout(print.data(), long(print.size()), 112, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(print[122], printBefore[123]);
+  EXPECT_EQ(print[122 + 30], printBefore[122 + 30]);  // a byte of the print record
+
+  // A saved view of layout 140: two entries up to the end offset, one in the
+  // second list.
+  auto view = Filled(274 + 10 + 5);
+  PutReversed32(view, 266, 1);
+  PutReversed32(view, 270, 284);
+  const auto viewBefore = view;
+  ASSERT_EQ(SwapNodeRecordLayout(view.data(), long(view.size()), 43, 140, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(view[279], viewBefore[282]);
+  EXPECT_EQ(view[284], viewBefore[287]);
+  EXPECT_EQ(view[278], viewBefore[278]);  // the fifth byte of an entry
+  PutReversed32(view, 266, 50);
+  EXPECT_EQ(SwapNodeRecordLayout(view.data(), long(view.size()), 43, 140, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+}
+
+}  // namespace
