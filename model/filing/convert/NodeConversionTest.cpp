@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/handlers/HandlerClassTree.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,18 @@ TEST_F(NodeConversionTest, HandlerTypesOfCurrentFilesGoThroughTheGateOldOnesThro
   EXPECT_EQ(gCall.version, 153);
   DisposeHandle(h);
   DisposeHandle(expected);
+}
+
+TEST_F(NodeConversionTest, CsgSolidsOfCurrentFilesConvertThroughTheirHandler) {
+  Handle h = Record(84, 176);
+  bool discard = false;
+  EXPECT_EQ(ConvertNodeRecord(162, 84, &h, &discard), 0);
+  CSGTreeHandler csg(h);
+  EXPECT_EQ(csg.ConvertFromVersion(162, 0), 0);
+  EXPECT_EQ(csg.ConvertFromVersion(146, 0), 0);
+  // Older CSG records are their converter's: the handler has no steps.
+  EXPECT_EQ(csg.ConvertFromVersion(140, 0), kConvertNotSupported);
+  DisposeHandle(h);
 }
 
 }  // namespace
