@@ -127,6 +127,8 @@ void ExpectPartnersEverywhere(const std::vector<Face>& faces)
 
 const std::vector<rfPoint> kRectangle = {{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}};
 
+std::vector<rfPoint> Comb(int teeth);
+
 TEST(RoofSolve, HipRoofOnARectangle)
 {
     House h(kRectangle, {Side{45, 3, 0}});
@@ -372,6 +374,54 @@ TEST(RoofSolve, CircularWallBuildsConeFaces)
     bool found = false;
     for (int i = 0; i < house->GetWallCount(); ++i) found = found || house->GetWall(i) == arc;
     EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace roofkernel
+
+namespace roofkernel {
+namespace {
+
+double PlanArea(const std::vector<rfPoint>& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const rfPoint& s = p[i];
+        const rfPoint& e = p[(i + 1) % p.size()];
+        a += s.x * e.y - e.x * s.y;
+    }
+    return a / 2;
+}
+
+// Without overhangs the roof faces cover the plan exactly once, each face
+// turning counter-clockwise seen from above, and every shared edge is paired.
+TEST(RoofSolve, RoofFacesTileThePlan)
+{
+    struct Case {
+        const char* name;
+        std::vector<rfPoint> outline;
+        std::vector<Side> sides;
+    } cases[] = {
+        {"pitches 45 and 30", kRectangle, {Side{45, 3, 0}, Side{30, 3, 0}}},
+        {"four pitches", kRectangle, {Side{45, 3, 0}, Side{60, 3, 0}, Side{30, 3, 0}, Side{50, 3, 0}}},
+        {"uneven L", {{0, 0, 0}, {12, 0, 0}, {12, 5, 0}, {3, 5, 0}, {3, 10, 0}, {0, 10, 0}}, {Side{45, 3, 0}}},
+        {"pentagon", {{0, 0, 0}, {10, 0, 0}, {12, 5, 0}, {5, 9, 0}, {-1, 4, 0}}, {Side{45, 3, 0}}},
+        {"comb", Comb(3), {Side{40, 3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        House h(c.outline, c.sides);
+        ASSERT_EQ(h.list.Solve(), 0);
+        const std::vector<Face> roof = h.Faces(1);
+        double plan = 0;
+        for (const Face& f : roof) {
+            const double a = PlanArea(f.points);
+            EXPECT_GT(a, 0);
+            plan += a;
+        }
+        EXPECT_NEAR(plan, PlanArea(c.outline), 1e-6);
+        ExpectPartnersEverywhere(roof);
+    }
 }
 
 }  // namespace
