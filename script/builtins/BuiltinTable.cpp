@@ -23,7 +23,6 @@ const PredefinedEntry kEntries[] = {
     {P, "GETPT", 1, 0, 0, kBuiltinGetPt, {6, 6}, 0},
     {F, "LN", 1, 0, 0, kBuiltinLn, {5}, kTypeReal},
     {P, "MESSAGE", 1, 0, 0, kBuiltinMessage, {}, 0},
-    {P, "MOVETO", 1, 0, 0, 1, {9}, 0},
     {P, "NOANGLEVAR", 1, 0, 0, kBuiltinNoAngleVar, {}, 0},
     {F, "ORD", 1, 0, 0, kBuiltinOrd, {24}, kTypeLongint},
     {P, "READ", 1, 0, 0, kBuiltinRead, {}, 0},
@@ -41,7 +40,15 @@ const PredefinedEntry kEntries[] = {
     {P, "WRITELN", 1, 0, 0, kBuiltinWriteLn, {}, 0},
     {P, "WRITELNMAC", 1, 0, 0, kBuiltinWriteLnMac, {}, 0},
     {P, "WRITEMAC", 1, 0, 0, kBuiltinWriteMac, {}, 0},
-    {P, "SYSBEEP", 1, 0, 0, 2, {}, 0},
+    {P, "POLY", 1, 0, 0, kBuiltinPoly, {}, 0},
+    {P, "POLY3D", 1, 0, 0, kBuiltinPoly3D, {}, 0},
+    {P, "SORTARRAY", 1, 0, 0, kBuiltinSortArray, {}, 0},
+    {F, "VERIFYLIBRARYROUTINE", 1, 0, 0, kBuiltinVerifyLibraryRoutine, {22}, kTypeBoolean},
+    {tkIntegerConst, "BOLD", 1, 0, 0, 1, {}, 0},
+    {tkIntegerConst, "ITALIC", 1, 0, 0, 2, {}, 0},
+    {tkIntegerConst, "UNDERLINE", 1, 0, 0, 4, {}, 0},
+    {tkIntegerConst, "OUTLINE", 1, 0, 0, 8, {}, 0},
+    {tkIntegerConst, "SHADOW", 1, 0, 0, 16, {}, 0},
 };
 
 }  // namespace

@@ -51,13 +51,23 @@ constexpr int16_t kBuiltinGetPtL = 405;
 constexpr int16_t kBuiltinArcSin = 425;
 constexpr int16_t kBuiltinArcCos = 426;
 constexpr int16_t kBuiltinForEachObject = 473;
+constexpr int16_t kBuiltinSetDashStyle = 512;
+constexpr int16_t kBuiltinGetDashStyle = 525;
 constexpr int16_t kBuiltinCallTool = 520;
 constexpr int16_t kBuiltinStdRead = 2183;
 constexpr int16_t kBuiltinStdReadLn = 2184;
+constexpr int16_t kBuiltinForEachObjectInLayer = 2226;
+constexpr int16_t kBuiltinForEachObjectInList = 2227;
+constexpr int16_t kBuiltinRunLayoutDialog = 2258;
 constexpr int16_t kBuiltinSortArray = 2259;
 constexpr int16_t kBuiltinVerifyLibraryRoutine = 2286;
 constexpr int16_t kBuiltinWriteLnMac = 2380;
 constexpr int16_t kBuiltinWriteMac = 2381;
+constexpr int16_t kBuiltinForEachObjectAtPoint = 2906;
+constexpr int16_t kBuiltinTrackObject = 3013;
+constexpr int16_t kBuiltinRunTempTool = 3018;
+constexpr int16_t kBuiltinGetDashStyleIndex = 3701;
+constexpr int16_t kBuiltinSetDashStyleN = 3702;
 
 // Enters the built-ins into the table (unsorted).
 void RegisterBuiltins(TPSSymbolTable& table);

@@ -101,6 +101,8 @@ void TPSCompiler::CompileArguments(TPSRoutine* routine) {
     if (i > 0) {
       if (fTok.kind != tkComma) {
         CompileError(20);
+        // The list ended early: the missing arguments are not looked for.
+        if (fTok.kind == tkRightParen || fTok.kind == tkSemicolon || fTok.kind == tkEndOfText) break;
       } else {
         EmitOp(tkComma, false);
         NextTokenUnwritten();
@@ -195,6 +197,32 @@ void TPSCompiler::ParseRoutineArgument(int code, int16_t callee, const TPSToken*
               !params[0].byReference) ||
              (arg.kind == tkBuiltinProcedure && builtinCodes[0] == kTypeHandle && builtinCodes[1] == 0);
         break;
+      case kBuiltinForEachObjectInLayer:
+      case kBuiltinForEachObjectInList:
+      case kBuiltinForEachObjectAtPoint:
+        error = 124;
+        ok = (arg.kind == tkUserFunction && params.size() == 1 && params[0].type == kTypeHandle &&
+              result.code == kTypeBoolean) ||
+             (arg.kind == tkBuiltinFunction && builtinCodes[0] == kTypeHandle && builtinCodes[1] == 0 &&
+              arg.resultType == kTypeBoolean);
+        break;
+      case kBuiltinTrackObject: {
+        error = 124;
+        ok = arg.kind == tkUserFunction && result.code == kTypeBoolean &&
+             (params.size() == 1 || params.size() == 3 || params.size() == 4) && params[0].type == kTypeHandle;
+        for (size_t k = 1; ok && k < params.size(); ++k) ok = params[k].type == kTypeReal;
+        break;
+      }
+      case kBuiltinRunTempTool:
+        error = 168;
+        ok = arg.kind == tkUserFunction && result.code == kTypeLongint && params.size() == 3;
+        for (size_t k = 0; ok && k < params.size(); ++k) ok = params[k].type == kTypeLongint;
+        break;
+      case kBuiltinRunLayoutDialog:
+        error = 151;
+        ok = arg.kind == tkNil || (arg.kind == tkUserProcedure && params.size() == 2 && params[0].byReference &&
+                                   params[0].type == kTypeLongint && params[1].type == kTypeLongint);
+        break;
       default:
         ok = code == 44 ? (arg.kind == tkUserProcedure || arg.kind == tkBuiltinProcedure)
                         : (arg.kind == tkUserFunction || arg.kind == tkBuiltinFunction);
@@ -286,6 +314,8 @@ TPSTypeInfo TPSCompiler::CompileParamCall(bool asOperand) {
     if (i > 0) {
       if (fTok.kind != tkComma) {
         CompileError(20);
+        // The list ended early: the missing arguments are not looked for.
+        if (fTok.kind == tkRightParen || fTok.kind == tkSemicolon || fTok.kind == tkEndOfText) break;
       } else {
         EmitOp(tkComma, false);
         NextTokenUnwritten();
@@ -343,6 +373,7 @@ TPSTypeInfo TPSCompiler::CompileParamCall(bool asOperand) {
 
 TPSTypeInfo TPSCompiler::CompileBuiltinFunction() {
   if (fTok.Short() == kBuiltinConcat) return CompileConcat();
+  if (fTok.Short() == kBuiltinVerifyLibraryRoutine) return CompileVerifyLibraryRoutine();
   return CompileBuiltinCall(fTok, true);
 }
 
@@ -413,11 +444,18 @@ TPSTypeInfo TPSCompiler::CompileBuiltinCall(TPSToken entry, bool asOperand) {
     NextTokenUnwritten();
   }
   const int maxCodes = entry.kind == tkBuiltinFunction ? 9 : 10;
+  const bool dashStyle = routine == kBuiltinSetDashStyle || routine == kBuiltinGetDashStyle ||
+                         routine == kBuiltinGetDashStyleIndex || routine == kBuiltinSetDashStyleN;
   for (int i = 0; i < maxCodes && codes[i] && !fFatal; ++i) {
     const int code = codes[i];
+    // The dash style routines may end after their third argument.
+    if (dashStyle && i == 3 && fTok.kind == tkRightParen) break;
     if (i > 0) {
       if (fTok.kind != tkComma) {
         CompileError(20);
+        if (fTok.kind == tkRightParen || fTok.kind == tkSemicolon || fTok.kind == tkEndOfText) break;
+      } else if (code == 47) {
+        // The criteria reader writes the "," itself.
       } else {
         EmitOp(tkComma, false);
         NextTokenUnwritten();
@@ -477,7 +515,24 @@ TPSTypeInfo TPSCompiler::CompileBuiltinCall(TPSToken entry, bool asOperand) {
       case 44: case 45:
         ParseRoutineArgument(code, routine, nullptr);
         break;
-      case 34: case 37: case 39: case 40: case 41: case 42: case 43: case 46: case 47: case 35:
+      case 7:
+        // In the AngleVar mode a plain "#" may stand before the angle.
+        if (fAngleMode && fTok.kind == tkAngleConst && fTok.type != kTypeReal) {
+          EmitToken(fTok, fLoc);
+          NextTokenUnwritten();
+        }
+        ParseValueArgument(5);
+        break;
+      case 32:
+        ParseColorArgument();
+        break;
+      case 35:
+        ParseStyleSet();
+        break;
+      case 47:
+        ParseCriteriaText();
+        break;
+      case 34: case 37: case 39: case 40: case 41: case 42: case 43: case 46:
         CompileError(24);
         SkipToSeparator(0);
         break;
@@ -649,4 +704,288 @@ void TPSCompiler::CompileReadCall(int16_t routine) {
     CompileError(19);
   else
     NextTokenUnwritten();
+}
+
+// Poly and Poly3D: at least two points, each two or three numbers (or a
+// distance and an angle for 2D).
+void TPSCompiler::CompilePolyCall(int16_t routine) {
+  EmitToken(fTok, fLoc, fStatementStart);
+  NextTokenUnwritten();
+  if (fTok.kind != tkLeftParen) {
+    CompileError(18);
+    return;
+  }
+  NextTokenUnwritten();
+  const int perPoint = routine == kBuiltinPoly3D ? 3 : 2;
+  int points = 0;
+  for (;;) {
+    for (int k = 0; k < perPoint && !fFatal; ++k) {
+      if (k > 0) {
+        if (fTok.kind != tkComma) {
+          CompileError(52);
+          break;
+        }
+        EmitOp(tkComma, false);
+        NextTokenUnwritten();
+      }
+      ParseValueArgument(5);
+    }
+    ++points;
+    if (fTok.kind != tkComma || fFatal) break;
+    EmitOp(tkComma, false);
+    NextTokenUnwritten();
+  }
+  if (points < 2) CompileError(20);
+  if (fTok.kind != tkRightParen)
+    CompileError(19);
+  else
+    NextTokenUnwritten();
+}
+
+// BeginText; a literal text of any length EndText.
+void TPSCompiler::CompileTextBlock() {
+  EmitToken(fTok, fLoc, fStatementStart);
+  NextTokenUnwritten();
+  if (fTok.kind != tkSemicolon) {
+    CompileError(29);
+    return;
+  }
+  EmitOp(tkSemicolon, false);
+  fLongStrings = true;
+  NextTokenUnwritten();
+  fLongStrings = false;
+  if (fTok.kind == tkStringConst) {
+    EmitToken(fTok, fLoc);
+    NextTokenUnwritten();
+  }
+  if (fTok.kind != tkBuiltinProcedure || fTok.Short() != kBuiltinEndText) {
+    CompileError(77);
+    return;
+  }
+  NextTokenUnwritten();
+}
+
+void TPSCompiler::CompileSortArray() {
+  EmitToken(fTok, fLoc, fStatementStart);
+  NextTokenUnwritten();
+  if (fTok.kind != tkLeftParen) {
+    CompileError(18);
+    return;
+  }
+  NextTokenUnwritten();
+  TPSTypeInfo array;
+  if (fTok.kind == tkVariable || fTok.kind == tkValueParam) {
+    array = TPSTypeInfo::Of(fTok);
+    EmitToken(fTok, fLoc);
+    NextTokenUnwritten();
+  } else {
+    TPSExprResult r;
+    ParseExpression(r);
+    array = r.type;
+  }
+  const int16_t e = array.array.elementType;
+  if (array.code != kTypeArray && array.code != kTypeDynArray) {
+    CompileError(147);
+  } else if (array.array.twoIndexes) {
+    CompileError(146);
+  } else if (e != kTypeInteger && e != kTypeLongint && e != kTypeReal && e != kTypeString && e != kTypeChar &&
+             e != kTypeStructure) {
+    CompileError(147);
+  }
+  if (fTok.kind != tkComma) {
+    CompileError(20);
+    return;
+  }
+  EmitOp(tkComma, false);
+  NextTokenUnwritten();
+  ParseValueArgument(1);
+  if (fTok.kind != tkComma) {
+    CompileError(20);
+    return;
+  }
+  EmitOp(tkComma, false);
+  NextTokenUnwritten();
+  TPSExprResult field;
+  ParseIntegerOperand(field);
+  if (e == kTypeStructure && field.singleLiteral && array.table) {
+    const int32_t n = field.value.integer;
+    int32_t fields = 0;
+    int32_t chosen = -1;
+    int32_t f;
+    std::memcpy(&f, array.table->At(array.index).value, 4);
+    for (int guard = 0; f > 0 && f < array.table->Count() && guard < 100000; ++guard) {
+      ++fields;
+      if (fields == n) chosen = f;
+      f = array.table->At(f).nextField;
+    }
+    if (n < 0 || n > fields) {
+      CompileError(149);
+    } else if (n > 0) {
+      const int16_t t = array.table->At(chosen).type;
+      if (t != kTypeInteger && t != kTypeLongint && t != kTypeReal && t != kTypeString && t != kTypeChar)
+        CompileError(148);
+    }
+  }
+  if (fTok.kind != tkRightParen)
+    CompileError(19);
+  else
+    NextTokenUnwritten();
+}
+
+// VerifyLibraryRoutine('Name'): a name that is no built-in is declared in the
+// current routine as a routine whose arguments are not checked.
+TPSTypeInfo TPSCompiler::CompileVerifyLibraryRoutine() {
+  EmitToken(fTok, fLoc);
+  NextTokenUnwritten();
+  TPSTypeInfo result;
+  result.code = kTypeBoolean;
+  if (fTok.kind != tkLeftParen) {
+    CompileError(18);
+    return result;
+  }
+  NextTokenUnwritten();
+  if (fTok.kind != tkStringConst || !fTok.longText) {
+    CompileError(53);
+    TPSExprResult skip;
+    ParseExpression(skip);
+  } else {
+    unsigned char name[22] = {};
+    for (unsigned char c : *fTok.longText) {
+      if (name[0] >= 20) break;
+      name[++name[0]] = UpperMacRoman(c);
+    }
+    EmitToken(fTok, fLoc);
+    const bool builtin = PredefinedTable().BinarySearch(name, 0) >= 0;
+    const int32_t existing = fTable ? fTable->Find(name) : -1;
+    const bool declared = existing >= 0 && (fTable->At(existing).kind == tkBuiltinProcedure ||
+                                            fTable->At(existing).kind == tkBuiltinFunction);
+    if (!builtin && !declared && fTable) {
+      TPSToken placeholder;
+      placeholder.kind = tkBuiltinProcedure;
+      placeholder.type = kTypeBuiltinProcedure;
+      std::memcpy(placeholder.name, name, sizeof placeholder.name);
+      placeholder.availability = 1;
+      placeholder.placeholder = 1;
+      placeholder.SetShort(-1);
+      fTable->Append(placeholder);
+    }
+    NextTokenUnwritten();
+  }
+  CloseParen();
+  return result;
+}
+
+// A style set: [Bold, Italic, ...] becomes one CHAR literal of their sum.
+void TPSCompiler::ParseStyleSet() {
+  if (fTok.kind != tkLeftBracket) {
+    CompileError(59);
+    CompileError(118);
+    TPSExprResult skip;
+    ParseExpression(skip);
+    return;
+  }
+  NextTokenUnwritten();
+  int sum = 0;
+  while (fTok.kind != tkRightBracket && fTok.kind != tkEndOfText && fTok.kind != tkSemicolon && !fFatal) {
+    const int16_t v = fTok.Short();
+    const bool style = fTok.kind == tkIntegerConst && fLoc.table == &PredefinedTable() &&
+                       (v == 1 || v == 2 || v == 4 || v == 8 || v == 16);
+    if (!style)
+      CompileError(59);
+    else
+      sum |= v;
+    NextTokenUnwritten();
+    if (fTok.kind != tkComma) break;
+    NextTokenUnwritten();
+  }
+  if (fTok.kind != tkRightBracket) {
+    CompileError(119);
+  } else {
+    NextTokenUnwritten();
+  }
+  TPSToken c;
+  c.kind = tkCharConst;
+  c.type = kTypeChar;
+  c.value[0] = uint8_t(sum);
+  EmitToken(c, TPSLocation());
+}
+
+// A colour: an index 0..255 alone, or red, green and blue 0..65535.
+void TPSCompiler::ParseColorArgument() {
+  // Answers the literal value of the component, or -1 when it is none.
+  auto component = [&]() -> double {
+    TPSExprResult r;
+    ParseExpression(r);
+    if (r.hadError || r.type.code == kTypeNone) return -1;
+    if (!IsNumeric(r.type.code)) {
+      CompileError(49);
+      return -1;
+    }
+    if (!r.singleLiteral) return -1;
+    const double x = r.value.type == kTypeReal || r.value.type == kTypeLength ? std::round(r.value.real)
+                                                                              : double(r.value.integer);
+    return x < 0 ? -2 : x;
+  };
+  const double first = component();
+  if (fTok.kind == tkRightParen) {
+    if (first == -2 || first > 255) CompileError(58);
+    return;
+  }
+  if (first == -2 || first > 65535) CompileError(58);
+  for (int k = 0; k < 2 && !fFatal; ++k) {
+    if (fTok.kind != tkComma) {
+      CompileError(20);
+      return;
+    }
+    EmitOp(tkComma, false);
+    NextTokenUnwritten();
+    const double x = component();
+    if (x == -2 || x > 65535) CompileError(58);
+  }
+}
+
+// Criteria text: everything up to the ")" that closes the call, as typed
+// (parentheses counted, quoted text kept, doubled quotes as one quote), is
+// one STRING constant.
+void TPSCompiler::ParseCriteriaText() {
+  if (fTok.kind == tkComma) EmitOp(tkComma, false);
+  std::string text;
+  int depth = 0;
+  bool quoted = false;
+  bool tooLong = false;
+  fInString = true;
+  while (fChar != 0x04) {
+    if (quoted) {
+      if (fChar == '\'') {
+        if (Peek(1) == '\'') {
+          NextChar();
+        } else {
+          quoted = false;
+        }
+      }
+    } else if (fChar == '\'') {
+      quoted = true;
+    } else if (fChar == '(') {
+      ++depth;
+    } else if (fChar == ')') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (fChar == '\r') {
+      if (text.size() < 255) text.push_back(' ');
+    } else if (text.size() < 255) {
+      text.push_back(char(fChar));
+    } else {
+      tooLong = true;
+    }
+    NextChar();
+  }
+  fInString = false;
+  if (tooLong) CompileError(37);
+  TPSToken literal;
+  literal.kind = tkStringConst;
+  literal.type = kTypeString;
+  literal.longText = std::make_shared<std::string>(text);
+  EmitToken(literal, TPSLocation());
+  ScanToken();
 }

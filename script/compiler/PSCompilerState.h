@@ -177,6 +177,13 @@ class TPSCompiler {
   void CompileReadCall(int16_t routine);
   TPSTypeInfo CompileConcat();
   bool VariableArgument(TPSTypeInfo& type);
+  void CompilePolyCall(int16_t routine);
+  void CompileTextBlock();
+  void CompileSortArray();
+  TPSTypeInfo CompileVerifyLibraryRoutine();
+  void ParseStyleSet();
+  void ParseColorArgument();
+  void ParseCriteriaText();
 
   // --- results (PSEntry.cpp) ---
   bool FinishCompilation(const std::string& path);

@@ -584,6 +584,26 @@ void TPSCompiler::ParseFactor() {
       if (!fCodeGen) ConstPush(TPSConstValue());
       return;
     }
+    case tkBuiltinProcedure:
+      if (fTok.Short() == -1 && fLoc.table && fLoc.table != &PredefinedTable()) {
+        // A routine declared by VerifyLibraryRoutine, used as an operand:
+        // from now on a function.
+        TPSToken& entry = fLoc.table->At(fLoc.entry);
+        entry.kind = tkBuiltinFunction;
+        entry.type = kTypeBuiltinFunction;
+        fTok.kind = tkBuiltinFunction;
+        fTok.type = kTypeBuiltinFunction;
+        ++fOperandCount;
+        fSingleOperand = false;
+        pushType(CompileBuiltinCall(fTok, true));
+        if (!fCodeGen) ConstPush(TPSConstValue());
+        return;
+      }
+      CompileError(16);
+      fAbort = true;
+      simpleType(kTypeNone);
+      if (!fCodeGen) ConstPush(TPSConstValue());
+      return;
     case tkRoutineParam: {
       if (fConstantMode) CompileError(23);
       ++fOperandCount;

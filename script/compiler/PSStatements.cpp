@@ -781,6 +781,16 @@ void TPSCompiler::ParseBuiltinStatement() {
     case kBuiltinStdReadLn:
       CompileReadCall(routine);
       return;
+    case kBuiltinPoly:
+    case kBuiltinPoly3D:
+      CompilePolyCall(routine);
+      return;
+    case kBuiltinBeginText:
+      CompileTextBlock();
+      return;
+    case kBuiltinSortArray:
+      CompileSortArray();
+      return;
     case kBuiltinGetPt:
     case kBuiltinGetRect:
     case kBuiltinGetLine:
