@@ -10,6 +10,8 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/system/TextEncoding.h"
+#include "host/win/input/PendingEvents.h"
+#include "script/compiler/PSCompiler.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -213,6 +215,8 @@ bool CPlanoraDoc::CanCloseFrame() {
 // --- the application ---
 
 CPlanoraApp::CPlanoraApp() {
+  // Script runs drop the input queued before them.
+  ScriptHooks().discardPendingEvents = &DiscardPendingInputEvents;
   fFrameworkIdle = [](long count) {
     if (count != 0) return false;
     // The menu states follow what the program can do now.
