@@ -285,3 +285,135 @@ TEST(Routines, ParameterCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HookScope {
+  ScriptCompilerHooks saved = ScriptHooks();
+  bool diagnostics = gScriptDiagnostics;
+  bool quiet = gScriptQuiet;
+  ~HookScope() {
+    ScriptHooks() = saved;
+    gScriptDiagnostics = diagnostics;
+    gScriptQuiet = quiet;
+  }
+};
+
+std::vector<int> gAlerts;
+int gBreakAfter = 0;
+
+TEST(CompileEntry, UserBreakStopsTheCompile) {
+  pstest::TempDataHome data;
+  HookScope hooks;
+  ResetUserLogForTesting();
+  gLoggingOn = 1;
+  gBufferLogMessages = 1;
+  gBreakAfter = 0;
+  ScriptHooks().checkUserBreak = [] { return ++gBreakAfter >= 1; };
+  std::string body;
+  for (int i = 0; i < 40; ++i) body += "a := 1;\n";
+  EXPECT_EQ(Compile(Program("a: LONGINT;", body)), nullptr);
+  EXPECT_EQ(Numbers(), "E11");
+  // The first test comes after the eleventh statement.
+  EXPECT_EQ(LastCompileDiagnostics()[0].line, 4 + 11);
+  EXPECT_TRUE(logtesting::Logged("Command period while compiling."));
+}
+
+TEST(CompileEntry, WarningsAreFatalOnlyWhenTheUserSaysSo) {
+  pstest::TempDataHome data;
+  HookScope hooks;
+  ResetUserLogForTesting();
+  gLoggingOn = 1;
+  gBufferLogMessages = 1;
+  const std::string text = "{$STRICT 8}\n" + Program("d: DYNARRAY OF CHAR;", "");
+  gScriptQuiet = false;
+  gScriptDiagnostics = false;
+  EXPECT_NE(Compile(text), nullptr);
+  gScriptQuiet = false;  // Compile sets the quiet flag; the alert needs it off
+  gScriptDiagnostics = true;
+  gAlerts.clear();
+  ScriptHooks().showAlert = [](int id, const std::string&) {
+    gAlerts.push_back(id);
+    return 2;
+  };
+  std::unique_ptr<TPSRoutine> r(CompileChars(text.data(), int32_t(text.size()), nullptr));
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(gAlerts, std::vector<int>{1015});
+  EXPECT_TRUE(logtesting::Logged("PlanScript: had fatal warnings during compile."));
+  // The first button goes on with the warnings.
+  ScriptHooks().showAlert = [](int id, const std::string&) {
+    gAlerts.push_back(id);
+    return 1;
+  };
+  r.reset(CompileChars(text.data(), int32_t(text.size()), nullptr));
+  EXPECT_NE(r, nullptr);
+}
+
+TEST(CompileEntry, ErrorsShowTheAlertUnlessQuiet) {
+  pstest::TempDataHome data;
+  HookScope hooks;
+  ResetUserLogForTesting();
+  gLoggingOn = 1;
+  gBufferLogMessages = 1;
+  gAlerts.clear();
+  ScriptHooks().showAlert = [](int id, const std::string&) {
+    gAlerts.push_back(id);
+    return 1;
+  };
+  const std::string text = "zz := 1;";
+  gScriptQuiet = false;
+  EXPECT_EQ(CompileChars(text.data(), int32_t(text.size()), nullptr), nullptr);
+  EXPECT_EQ(gAlerts, std::vector<int>{1018});
+  gScriptQuiet = true;
+  EXPECT_EQ(CompileChars(text.data(), int32_t(text.size()), nullptr), nullptr);
+  EXPECT_EQ(gAlerts.size(), 1u);
+  EXPECT_TRUE(logtesting::Logged("PlanScript: had errors during compile."));
+}
+
+std::vector<TPSRoutine*> gStarted;
+
+TEST(CompileEntry, MacrosAndParametricRunsStartThroughTheHook) {
+  pstest::TempDataHome data;
+  HookScope hooks;
+  gStarted.clear();
+  ScriptHooks().startRun = [](TPSRoutine* r, int, const TPSParameterFormat*, const void*) {
+    gStarted.push_back(r);
+    return true;
+  };
+  auto routine = Compile("WriteLn('hi');");
+  ASSERT_NE(routine, nullptr) << Diagnostics();
+  ExecuteMacro(routine.get(), false, false, nullptr);
+  ASSERT_EQ(gStarted.size(), 1u);
+  EXPECT_EQ(gStarted[0], routine.get());
+  ExecuteMacro(nullptr, false, false, nullptr);
+  EXPECT_EQ(gStarted.size(), 1u);
+
+  // A parametric routine that is running runs as a copy that shares its code.
+  routine->state = kRoutineRunning;
+  ExecuteParametric(routine.get(), nullptr, nullptr, false, nullptr);
+  ASSERT_EQ(gStarted.size(), 2u);
+  EXPECT_NE(gStarted[1], routine.get());
+  EXPECT_EQ(gStarted[1]->code, routine->code);
+  EXPECT_EQ(gStarted[1]->releaseAfterRun, 1);
+  EXPECT_EQ(routine->state, kRoutineRunning);
+  delete gStarted[1];
+}
+
+TEST(CompileEntry, CachedScriptsAnswerForTheirKeys) {
+  EXPECT_FALSE(RunCachedScript(12345));
+  EXPECT_FALSE(ForgetCachedScript(12345));
+}
+
+TEST(CompileEntry, DebugDirectiveKeepsTheListingAndBreakpointsMarkTheirStatement) {
+  pstest::TempDataHome data;
+  auto r = Compile("{$DEBUG}\nPROCEDURE T;\nVAR a: LONGINT;\nBEGIN\na := 1;\n{$BREAKPOINT}\na := 2;\nEND;\nRUN(T);");
+  ASSERT_NE(r, nullptr) << Diagnostics();
+  ASSERT_NE(r->listing, nullptr);
+  EXPECT_GT(r->listing->Length(), 0);
+  EXPECT_EQ(DisassembleRoutine(*r), "#5 var:A <- long:1 ; #7! var:A <- long:2 ; #8 end");
+  auto plain = Compile(Program("a: LONGINT;", "a := 1;"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->listing, nullptr);
+}
+
+}  // namespace
