@@ -271,6 +271,37 @@ void TDrawPad::GetFont(TFontRecord* out) const {
   out->style &= ~uint32_t(0x60);
 }
 
+void TDrawPad::GetFontFace(char* out) const {
+  if (!out) return;
+  std::strncpy(out, font_.face, 63);
+  out[63] = 0;
+}
+
+void TDrawPad::TextMoveTo(int16_t h, int16_t v) {
+  if (penHideLevel_ <= 0) d_TextMoveTo(h, v);
+}
+
+double TDrawPad::GetAccurateTextWidth(const char16_t* text, int32_t count) {
+  if (!text || count <= 0) return 0;
+  constexpr int32_t kShort = 300;
+  if (count < kShort) {
+    float positions[kShort] = {};
+    MeasureStringWidth(count, text, positions);
+    int32_t n = count;
+    while (n > 0 && text[n - 1] == u'\r') --n;
+    return positions[n];
+  }
+  std::vector<float> positions;
+  try {
+    positions.assign(size_t(count) + 1, 0.f);
+  } catch (const std::bad_alloc&) {
+    SetMemErrorFlag();
+    return 0;
+  }
+  MeasureStringWidth(count, text, positions.data());
+  return positions[size_t(text[count - 1] == u'\r' ? count - 1 : count)];
+}
+
 // ---------------------------------------------------------------------------
 // Drawing entries
 

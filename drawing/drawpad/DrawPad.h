@@ -283,6 +283,9 @@ class TDrawPad {
   virtual void d_FrameRgn(const TRegion& /*rgn*/) {}
   virtual void d_EraseRgn(const TRegion& /*rgn*/) {}
   virtual void d_InvertRgn(const TRegion& /*rgn*/) {}
+  // Hands what is drawn so far to the device (the raster pad ends its
+  // painting, so the image is complete).
+  virtual void FlushDeviceState() {}
   // A picture comment of the given kind with `size` bytes of data.
   virtual void PictureComment(int16_t /*kind*/, int16_t /*size*/, const void* /*data*/) {}
 
@@ -328,6 +331,20 @@ class TDrawPad {
   bool SetFontSize(int32_t size);
   void GetFont(TFontRecord* out) const;
   int32_t GetFontSize() const { return font_.size; }
+  // Copies at most 63 characters and a zero into a 64-byte buffer.
+  void GetFontFace(char* out) const;
+  // The angle (degrees) and mirroring of later text; the device stores them.
+  bool SetTextAngle(double angle, bool mirror) { return d_SetTextAngle(angle, mirror); }
+  double GetTextAngle() const { return textAngle_; }
+  bool GetTextMirror() const { return textMirror_; }
+  // Moves the text position, unless the pen is hidden.
+  void TextMoveTo(int16_t h, int16_t v);
+  // count + 1 cumulative positions of the UTF-16 text's characters.
+  void MeasureStringWidth(int32_t count, const char16_t* text, float* positions) {
+    d_MeasureStringWidth(count, text, positions);
+  }
+  // The width of a UTF-16 text in device units, without trailing returns.
+  double GetAccurateTextWidth(const char16_t* text, int32_t count);
 
   // ---- the object model's grouping, frame attributes and world lines ----
   virtual void SetFrameAttributes(uint32_t /*attributes*/) {}
@@ -387,6 +404,18 @@ class TDrawPad {
   virtual void d_SetPenFillOpacity(uint8_t /*pen*/, uint8_t /*fill*/) {}
   virtual bool d_SetDrawRect(const Rect32& r) = 0;
   virtual bool d_SetFont(const TFontRecord& /*font*/) { return true; }
+  // Stores the angle and mirroring; devices that make rotated fonts add to it.
+  virtual bool d_SetTextAngle(double angle, bool mirror) {
+    textAngle_ = angle;
+    textMirror_ = mirror;
+    return true;
+  }
+  // Text moves are pen moves unless the device places text itself.
+  virtual void d_TextMoveTo(int16_t h, int16_t v) { DPMoveTo(h, v); }
+  // Devices without fonts measure every character as 0 wide.
+  virtual void d_MeasureStringWidth(int32_t count, const char16_t* /*text*/, float* positions) {
+    for (int32_t i = 0; positions && i <= count; ++i) positions[i] = 0;
+  }
 
   // ---- state the concrete pads read ----
   TDrawPadDevice* device_ = nullptr;
@@ -395,6 +424,8 @@ class TDrawPad {
   double deviceScaleY_ = 1.0;
   TPenRecord pen_;
   TFontRecord font_;
+  double textAngle_ = 0;
+  bool textMirror_ = false;
   int16_t transferMode_ = 0;
   Rect32 drawRect_{0, 0, 1, 1};
   Point16 penLoc_;

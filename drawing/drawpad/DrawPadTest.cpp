@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,33 @@ TEST(DrawPadFont, StyleArgumentsClearSetOrLeave) {
   pad.GetFont(&f);
   EXPECT_EQ(std::strlen(f.face), 63u);
   EXPECT_EQ(f.family, 3);
+}
+
+TEST(DrawPadText, HiddenPensKeepTheTextPositionAndAnglesAreStored) {
+  TRecordingDrawPad pad;
+  pad.HidePen();
+  pad.TextMoveTo(5, 6);
+  EXPECT_TRUE(pad.DeviceCallsOf(Op::TextMoveTo).empty());
+  pad.ShowPen();
+  pad.TextMoveTo(5, 6);
+  ASSERT_EQ(pad.DeviceCallsOf(Op::TextMoveTo).size(), 1u);
+  EXPECT_TRUE(pad.SetTextAngle(30, true));
+  EXPECT_EQ(pad.GetTextAngle(), 30);
+  EXPECT_TRUE(pad.GetTextMirror());
+  char face[64];
+  pad.GetFontFace(face);
+  EXPECT_STREQ(face, "Arial");
+}
+
+TEST(DrawPadText, AccurateWidthsLeaveTrailingReturnsOut) {
+  TRecordingDrawPad pad;
+  const char16_t shortText[] = u"ab\r\r";
+  EXPECT_EQ(pad.GetAccurateTextWidth(shortText, 4), 20);  // after "ab"
+  std::u16string longText(298, u'x');
+  longText += u"\r\r";
+  // From 300 characters only a last return is left out.
+  EXPECT_EQ(pad.GetAccurateTextWidth(longText.data(), 300), 2990);
+  EXPECT_EQ(pad.GetAccurateTextWidth(nullptr, 3), 0);
 }
 
 TEST(DrawPadRect, EmptyOrRefusedDrawRectanglesKeepTheOldOne) {

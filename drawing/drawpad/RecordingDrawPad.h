@@ -23,7 +23,7 @@ class TRecordingDrawPad : public TDrawPad {
     FillOval, FrameOval, EraseRect, FillRoundRect, FrameRoundRect, FillPie, FramePie, InvertPoly, SetPen,
     SetPenStyle, SetPenFgColor, SetPenBgColor, SetTransferMode, SetDrawRect, SetFont, HidePen, ShowPen,
     SetCanvasColor, PushGraphicsState, PopGraphicsState, SetClip, BeginOpacityLayer, EndOpacityLayer, SetPattern,
-    SetWorldTransform,
+    SetWorldTransform, TextMoveTo,
   };
   struct Call {
     Op op;
@@ -172,6 +172,11 @@ class TRecordingDrawPad : public TDrawPad {
   void d_SetTransferMode(int16_t mode) override { Device({Op::SetTransferMode, {}, {mode}, {}}); }
   bool d_SetDrawRect(const Rect32& r) override;
   bool d_SetFont(const TFontRecord& font) override;
+  void d_TextMoveTo(int16_t h, int16_t v) override { Device({Op::TextMoveTo, {Point16{v, h}}, {}, {}}); }
+  // Every character is 10 units wide.
+  void d_MeasureStringWidth(int32_t count, const char16_t*, float* positions) override {
+    for (int32_t i = 0; positions && i <= count; ++i) positions[i] = 10.f * float(i);
+  }
   void d_GetPenFillOpacity(uint8_t* pen, uint8_t* fill) const override {
     if (pen) *pen = penOpacity;
     if (fill) *fill = fillOpacity;

@@ -90,6 +90,7 @@ class TDrawPadGDI : public TDrawPad {
   bool SetPattern(int16_t index, const Pattern8& pattern) override;
   bool SetDeviceScale(double x, double y) override;
   bool ClearToTransparent() override;
+  void FlushDeviceState() override { EndDrawing(); }
 
   void d_EraseOval(const Rect16& r) override;
   void d_EraseRoundRect(const Rect16& r, int16_t ow, int16_t oh) override;
