@@ -42,3 +42,27 @@ bool TransformArcObject(ObjectHandle arcNode, const TransformMatrix& m);
 // The point's direction lies in the sweep and the point lies within three
 // screen pixels of the arc's circle.
 bool IsPointOnArcObjectEdge(ObjectHandle arcNode, const WorldPt& p);
+// Pick test: within the sweep, near the rim of a hollow arc, or inside the
+// pie of a filled one. The tolerance defaults to three screen pixels (null).
+bool IsPointInArcObject(ObjectHandle arcNode, const WorldPt& p, const double* tolerance = nullptr);
+
+// Where the arc's line-end markers sit: the angles (degrees, clockwise from
+// north) at which they point and the points they sit on (the arc's end,
+// then its start: the markers run clockwise), through the transform when one
+// is given. Outputs are left alone for an arc that shows no width or sweep.
+void GetArcMarkerAngles(ObjectHandle arcNode, double* startAngle, double* endAngle, WorldPt* startPoint,
+                        WorldPt* endPoint, const TransformMatrix* transform = nullptr);
+
+// Turns the object, in place, into the polyline of the elliptical arc of the
+// rectangle from the start angle over the sweep (radians); the object keeps
+// its header, links and attributes. False, the object unchanged, when the
+// polyline has fewer than three vertices or memory is short.
+bool ConvertArcObjectToPolyline(ObjectHandle* object, const WorldRect& rect, double startAngle, double sweep);
+// Turns an oval whose half sizes differ by at most 3 units into a full-circle
+// arc object, in place, starting at its rightmost point; it keeps its
+// header, attributes and attached records. False, the oval unchanged,
+// otherwise.
+bool ConvertCircularOvalToArcObject(ObjectHandle* oval);
+
+// A new block holding the text's bytes without the terminator.
+void NewHandleFromCString(const char* text, Handle* out);

@@ -9,6 +9,9 @@
 #include "model/attributes/ByClassAttributes.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "model/objects/TypedCreators.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/MarkerRecords.h"
+#include "model/objects/Walkers.h"
 #include "model/undo/SwapPrimitive.h"
 
 #include <algorithm>
@@ -217,4 +220,78 @@ double AngleBetweenDirections(const WorldPt& origin, const WorldPt& first, const
   double a = AngleOfVector2D(first - origin) - AngleOfVector2D(second - origin) + 360;
   if (a >= 360) a -= 360;
   return a;
+}
+
+ObjectHandle FindAttachedType82(ObjectHandle object) {
+  ObjectHandle found = nullptr;
+  return FindObjectOfTypeInList(GetNodeAuxList(object), &found, kRoofEdgeNode) ? found : nullptr;
+}
+
+WorldRect GetMarkerBounds(const WorldPt& tip, double angle, const TMarkerRecord& marker) {
+  const TDrawingRecord* doc = gCurrentDrawing;
+  const double layerScale = doc ? doc->fLayerScale : 1.0;
+  const double s = 25.4 * gCurrentUnits.fUnitFactor * layerScale;
+  const double d = s * marker.markerSize / 16384.0, l = s * marker.secondSize / 16384.0;
+  const double rad = 0.017453292519943295;
+  WorldRect r;
+  switch (marker.style & 0x7f) {
+    case 0: case 1: case 8: {
+      const double a1 = (angle - marker.markerAngle) * rad, a2 = (angle + marker.markerAngle) * rad;
+      r.SetCorners(WorldPt(d * std::cos(a1), d * std::sin(a1)), WorldPt(d * std::cos(a2), d * std::sin(a2)));
+      r.UniteWithPoint(WorldPt(0, 0));
+      break;
+    }
+    case 2: case 5: case 10: r = WorldRect(l / 2, -d / 2, -l / 2, d / 2); break;
+    case 3: {
+      const double a = (angle + marker.markerAngle) * rad;
+      const WorldPt h(d / 2 * std::cos(a), d / 2 * std::sin(a));
+      r.SetCorners(h, h.Negated());
+      break;
+    }
+    case 4: {
+      const double a = angle * rad;
+      for (const WorldPt& c : {WorldPt(-d / 2, -d / 2), WorldPt(d / 2, -d / 2), WorldPt(d / 2, d / 2), WorldPt(-d / 2, d / 2)})
+        r.UniteWithPoint(WorldPt(c.x * std::cos(a) - c.y * std::sin(a), c.x * std::sin(a) + c.y * std::cos(a)));
+      break;
+    }
+    case 6: case 7: case 9: case 11: r = WorldRect(l / 2, -d, -l / 2, 0); break;
+    default: return WorldRect();
+  }
+  r.Offset(tip);
+  return r;
+}
+
+bool GetObjectMarkerBounds(ObjectHandle object, WorldRect* beginRect, WorldRect* endRect) {
+  if (!HasMarkerRecord(object)) return false;
+  TMarkerRecord begin, end;
+  GetEffectiveBeginningMarker(object, begin);
+  GetEffectiveEndMarker(object, end);
+  double a0 = 0, a1 = 0;
+  WorldPt p0, p1;
+  bool valid = false;
+  switch (GetNodeType(object)) {
+    case kLineNode:
+      if (ReadNodeField(object, kLineStartOffset, &p0) && ReadNodeField(object, kLineEndOffset, &p1)) {
+        a1 = AngleOfVector2D(p1 - p0);
+        a0 = a1 + 180;
+        valid = true;
+      }
+      break;
+    case kArcNode: {
+      valid = true;
+      GetArcMarkerAngles(object, &a0, &a1, &p0, &p1);
+      break;
+    }
+    case kPolylineNode: {
+      int16_t first = 0, last = 0;
+      valid = GetPolylineMarkerGeometry(object, &a0, &a1, &p0, &p1, &first, &last, nullptr);
+      break;
+    }
+    default:
+      break;
+  }
+  if (!valid) return true;
+  if (beginRect && begin.shown != 0) *beginRect = GetMarkerBounds(p0, a0, begin);
+  if (endRect && end.shown != 0) *endRect = GetMarkerBounds(p1, a1, end);
+  return true;
 }

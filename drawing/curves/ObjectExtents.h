@@ -8,6 +8,7 @@
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
+#include "model/objects/PolylineVertices.h"
 
 // The object's model rectangle (tagged data "modl": left, top, right,
 // bottom): false when it has none.
@@ -26,6 +27,16 @@ WorldPt GetObjectCenterPoint(ObjectHandle object);
 // unless `raw`; with `store`, kept as the stored bounds and the model
 // rectangle (unmapped) as well.
 WorldRect GetPolyObjectBounds(ObjectHandle object, bool raw, bool store);
+
+// The first attached node of type 82, or null.
+ObjectHandle FindAttachedType82(ObjectHandle object);
+
+// The rectangle a line-end marker covers at the tip, pointing along the
+// angle (degrees), in world units of the current document and layer scale.
+WorldRect GetMarkerBounds(const WorldPt& tip, double angle, const TMarkerRecord& marker);
+// The rectangles of an object's shown markers (lines, arcs and polylines);
+// false, both left alone, when it has no marker record.
+bool GetObjectMarkerBounds(ObjectHandle object, WorldRect* beginRect, WorldRect* endRect);
 
 // Angle (degrees) and mirror flags of a transform's plan part.
 void MatrixToAngleAndFlips(const TransformMatrix& m, double* angle, bool* flipHorizontal, bool* flipVertical);
