@@ -5,6 +5,7 @@
 #include "host/win/DialogWindows.h"
 
 #include "host/system/TextEncoding.h"
+#include "host/win/DialogOwner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,18 +206,25 @@ class ThreeStateCheckBox final : public QCheckBox {
   }
 };
 
-QWidget* ModalOwner() {
+}  // namespace
+
+QWidget* ModalOwnerWindow() {
+  auto mainWindow = []() -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMainWindow*>(w)) return w;
+    }
+    return nullptr;
+  };
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
-  if (qobject_cast<QSplashScreen*>(owner)) owner = owner->parentWidget();
-  if (qobject_cast<QDockWidget*>(owner)) {
-    owner = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<QMainWindow*>(w)) owner = w;
-    }
-  }
+  // The splash screen passes on to its parent (the main window when it has
+  // none); a floating palette or docking bar to the main window.
+  if (qobject_cast<QSplashScreen*>(owner)) owner = owner->parentWidget() ? owner->parentWidget() : mainWindow();
+  if (qobject_cast<QDockWidget*>(owner)) owner = mainWindow();
   return owner;
 }
+
+namespace {
 
 class QtDialogWindow final : public QDialog, public DialogWindow {
  public:
@@ -728,7 +736,7 @@ class QtDialogHost final : public DialogHost {
     if (!block || !qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     ParsedTemplate t;
     if (!ParseTemplate(block, size, t)) return 0;
-    auto* window = new QtDialogWindow(t, client, ModalOwner());
+    auto* window = new QtDialogWindow(t, client, ModalOwnerWindow());
     const int result = window->Run();
     delete window;
     return result;
