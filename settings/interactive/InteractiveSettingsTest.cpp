@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class InteractiveSettingsTest : public ::testing::Test {
@@ -44,6 +46,23 @@ TEST_F(InteractiveSettingsTest, DefaultsMatchTheTable) {
   // A 72 pixels-per-inch screen: a grip radius of 0.04 inch is 3 pixels.
   EXPECT_EQ(d.GetGripRect()[0], -3);
   EXPECT_EQ(d.GetGripRect()[3], 3);
+  // Style 18's size 0.2476 inch is within 0.1515..0.25: 17.8 pixels.
+  EXPECT_EQ(d.GetExitEditContextFramePixels(), 18);
+}
+
+TEST_F(InteractiveSettingsTest, PixelCountsAgreeWithinHalfAPixel) {
+  int16_t v = 0, h = 0;
+  SetInteractiveScreenResolution(100, 104);
+  InchesToScreenPixels(0.1, v, h);  // 10 and 10.4: the same count
+  EXPECT_EQ(v, 10);
+  EXPECT_EQ(h, 10);
+  SetInteractiveScreenResolution(100, 120);
+  InchesToScreenPixels(0.1, v, h);
+  EXPECT_EQ(h, 12);
+  SetInteractiveScreenResolution(-5, std::nan(""));  // refused
+  InchesToScreenPixels(1e9, v, h);                    // saturates
+  EXPECT_EQ(v, 32767);
+  SetInteractiveScreenResolution(72, 72);
 }
 
 TEST_F(InteractiveSettingsTest, RadiiAreClampedAndOrdered) {

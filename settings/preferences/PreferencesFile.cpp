@@ -94,7 +94,8 @@ Handle DefaultWallData() { return gDefaultWallData; }
 
 void ReleaseDefaultWallData() { DisposeHandleAndClear(&gDefaultWallData); }
 
-int16_t LoadPreferencesFile(const TFileIdentifier& file, bool reset, TXString* reason) {
+int16_t LoadPreferencesFile(const TFileIdentifier& file, bool reset, TXString* reason, bool* fileAtFault) {
+  if (fileAtFault) *fileAtFault = true;
   TXMLSettingsFile xml;
   if (!xml.ReadFile(file, kPreferencesRoot)) {
     if (reason) *reason = xml.LastError();
@@ -162,6 +163,7 @@ int16_t LoadPreferencesFile(const TFileIdentifier& file, bool reset, TXString* r
     Handle wall = GetResourceHandle(FourCharCode("Wall"), 128);
     Handle detached = nullptr;
     if (!wall || DetachResourceHandle(wall, &detached) != 0 || !detached) {
+      if (fileAtFault) *fileAtFault = false;
       SetReason(reason, "the default wall data ('Wall' 128) is missing from the resource files");
       return kPreferencesFailed;
     }
@@ -228,10 +230,18 @@ bool ReadPreferences(bool reset) {
     if (FindUserPreferencesFile(name, user)) user.DeleteFile();
   } else if (FindUserPreferencesFile(name, user)) {
     TXString reason;
-    const int16_t result = LoadPreferencesFile(user, false, &reason);
+    bool fileAtFault = true;
+    const int16_t result = LoadPreferencesFile(user, false, &reason, &fileAtFault);
     if (result == kPreferencesLoaded) {
       SavePreferencesFile();
       return true;
+    }
+    if (!fileAtFault) {
+      // Not the file's fault: the shipped copy cannot load either, and the
+      // user's file stays where it is.
+      LogMessage(1, "Preferences: %s", reason.fText);
+      AlertCritical(ListText(kNeitherCopyLoadsText, "The preferences could not be read. Planora cannot start."), "");
+      return false;
     }
     AlertUserCopyRefused(result == kPreferencesVersionRefused ? kUserCopyVersionText : kUserCopyDamagedText, user,
                          reason, result == kPreferencesVersionRefused ? "other version" : "damaged");

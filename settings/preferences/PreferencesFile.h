@@ -26,7 +26,10 @@ enum : int16_t {
 bool ReadPreferences(bool reset);
 // 1 loaded, 0 failed, -1 version refused. `reason` (when given) says why in
 // words: the parser's description, the root found, the section or key.
-int16_t LoadPreferencesFile(const TFileIdentifier& file, bool reset, TXString* reason = nullptr);
+// `fileAtFault` (when given) tells whether the failure lies in the file, or
+// in the program's own resources (the default wall data).
+int16_t LoadPreferencesFile(const TFileIdentifier& file, bool reset, TXString* reason = nullptr,
+                            bool* fileAtFault = nullptr);
 // Writes the current preferences to the user's copy, asking whether to try
 // again (up to three more times) when writing fails.
 bool SavePreferencesFile();

@@ -214,6 +214,20 @@ TEST_F(PreferencesFileTest, AFailedSaveIsRetriedWhileTheUserAgrees) {
   EXPECT_EQ(asked, 1);
 }
 
+TEST_F(PreferencesFileTest, MissingProgramResourcesLeaveTheUsersFileAlone) {
+  ASSERT_TRUE(ReadPreferences(false));
+  const std::string before = ReadFile(UserPath());
+  ReleaseDefaultWallData();
+  for (short ref : fRefs) CloseResourceFile(ref);
+  fRefs.clear();
+  fAlerts.clear();
+  EXPECT_FALSE(ReadPreferences(false));
+  EXPECT_TRUE(KeptCopies().empty());
+  EXPECT_TRUE(ReadFile(UserPath()) == before);
+  ASSERT_EQ(fAlerts.size(), 1u);
+  EXPECT_EQ(fAlerts[0].kind, TAlertKind::kCritical);
+}
+
 class PreferencesRestartTest : public PreferencesFileTest {
  protected:
   void SetUp() override {
