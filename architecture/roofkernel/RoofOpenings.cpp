@@ -26,37 +26,6 @@ DORMER::~DORMER()
     if (handle) handle->dormer_ = nullptr;
 }
 
-void DORMER::Solve()
-{
-    if (!wall) return;
-    DeleteFaces(faces);
-    DORMERPARAMS p = parameters;
-    const int32_t index = wall->FindSlopeAt(position, placed);
-    if (index < 0) return;
-    faceIndex = index;
-    const SLOPE* s1 = wall->GetSlope(1);
-    if (!s1) return;
-    const double mainAngle = s1->angle;
-    (void)mainAngle;
-    if (p.kind != 5 && p.frontHeight == kUnusedValue) {
-        const POINT d = position + p.depth * (-wall->Normal());
-        POINT dp;
-        if (wall->FindSlopeAt(d, dp) < 0) return;
-        const double rise = dp.z - placed.z;
-        const double toRad = kPi / 180.0;
-        double dormerRise = 0;
-        if (p.kind == 1) dormerRise = std::tan(p.trapeziumAngle * toRad) * p.depth;
-        else if (p.kind == 2 || p.kind == 4)
-            dormerRise = p.width / (1 / std::tan(p.angle2 * toRad) + 1 / std::tan(p.angle1 * toRad));
-        else if (p.kind == 3) dormerRise = std::tan(p.roofAngle * toRad) * p.depth;
-        p.frontHeight = rise - dormerRise;
-        if (DefinitelyLess(p.frontHeight, 0)) return;
-        p.depth = kUnusedValue;
-    }
-    // The per-kind outlines of the dormer's faces are not built yet: the
-    // dormer gets no faces and cuts nothing.
-}
-
 SKYLIGHT::SKYLIGHT(rfSkylight* h, WALL* w) : wall(w), handle(h)
 {
     if (h && w) ++w->userCount;

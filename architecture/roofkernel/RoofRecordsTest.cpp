@@ -1,4 +1,5 @@
 // Lists, faces, loops, edges, walls and their face building.
+#include "architecture/roofkernel/RoofDormer.h"
 #include "architecture/roofkernel/RoofFaces.h"
 #include "architecture/roofkernel/RoofHouse.h"
 #include "architecture/roofkernel/RoofInterface.h"
@@ -315,6 +316,55 @@ TEST(RoofWalls, CircularWallNeedsBothNeighboursToSubstitute)
     LIST out;
     EXPECT_EQ(c->SubstituteWalls(out), 0);
     EXPECT_EQ(out.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace roofkernel
+
+namespace roofkernel {
+namespace {
+
+TEST(RoofDormerOutlines, SpliceChains)
+{
+    const std::vector<POINT> chain = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const std::vector<POINT> other = {{4, 0, 0}, {6, 1, 0}, {6, 3, 0}, {4, 4, 0}};
+    std::vector<POINT> out;
+    ASSERT_EQ(SpliceChain(chain, other, out), 0);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out[2], POINT(6, 1, 0));
+    EXPECT_EQ(out[3], POINT(6, 3, 0));
+    EXPECT_EQ(out[4], POINT(4, 4, 0));
+
+    std::vector<POINT> untouched = {POINT(9, 9, 9)};
+    const std::vector<POINT> three = {{4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    EXPECT_EQ(SpliceChain(chain, three, untouched), -1);
+    const std::vector<POINT> apart = {{0, 0, 0}, {5, 5, 0}, {4, 4, 0}};
+    EXPECT_EQ(SpliceChain(chain, apart, untouched), -1);
+    EXPECT_EQ(untouched.size(), 1u);
+}
+
+TEST(RoofDormerOutlines, CollinearPointsAreDropped)
+{
+    const std::vector<POINT> chain = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 2, 0}};
+    std::vector<POINT> out;
+    DropCollinearPoints(chain, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1], POINT(3, 0, 0));
+    EXPECT_EQ(out[2], POINT(3, 2, 0));
+}
+
+TEST(RoofDormerOutlines, WithoutKindOutlinesADormerHasNoFaces)
+{
+    DORMERPARAMS p;
+    p.kind = 2;
+    p.width = 2;
+    p.frontHeight = 1;
+    p.angle1 = p.angle2 = 45;
+    DORMERSECTIONS sections;
+    PGON result;
+    DormerOutline(p, 45, POINT(4, 1, 4), VECTOR::Raw(10, 0, 0), sections, result);
+    EXPECT_EQ(sections.count, 1);  // the closing section was appended
+    for (int32_t l = 0; l < result.count; ++l) EXPECT_EQ(result.loops[l].count, 0);
 }
 
 }  // namespace
