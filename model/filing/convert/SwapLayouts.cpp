@@ -244,6 +244,15 @@ const char* const kRows[] = {
     "121 @101,111,122,140 HB | 32:8x6, 86:2",
     "121 @146,147,153,162 HF | 40:8x6, 94:2",
     "42 @146,147,153,162 HF | 42:2x4, 54:4",
+    "42 @46,61,88 H88 | 24:2 | n=28:2 at=32 s=4 {0:4}",
+    "69 @61,88 H88 mem | | n=18:2 at=20 s=14 {0:4, 4:4, 10:2}",
+    "69 @101,111,122,140 HB | | n=32:2 at=34 s=24 {0:8x2, 18:4}",
+    "93 @88 H88 | 18:8, 28:8, 38:8, 48:8, 58:8, 68:8, 78:8",
+    "35 @101,111,122 HB | | n=32:2 +1 at=34 s=4 {0:4}",
+    "88 @146,147,153,162 HF | 42:2, 44:4 | n=40:2 at=52 s=112 cap {0:2, 86:4, 90:4}",
+    "120 @146,147,153,162 HF | 40:2 | n=42:2 at=46 s=22 {0:8, 8:8, 16:2x3} | n=44:2 s=22 {0:8, 8:8, 16:2x3}",
+    "119 @146,147,153,162 HF | 40:2, 42:2, 80:4, 84:4, 88:2, 92:4, 96:4, 100:4",
+    "119 @101,111,122,140 HB | 32:2, 34:2, 72:4, 76:4, 80:2, 84:4, 88:4, 92:4",
     // Fixed parts of the layouts whose variable parts are walked below.
     "14 @88 E88 | 42:4x12, 90:4, 94:4, 98:2, 100:4, 106:4, 110:4, 114:4",
     "14 @146,147,153,162 E162 | 88:8x12, 184:8, 192:8, 200:2, 238:4, 242:4, 246:2, 248:4, 252:4",
@@ -798,6 +807,45 @@ TSwapResult SwapBitmap(unsigned char* r, long size, int format, int32_t directio
   return TSwapResult::kSwapped;
 }
 
+// The image description that heads compressed image data (86 bytes), with
+// the colour table after it when it names none of its own.
+bool SwapImageDescription(unsigned char* d, long available, int32_t direction) {
+  if (available < 86) return false;
+  const long recordSize = Steering(d, 0, 4, direction);
+  static const TSwapField kFields[] = {{0, 4, 3}, {12, 2, 4}, {20, 4, 3}, {32, 2, 2}, {36, 4, 3}, {48, 2, 1}, {82, 2, 2}};
+  const long tableId = Steering(d, 84, 2, kSwapIntoMemoryOrder);  // read after reversing, in both directions
+  bool table = false;
+  if (tableId == 0 && recordSize > 101 && available >= 94) {
+    const long last = Steering(d, 92, 2, direction);
+    table = recordSize >= 8 * last + 102 && recordSize <= available;
+  }
+  for (const TSwapField& f : kFields) SwapFieldRun(d + f.offset, f.width, f.count);
+  if (table) return SwapColorTable(d + 86, d + recordSize, direction);
+  return true;
+}
+
+TSwapResult SwapImage(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const bool wide = format > 140;
+  const long base = wide ? 0 : -8;
+  if (size < SwapLayoutFixedEnd(fixed, 119)) return TSwapResult::kDamaged;
+  const long kind = Steering(r, 42 + base, 2, direction), rows = Steering(r, 84 + base, 4, direction),
+             bits = Steering(r, 88 + base, 2, direction), rowBytes = Steering(r, 92 + base, 4, direction),
+             colours = Steering(r, 100 + base, 4, direction);
+  const long data = 104 + base;
+  long sampleBytes = 0;
+  if (kind == 0 && !PlanBitmapData(size, data, rows, bits, rowBytes, colours, &sampleBytes)) return TSwapResult::kDamaged;
+  if (kind == 1 && size < data + 86) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 119, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  if (kind == 0) {
+    SwapSampleArray(r + data, int32_t(sampleBytes), int16_t(bits));
+    if (colours != 0) SwapFieldRun(r + data + colours, 2, 256 * 3);
+  } else if (kind == 1 && !SwapImageDescription(r + data, size - data, direction)) {
+    return TSwapResult::kDamaged;
+  }
+  return result;
+}
+
 long SolidParameterCount(int16_t kind) {
   if (kind < 0) return 0;
   switch (kind) {
@@ -889,6 +937,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
       if (formatValue >= 140) return SwapLight(r, size, formatValue, direction, *layout);
       break;
     case 112: return SwapPrintRecordNode(r, size, direction, *layout);
+    case 119: return SwapImage(r, size, formatValue, direction, *layout);
     case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
     default: break;
   }

@@ -363,3 +363,43 @@ TEST(SwapLayoutWalks, LightTablesSolidsPrintRecordsAndSavedViews) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, GradientsAndImages) {
+  // A gradient with A = 1 and B = 2: entries at 46, 68 and 90.
+  auto g = Filled(112 + 6);
+  PutReversed16(g, 42, 1);
+  PutReversed16(g, 44, 2);
+  const auto gBefore = g;
+  ASSERT_EQ(SwapNodeRecordLayout(g.data(), long(g.size()), 120, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  for (long at : {46L, 68L, 90L}) EXPECT_EQ(g[size_t(at)], gBefore[size_t(at + 7)]) << at;
+  EXPECT_EQ(std::memcmp(g.data() + 112, gBefore.data() + 112, 6), 0);
+
+  // A compressed image whose colour table id is not 0: only the description.
+  auto img = Filled(104 + 86 + 40);
+  PutReversed16(img, 42, 1);
+  PutReversed32(img, 104, 200);
+  PutReversed16(img, 104 + 84, 5);
+  const auto imgBefore = img;
+  ASSERT_EQ(SwapNodeRecordLayout(img.data(), long(img.size()), 119, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(LoadAt<int32_t>(img.data(), 104), 200);
+  EXPECT_EQ(std::memcmp(img.data() + 190, imgBefore.data() + 190, 40), 0);
+
+  // An uncompressed 8-bit image with its colour table 16 bytes into the data.
+  auto raw = Filled(104 + 16 + 1536);
+  PutReversed16(raw, 42, 0);
+  PutReversed32(raw, 84, 1);
+  PutReversed16(raw, 88, 8);
+  PutReversed32(raw, 92, 16);
+  PutReversed32(raw, 100, 16);
+  const auto rawBefore = raw;
+  ASSERT_EQ(SwapNodeRecordLayout(raw.data(), long(raw.size()), 119, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(raw.data() + 104, rawBefore.data() + 104, 16), 0);
+  EXPECT_EQ(raw[120], rawBefore[121]);
+  // Its colour table offset past the record: refused whole.
+  PutReversed32(raw, 100, 5000);
+  EXPECT_EQ(SwapNodeRecordLayout(raw.data(), long(raw.size()), 119, 162, kSwapOutOfMemoryOrder), TSwapResult::kDamaged);
+}
+
+}  // namespace
