@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 double gOldCoordScale = 1.0;
@@ -580,4 +581,37 @@ void InitType51WorkRecord(void* work) {
   for (long at : {2L, 4L, 6L, 8L}) Put<int16_t>(p, at, 0);
   Put<uint16_t>(p, 0, uint16_t(Get<uint16_t>(p, 0) & ~0x00F8));
   Put<int32_t>(p, 10, 0);
+}
+
+namespace {
+
+void ConvertSlots(void* record, std::initializer_list<long> slots, bool wantDouble, bool machineOrder) {
+  auto* p = static_cast<unsigned char*>(record);
+  for (long at : slots) ConvertRealField(wantDouble, p + at, machineOrder);
+}
+
+}  // namespace
+
+void ConvertLayerRealFields(void* record, bool wantDouble, int16_t formatValue, bool machineOrder) {
+  ConvertSlots(record, {128, 138, 148, 170, 180}, wantDouble, machineOrder);
+  if (formatValue > 46) ConvertSlots(record, {306}, wantDouble, machineOrder);
+}
+
+void ConvertSweepRealFields(void* record, bool wantDouble, int16_t, bool machineOrder) {
+  ConvertSlots(record, {136, 146, 156}, wantDouble, machineOrder);
+}
+
+void ConvertLightRealFields(void* record, bool wantDouble, int16_t, bool machineOrder) {
+  ConvertSlots(record, {68}, wantDouble, machineOrder);
+  int16_t kind = Get<int16_t>(record, 78);
+  if (!machineOrder) ReverseBytes(&kind, 2);
+  if (kind == 2) ConvertSlots(record, {106, 116}, wantDouble, machineOrder);
+}
+
+void ConvertRealFieldsA(void* record, bool wantDouble, int16_t formatValue, bool machineOrder) {
+  if (formatValue > 46) ConvertSlots(record, {98}, wantDouble, machineOrder);
+}
+
+void ConvertRealFieldsB(void* record, bool wantDouble, int16_t, bool machineOrder) {
+  ConvertSlots(record, {104, 114, 124, 146, 156}, wantDouble, machineOrder);
 }

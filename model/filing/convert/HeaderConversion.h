@@ -98,3 +98,12 @@ bool PointToOldIntegers(const double point[2], int32_t out[2], const void* units
 Handle* ClassMapSlot(Handle map[256], int32_t index);
 // The starting state of the work record of the node-type-51 conversion.
 void InitType51WorkRecord(void* work);
+
+// The extended reals of a few older graphic records, converted slot by slot
+// (`wantDouble`, records in `machineOrder` or not). The caller makes sure the
+// record holds the slots.
+void ConvertLayerRealFields(void* record, bool wantDouble, int16_t formatValue, bool machineOrder);
+void ConvertSweepRealFields(void* record, bool wantDouble, int16_t formatValue, bool machineOrder);
+void ConvertLightRealFields(void* record, bool wantDouble, int16_t formatValue, bool machineOrder);
+void ConvertRealFieldsA(void* record, bool wantDouble, int16_t formatValue, bool machineOrder);
+void ConvertRealFieldsB(void* record, bool wantDouble, int16_t formatValue, bool machineOrder);

@@ -457,4 +457,25 @@ TEST(OldReals, HatchRealsAndRecordUnits) {
   EXPECT_EQ(LoadAt<int32_t>(work, 10), 0);
 }
 
+TEST(OldReals, RealFieldListsOfOlderGraphicRecords) {
+  // A light of kind 2 converts its three reals; of another kind only one.
+  for (int16_t kind : {int16_t(2), int16_t(1)}) {
+    std::vector<uint8_t> light(130, 0);
+    const long double v = 3.5L;
+    for (long at : {68L, 106L, 116L}) std::memcpy(light.data() + at, &v, 10);
+    StoreAt<int16_t>(light.data(), 78, kind);
+    ConvertLightRealFields(light.data(), true, 61, true);
+    EXPECT_EQ(LoadAt<double>(light.data(), 68), 3.5);
+    EXPECT_EQ(LoadAt<double>(light.data(), 106) == 3.5, kind == 2);
+  }
+  // The layer's slot at 306 only above format 46.
+  std::vector<uint8_t> layer(320, 0);
+  const long double one = 1.0L;
+  std::memcpy(layer.data() + 306, &one, 10);
+  ConvertLayerRealFields(layer.data(), true, 46, true);
+  EXPECT_NE(LoadAt<double>(layer.data(), 306), 1.0);
+  ConvertLayerRealFields(layer.data(), true, 61, true);
+  EXPECT_EQ(LoadAt<double>(layer.data(), 306), 1.0);
+}
+
 }  // namespace
