@@ -1,6 +1,7 @@
 #include "model/filing/convert/SwapLayouts.h"
 
 #include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/WorksheetSwaps.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +255,16 @@ const char* const kRows[] = {
     "120 @146,147,153,162 HF | 40:2 | n=42:2 at=46 s=22 {0:8, 8:8, 16:2x3} | n=44:2 s=22 {0:8, 8:8, 16:2x3}",
     "119 @146,147,153,162 HF | 40:2, 42:2, 80:4, 84:4, 88:2, 92:4, 96:4, 100:4",
     "119 @101,111,122,140 HB | 32:2, 34:2, 72:4, 76:4, 80:2, 84:4, 88:4, 92:4",
+    // Worksheet definitions and worksheet-like records: their fixed parts
+    // and the two counts; the cell table and the cells are walked below.
+    "18 @46,61,88 E88 | 44:2x4, 56:2x16, 88:4, 94:2, 96:2, 98:2x4, 270:2, 392:4",
+    "18 @101 E101 | 76:2x4, 88:2x16, 120:4, 126:2, 128:2, 130:2x4, 302:2, 308:4",
+    "18 @111,122,140 E140 | 78:2x4, 90:2x16, 122:4, 128:2, 130:2, 132:2x4, 304:2, 310:4",
+    "18 @146,147,153,162 E162 | 90:2x4, 102:2x16, 134:4, 140:2, 142:2, 144:2x4, 316:2, 322:4",
+    "60 @88 E88 | 42:2, 44:2",
+    "60 @101 E101 | 74:2, 76:2",
+    "60 @111,122,140 E140 | 76:2, 78:2",
+    "60 @146,147,153,162 E162 | 88:2, 90:2",
     // Fixed parts of the layouts whose variable parts are walked below.
     "14 @88 E88 | 42:4x12, 90:4, 94:4, 98:2, 100:4, 106:4, 110:4, 114:4",
     "14 @146,147,153,162 E162 | 88:8x12, 184:8, 192:8, 200:2, 238:4, 242:4, 246:2, 248:4, 252:4",
@@ -921,6 +933,70 @@ TSwapResult SwapSavedView(unsigned char* r, long size, int format, int32_t direc
   return result;
 }
 
+// Worksheets: counts m and n, a table of (m + 1) × (n + 1) + 1 cell
+// offsets (low 24 bits, from the table's start; the last one the end of the
+// data), then the cells.
+TSwapResult SwapWorksheet(unsigned char* r, long size, int type, int format, int32_t direction,
+                          const TSwapLayout& fixed) {
+  static const struct {
+    int type, format;
+    long m, table;
+  } kPlaces[] = {{18, 88, 94, 396}, {18, 101, 126, 312}, {18, 140, 128, 314}, {18, 162, 140, 326},
+                 {60, 88, 42, 46},  {60, 101, 74, 78},   {60, 140, 76, 80},   {60, 162, 88, 92}};
+  const int era = format <= 88 ? 88 : format == 101 ? 101 : format <= 140 ? 140 : 162;
+  long mAt = 0, tableAt = 0;
+  for (const auto& p : kPlaces)
+    if (p.type == type && p.format == era) {
+      mAt = p.m;
+      tableAt = p.table;
+    }
+  if (!mAt || size < SwapLayoutFixedEnd(fixed, type) || size < tableAt) return TSwapResult::kDamaged;
+  const long m = Steering(r, mAt, 2, direction), n = Steering(r, mAt + 2, 2, direction);
+  if (m < 0 || n < 0) return TSwapResult::kDamaged;
+  const long entries = (m + 1) * (n + 1) + 1;
+  if (!Holds(size, tableAt, entries, 4)) return TSwapResult::kDamaged;
+  const long tableBytes = size - tableAt;
+  std::vector<long> offsets(static_cast<size_t>(entries), 0);
+  for (long e = 0; e < entries; ++e) offsets[size_t(e)] = Steering(r, tableAt + 4 * e, 4, direction) & 0xFFFFFF;
+  // A cell runs from its offset to the next larger offset of the table.
+  std::vector<long> sorted = offsets;
+  std::sort(sorted.begin(), sorted.end());
+  auto cellEnd = [&](long offset) {
+    auto it = std::upper_bound(sorted.begin(), sorted.end(), offset);
+    return it == sorted.end() ? tableBytes : std::min(*it, tableBytes);
+  };
+  for (long offset : offsets)
+    if (offset > tableBytes) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, type, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  SwapFieldRun(r + tableAt, 4, int(entries));
+  const bool older = format <= 88;
+  for (long i = 0; i <= n; ++i)
+    for (long j = 0; j <= m; ++j) {
+      const long offset = offsets[size_t(i * (m + 1) + j)];
+      if (offset == 0) continue;
+      unsigned char* cell = r + tableAt + offset;
+      const long length = cellEnd(offset) - offset;
+      if (type == 60) {
+        older ? SwapCellRecordOld(cell, length, direction) : SwapCellRecord(cell, length, direction);
+      } else if (i == 0 && j == 0) {
+      } else if (i == 0) {
+        if (length >= 4) SwapFieldRun(cell, 2, 2);
+      } else if (j == 0) {
+        if (length < 6) continue;
+        SwapFieldRun(cell, 2, 2);
+        if (cell[5] == 1 && length >= 26) {
+          SwapFieldRun(cell + 6, 2, 3);
+          older ? SwapFormulaTokensOld(cell + 26, length - 26, direction)
+                : SwapFormulaTokens(cell + 26, length - 26, direction);
+        }
+      } else {
+        older ? SwapCellRecordOld(cell, length, direction) : SwapCellRecord(cell, length, direction);
+      }
+    }
+  return result;
+}
+
 }  // namespace
 
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction) {
@@ -938,6 +1014,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
       break;
     case 112: return SwapPrintRecordNode(r, size, direction, *layout);
     case 119: return SwapImage(r, size, formatValue, direction, *layout);
+    case 18: case 60: return SwapWorksheet(r, size, nodeType, formatValue, direction, *layout);
     case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
     default: break;
   }

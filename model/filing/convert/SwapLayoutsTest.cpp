@@ -403,3 +403,35 @@ TEST(SwapLayoutWalks, GradientsAndImages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, WorksheetCellsByTheirPlaceInTheTable) {
+  // A worksheet definition of layout 162 with one column and one row:
+  // cells (0,1), (1,0) and (1,1); the row-0 cell has only its first two
+  // 16-bit values swapped.
+  const long table = 326, entries = 2 * 2 + 1, cells = 4 * entries;
+  auto r = Filled(table + cells + 3 * 34);
+  StoreAt<int16_t>(r.data(), 140, 1);
+  StoreAt<int16_t>(r.data(), 142, 1);
+  const long offsets[entries] = {0, cells, cells + 34, cells + 68, cells + 102};
+  for (long e = 0; e < entries; ++e) StoreAt<int32_t>(r.data(), table + 4 * e, int32_t(offsets[e]));
+  for (long c = 0; c < 3; ++c) r[size_t(table + cells + 34 * c + 5)] = 2;  // cells of kind 2
+  const auto before = r;
+  ASSERT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 18, 162, kSwapOutOfMemoryOrder), TSwapResult::kSwapped);
+  const long first = table + cells;
+  EXPECT_EQ(r[size_t(first)], before[size_t(first + 1)]);
+  EXPECT_EQ(r[size_t(first + 30)], before[size_t(first + 30)]);           // row 0: no body swap
+  EXPECT_EQ(r[size_t(first + 68 + 30)], before[size_t(first + 68 + 33)]);  // a body cell
+  ASSERT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 18, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(r, before);
+  // Counts whose table does not fit.
+  StoreAt<int16_t>(r.data(), 140, 3000);
+  EXPECT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 18, 162, kSwapOutOfMemoryOrder), TSwapResult::kDamaged);
+  // A cell offset past the record.
+  StoreAt<int16_t>(r.data(), 140, 1);
+  StoreAt<int32_t>(r.data(), table + 4, 100000);
+  EXPECT_EQ(SwapNodeRecordLayout(r.data(), long(r.size()), 18, 162, kSwapOutOfMemoryOrder), TSwapResult::kDamaged);
+}
+
+}  // namespace
