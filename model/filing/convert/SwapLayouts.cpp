@@ -265,6 +265,11 @@ const char* const kRows[] = {
     "60 @101 E101 | 74:2, 76:2",
     "60 @111,122,140 E140 | 76:2, 78:2",
     "60 @146,147,153,162 E162 | 88:2, 90:2",
+    // Viewports: the fixed part and the two list counts.
+    "122 @101,111,122,140 E140 | 76:8x12, 176:8x6, 224:4, 228:8x12, 324:2, 326:2, 328:8x2, 344:8x4, 376:8, 452:8x4, 486:2, 488:2",
+    "122 @146,147 E162 | 88:8x12, 188:8x6, 236:4, 240:8x12, 336:2, 338:2, 340:8x2, 356:8x4, 388:8, 464:8x4, 498:2, 500:2",
+    "122 @153 E162 | 88:8x12, 188:8x6, 236:4, 368:8x12, 464:2, 466:2, 468:8x2, 484:8x4, 516:8, 592:8x4, 626:2, 628:2",
+    "122 @162 E162 | 88:8x12, 188:8x7, 248:4, 380:8x12, 476:2, 478:2, 480:8x2, 496:8x4, 528:8, 604:8x4, 638:2, 640:2",
     // Fixed parts of the layouts whose variable parts are walked below.
     "14 @88 E88 | 42:4x12, 90:4, 94:4, 98:2, 100:4, 106:4, 110:4, 114:4",
     "14 @146,147,153,162 E162 | 88:8x12, 184:8, 192:8, 200:2, 238:4, 242:4, 246:2, 248:4, 252:4",
@@ -997,6 +1002,24 @@ TSwapResult SwapWorksheet(unsigned char* r, long size, int type, int format, int
   return result;
 }
 
+// Viewports: two lists of doubles after the fixed part; the second begins
+// after max(C1, 1) slots of the first.
+TSwapResult SwapViewport(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const long countAt = format <= 140 ? 486 : format <= 147 ? 498 : format == 153 ? 626 : 638;
+  const long lists = countAt + 4;
+  if (size < SwapLayoutFixedEnd(fixed, 122)) return TSwapResult::kDamaged;
+  long c1 = Steering(r, countAt, 2, direction), c2 = Steering(r, countAt + 2, 2, direction);
+  if (c1 < 0) c1 = 0;
+  if (c2 < 0) c2 = 0;
+  const long second = lists + 8 * std::max(c1, 1L);
+  if (!Holds(size, lists, c1, 8) || !Holds(size, second, c2, 8)) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 122, fixed, direction);
+  if (result != TSwapResult::kSwapped) return result;
+  SwapFieldRun(r + lists, 8, int(c1));
+  SwapFieldRun(r + second, 8, int(c2));
+  return result;
+}
+
 }  // namespace
 
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction) {
@@ -1015,6 +1038,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
     case 112: return SwapPrintRecordNode(r, size, direction, *layout);
     case 119: return SwapImage(r, size, formatValue, direction, *layout);
     case 18: case 60: return SwapWorksheet(r, size, nodeType, formatValue, direction, *layout);
+    case 122: return SwapViewport(r, size, formatValue, direction, *layout);
     case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
     default: break;
   }

@@ -435,3 +435,23 @@ TEST(SwapLayoutWalks, WorksheetCellsByTheirPlaceInTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, ViewportListsFollowTheirCounts) {
+  // The current layout with C1 = 0 and C2 = 2: the second list starts one
+  // slot after the first.
+  auto v = Filled(642 + 8 + 16 + 8);
+  PutReversed16(v, 638, 0);
+  PutReversed16(v, 640, 2);
+  const auto before = v;
+  ASSERT_EQ(SwapNodeRecordLayout(v.data(), long(v.size()), 122, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(std::memcmp(v.data() + 642, before.data() + 642, 8), 0);
+  EXPECT_EQ(v[650], before[657]);
+  EXPECT_EQ(v[658], before[665]);
+  EXPECT_EQ(std::memcmp(v.data() + 666, before.data() + 666, 8), 0);
+  PutReversed16(v, 640, 20);
+  EXPECT_EQ(SwapNodeRecordLayout(v.data(), long(v.size()), 122, 162, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+}
+
+}  // namespace
