@@ -306,6 +306,20 @@ TEST(DrawPadPolygons, ExpectedCountsPastTheLimitPrepareDashes) {
   gOutputResolution = resolution;
 }
 
+TEST(DrawPadPolygons, APadDeletedWithAnOpenPolygonFreesItsDashes) {
+  // Under the leak checker this fails when the pad forgets its dash array;
+  // the polygon itself is the caller's.
+  TDashRecord rec;
+  rec.count = 2;
+  rec.positions = {0, 0.1, 0.15};
+  DashTableScope scope(rec);
+  auto* pad = new TRecordingDrawPad;
+  PolyHandle poly = pad->OpenPoly(int16_t(0xff), 1, kPolyMaxPoints + 10);
+  ASSERT_NE(poly, nullptr);
+  delete pad;
+  DisposeHandle(poly);
+}
+
 TEST(DrawPadPolygons, LargePolygonsGoPointByPointAndKVPolygonsCollect) {
   TRecordingDrawPad pad;
   const Point16 pts[] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};

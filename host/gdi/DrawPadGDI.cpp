@@ -163,6 +163,8 @@ bool TDrawPadGDI::SupportsFeature(int32_t feature) const {
 // Drawing sessions
 
 QPainter* TDrawPadGDI::BeginDrawing() {
+  // A window's surface may have made a new image since the last drawing.
+  if (surface_ && !painter_) image_ = surface_->SurfaceImage();
   if (!image_ || image_->isNull()) return nullptr;
   if (!painter_) {
     painter_ = std::make_unique<QPainter>();
@@ -359,7 +361,13 @@ void TDrawPadGDI::GetDrawRect(Rect16* out) const {
 }
 
 bool TDrawPadGDI::d_SetDrawRect(const Rect32& r) {
-  if (Kind() != kPadKindOffscreen) return false;
+  if (Kind() == kPadKindWindow) {
+    // The window's surface keeps its image; the rectangle maps onto it.
+    SetDeviceOrigin(-r.left, -r.top);
+    return true;
+  }
+  // Printer pages keep their image; nothing else has one to resize.
+  if (Kind() != kPadKindOffscreen) return Kind() == kPadKindPrinter || Kind() == kPadKindPSPrinter;
   // A new image of the rectangle's size; when it cannot be had, the old
   // image stays and the pad refuses (the base then keeps the old rectangle).
   auto image = std::unique_ptr<QImage>(new (std::nothrow) QImage(r.right - r.left, r.bottom - r.top, FormatFor(argb_)));

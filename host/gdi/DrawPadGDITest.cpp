@@ -344,6 +344,14 @@ TEST(DrawPadGDI, WindowPadsDrawIntoTheSurfaceAndAskForRepaints) {
   pad.InvalidateArea(Rect16{52, 102, 54, 104}, false);
   EXPECT_EQ(surface.invalid, QRegion(2, 2, 2, 2));
   EXPECT_EQ(surface.image.pixel(2, 2) & 0xffffff, 0u);
+  // The view resizes its image and the pad's rectangle becomes the client's.
+  pad.FlushDeviceState();
+  surface.image = QImage(60, 50, QImage::Format_RGB32);
+  surface.image.fill(Qt::white);
+  ASSERT_TRUE(pad.SetDrawRect({0, 0, 50, 60}));
+  pad.FillRect({40, 50, 42, 52});
+  pad.FlushDeviceState();
+  EXPECT_EQ(surface.image.pixel(50, 40) & 0xffffff, 0u);
 }
 
 TEST(DrawPadGDI, TheFactoryMakesRasterPadsOnceRegistered) {
