@@ -2,6 +2,8 @@
 
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/engine/SelectionHandles.h"
+#include "foundation/values/WorldToScreen.h"
 #include "drawing/shapes/MoveEngine.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "model/attributes/AttributeServices.h"
@@ -558,4 +560,137 @@ void InstallBoxNodeHandlerMakers() {
   services.makers[kRectNode] = &MakeBoxNodeHandler;
   services.makers[kOvalNode] = &MakeOvalNodeHandler;
   services.makers[kRoundRectNode] = &MakeRBoxNodeHandler;
+}
+
+// ---------------------------------------------------------------------------
+// Selection handles.
+
+namespace {
+
+constexpr int16_t kCornerDiameterHandle = 9;
+
+// A point of the box's plane on the screen; false when it is not drawable.
+bool BoxPointToScreen(ObjectHandle box, WorldPt p, Point16* out) {
+  MapUnprojectedPointToView(NodeOf(box)->fPlanarRef, p);
+  return WorldToScreenPointChecked(p, *out);
+}
+
+bool StrictlyInsideHandle(Point16 mouse, Point16 centre) {
+  const Rect16 t = GetSelectionHandleTemplate();
+  return mouse.h > centre.h + t.left + 1 && mouse.h < centre.h + t.right - 1 && mouse.v > centre.v + t.top + 1 &&
+         mouse.v < centre.v + t.bottom - 1;
+}
+
+Rect16 HandleRectAt(Point16 c) {
+  const Rect16 t = GetSelectionHandleTemplate();
+  return Rect16{int16_t(c.v + t.top), int16_t(c.h + t.left), int16_t(c.v + t.bottom), int16_t(c.h + t.right)};
+}
+
+}  // namespace
+
+bool TRectangularObjectHandler::GetCornerDiameterHandle(WorldPt* out) const {
+  double alongHeight = 0, alongWidth = 0;
+  if (!out || !GetCornerDiameters(&alongHeight, &alongWidth)) return false;
+  WorldRect stored;
+  if (IsAxisAligned() && ReadNodeStoredBounds(fBox, stored)) {
+    const double top = stored.IsEmpty() ? 0 : stored.top, left = stored.IsEmpty() ? 0 : stored.left;
+    *out = WorldPt(left + alongWidth, top - alongHeight);
+    return true;
+  }
+  WorldQuad q;
+  WorldPt d;
+  GetCorners(&q);
+  GetRotBoxDirection(&d);
+  *out = q.corner[0] + d * alongWidth - d.Perpendicular(false) * alongHeight;
+  return true;
+}
+
+bool TRectangularObjectHandler::CornerDiametersFromPoint(const WorldPt& p, double* alongHeight, double* alongWidth,
+                                                         WorldPt* handle) const {
+  if (!fBox || GetNodeType(fBox) != kRoundRectNode) return false;
+  double w = 0, h = 0;
+  WorldRect stored;
+  WorldPt d(1, 0);
+  if (IsAxisAligned() && ReadNodeStoredBounds(fBox, stored)) {
+    const double top = stored.IsEmpty() ? 0 : stored.top, left = stored.IsEmpty() ? 0 : stored.left;
+    w = p.x - left;
+    h = top - p.y;
+  } else {
+    WorldQuad q;
+    GetCorners(&q);
+    GetRotBoxDirection(&d);
+    const WorldPt rel = p - q.corner[0], n = d.Perpendicular(false);
+    w = rel.x * d.x + rel.y * d.y;
+    h = -(rel.x * n.x + rel.y * n.y);
+  }
+  w = std::clamp(w, 0.0, std::fabs(GetRotBoxWidth()));
+  h = std::clamp(h, 0.0, std::fabs(GetRotBoxHeight()));
+  if (alongWidth) *alongWidth = w;
+  if (alongHeight) *alongHeight = h;
+  if (handle) {
+    if (IsAxisAligned() && !stored.IsEmpty()) {
+      *handle = WorldPt(stored.left + w, stored.top - h);
+    } else {
+      WorldQuad q;
+      GetCorners(&q);
+      *handle = q.corner[0] + d * w - d.Perpendicular(false) * h;
+    }
+  }
+  return true;
+}
+
+void TRectangularObjectHandler::DrawSelectionHandles() {
+  if (!fBox) return;
+  if (IsAxisAligned()) {
+    TGraphicObjectHandler::DrawSelectionHandles();
+  } else {
+    WorldQuad q;
+    GetCorners(&q);
+    const WorldPt* c = q.corner;
+    std::vector<WorldPt> points(c, c + 4);
+    if (gEightSelectionHandles) {
+      points.push_back((c[0] + c[1]) * 0.5);
+      points.push_back((c[0] + c[2]) * 0.5);
+      points.push_back((c[1] + c[3]) * 0.5);
+      points.push_back((c[2] + c[3]) * 0.5);
+    }
+    for (const WorldPt& p : points) {
+      Point16 s;
+      if (BoxPointToScreen(fBox, p, &s)) DrawSelectionHandle(HandleRectAt(s), nullptr, false);
+    }
+  }
+  WorldPt h;
+  Point16 s;
+  if (GetNodeType(fBox) == kRoundRectNode && GetCornerDiameterHandle(&h) && BoxPointToScreen(fBox, h, &s))
+    DrawSelectionHandle(HandleRectAt(s), nullptr, false);
+}
+
+bool TRectangularObjectHandler::FindSelectionHandle(int32_t unused, Point16 where, int16_t* part, int16_t* cursor) {
+  if (!fBox) return false;
+  bool hit = false;
+  if (IsAxisAligned()) {
+    hit = TGraphicObjectHandler::FindSelectionHandle(unused, where, part, cursor);
+  } else {
+    WorldQuad q;
+    GetCorners(&q);
+    const WorldPt* c = q.corner;
+    const WorldPt points[8] = {c[0], c[1], c[2], c[3], (c[0] + c[1]) * 0.5, (c[0] + c[2]) * 0.5,
+                               (c[1] + c[3]) * 0.5, (c[2] + c[3]) * 0.5};
+    const int count = gEightSelectionHandles ? 8 : 4;
+    for (int i = count - 1; i >= 0 && !hit; --i) {
+      Point16 s;
+      if (BoxPointToScreen(fBox, points[i], &s) && StrictlyInsideHandle(where, s)) {
+        if (part) *part = int16_t(i + 1);
+        hit = true;
+      }
+    }
+  }
+  if (hit || GetNodeType(fBox) != kRoundRectNode) return hit;
+  WorldPt h;
+  Point16 s;
+  if (GetCornerDiameterHandle(&h) && BoxPointToScreen(fBox, h, &s) && StrictlyInsideHandle(where, s)) {
+    if (part) *part = kCornerDiameterHandle;
+    return true;
+  }
+  return false;
 }

@@ -116,6 +116,16 @@ class TRectangularObjectHandler : public TGraphicObjectHandler, public TRotBoxDa
   TCornerSnapshot TakeCornerSnapshot() const;
   void RescaleCorners(const TCornerSnapshot& before);
   bool PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) override;
+  // A box along the view's axes shows the handles of its stored bounds; a
+  // turned one those of its corners (and edge middles). Rounded rectangles
+  // add handle 9, the corner-diameter handle, tested after the others.
+  void DrawSelectionHandles() override;
+  bool FindSelectionHandle(int32_t unused, Point16 where, int16_t* part, int16_t* cursor) override;
+  // The corner-diameter handle of a rounded rectangle in its own plane.
+  bool GetCornerDiameterHandle(WorldPt* out) const;
+  // The corner diameters a drag of handle 9 to P gives, each limited to the
+  // box, and where the handle then sits.
+  bool CornerDiametersFromPoint(const WorldPt& p, double* alongHeight, double* alongWidth, WorldPt* handle) const;
   void GetStoredBounds(WorldRect& bounds) override;
   // Unites the cube with the stored bounds at height 0.
   void Get3DBounds(WorldCube& cube) override;

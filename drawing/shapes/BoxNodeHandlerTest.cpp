@@ -646,3 +646,29 @@ TEST(BoxViewPlaneTest, RoundRectOutlineInATurnedPlanFollowsTheBoxNotTheViewBound
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoxHandlesTest, CornerDiameterHandleFollowsTheCorners) {
+  BoxNode rr(kRoundRectNode);
+  TRBoxNodeHandler handler(rr.h);
+  SetBox(handler, WorldPt(0, 0), WorldPt(0, 1), 20, 10);  // turned by a quarter
+  double h = 4, w = 6;
+  handler.SetCornerDiameters(&h, &w);
+  WorldPt handle;
+  ASSERT_TRUE(handler.GetCornerDiameterHandle(&handle));
+  // Corner 0 is (-10, 0); along the width (up) by 6, into the box by 4.
+  EXPECT_NEAR(handle.x, -6, 1e-9);
+  EXPECT_NEAR(handle.y, 6, 1e-9);
+  double alongHeight = 0, alongWidth = 0;
+  WorldPt moved;
+  ASSERT_TRUE(handler.CornerDiametersFromPoint(WorldPt(-8, 30), &alongHeight, &alongWidth, &moved));
+  EXPECT_NEAR(alongWidth, 20, 1e-9);  // clamped to the width
+  EXPECT_NEAR(alongHeight, 2, 1e-9);
+  EXPECT_NEAR(moved.x, -8, 1e-9);
+  EXPECT_NEAR(moved.y, 20, 1e-9);
+  BoxNode rect(kRectNode);
+  EXPECT_FALSE(TBoxNodeHandler(rect.h).CornerDiametersFromPoint(WorldPt(0, 0), &alongHeight, &alongWidth, &moved));
+}
+
+}  // namespace

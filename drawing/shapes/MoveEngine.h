@@ -87,6 +87,12 @@ struct TMoveEngineHooks {
   bool (*isWallFeatureObject)(ObjectHandle object) = nullptr;
   // Design-layer viewports skipped by the selection moves (null: none).
   bool (*isExcludedDesignLayerViewport)(ObjectHandle object) = nullptr;
+  // Walls: after a wall's end points moved, its heights follow the world
+  // offset's z and the wall is reset (null: nothing more).
+  void (*wallEndsMoved)(ObjectHandle wall, double elevationOffset) = nullptr;
+  // The move steps of slabs (71), lights (81) and viewports (122), which
+  // their own subsystems keep (null: such objects are not moved).
+  void (*moveStepOfType)(ObjectHandle object, MoveState& state) = nullptr;
   // Purge: while its scan runs, objects are only marked (null: not running).
   bool (*isPurgeScanActive)() = nullptr;
   void (*setPurgeScanMark)(ObjectHandle object) = nullptr;

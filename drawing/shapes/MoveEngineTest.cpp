@@ -280,3 +280,28 @@ TEST(MoveFunctionsTest, PlanarAnd3DMovesTouchTheirOwnCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UndoMovePrimitiveTest, WallsAreNotAdmittedAndSwapsAlternate) {
+  objtest::TestDocument doc(1);
+  BeginUndoEvent(1);
+  ObjectHandle wall = nullptr;
+  NewObjectNode(200, kWallNode, false, &wall);
+  TUndoMovePrimitive onWall(WorldPt(1, 1), wall, true, false);
+  EXPECT_FALSE(onWall.HasObjects());
+  ObjectHandle line = MakeObject(kLineNode);
+  const WorldPt before = KeyPoint(line);
+  TUndoMovePrimitive move(WorldPt(2, 3), line, true, false);
+  ASSERT_TRUE(move.HasObjects());
+  move.Swap();  // undo: back by the offset
+  EXPECT_EQ(KeyPoint(line).x, before.x - 2);
+  move.Swap();  // redo
+  EXPECT_EQ(KeyPoint(line).x, before.x);
+  EXPECT_EQ(KeyPoint(line).y, before.y);
+  EndUndoEvent();
+  DisposeObjectNode(wall);
+  DrainRequests();
+}
+
+}  // namespace

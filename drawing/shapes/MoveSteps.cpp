@@ -152,6 +152,7 @@ void MoveWallEnds(ObjectHandle object, MoveState& state) {
   state.offset2D = WorldPt(state.worldOffset3D.x, state.worldOffset3D.y);
   AddToField<WorldPt>(object, kWallStartOffset, state.offset2D);
   AddToField<WorldPt>(object, kWallEndOffset, state.offset2D);
+  if (auto moved = MoveEngineHooks().wallEndsMoved) moved(object, state.worldOffset3D.z);
   RecalcObjectBounds(object);
 }
 
@@ -254,6 +255,9 @@ void RunMoveStep(ObjectHandle object, MoveState& state) {
       break;
     case kWallNode:
       MoveWallEnds(object, state);
+      break;
+    case kSlabNode: case kLightNode: case kViewportNode:
+      if (auto step = MoveEngineHooks().moveStepOfType) step(object, state);
       break;
     default:
       break;
