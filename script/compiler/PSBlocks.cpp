@@ -466,7 +466,7 @@ void TPSCompiler::ParseConstSection() {
         case kTypeBoolean: case kTypeChar: c.type = r.type.code; c.value[0] = uint8_t(v.integer); break;
         case kTypeString: case kTypeLongString:
           c.type = kTypeString;
-          c.longText = std::make_shared<std::string>(v.text.substr(0, 255));
+          c.block = std::make_shared<std::string>(v.text.substr(0, 255));
           break;
         default:
           ok = false;

@@ -844,13 +844,13 @@ TPSTypeInfo TPSCompiler::CompileVerifyLibraryRoutine() {
     return result;
   }
   NextTokenUnwritten();
-  if (fTok.kind != tkStringConst || !fTok.longText) {
+  if (fTok.kind != tkStringConst || !fTok.block) {
     CompileError(53);
     TPSExprResult skip;
     ParseExpression(skip);
   } else {
     unsigned char name[22] = {};
-    for (unsigned char c : *fTok.longText) {
+    for (unsigned char c : *fTok.block) {
       if (name[0] >= 20) break;
       name[++name[0]] = UpperMacRoman(c);
     }
@@ -985,7 +985,7 @@ void TPSCompiler::ParseCriteriaText() {
   TPSToken literal;
   literal.kind = tkStringConst;
   literal.type = kTypeString;
-  literal.longText = std::make_shared<std::string>(text);
+  literal.block = std::make_shared<std::string>(text);
   EmitToken(literal, TPSLocation());
   ScanToken();
 }

@@ -188,8 +188,10 @@ struct TPSToken {
   TPSSymbolTable* descriptorTable = nullptr;
   int32_t descriptorIndex = 0;
   int32_t nextField = 0;
-  // A long string (type 34) held in memory while it is compiled.
-  std::shared_ptr<std::string> longText;
+  // The value's own block: the text of a STRING constant or a long string
+  // (type 34), or the bytes of a POINT, POINT3D or VECTOR value that lives in
+  // no pool.
+  std::shared_ptr<std::string> block;
 
   // Typed views of the value field.
   int16_t Short() const { int16_t v; std::memcpy(&v, value, 2); return v; }

@@ -216,7 +216,7 @@ TEST(CodeStream, OutOfMemoryIsErrorSixty) {
 TEST(Types, SizesAndNames) {
   EXPECT_EQ(FrameSlotSize(kTypeBoolean), 2);
   EXPECT_EQ(ValueSize(kTypeBoolean), 1);
-  EXPECT_EQ(FrameSlotSize(kTypeRoutineParam), 72);
+  EXPECT_GE(FrameSlotSize(kTypeRoutineParam), int32_t(sizeof(TPSToken)));
   EXPECT_EQ(ParameterVariableName("Wall Height"), "PWALL_HEIGHT");
   EXPECT_EQ(ParameterVariableName(std::string(30, 'a')).size(), 21u);
 }
@@ -414,6 +414,101 @@ TEST(CompileEntry, DebugDirectiveKeepsTheListingAndBreakpointsMarkTheirStatement
   auto plain = Compile(Program("a: LONGINT;", "a := 1;"));
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->listing, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+TEST(Types, StringsLiveInlineInABlockOrInAPool) {
+  TPSToken v;
+  v.kind = tkVariable;
+  const unsigned char seven[] = {7, 'a', 'b', 'c', 'd', 'e', 'f', 'g'};
+  StoreStringIntoValue(seven, v);
+  EXPECT_EQ(v.block, nullptr);
+  EXPECT_EQ(v.value[0], 7);
+  unsigned char out[256];
+  ValueAsString(v, out);
+  EXPECT_EQ(Text(out), "abcdefg");
+
+  const unsigned char eight[] = {8, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+  StoreStringIntoValue(eight, v);
+  ASSERT_NE(v.block, nullptr);
+  ValueAsString(v, out);
+  EXPECT_EQ(Text(out), "abcdefgh");
+
+  // A constant becomes a string constant; a CHAR reads as one character.
+  TPSToken c;
+  c.kind = tkConstant;
+  c.type = kTypeLongint;
+  StoreStringIntoValue(seven, c);
+  EXPECT_EQ(c.kind, tkStringConst);
+  EXPECT_EQ(c.type, kTypeString);
+  TPSToken ch;
+  ch.kind = tkCharConst;
+  ch.type = kTypeChar;
+  ch.value[0] = 'q';
+  ValueAsString(ch, out);
+  EXPECT_EQ(Text(out), "q");
+
+  // In a pool the string is written at its offset.
+  TPSByteBuffer pool;
+  pool.Append(nullptr, 256);
+  TPSToken inPool;
+  inPool.kind = tkVariable;
+  inPool.pool = &pool;
+  inPool.poolOffset = 0;
+  StoreStringIntoValue(eight, inPool);
+  EXPECT_EQ(pool.Data()[0], 8);
+  ValueAsString(inPool, out);
+  EXPECT_EQ(Text(out), "abcdefgh");
+}
+
+TEST(Types, PointsAndVectorsKeepTheirLayout) {
+  TPSToken v;
+  v.kind = tkVariable;
+  const double xyz[3] = {1, 2, 3};
+  StoreVectorIntoValue(xyz, v);
+  EXPECT_EQ(v.type, kTypeVector);
+  double back[3] = {};
+  ASSERT_TRUE(ValueAsVector(v, back));
+  EXPECT_EQ(back[2], 3);
+  v.type = kTypePoint3D;  // interchangeable with VECTOR
+  EXPECT_TRUE(ValueAsVector(v, back));
+
+  TPSToken p;
+  const double yx[2] = {7, 8};
+  StorePointIntoValue(yx, p);
+  double point[2] = {};
+  ASSERT_TRUE(ValueAsPoint(p, point));
+  EXPECT_EQ(point[0], 7);
+  EXPECT_FALSE(ValueAsVector(p, back));
+}
+
+TEST(Types, VariableSizes) {
+  TPSToken a;
+  a.kind = tkVariable;
+  TPSTypeInfo t;
+  t.code = kTypeArray;
+  t.array = {1, 10, 1, 10, kTypeReal, 1};
+  t.Into(a);
+  EXPECT_EQ(VariableSize(a, nullptr), 800);
+  TPSToken d;
+  TPSTypeInfo dyn;
+  dyn.code = kTypeDynArray;
+  dyn.array.elementType = kTypeInteger;
+  dyn.Into(d);
+  d.poolOffset = 0;
+  TPSByteBuffer frame;
+  const int16_t bounds[4] = {1, 5, 0, 0};
+  frame.Append(bounds, 8);
+  frame.Append(nullptr, 14);
+  EXPECT_EQ(VariableSize(d, &frame), 10);
+  TPSToken s;
+  s.type = kTypeString;
+  EXPECT_EQ(VariableSize(s, nullptr), 256);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void TPSCompiler::PushCode(TPSToken& e, const TPSLocation& location, bool statem
         return;
       case kTypeString: {
         writeKind(tkStringConst);
-        int32_t at = writePString(e.longText ? *e.longText : std::string());
+        int32_t at = writePString(e.block ? *e.block : std::string());
         AppendBytes(&at, 4);
         return;
       }
@@ -143,7 +143,7 @@ void TPSCompiler::PushCode(TPSToken& e, const TPSLocation& location, bool statem
       break;
     }
     case TPSOperandForm::kString: {
-      if (e.type == kTypeLongString && e.longText) {
+      if (e.type == kTypeLongString && e.block) {
         TPSByteBuffer& pool = fCode->Pool();
         // Raw text never starts at offset 0, where its negation would read
         // as the short form: an empty string keeps that place.
@@ -151,7 +151,7 @@ void TPSCompiler::PushCode(TPSToken& e, const TPSLocation& location, bool statem
           const unsigned char empty[1] = {0};
           pool.AddPString(empty, false);
         }
-        const int32_t at = pool.AppendUnpadded(e.longText->data(), int32_t(e.longText->size()));
+        const int32_t at = pool.AppendUnpadded(e.block->data(), int32_t(e.block->size()));
         bool failed = at < 0;
         if (!failed && pool.Length() % 2 != 0) failed = pool.AppendUnpadded(nullptr, 1) < 0;
         if (failed) {
@@ -159,20 +159,20 @@ void TPSCompiler::PushCode(TPSToken& e, const TPSLocation& location, bool statem
           LogMessage(6, "Out of memory in PushCode.");
           SetFatal();
         }
-        int32_t operand[2] = {at > 0 ? -at : 0, int32_t(e.longText->size())};
+        int32_t operand[2] = {at > 0 ? -at : 0, int32_t(e.block->size())};
         AppendBytes(operand, 8);
       } else {
         std::string text;
         if (e.type == kTypeChar)
           text.assign(1, char(e.value[0]));
-        else if (e.longText)
-          text = *e.longText;
+        else if (e.block)
+          text = *e.block;
         else if (kind == tkUnknownWord)
           text = e.Name();
         int32_t at = writePString(text);
         AppendBytes(&at, 4);
       }
-      e.longText.reset();
+      e.block.reset();
       break;
     }
     case TPSOperandForm::kShort: {

@@ -69,7 +69,7 @@ TPSConstValue TPSCompiler::LiteralValue(const TPSToken& t) const {
     case kTypeReal: case kTypeLength: v.real = t.Real(); break;
     case kTypeBoolean: v.integer = t.kind == tkTrue ? 1 : t.kind == tkFalse ? 0 : t.value[0]; break;
     case kTypeChar: v.integer = t.value[0]; break;
-    case kTypeString: case kTypeLongString: v.text = t.longText ? *t.longText : std::string(); break;
+    case kTypeString: case kTypeLongString: v.text = t.block ? *t.block : std::string(); break;
     default: break;
   }
   return v;

@@ -168,7 +168,7 @@ void TPSCompiler::ScanToken() {
   fTokenLine = fCurrentLineNumber;
   const int16_t previousType = fTok.type;
   fLoc = TPSLocation();
-  fTok.longText.reset();
+  fTok.block.reset();
   fTok.pool = nullptr;
   fTok.poolOffset = -1;
   fTok.descriptorTable = nullptr;
@@ -599,7 +599,7 @@ void TPSCompiler::ReadString() {
     if (tooLong) CompileError(37);
     fTok.kind = tkStringConst;
     fTok.type = text.size() > 255 ? kTypeLongString : kTypeString;
-    fTok.longText = std::make_shared<std::string>(std::move(text));
+    fTok.block = std::make_shared<std::string>(std::move(text));
   }
   SkipWhite();
 }

@@ -14,8 +14,10 @@ int32_t FrameSlotSize(int16_t type) {
     case kTypeHandle: return 4;
     case kTypeColor: return 12;
     case kTypeDynArray: return 22;
-    case kTypeBuiltinProcedure: return 72;
-    case kTypeRoutineParam: return 72;
+    // A procedural parameter's slot holds a copy of the bound routine's
+    // symbol entry.
+    case kTypeBuiltinProcedure: return kRoutineSlotSize;
+    case kTypeRoutineParam: return kRoutineSlotSize;
     default: return 0;
   }
 }
@@ -127,4 +129,135 @@ std::string ParameterVariableName(const std::string& parameterName) {
     out.push_back(c == ' ' ? '_' : char(UpperMacRoman(c)));
   }
   return out;
+}
+
+namespace {
+
+TPSByteBuffer* PoolOf(const TPSToken& v) {
+  return v.pool && v.poolOffset >= 0 ? static_cast<TPSByteBuffer*>(v.pool) : nullptr;
+}
+
+bool PoolHas(const TPSByteBuffer* pool, int32_t at, int32_t n) {
+  return pool && at >= 0 && n >= 0 && int64_t(at) + n <= pool->Length();
+}
+
+}  // namespace
+
+void ValueAsString(const TPSToken& v, unsigned char out[256]) {
+  out[0] = 0;
+  const bool isChar = v.kind == tkCharConst || v.type == kTypeChar;
+  const TPSByteBuffer* pool = PoolOf(v);
+  if (isChar) {
+    unsigned char c = v.value[0];
+    if (pool && PoolHas(pool, v.poolOffset, 1)) c = pool->Data()[v.poolOffset];
+    out[0] = 1;
+    out[1] = c;
+    return;
+  }
+  if (v.type != kTypeString && v.type != kTypeLongString) return;
+  switch (v.kind) {
+    case tkVariable: case tkValueParam: case tkConstant: case tkStringConst: case tkPluginParam:
+      break;
+    default:
+      return;
+  }
+  if (pool) {
+    if (!PoolHas(pool, v.poolOffset, 1)) return;
+    const uint8_t n = pool->Data()[v.poolOffset];
+    if (!PoolHas(pool, v.poolOffset, 1 + n)) return;
+    std::memcpy(out, pool->Data() + v.poolOffset, size_t(n) + 1);
+    return;
+  }
+  if (v.block) {
+    const size_t n = std::min<size_t>(v.block->size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, v.block->data(), n);
+    return;
+  }
+  const uint8_t n = std::min<uint8_t>(v.value[0], 7);
+  out[0] = n;
+  std::memcpy(out + 1, v.value + 1, n);
+}
+
+void StoreStringIntoValue(const unsigned char* s, TPSToken& v) {
+  v.block.reset();
+  v.type = kTypeString;
+  if (v.kind == tkConstant) {
+    v.kind = tkStringConst;
+    v.pool = nullptr;
+    v.poolOffset = -1;
+  }
+  if (TPSByteBuffer* pool = PoolOf(v)) {
+    if (PoolHas(pool, v.poolOffset, 1 + s[0])) std::memcpy(pool->Data() + v.poolOffset, s, size_t(s[0]) + 1);
+    return;
+  }
+  std::memset(v.value, 0, sizeof v.value);
+  if (s[0] <= 7)
+    std::memcpy(v.value, s, size_t(s[0]) + 1);
+  else
+    v.block = std::make_shared<std::string>(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+bool ValueAsVector(const TPSToken& v, double out[3]) {
+  if (!IsVectorLike(v.type)) return false;
+  if (const TPSByteBuffer* pool = PoolOf(v)) {
+    if (!PoolHas(pool, v.poolOffset, 24)) return false;
+    std::memcpy(out, pool->Data() + v.poolOffset, 24);
+    return true;
+  }
+  if (!v.block || v.block->size() != 24) return false;
+  std::memcpy(out, v.block->data(), 24);
+  return true;
+}
+
+void StoreVectorIntoValue(const double in[3], TPSToken& v) {
+  v.type = kTypeVector;
+  if (TPSByteBuffer* pool = PoolOf(v)) {
+    if (PoolHas(pool, v.poolOffset, 24)) std::memcpy(pool->Data() + v.poolOffset, in, 24);
+    return;
+  }
+  v.block = std::make_shared<std::string>(reinterpret_cast<const char*>(in), 24);
+}
+
+bool ValueAsPoint(const TPSToken& v, double out[2]) {
+  if (v.type != kTypePoint) return false;
+  if (const TPSByteBuffer* pool = PoolOf(v)) {
+    if (!PoolHas(pool, v.poolOffset, 16)) return false;
+    std::memcpy(out, pool->Data() + v.poolOffset, 16);
+    return true;
+  }
+  if (!v.block || v.block->size() != 16) return false;
+  std::memcpy(out, v.block->data(), 16);
+  return true;
+}
+
+void StorePointIntoValue(const double in[2], TPSToken& v) {
+  v.type = kTypePoint;
+  if (TPSByteBuffer* pool = PoolOf(v)) {
+    if (PoolHas(pool, v.poolOffset, 16)) std::memcpy(pool->Data() + v.poolOffset, in, 16);
+    return;
+  }
+  v.block = std::make_shared<std::string>(reinterpret_cast<const char*>(in), 16);
+}
+
+int64_t VariableSize(const TPSToken& entry, const TPSByteBuffer* frame) {
+  const TPSTypeInfo type = TPSTypeInfo::Of(entry);
+  switch (entry.type) {
+    case kTypeArray:
+      return type.array.Count() * ElementSize(type);
+    case kTypeDynArray: {
+      TPSTypeInfo current = type;
+      if (frame && PoolHas(frame, entry.poolOffset, 8)) {
+        std::memcpy(&current.array.low1, frame->Data() + entry.poolOffset, 2);
+        std::memcpy(&current.array.high1, frame->Data() + entry.poolOffset + 2, 2);
+        std::memcpy(&current.array.low2, frame->Data() + entry.poolOffset + 4, 2);
+        std::memcpy(&current.array.high2, frame->Data() + entry.poolOffset + 6, 2);
+      }
+      return current.array.Count() * ElementSize(current);
+    }
+    case kTypeStructure:
+      return StructureSize(type.table, type.index);
+    default:
+      return FrameSlotSize(entry.type);
+  }
 }

@@ -30,6 +30,9 @@ constexpr int16_t kTypeFunction = 45;
 constexpr int16_t kTypeRoutineParam = 46;
 constexpr int16_t kTypeLength = 48;  // a REAL written with a length unit
 
+// The frame slot of a procedural parameter: room for one symbol entry.
+constexpr int32_t kRoutineSlotSize = int32_t((sizeof(TPSToken) + 7) / 8 * 8);
+
 // Slot size of a type in a stack frame, and its size as a value.
 int32_t FrameSlotSize(int16_t type);
 int32_t ValueSize(int16_t type);
@@ -59,6 +62,32 @@ int64_t ElementSize(const TPSTypeInfo& t);
 bool StructuresEqual(const TPSSymbolTable* ta, int32_t ia, const TPSSymbolTable* tb, int32_t ib, int depth = 0);
 bool ElementTypesCompatible(const TPSTypeInfo& a, const TPSTypeInfo& b);
 bool ArrayTypesEqual(const TPSTypeInfo& a, const TPSTypeInfo& b);
+
+// Values held in a TPSToken. A value lives in a pool when the pool is set and
+// the offset is not negative (the pool is then a TPSByteBuffer, a string pool
+// or a frame); otherwise a STRING is its block, or up to 7 characters inline
+// in the value field as a length-prefixed string, and a POINT, POINT3D or
+// VECTOR value is its block.
+
+// A CHAR gives a 1-character string, a STRING its text; other kinds the
+// empty string. `out` is length-prefixed.
+void ValueAsString(const TPSToken& value, unsigned char out[256]);
+// The value becomes a STRING holding `s` (length-prefixed): a constant
+// becomes a string constant outside any pool; a value in a pool gets the
+// string at its offset, any other keeps up to 7 characters inline and longer
+// ones in its block.
+void StoreStringIntoValue(const unsigned char* s, TPSToken& value);
+// POINT3D and VECTOR values (x, y, z) and POINT values (y, then x): false
+// when the value holds none.
+bool ValueAsVector(const TPSToken& value, double out[3]);
+void StoreVectorIntoValue(const double v[3], TPSToken& value);  // becomes a VECTOR
+bool ValueAsPoint(const TPSToken& value, double out[2]);
+void StorePointIntoValue(const double p[2], TPSToken& value);  // becomes a POINT
+// Bytes of a variable: arrays count times element size (a DYNARRAY by the
+// dimensions of its run-time descriptor, two 16-bit bound pairs at the start
+// of its 22-byte slot, when a frame is given), a STRUCTURE its size, a
+// procedural parameter its slot, anything else its frame slot.
+int64_t VariableSize(const TPSToken& entry, const TPSByteBuffer* frame);
 
 // The variable name of a parametric object's parameter: "P" followed by the
 // name upper-cased, blanks as "_", at most 21 characters.
