@@ -20,7 +20,9 @@ int32_t TPSByteBuffer::AppendUnpadded(const void* bytes, int32_t n) {
   if (gBufferLimit >= 0 && newLength > gBufferLimit) return -1;
   const int32_t at = Length();
   try {
-    if (fBytes.capacity() < size_t(newLength)) fBytes.reserve(size_t(newLength) + 1024);
+    // Grows by at least half again, so that appending stays linear.
+    if (fBytes.capacity() < size_t(newLength))
+      fBytes.reserve(std::max(size_t(newLength) + 1024, fBytes.capacity() + fBytes.capacity() / 2));
     if (bytes)
       fBytes.insert(fBytes.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + n);
     else

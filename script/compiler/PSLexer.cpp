@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -58,10 +60,6 @@ const Predefined kPredefined[] = {
     {"VECTOR", tkTypeName, kTypeVector, 0},
 };
 
-bool WordIs(const unsigned char* w, const char* s) {
-  const size_t n = std::strlen(s);
-  return w[0] == n && std::memcmp(w + 1, s, n) == 0;
-}
 
 }  // namespace
 
@@ -275,31 +273,52 @@ void TPSCompiler::GetWord() {
   SkipWhite();
 }
 
+namespace {
+
+// The words the lexer knows before any table: reserved, reserved but not
+// supported, and predefined.
+struct KnownWord {
+  const Reserved* reserved = nullptr;
+  bool unsupported = false;
+  const Predefined* predefined = nullptr;
+};
+
+const std::unordered_map<std::string, KnownWord>& KnownWords() {
+  static const std::unordered_map<std::string, KnownWord> words = [] {
+    std::unordered_map<std::string, KnownWord> m;
+    for (const Reserved& r : kReserved) m[r.word].reserved = &r;
+    for (const char* u : kUnsupported) m[u].unsupported = true;
+    for (const Predefined& p : kPredefined) m[p.word].predefined = &p;
+    return m;
+  }();
+  return words;
+}
+
+}  // namespace
+
 void TPSCompiler::LookUpWord(const unsigned char* word) {
-  for (const Reserved& r : kReserved) {
-    if (WordIs(word, r.word)) {
-      fTok.kind = r.kind;
-      if (r.level && fLanguageLevel < r.level) CompileWarning(159);
+  const auto& known = KnownWords();
+  const auto found = known.find(std::string(reinterpret_cast<const char*>(word + 1), word[0]));
+  if (found != known.end()) {
+    const KnownWord& k = found->second;
+    if (const Reserved* r = k.reserved) {
+      fTok.kind = r->kind;
+      if (r->level && fLanguageLevel < r->level) CompileWarning(159);
       return;
     }
-  }
-  for (const char* u : kUnsupported) {
-    if (WordIs(word, u)) {
+    if (k.unsupported) {
       fTok.kind = tkUnknownWord;
       fTok.type = 0;
       CompileError(155);
       return;
     }
-  }
-  for (const Predefined& p : kPredefined) {
-    if (WordIs(word, p.word)) {
-      fTok.kind = p.kind;
-      fTok.type = p.type;
-      if (p.level > 1 && fLanguageLevel < p.level) CompileWarning(159);
-      if (p.kind == tkRealConst) fTok.SetReal(3.141592653589793);
-      if (p.kind == tkTrue) fTok.value[0] = 1;
-      return;
-    }
+    const Predefined& p = *k.predefined;
+    fTok.kind = p.kind;
+    fTok.type = p.type;
+    if (p.level > 1 && fLanguageLevel < p.level) CompileWarning(159);
+    if (p.kind == tkRealConst) fTok.SetReal(3.141592653589793);
+    if (p.kind == tkTrue) fTok.value[0] = 1;
+    return;
   }
 
   auto take = [&](TPSSymbolTable* table, int32_t index) {

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 TPSSymbolTable::TPSSymbolTable(const TPSSymbolTable& other)
-    : frameSize(other.frameSize), parameterCount(other.parameterCount), fEntries(other.fEntries), fOwns(false) {}
+    : frameSize(other.frameSize),
+      parameterCount(other.parameterCount),
+      fEntries(other.fEntries),
+      fByName(other.fByName),
+      fOwns(false) {}
 
 TPSSymbolTable::~TPSSymbolTable() {
   if (!fOwns) return;
@@ -11,17 +15,25 @@ TPSSymbolTable::~TPSSymbolTable() {
     if ((e.kind == tkUserProcedure || e.kind == tkUserFunction) && e.type >= 44) delete e.Routine();
 }
 
+void TPSSymbolTable::Index(int32_t i) {
+  const TPSToken& e = fEntries[size_t(i)];
+  fByName[std::string(reinterpret_cast<const char*>(e.name + 1), e.name[0])].push_back(i);
+}
+
 int32_t TPSSymbolTable::Append(const TPSToken& entry) {
   fEntries.push_back(entry);
-  return int32_t(fEntries.size()) - 1;
+  const int32_t i = int32_t(fEntries.size()) - 1;
+  Index(i);
+  return i;
 }
 
 int32_t TPSSymbolTable::Find(const unsigned char* name) const {
-  for (size_t i = 0; i < fEntries.size(); ++i) {
-    const TPSToken& e = fEntries[i];
-    if (e.kind == tkDeclaredName) continue;
-    if (e.name[0] == name[0] && e.name[1] == name[1] && std::memcmp(e.name, name, size_t(name[0]) + 1) == 0)
-      return int32_t(i);
+  auto it = fByName.find(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  if (it == fByName.end()) return -1;
+  for (int32_t i : it->second) {
+    const TPSToken& e = fEntries[size_t(i)];
+    // The index is by the name entered; an entry renamed since is checked.
+    if (e.kind != tkDeclaredName && std::memcmp(e.name, name, size_t(name[0]) + 1) == 0) return i;
   }
   return -1;
 }
@@ -38,6 +50,8 @@ void TPSSymbolTable::SortByName() {
   std::stable_sort(fEntries.begin(), fEntries.end(),
                    [](const TPSToken& a, const TPSToken& b) { return NameLess(a.name, b.name); });
   fEntries.shrink_to_fit();
+  fByName.clear();
+  for (int32_t i = 0; i < int32_t(fEntries.size()); ++i) Index(i);
 }
 
 int32_t TPSSymbolTable::BinarySearch(const unsigned char* name, int nameLevel) const {

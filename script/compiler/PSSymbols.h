@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Routine states.
@@ -45,7 +47,11 @@ class TPSSymbolTable {
   int16_t parameterCount = 0;
 
  private:
+  void Index(int32_t i);
   std::vector<TPSToken> fEntries;
+  // Entry indexes by name, in the order entered: lookups read only the
+  // entries of their name.
+  std::unordered_map<std::string, std::vector<int32_t>> fByName;
   bool fOwns;
 };
 
