@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplashScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTabBar>
 #include <QTimer>
@@ -190,6 +192,26 @@ QFont DialogFont(int pointSize, std::string_view face) {
 }
 
 // --- the dialog window --------------------------------------------------------------------
+
+bool IsStandardIcon(int number) { return number >= 0 && number < 128; }
+
+QIcon StandardIcon(int number) {
+  QStyle* style = QApplication::style();
+  switch (number) {
+    case 0: {
+      const QIcon program = QApplication::windowIcon();
+      return program.isNull() ? style->standardIcon(QStyle::SP_DesktopIcon) : program;
+    }
+    case 1: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case 2: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case 3: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 4: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case 5: return style->standardIcon(QStyle::SP_ComputerIcon);
+    default: return style->standardIcon(QStyle::SP_DesktopIcon);
+  }
+}
+
+int StandardIconExtent() { return QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize); }
 
 // A three-state check box that cycles as the program's do: off, on, mixed.
 class ThreeStateCheckBox final : public QCheckBox {
@@ -473,6 +495,12 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
       b->setAutoExclusive(false);
     }
   }
+  void SetStandardIcon(int id, int iconNumber) override {
+    auto* label = qobject_cast<QLabel*>(Widget(id));
+    if (!label || !IsStandardIcon(iconNumber)) return;
+    const int extent = StandardIconExtent();
+    label->setPixmap(StandardIcon(iconNumber).pixmap(extent, extent));
+  }
   void AddTab(int id, std::string_view title) override {
     if (auto* tabs = qobject_cast<QTabBar*>(Widget(id))) {
       fSilentTabs = true;
@@ -740,6 +768,11 @@ class QtDialogHost final : public DialogHost {
     const int result = window->Run();
     delete window;
     return result;
+  }
+  bool StandardIconSize(int iconNumber, int& width, int& height) const override {
+    if (!IsStandardIcon(iconNumber) || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    width = height = StandardIconExtent();
+    return true;
   }
   std::vector<MonitorArea> Monitors() const override {
     std::vector<MonitorArea> out;

@@ -127,6 +127,8 @@ class DialogWindow {
   // check box or radio button item) leaves any radio group, since the
   // dialog decides which of its group boxes is on.
   virtual void SetGroupBoxCheckable(int id) = 0;
+  // Shows a standard dialog icon (numbers as StandardIconSize) in an item.
+  virtual void SetStandardIcon(int id, int iconNumber) = 0;
   // Appends a tab to a tab control, without notifying.
   virtual void AddTab(int id, std::string_view title) = 0;
   virtual void SetCurrentTab(int id, int index) = 0;
@@ -165,6 +167,11 @@ class DialogHost {
   // to EndDialog, or 0 when the block could not be read or no window made.
   virtual int RunModal(const uint8_t* block, size_t size, DialogWindowClient& client) = 0;
   virtual std::vector<MonitorArea> Monitors() const = 0;
+  // The pixel size of a dialog icon the window layer draws itself: 0 the
+  // program's icon, 1 information, 2 error, 3 warning, 4 question, 5 the
+  // system's logo, 6 to 127 the system's application icon. False for other
+  // numbers (image resources of the program).
+  virtual bool StandardIconSize(int iconNumber, int& width, int& height) const = 0;
 };
 
 inline DialogHost* gDialogHost = nullptr;

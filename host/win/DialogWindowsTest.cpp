@@ -130,6 +130,11 @@ TEST(DialogMonitorTest, AHostListsItsScreens) {
   EXPECT_GT(measure->BaseUnitY(), 0);
   EXPECT_GT(measure->TextWidth("Wall", 1), measure->TextWidth("Wall", 0) - 1);
   EXPECT_EQ(measure->WrappedLineCount("one\ntwo\nthree", 1000), 3);
+  int w = 0, h = 0;
+  EXPECT_TRUE(hostwin::gDialogHost->StandardIconSize(3, w, h));
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(w, h);
+  EXPECT_FALSE(hostwin::gDialogHost->StandardIconSize(128, w, h));
 }
 
 }  // namespace

@@ -109,8 +109,13 @@ TDialogItemTemplate* MakeItemTemplate(TDialogTemplate* t, TComponent* c, int32_t
                      Chars(static_cast<TEditTextComponent*>(c)->fWidth), 12, id);
       break;
     case kIconKind: {
+      // The program's and the system's icons come from the window layer,
+      // image resources from the image loader; none gives a 0 x 0 item.
       TDialogImageInfo icon;
-      LoadImage(1, static_cast<TIconComponent*>(c)->fIconNumber, icon);
+      const int32_t number = static_cast<TIconComponent*>(c)->fIconNumber;
+      if (!(hostwin::gDialogHost && hostwin::gDialogHost->StandardIconSize(number, icon.width, icon.height))) {
+        LoadImage(1, number, icon);
+      }
       item = NewItem(hostwin::kStaticAtom, nullptr, 0x50000003, 0, x, y, PixelsToDialogUnits(icon.width, false),
                      PixelsToDialogUnits(icon.height, true), id);
       break;

@@ -243,6 +243,16 @@ TEST_F(ItemTemplateTest, PullDownsAndPopupsHaveNoTitle) {
   EXPECT_EQ(color->fCX, 70);
 }
 
+TEST_F(ItemTemplateTest, StandardIconsTakeTheirSizeAndOthersNone) {
+  TDialogItemTemplate* warning = Make(new TIconComponent(3, 3));
+  EXPECT_EQ(warning->fCX, 32);
+  EXPECT_EQ(warning->fCY, 32);
+  EXPECT_EQ(warning->fStyle, 0x50000003u);
+  TDialogItemTemplate* resource = Make(new TIconComponent(4, 300));  // no image loader yet
+  EXPECT_EQ(resource->fCX, 0);
+  EXPECT_EQ(resource->fCY, 0);
+}
+
 TEST_F(ItemTemplateTest, KindsWithoutAnItemLeaveTheTemplateUnchanged) {
   EXPECT_EQ(Make(new TControlComponent(3, TXString(), 12, 0)), nullptr);
   // A picture without a bitmap (no image loader) makes no item either.

@@ -615,4 +615,26 @@ TEST_F(LayoutDialogRunTest, GroupBoxesEnableTheirMembersWithTheirState) {
   EXPECT_EQ(owner.events, expected);
 }
 
+TEST_F(LayoutDialogRunTest, AnAlertLikeLayoutShowsItsIcon) {
+  const int32_t id = CreateLayout(P("Attention"), false, P("OK"), P(""));
+  CreateIcon(id, 3, 3);
+  CreateStaticText(id, 4, P("The wall is shorter than its thickness."), 30, 0);
+  SetFirstLayoutItem(id, 3);
+  SetRightItem(id, 3, 4, 0, 0);
+  Owner owner;
+  bool hasPicture = false;
+  int iconWidth = 0;
+  owner.react = [&](int32_t, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    if (auto* icon = qobject_cast<QLabel*>(ItemWidget(3))) {
+      hasPicture = !icon->pixmap().isNull();
+      iconWidth = icon->width();
+    }
+    QTimer::singleShot(0, [] { ClickItem(1); });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_TRUE(hasPicture);
+  EXPECT_GT(iconWidth, 0);
+}
+
 }  // namespace

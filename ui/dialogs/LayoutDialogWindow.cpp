@@ -60,9 +60,13 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
     const bool radio = (style & 0xF) == 9 || GetItemKind(id) == kRadioButtonGroupBoxKind;
     if (window.ItemClass(id) == "Button" && (style & hostwin::kWsGroup) && radio) window.SetCheckState(id, 1);
   }
-  // Static texts show the style and colour their layout gave them.
+  // Static texts show the style and colour their layout gave them; icons
+  // show their picture.
   if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
     for (const auto& [id, c] : layout->fComponents) {
+      if (auto* icon = dynamic_cast<const TIconComponent*>(c); icon && window.HasItem(id)) {
+        window.SetStandardIcon(id, icon->fIconNumber);
+      }
       auto* text = dynamic_cast<const TStaticTextComponent*>(c);
       if (!text || !window.HasItem(id)) continue;
       const bool colored = text->fColor[0] || text->fColor[1] || text->fColor[2];

@@ -55,6 +55,11 @@ class FakeDialogHost final : public hostwin::DialogHost {
     return runResult;
   }
   std::vector<hostwin::MonitorArea> Monitors() const override { return {}; }
+  bool StandardIconSize(int iconNumber, int& width, int& height) const override {
+    if (iconNumber < 0 || iconNumber >= 128) return false;
+    width = height = 32;
+    return true;
+  }
 
   int runs = 0;
   size_t lastSize = 0;
