@@ -403,7 +403,8 @@ namespace {
 int ray_leaves_eave(int32_t i0, int32_t i1, const RAY* rays, const RAY& eave, const POINT& e, const POINT& d,
                     int32_t startRay, int32_t endRay)
 {
-    if (!rays || i0 < 0 || i1 < 0) return 0;
+    (void)i0;
+    if (!rays || i1 < 0) return 0;
     if (i1 == startRay || i1 == endRay) return 1;
     const LINEHIT hit = rays[i1].IntersectLines(eave);
     if (!hit.found) return 1;

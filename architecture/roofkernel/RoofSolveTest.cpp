@@ -315,7 +315,7 @@ TEST(RoofSolve, CombsSolve)
 namespace roofkernel {
 namespace {
 
-TEST(RoofSolve, CircularWallBuildsConeFaces)
+TEST(RoofSolve, CircularWallGetsAConeBetweenItsNeighbours)
 {
     // A 13 x 9 plan whose north-east corner is cut by an arc from (13, 6)
     // through (12.5, 8.5) to (10, 9) that meets both neighbours at an angle.
@@ -367,13 +367,48 @@ TEST(RoofSolve, CircularWallBuildsConeFaces)
     // The eave band shares its upper arc with the cone face.
     EXPECT_EQ(arc->GetSlopeFace(0)->GetLoop(0)->GetEdge(2)->GetCurve(), loop->GetEdge(0)->GetCurve());
 
-    // Whatever the solve answers, the house keeps its walls, the circular
-    // wall among them, and deleting the list frees everything.
-    list.Solve();
-    EXPECT_EQ(house->GetWallCount(), 5);
+    ASSERT_EQ(list.Solve(), 0);
+    ASSERT_EQ(house->GetWallCount(), 5);
     bool found = false;
     for (int i = 0; i < house->GetWallCount(); ++i) found = found || house->GetWall(i) == arc;
     EXPECT_TRUE(found);
+    // The arc's result: its wall face, the cone sector from the arc up to the
+    // apex, and two triangles from the arc's ends and the apex to the point
+    // where the neighbours' hips meet.
+    int arcFaces = 0;
+    bool coneWithApex = false;
+    for (int k = 0; k < arc->GetExtraFaceCount(); ++k) {
+        rfFace* f = arc->GetExtraFace(k);
+        if (f->GetTag1() != 1) continue;
+        ++arcFaces;
+        rfLoop* l = f->GetLoop(0);
+        if (l->GetEdge(0)->GetCurve()->GetKind() != 1) continue;
+        rfPoint top;
+        l->GetEdge(1)->GetEnd(top);
+        coneWithApex = std::fabs(top.x - centre.x) < 1e-9 && std::fabs(top.y - centre.y) < 1e-9 &&
+                       std::fabs(top.z - (3 + radius)) < 1e-9;
+    }
+    EXPECT_EQ(arcFaces, 3);
+    EXPECT_TRUE(coneWithApex);
+    std::vector<Face> roof;
+    for (int w = 0; w < house->GetWallCount(); ++w) {
+        rfWall* wall = house->GetWall(w);
+        for (int k = 0; k < wall->GetExtraFaceCount(); ++k) {
+            rfFace* f = wall->GetExtraFace(k);
+            if (f->GetTag1() != 1) continue;
+            Face face;
+            face.handle = f;
+            rfLoop* loop = f->GetLoop(0);
+            for (int e = 0; e < loop->GetEdgeCount(); ++e) {
+                rfPoint p;
+                loop->GetEdge(e)->GetStart(p);
+                face.points.push_back(p);
+            }
+            roof.push_back(face);
+        }
+    }
+    ASSERT_EQ(roof.size(), 7u);
+    ExpectPartnersEverywhere(roof);
 }
 
 }  // namespace
