@@ -121,6 +121,22 @@ class TDrawPad {
     return false;
   }
 
+  // ---- palettes (pads of 8 bits or fewer; the pads here have none) ----
+  virtual bool GetPaletteColor(int16_t /*index*/, PadColor* /*out*/) const { return false; }
+  virtual bool SetPaletteColor(int16_t /*index*/, const PadColor& /*colour*/) { return false; }
+  virtual bool RealizePalette() { return false; }
+
+  // ---- cached layers: drawing kept to be drawn again by id ----
+  // `layerPad` receives a pad to draw into instead, or null.
+  virtual bool BeginCachedLayer(const Rect16* /*r*/, TDrawPad** layerPad) {
+    if (layerPad) *layerPad = nullptr;
+    return false;
+  }
+  virtual bool EndCachedLayer(TDrawPad* /*layerPad*/, int32_t* /*layerId*/) { return false; }
+  virtual bool HasCachedLayer(int32_t /*layerId*/) const { return false; }
+  virtual bool DrawCachedLayer(int32_t /*layerId*/, Point16 /*offset*/) { return false; }
+  virtual bool DeleteCachedLayer(int32_t /*layerId*/) { return false; }
+
   // ---- graphics state, features, opacity, joins, world transform ----
   virtual bool PushGraphicsState() { return false; }
   virtual bool PopGraphicsState() { return false; }

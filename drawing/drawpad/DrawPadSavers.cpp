@@ -124,3 +124,30 @@ TDrawPadOpacityLayer::TDrawPadOpacityLayer(TDrawPad* pad, const Rect16* r) : pad
 TDrawPadOpacityLayer::~TDrawPadOpacityLayer() {
   if (begun_) pad_->EndOpacityLayer();
 }
+
+TPresentationHooks& PresentationHooks() {
+  static TPresentationHooks hooks;
+  return hooks;
+}
+
+TDrawPadCachedLayerScope::TDrawPadCachedLayerScope(TDrawPad*& padVariable, const Rect16* r, int32_t* layerId)
+    : padVariable_(padVariable), pad_(padVariable), layerId_(layerId) {
+  if (layerId_) *layerId_ = 0;
+  if (!pad_) return;
+  const TPresentationHooks& hooks = PresentationHooks();
+  bool already = hooks.isSuspended && hooks.isSuspended();
+  if (!already && hooks.suspend) {
+    hooks.suspend();
+    suspended_ = true;
+  }
+  begun_ = pad_->BeginCachedLayer(r, &handed_);
+  if (begun_ && handed_ && handed_ != pad_) padVariable_ = handed_;
+}
+
+TDrawPadCachedLayerScope::~TDrawPadCachedLayerScope() {
+  if (begun_) {
+    padVariable_ = pad_;
+    pad_->EndCachedLayer(handed_, layerId_);
+  }
+  if (suspended_ && PresentationHooks().resume) PresentationHooks().resume();
+}

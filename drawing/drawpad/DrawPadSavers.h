@@ -147,6 +147,37 @@ class TDrawPadStateSaver {
   int32_t originH_ = 0, originV_ = 0;
 };
 
+// What the savers ask of the window's regeneration: whether presenting
+// the drawing is suspended, and suspending and resuming it. The
+// regeneration manager fills them in; without them nothing is suspended.
+struct TPresentationHooks {
+  bool (*isSuspended)() = nullptr;
+  void (*suspend)() = nullptr;
+  void (*resume)() = nullptr;
+};
+TPresentationHooks& PresentationHooks();
+
+// Drawing into a layer that the pad keeps to draw again later: while the
+// scope lives, drawing goes to the pad that BeginCachedLayer hands back
+// (the caller's variable is switched to it), and presenting is suspended;
+// at the end the layer's id is stored.
+class TDrawPadCachedLayerScope {
+ public:
+  TDrawPadCachedLayerScope(TDrawPad*& padVariable, const Rect16* r, int32_t* layerId);
+  ~TDrawPadCachedLayerScope();
+  bool Begun() const { return begun_; }
+  TDrawPadCachedLayerScope(const TDrawPadCachedLayerScope&) = delete;
+  TDrawPadCachedLayerScope& operator=(const TDrawPadCachedLayerScope&) = delete;
+
+ private:
+  TDrawPad*& padVariable_;
+  TDrawPad* pad_;
+  TDrawPad* handed_ = nullptr;
+  bool begun_ = false;
+  bool suspended_ = false;
+  int32_t* layerId_;
+};
+
 // Group opacity: while it lives, drawing goes into a layer that is
 // composited with the pad's opacity at the end. Nothing happens when the
 // pad is opaque or cannot make layers (drawing then stays opaque).

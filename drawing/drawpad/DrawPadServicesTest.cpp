@@ -346,3 +346,59 @@ TEST(DeviceTransform, RectangleCornersAndViewMatrices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad that keeps cached layers in a pad of its own.
+class LayerPad : public TRecordingDrawPad {
+ public:
+  bool BeginCachedLayer(const Rect16*, TDrawPad** layerPad) override {
+    *layerPad = &layer;
+    return true;
+  }
+  bool EndCachedLayer(TDrawPad* layerPad, int32_t* layerId) override {
+    ended = layerPad;
+    if (layerId) *layerId = 7;
+    return true;
+  }
+  TRecordingDrawPad layer;
+  TDrawPad* ended = nullptr;
+};
+
+int gSuspends = 0, gResumes = 0;
+bool gSuspended = false;
+
+TEST(DrawPadSavers, CachedLayersSwitchThePadAndSuspendPresenting) {
+  TPresentationHooks saved = PresentationHooks();
+  PresentationHooks().isSuspended = [] { return gSuspended; };
+  PresentationHooks().suspend = [] { ++gSuspends; };
+  PresentationHooks().resume = [] { ++gResumes; };
+  LayerPad owner;
+  TDrawPad* pad = &owner;
+  int32_t id = -1;
+  {
+    TDrawPadCachedLayerScope scope(pad, nullptr, &id);
+    EXPECT_TRUE(scope.Begun());
+    EXPECT_EQ(pad, &owner.layer);  // drawing goes to the layer's pad
+    EXPECT_EQ(id, 0);
+  }
+  EXPECT_EQ(pad, &owner);
+  EXPECT_EQ(owner.ended, &owner.layer);
+  EXPECT_EQ(id, 7);
+  EXPECT_EQ(gSuspends, 1);
+  EXPECT_EQ(gResumes, 1);
+  gSuspended = true;  // already suspended by someone else: left to them
+  { TDrawPadCachedLayerScope scope(pad, nullptr, &id); }
+  EXPECT_EQ(gSuspends, 1);
+  EXPECT_EQ(gResumes, 1);
+  TRecordingDrawPad plain;  // pads without layers begin nothing
+  TDrawPad* plainPad = &plain;
+  {
+    TDrawPadCachedLayerScope scope(plainPad, nullptr, &id);
+    EXPECT_FALSE(scope.Begun());
+  }
+  EXPECT_EQ(id, 0);
+  PresentationHooks() = saved;
+}
+
+}  // namespace

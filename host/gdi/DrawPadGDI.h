@@ -91,6 +91,7 @@ class TDrawPadGDI : public TDrawPad {
   bool SetDeviceScale(double x, double y) override;
   bool ClearToTransparent() override;
   void FlushDeviceState() override { EndDrawing(); }
+  void ReapplyPen() override { penChanged_ = true; }
 
   void d_EraseOval(const Rect16& r) override;
   void d_EraseRoundRect(const Rect16& r, int16_t ow, int16_t oh) override;
