@@ -532,10 +532,18 @@ bool TRectangularObjectHandler::GetBoxCenter(WorldPt* out) const {
 void TRectangularObjectHandler::GetStoredBounds(WorldRect& bounds) { ReadNodeStoredBounds(fObject, bounds); }
 
 void TRectangularObjectHandler::Get3DBounds(WorldCube& cube) {
-  WorldRect r;
-  if (!ReadNodeStoredBounds(fObject, r) || r.IsEmpty()) return;
-  cube.UniteWithPoint(r.Left(), r.Bottom(), 0);
-  cube.UniteWithPoint(r.Right(), r.Top(), 0);
+  if (!fBox) return;
+  // A rectangle answers its own box; ovals and rounded rectangles add to
+  // the cube they are given.
+  if (GetNodeType(fBox) == kRectNode) cube.SetEmpty();
+  WorldQuad q;
+  GetCorners(&q);
+  const int32_t ref = NodeOf(fBox)->fPlanarRef;
+  for (const WorldPt& c : q.corner) {
+    WorldPt3 p(c.x, c.y, 0);
+    if (ref != 0) PlanarPointTo3DModelPoint(ref, c, &p);
+    cube.UniteWithPoint(p);
+  }
 }
 
 int16_t TRectangularObjectHandler::ConvertFromVersion(int16_t, uint8_t) { return kConvertNotSupported; }

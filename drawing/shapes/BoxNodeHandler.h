@@ -127,7 +127,9 @@ class TRectangularObjectHandler : public TGraphicObjectHandler, public TRotBoxDa
   // box, and where the handle then sits.
   bool CornerDiametersFromPoint(const WorldPt& p, double* alongHeight, double* alongWidth, WorldPt* handle) const;
   void GetStoredBounds(WorldRect& bounds) override;
-  // Unites the cube with the stored bounds at height 0.
+  // The four corners lifted into model space through the box's plane: a
+  // rectangle answers exactly them, ovals and rounded rectangles add them to
+  // the cube.
   void Get3DBounds(WorldCube& cube) override;
   int16_t ConvertFromVersion(int16_t version, uint8_t swap) override;
   int32_t GetMaterialPaneKind(TPaneFactoryFlags& flags) override;

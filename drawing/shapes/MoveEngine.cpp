@@ -15,6 +15,7 @@
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/Walkers.h"
 #include "model/requests/RequestDispatcher.h"
+#include "model/support/ObjectNames.h"
 #include "model/undo/MovePrimitive.h"
 #include "model/undo/SwapPrimitive.h"
 #include "model/undo/UndoPrimitive.h"
@@ -358,4 +359,21 @@ void MoveObjects3D(const WorldPt3& offset, bool allLayers, bool allObjects, bool
   for (ObjectHandle object : CollectMoveTargets(allLayers, allObjects, false))
     MoveObjectEngine(object, WorldPt(0, 0), 0, noUndo, true, offset, inObjectPlane, includeLayerPlaneObjects,
                      anchor3D);
+}
+
+void CollectSelectedRefNumbers(ObjectHandle container, bool only3D, std::vector<int32_t>* out) {
+  if (!out) return;
+  long guard = 0;
+  for (ObjectHandle h = GetNodeFirstChild(container); h && guard < kMaxListWalk; h = GetNodeNext(h), ++guard) {
+    const int type = GetNodeType(h);
+    if (type == kEndNode || type < 0) break;
+    const uint16_t state = GetNodeState(h);
+    if ((state & 0x4100) != 0x4100 || (state & 0x8000)) continue;
+    if (type == kGroupNode) {
+      out->push_back(GetObjectRefNumber(h));
+      continue;
+    }
+    const int32_t ref = NodeOf(h)->fRefNumber;
+    if (ref != 0 && (!only3D || NodeTypeHasFlag(type, kTypeIs3D))) out->push_back(ref);
+  }
 }

@@ -12,6 +12,7 @@
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 // The working record of one engine call, zero-filled before the caller's
 // values are copied in. Nested calls build their own.
@@ -54,6 +55,11 @@ void MoveObjects2D(const WorldPt& offset, bool allLayers, bool allObjects, bool 
                    bool inObjectPlane);
 void MoveObjects3D(const WorldPt3& offset, bool allLayers, bool allObjects, bool noUndo, bool inObjectPlane,
                    bool includeLayerPlaneObjects, const WorldPt3* anchor3D);
+
+// Appends to `out` the reference number of every selected group of the
+// container's child list (a group without one is given one) and of every
+// other selected object that has one, of 3D types only when asked.
+void CollectSelectedRefNumbers(ObjectHandle container, bool only3D, std::vector<int32_t>* out);
 
 // Derivation steps, shared with the per-type steps.
 // Fills worldOffset3D, viewOffset2D and offset2D from the input offsets and

@@ -305,3 +305,39 @@ TEST(UndoMovePrimitiveTest, WallsAreNotAdmittedAndSwapsAlternate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MoveEngineSelectionTest, SelectedReferenceNumbers) {
+  objtest::TestDocument doc(1);
+  ObjectHandle group = nullptr, end = nullptr;
+  CreateGroupObject(&group, &end, WorldRect(), kActiveClass, true);
+  ASSERT_TRUE(InsertObject(group, kInsertLastChild, GetActiveContainer()));
+  ObjectHandle numbered = MakeObject(kLineNode), plain = MakeObject(kLineNode);
+  for (ObjectHandle h : {group, numbered, plain}) NodeOf(h)->fState |= kNodeSelected | kNodeVisible;
+  NodeOf(numbered)->fRefNumber = 77;
+  std::vector<int32_t> refs;
+  CollectSelectedRefNumbers(GetActiveContainer(), false, &refs);
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_NE(refs[0], 0);  // the group was given a number
+  EXPECT_EQ(refs[1], 77);
+  refs.clear();
+  CollectSelectedRefNumbers(GetActiveContainer(), true, &refs);
+  EXPECT_EQ(refs.size(), 1u);  // the group only: the line is not 3D
+}
+
+TEST(MoveEngineTiltedPlaneTest, BoxesLiftTheirCornersIntoTheirPlane) {
+  objtest::TestDocument doc(1);
+  ObjectHandle rect = MakeObject(kRectNode);
+  SetWorkingPlane(kTiltedPlane, TiltedPlane());
+  NodeOf(rect)->fPlanarRef = kTiltedPlane;
+  WorldCube cube(WorldPt3(1000, 1000, 1000), WorldPt3(-1000, -1000, -1000));
+  TBoxNodeHandler(rect).Get3DBounds(cube);
+  // Corners y 2 and 6 in the plane: z = 100 + y sin 30.
+  EXPECT_NEAR(cube.low.z, 101, 1e-9);
+  EXPECT_NEAR(cube.high.z, 103, 1e-9);
+  EXPECT_NEAR(cube.high.x, 11, 1e-9);
+  RemoveWorkingPlane(kTiltedPlane);
+}
+
+}  // namespace
