@@ -254,10 +254,7 @@ bool ReadMarkerRecord(TXMLSettingsFile& r, IXMLFileNode* e, TMarkerRecord& m) {
 
 void WriteGeneralPreferences(TGeneralPreferences& p, TXMLSettingsFile& w, IXMLFileNode* s) {
   w.SetNodeValue(s, "prefVersion", X::ShortToText(p.fVersion));
-  for (const BitKey& k : kOptionKeys) {
-    // "newDocOnStartup" follows "displayDefaultContent" in the file, as in the table.
-    w.SetNodeValue(s, k.key, X::BoolToText((p.*(k.word) & k.bit) ? 1 : 0));
-  }
+  for (const BitKey& k : kOptionKeys) w.SetNodeValue(s, k.key, X::BoolToText((p.*(k.word) & k.bit) ? 1 : 0));
   w.SetNodeValue(s, "d3Responsiveness", X::CharToText(int8_t(p.f3DResponsiveness)));
   // The values of program variables are those the record keeps for them.
   w.SetNodeValue(s, "doubleLineOptions", X::ShortToText(p.fDoubleLineOptions));
