@@ -512,3 +512,34 @@ TEST(Types, VariableSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The code of a routine declared in the main routine.
+std::string NestedCode(const TPSRoutine& main, const char* name) {
+  for (int32_t i = 0; i < main.table->Count(); ++i) {
+    const TPSToken& e = main.table->At(i);
+    if ((e.kind == tkUserProcedure || e.kind == tkUserFunction) && e.Name() == name && e.Routine())
+      return DisassembleRoutine(*e.Routine());
+  }
+  return "no routine " + std::string(name);
+}
+
+TEST(NestedRoutines, FunctionNameIsItsResultExceptOnTheRightSide) {
+  pstest::TempDataHome data;
+  auto r = Compile("PROCEDURE T;\nFUNCTION F(n: LONGINT): LONGINT;\nBEGIN\nF := n * F(n - 1);\nEND;\nBEGIN\nEND;\n"
+                   "RUN(T);");
+  ASSERT_NE(r, nullptr) << Diagnostics();
+  // The result variable F is in F's own table; the call F one level out.
+  EXPECT_EQ(NestedCode(*r, "F"), "#4 var:F := param:N fn:F^1 param:N long:1 - ) * ; #5 end");
+}
+
+TEST(NestedRoutines, StringConstantOfAnEnclosingRoutineIsCopiedIntoThePool) {
+  pstest::TempDataHome data;
+  auto r = Compile("PROCEDURE T;\nCONST greeting = 'hello world';\nPROCEDURE P;\nVAR s: STRING;\nBEGIN\n"
+                   "s := greeting;\nEND;\nBEGIN\nEND;\nRUN(T);");
+  ASSERT_NE(r, nullptr) << Diagnostics();
+  EXPECT_EQ(NestedCode(*r, "P"), "#6 var:S <- str:'hello world' ; #7 end");
+}
+
+}  // namespace

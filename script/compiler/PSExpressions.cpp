@@ -89,6 +89,7 @@ void TPSCompiler::ParseExpression(TPSExprResult& out) {
                baseShort = fShortCircuit.size();
   const int errorsBefore = fErrorCount;
   const int savedOperands = fOperandCount, savedOperators = fOperatorCount;
+  const TPSConstValue savedLiteral = fLastLiteral;
   fOperandCount = fOperatorCount = 0;
   fLastType = kTypeNone;
   fLastLiteral = TPSConstValue();
@@ -125,6 +126,10 @@ void TPSCompiler::ParseExpression(TPSExprResult& out) {
   }
   fOperandCount = savedOperands;
   fOperatorCount = savedOperators;
+  // What the enclosing expression knew of its operands; a nested expression
+  // (an argument, an index) is no literal of it.
+  fLastLiteral = savedLiteral;
+  if (fOperandCount > 0 || fOperatorCount > 0) fLastLiteral = TPSConstValue();
   fEcho = echo;
 }
 
@@ -558,6 +563,7 @@ void TPSCompiler::ParseFactor() {
     }
     case tkUserFunction: {
       if (fConstantMode) CompileError(23);
+      fLastLiteral = TPSConstValue();
       ++fOperandCount;
       fSingleOperand = false;
       pushType(CompileFunctionCall());
@@ -565,6 +571,7 @@ void TPSCompiler::ParseFactor() {
       return;
     }
     case tkBuiltinFunction: {
+      fLastLiteral = TPSConstValue();
       ++fOperandCount;
       fSingleOperand = false;
       if (!fCodeGen || fConstantMode) {
@@ -606,6 +613,7 @@ void TPSCompiler::ParseFactor() {
       return;
     case tkRoutineParam: {
       if (fConstantMode) CompileError(23);
+      fLastLiteral = TPSConstValue();
       ++fOperandCount;
       fSingleOperand = false;
       pushType(CompileParamCall(true));

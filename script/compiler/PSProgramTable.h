@@ -119,7 +119,18 @@ inline std::vector<CodeCase> CodeCases() {
         {"GotoAndLabel",
                  "PROCEDURE T;\nLABEL 10;\nVAR a: LONGINT;\nBEGIN\n10: a := a + 1;\nIF a < 5 THEN GOTO 10;\nEND;\n"
                  "RUN(T);",
-                 "#5 label:10 var:A := var:A long:1 + ; #6 if var:A long:5 < jump->16 goto:10 ; #7 end"}};
+                 "#5 label:10 var:A := var:A long:1 + ; #6 if var:A long:5 < jump->16 goto:10 ; #7 end"},
+        {"NotBindsBeforeEquals", Program(kVars, "ok := NOT ok = f;"), "#4 var:OK := var:OK not var:F = ; #5 end"},
+        {"LeadingMinusBeforeVariable", Program(kVars, "a := -b * c;"), "#4 var:A := var:B neg var:C * ; #5 end"},
+        {"AndThenShortCircuit", Program(kVars, "ok := ok & f;"), "#4 var:OK := var:OK &? var:F & ; #5 end"},
+        {"CharCaseLabels", Program(kVars, "CASE ch OF 'a': n := 1; 'b', 'c': n := 2 END;"),
+         "#4 var:_$T0001 := var:CH ; if var:_$T0001 char:'a' = jump->15 var:N <- int:1 ; jump->29 if var:_$T0001 "
+         "char:'b' <> jump->25 if var:_$T0001 char:'c' = jump->29 var:N <- int:2 jump->29 #5 end"},
+        {"StringCompare", Program(kVars, "ok := s < 'abc';"), "#4 var:OK := var:S str:'abc' < ; #5 end"},
+        {"ConstantSineFolds", "PROCEDURE T;\nCONST c = Sin(0.5);\nVAR x: REAL;\nBEGIN\nx := c;\nEND;\nRUN(T);",
+         "#5 var:X <- real:0.47942553860420301 ; #6 end"},
+        {"WhileBodyCompound", Program(kVars, "WHILE a < 3 DO BEGIN a := a + 1; b := a END;"),
+         "#4 if var:A long:3 < jump->17 var:A := var:A long:1 + ; var:B <- var:A ; jump->0 #5 end"}};
 }
 
 inline std::vector<DiagnosticCase> DiagnosticCases() {
@@ -195,6 +206,43 @@ inline std::vector<DiagnosticCase> DiagnosticCases() {
         {"StringEndsInText", Program(kVars, "s := 'abc"), "E115 E94 E111"},
         {"CharLiteralTooLong", Program(kVars, "ch := 'ab';"), "E57"},
         {"ProceduresWithoutRun", "PROCEDURE T;\nBEGIN\nEND;\n", ""},
+        {"FunctionNameInsideItsBody",
+         "PROCEDURE T;\nFUNCTION F(n: LONGINT): LONGINT;\nBEGIN\nF := n * F(n - 1);\nEND;\nBEGIN\nEND;\nRUN(T);",
+         ""},
+        {"ConstantFromEnclosingRoutine",
+         "PROCEDURE T;\nCONST greeting = 'hello world';\nPROCEDURE P;\nVAR s: STRING;\nBEGIN\ns := greeting;\n"
+         "END;\nBEGIN\nEND;\nRUN(T);",
+         ""},
+        {"GotoIntoFor",
+         "PROCEDURE T;\nLABEL 10;\nVAR i: LONGINT;\nBEGIN\nGOTO 10;\nFOR i := 1 TO 3 DO BEGIN\n10: i := i;\nEND;"
+         "\nEND;\nRUN(T);",
+         "W21"},
+        {"GotoIntoForAfterwards",
+         "PROCEDURE T;\nLABEL 10;\nVAR i: LONGINT;\nBEGIN\nFOR i := 1 TO 3 DO BEGIN\n10: i := i;\nEND;\nGOTO 10;"
+         "\nEND;\nRUN(T);",
+         "W21"},
+        {"GotoWithinTheSameLevel",
+         "PROCEDURE T;\nLABEL 10;\nVAR i: LONGINT;\nBEGIN\n10: i := 1;\nGOTO 10;\nEND;\nRUN(T);", ""},
+        {"RepeatBodyThenJunk", Program(kVars, "REPEAT a := 1 b := 2 UNTIL ok;"), "E9"},
+        {"ConstantCallNotAllowed",
+         "PROCEDURE T;\nCONST c = Concat('a', 'b');\nBEGIN\nEND;\nRUN(T);", "E23"},
+        {"DivisionByZeroInConstantOr", "PROCEDURE T;\nCONST c = TRUE OR (1 DIV 0 = 0);\nBEGIN\nEND;\nRUN(T);",
+         "E56"},
+        {"DivOfReals", Program(kVars, "a := x DIV 2;"), "W55"},
+        {"VectorDotProductNeedsVectors", Program(kVars, "x := a \xA5 b;"), "E69"},
+        {"StructureAssignment",
+         "PROCEDURE T;\nTYPE R = STRUCTURE a: REAL; END;\nQ = STRUCTURE b: LONGINT; END;\nVAR r1: R; q1: Q;\n"
+         "BEGIN\nr1 := q1;\nEND;\nRUN(T);",
+         "E15"},
+        {"ArrayAssignmentNeedsFit", Program("u: ARRAY[1..3] OF REAL; v: ARRAY[1..3] OF LONGINT;", "u := v;"), "E15"},
+        {"AllocateOfParameter",
+         "PROCEDURE T;\nPROCEDURE P(VAR d: DYNARRAY OF REAL);\nBEGIN\nALLOCATE d[1..5];\nEND;\nBEGIN\nEND;\nRUN(T);",
+         "E143"},
+        {"AllocateBoundsReversed", Program("d: DYNARRAY OF REAL;", "ALLOCATE d[5..1];"), "E117"},
+        {"ArrayFunctionResult", "PROCEDURE T;\nFUNCTION F: DYNARRAY OF REAL;\nBEGIN\nEND;\nBEGIN\nEND;\nRUN(T);",
+         "E145"},
+        {"AssignToConstant", "PROCEDURE T;\nCONST c = 1;\nBEGIN\nc := 2;\nEND;\nRUN(T);", "E99"},
+        {"ElseOutOfPlace", Program(kVars, "ELSE a := 1;"), "E102 E9"},
         {"OtherStatementBetweenProcedures", "PROCEDURE T;\nBEGIN\nEND;\na := 1;\n", "E10 E42"}};
 }
 

@@ -706,7 +706,7 @@ void TPSCompiler::ParseLabelPlacement() {
 
 void TPSCompiler::ParseAllocate() {
   NextToken();  // writes ALLOCATE
-  if (fTok.kind != tkVariable || fTok.type != kTypeDynArray) {
+  if ((fTok.kind != tkVariable && fTok.kind != tkValueParam) || fTok.type != kTypeDynArray) {
     SkipToSeparator(83);
     return;
   }
