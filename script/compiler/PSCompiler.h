@@ -43,6 +43,13 @@ struct ScriptCompilerHooks {
   int (*showAlert)(int alertId, const std::string& path) = nullptr;
   // Whether a document is open (script files run only then).
   bool (*documentIsOpen)() = nullptr;
+  // Lets the user choose a script file (file-type set 12) with the prompt
+  // that item `promptIndex` of string list 320 holds; empty when cancelled.
+  std::string (*chooseScriptFile)(short promptIndex) = nullptr;
+  // The selection indication and the rulers of the current window follow a
+  // script file run.
+  void (*updateSelectionIndication)() = nullptr;
+  void (*refreshRulers)() = nullptr;
 };
 ScriptCompilerHooks& ScriptHooks();
 

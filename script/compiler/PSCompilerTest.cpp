@@ -543,3 +543,47 @@ TEST(NestedRoutines, StringConstantOfAnEnclosingRoutineIsCopiedIntoThePool) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string gChosen;
+bool gRunningDuringRun = false;
+std::function<void()> gFinish;
+
+TEST(ScriptCommands, RunScriptFileRunsTheChosenFileUntilItsRunEnds) {
+  pstest::TempDataHome data;
+  HookScope hooks;
+  gChosen = (data.Path() / "run.pss").string();
+  {
+    std::ofstream f(gChosen);
+    f << "WriteLn('hi');\n";
+  }
+  ScriptHooks().chooseScriptFile = [](short prompt) { return prompt == 8 ? gChosen : std::string(); };
+  ScriptHooks().documentIsOpen = [] { return true; };
+  ScriptHooks().startRun = [](TPSRoutine* r, int, const TPSParameterFormat*, const void*) {
+    gRunningDuringRun = IsRunningScriptFile();
+    // The run ends later: its completion callbacks run then.
+    gFinish = [r] {
+      for (auto& callback : r->completionCallbacks) callback();
+      delete r;
+    };
+    return true;
+  };
+  gRunningDuringRun = false;
+  RunScriptFileCommand();
+  EXPECT_TRUE(gRunningDuringRun);
+  EXPECT_TRUE(IsRunningScriptFile());
+  gFinish();
+  EXPECT_FALSE(IsRunningScriptFile());
+
+  // Without a document nothing runs and the command ends at once.
+  ScriptHooks().documentIsOpen = [] { return false; };
+  RunScriptFileCommand();
+  EXPECT_FALSE(IsRunningScriptFile());
+  // A cancelled chooser does nothing; the import command asks its own prompt.
+  ScriptHooks().chooseScriptFile = [](short) { return std::string(); };
+  ImportScriptCommand();
+  EXPECT_FALSE(IsRunningScriptFile());
+}
+
+}  // namespace

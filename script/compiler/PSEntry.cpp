@@ -5,6 +5,7 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
+#include "model/undo/UndoManager.h"
 #include "host/system/TextEncoding.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/compiler/PSCompilerState.h"
@@ -67,6 +68,8 @@ void DiscardPendingEvents() {
 }
 
 }  // namespace
+
+bool RunScriptSourceStarted(int kind, const std::string& path, std::function<void()> done);
 
 TScriptRunState& ScriptRunState() {
   static TScriptRunState state;
@@ -220,6 +223,42 @@ TPSRoutine* CompileSource(const TPSParameterFormat* format, const std::vector<TP
   return result;
 }
 
+namespace {
+bool gRunningScriptFile = false;
+constexpr short kUndoRunScript = 94;  // item of string list 270
+constexpr short kPromptRunScript = 8;  // items of string list 320
+constexpr short kPromptImportScript = 29;
+
+// Runs a chosen script file inside one undo event, ended when the run ends
+// or at once when no run starts.
+void RunChosenScriptFile(short prompt, bool running) {
+  const ScriptCompilerHooks& hooks = ScriptHooks();
+  if (!hooks.chooseScriptFile) return;
+  const std::string path = hooks.chooseScriptFile(prompt);
+  if (path.empty()) return;
+  if (running && hooks.updateSelectionIndication) hooks.updateSelectionIndication();
+  BeginUndoEvent(kUndoRunScript);
+  if (running) gRunningScriptFile = true;
+  auto finished = std::make_shared<bool>(false);
+  auto end = [finished, running] {
+    if (*finished) return;
+    *finished = true;
+    EndUndoEvent();
+    if (running) gRunningScriptFile = false;
+  };
+  const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  LogScriptStatus("CompileAndExecuteFile - PlanScript file", path);
+  const bool started = RunScriptSourceStarted(IsEncipheredScriptName(name) ? kScriptFileEnciphered : kScriptFile,
+                                              path, end);
+  if (!started) end();
+  if (running && hooks.refreshRulers) hooks.refreshRulers();
+}
+}  // namespace
+
+void RunScriptFileCommand() { RunChosenScriptFile(kPromptRunScript, true); }
+void ImportScriptCommand() { RunChosenScriptFile(kPromptImportScript, false); }
+bool IsRunningScriptFile() { return gRunningScriptFile; }
+
 bool CompileScriptFile(int kind, const std::string& path, std::function<void()> done) {
   TPSRoutine* routine = CompileSource(nullptr, nullptr, kind, nullptr, 0, path, false, kind == 1);
   if (!routine) return false;
@@ -232,6 +271,18 @@ bool CompileScriptFile(int kind, const std::string& path, std::function<void()> 
   }
   delete routine;
   return false;
+}
+
+bool RunScriptSourceStarted(int kind, const std::string& path, std::function<void()> done) {
+  TScriptRunState& state = ScriptRunState();
+  if (!state.runActive) {
+    state.runtimeErrors = 0;
+    state.warningsWritten = false;
+    DiscardPendingEvents();
+  }
+  const bool started = CompileScriptFile(kind, path, std::move(done));
+  if (!started && !state.runActive) DiscardPendingEvents();
+  return started;
 }
 
 TPSRoutine* RunScriptSource(int kind, const std::string& path, bool keepOutput, const char* text, int32_t length,
@@ -268,7 +319,9 @@ TPSRoutine* RunScriptSource(int kind, const std::string& path, bool keepOutput, 
         run->releaseAfterRun = 1;
       }
       if (ScriptHooks().startRun) started = ScriptHooks().startRun(run, kind, format, values);
+      // A routine handed over to a run that never started is released here.
       if (!started && run != routine) delete run;
+      if (!started && run == routine && routine->releaseAfterRun) delete routine;
       break;
     }
     default:
@@ -363,3 +416,18 @@ bool RunCachedScript(int32_t key) {
 bool ForgetCachedScript(int32_t key) { return ResourceScripts().erase(key) > 0; }
 
 void ReleaseCachedScripts() { ResourceScripts().clear(); }
+
+bool RunTextResourceOnce(int32_t id) {
+  Handle h = GetResourceHandle(kTextResourceType, short(id));
+  if (!h) return false;
+  LockResourceHandle(h);
+  const long size = GetResourceByteSize(h);
+  std::unique_ptr<TPSRoutine> routine(CompileChars(static_cast<const char*>(*h), int32_t(size), nullptr));
+  UnlockResourceHandle(h);
+  ReleaseResourceHandle(h);
+  if (!routine) return false;
+  PlatformTaskOff off;
+  // The run owns the routine from here: it is released when the run ends.
+  ExecuteMacro(routine.release(), true, true, nullptr);
+  return true;
+}

@@ -52,6 +52,16 @@ TPSRoutine* CompileParametric(const TPSParameterFormat* format, const std::vecto
 void ExecuteParametric(TPSRoutine* routine, const TPSParameterFormat* format, const void* values, bool keepOutput,
                        std::function<void()> done);
 
+// The Run Script command: the user chooses a script file, which runs inside
+// one undo event; IsRunningScriptFile answers true until its run ends.
+void RunScriptFileCommand();
+// The Import Script command: the same without the running flag.
+void ImportScriptCommand();
+bool IsRunningScriptFile();
+
+// Compiles a 'TEXT' resource and runs it once, keeping the script output.
+bool RunTextResourceOnce(int32_t id);
+
 // Called when a run ends: status lines, alerts and the per-run state.
 void OnScriptRunFinished();
 
