@@ -165,6 +165,23 @@ void DisplaySwapPane(int32_t d, int32_t item, int32_t pane) {
   if (TDialogAccess* a = GetDialogAccess(d)) a->DisplaySwapPane(item, pane);
 }
 
+TProgramPullDownHooks& ProgramPullDownHooks() {
+  static TProgramPullDownHooks hooks;
+  return hooks;
+}
+
+bool FillProgramPullDown(int32_t content, int32_t d, int32_t item, TProgramPullDownRequest request) {
+  if (content < 1 || content > 3) return false;
+  auto fill = ProgramPullDownHooks().fill[content - 1];
+  return fill && fill(d, item, request);
+}
+
+bool HandleProgramPullDown(int32_t content, int32_t d, int32_t item) {
+  if (content < 1 || content > 3) return false;
+  auto handle = ProgramPullDownHooks().handle[content - 1];
+  return handle && handle(d, item);
+}
+
 uint32_t RGBColorToColorRef(uint32_t redGreen, uint32_t blue) {
   const uint32_t red = (redGreen >> 8) & 0xFF;
   const uint32_t green = (redGreen >> 24) & 0xFF;

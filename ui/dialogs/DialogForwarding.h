@@ -52,6 +52,23 @@ void DisableCloseBox(int32_t dialogId);
 int32_t GetActivePane(int32_t dialogId, int32_t item);
 void DisplaySwapPane(int32_t dialogId, int32_t item, int32_t pane);
 
+// --- pull-downs the program fills itself (content codes 1, 2 and 3) ---
+// The fillers and handlers belong to the plug-in and menu layers, which
+// install them; until then none fills and none acts.
+struct TProgramPullDownRequest {
+  int32_t selected = -1;  // the pull-down's current choice
+};
+struct TProgramPullDownHooks {
+  // Empties the pull-down and fills it with one of the program's lists.
+  bool (*fill[3])(int32_t dialogId, int32_t item, TProgramPullDownRequest request) = {nullptr, nullptr, nullptr};
+  // The first entry (index 0) was chosen; true when the handler acted.
+  bool (*handle[3])(int32_t dialogId, int32_t item) = {nullptr, nullptr, nullptr};
+};
+TProgramPullDownHooks& ProgramPullDownHooks();
+// content: 1, 2 or 3; false for any other code or without a hook.
+bool FillProgramPullDown(int32_t content, int32_t dialogId, int32_t item, TProgramPullDownRequest request);
+bool HandleProgramPullDown(int32_t content, int32_t dialogId, int32_t item);
+
 // Windows colour values: red in bits 0-7, green 8-15, blue 16-23.
 uint32_t RGBColorToColorRef(uint32_t redGreen, uint32_t blue);
 struct TRGBColor16 {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -635,6 +636,55 @@ TEST_F(LayoutDialogRunTest, AnAlertLikeLayoutShowsItsIcon) {
   EXPECT_EQ(Run(id, owner), 1);
   EXPECT_TRUE(hasPicture);
   EXPECT_GT(iconWidth, 0);
+}
+
+bool gHandlerActs = false;
+int gFills = 0, gHandled = 0;
+
+TEST_F(LayoutDialogRunTest, PullDownsTheProgramFillsRunTheirHandlerForTheFirstEntry) {
+  TProgramPullDownHooks saved = ProgramPullDownHooks();
+  ProgramPullDownHooks().fill[0] = [](int32_t, int32_t item, TProgramPullDownRequest) {
+    ++gFills;
+    if (auto* combo = qobject_cast<QComboBox*>(ItemWidget(item))) {
+      combo->clear();
+      combo->addItems({"New Class...", "None", "Walls", "Roofs"});
+      combo->setCurrentIndex(2);
+    }
+    return true;
+  };
+  ProgramPullDownHooks().handle[0] = [](int32_t, int32_t) {
+    ++gHandled;
+    return gHandlerActs;
+  };
+  gFills = gHandled = 0;
+  const int32_t id = CreateLayout(P("Classes"), false, P("OK"), P(""));
+  CreateEnhancedPullDownMenu(id, 3, P(""), 20, false);
+  ASSERT_TRUE(SetEnhancedPullDownContent(id, 3, 1));
+  SetFirstLayoutItem(id, 3);
+  Owner owner;
+  std::vector<int> selections;
+  owner.react = [&](int32_t, int32_t* item, intptr_t*) {
+    if (*item == 3) selections.push_back(qobject_cast<QComboBox*>(ItemWidget(3))->currentIndex());
+    if (*item != kDialogSetupEvent) return;
+    QTimer::singleShot(0, [] {
+      auto* combo = qobject_cast<QComboBox*>(ItemWidget(3));
+      combo->setCurrentIndex(3);  // a class
+      combo->setCurrentIndex(0);  // "New Class...": the handler does not act
+      gHandlerActs = true;
+      combo->setCurrentIndex(0);  // now it does
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  ProgramPullDownHooks() = saved;
+  EXPECT_EQ(gFills, 1);
+  EXPECT_EQ(gHandled, 2);
+  EXPECT_EQ(selections, (std::vector<int>{3, 3, 0}));
+  for (const auto& [item, data] : owner.events) {
+    if (item == 3) {
+      EXPECT_EQ(data, 0);
+    }
+  }
 }
 
 }  // namespace

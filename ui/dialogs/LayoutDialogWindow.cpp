@@ -4,6 +4,7 @@
 #include "app/frames/ModalLevel.h"
 #include "ui/controls/LayoutGroups.h"
 #include "ui/dialogs/DialogAccess.h"
+#include "ui/dialogs/DialogForwarding.h"
 #include "foundation/memory/HandleMemory.h"
 
 #include <algorithm>
@@ -118,6 +119,17 @@ void TMFCDialog::OnInitDialog(hostwin::DialogWindow& window) {
     window.SetFocus(focus);
     window.SelectText(focus, 0, -1);
   }
+  // Pull-downs the program fills itself get their lists.
+  if (const TLayoutDialog* layout = GetLayoutOfDialog(fDialogID)) {
+    for (const auto& [id, c] : layout->fComponents) {
+      auto* combo = dynamic_cast<const TEnhancedComboBoxComponent*>(c);
+      if (!combo || combo->fContent < 1 || combo->fContent > 3 || !window.HasItem(id)) continue;
+      TProgramPullDownRequest request;
+      request.selected = window.CurrentSelection(id);
+      FillProgramPullDown(combo->fContent, fDialogID, id, request);
+      fPullDownChoices[id] = window.CurrentSelection(id);
+    }
+  }
   fInitialised = 1;
   DispatchDialogEvent(&item, &data);
   if (item == kDialogDestroyEvent || !fWindow) return;
@@ -183,6 +195,23 @@ bool TMFCDialog::OnCommand(int& id, int code) {
       id = static_cast<int16_t>(item);
       return true;
     case hostwin::kNotifySelectionChange:
+      if (auto* combo = dynamic_cast<const TEnhancedComboBoxComponent*>(FindLayoutComponent(fDialogID, item))) {
+        // An enhanced pull-down reports a choice with data 0; the owner asks
+        // for the choice. The first entry of one the program fills runs its
+        // handler, and when the handler does not act the pull-down returns
+        // to its previous choice.
+        const bool byUser = fInitialised && fEventSuspendCount == 0;
+        if (fWindow && byUser && combo->fContent >= 1 && combo->fContent <= 3) {
+          if (fWindow->CurrentSelection(id) == 0 && !HandleProgramPullDown(combo->fContent, fDialogID, item)) {
+            TSuspendDialogEvents suspend(this);
+            const auto previous = fPullDownChoices.find(item);
+            fWindow->SetCurrentSelection(id, previous == fPullDownChoices.end() ? -1 : previous->second);
+          }
+          fPullDownChoices[item] = fWindow->CurrentSelection(id);
+        }
+        DispatchDialogEvent(&item, &data);
+        return true;
+      }
       if (fWindow) {
         const std::string cls = fWindow->ItemClass(id);
         if (cls == "ListBox" || cls == "ComboBox") data = fWindow->CurrentSelection(id);

@@ -77,6 +77,9 @@ class TMFCDialog : public hostwin::DialogWindowClient {
   std::map<int32_t, TEditRealState> fEditReals;
   // Sliders that report their position while dragged.
   std::map<int32_t, bool> fLiveSliders;
+  // The last choice of each self-filled pull-down, to return to when its
+  // first entry's handler did not act.
+  std::map<int32_t, int32_t> fPullDownChoices;
   // Static texts drawn with the system's colours (draw mode 1).
   std::map<int32_t, int32_t> fStaticDrawModes;
 
