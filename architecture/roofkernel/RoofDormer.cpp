@@ -26,15 +26,17 @@ bool Point(const ChainSet& set, size_t loop, size_t point, POINT& out)
     return true;
 }
 
-ChainSet FromPgon(const PGON& p)
+// A section set holds at most 10 loops of 10 points; false when the step
+// gave more.
+bool FromPgon(const PGON& p, ChainSet& set)
 {
-    ChainSet set;
-    for (int32_t l = 0; l < p.count && l < kSetLoops; ++l) {
-        Chain c;
-        for (int32_t k = 0; k < p.loops[l].count && k < kSetPoints; ++k) c.push_back(p.loops[l].points[k]);
-        set.push_back(c);
+    set.clear();
+    if (p.count > kSetLoops) return false;
+    for (int32_t l = 0; l < p.count; ++l) {
+        if (p.loops[l].count > kSetPoints) return false;
+        set.emplace_back(p.loops[l].points, p.loops[l].points + p.loops[l].count);
     }
-    return set;
+    return true;
 }
 
 Chain LoopOf(const ChainSet& set, size_t l) { return l < set.size() ? set[l] : Chain(); }
@@ -138,7 +140,12 @@ void DormerOutline(DORMERPARAMS& params, double angle, const POINT& start, const
         const double run = sections.pairs[static_cast<size_t>(idx)].run;
         PGON stepSet;
         step(params, currentAngle, current, direction, side, stepSet);
-        const ChainSet set = FromPgon(stepSet);
+        ChainSet set;
+        if (!FromPgon(stepSet, set)) {
+            // An outline that does not fit its room gives the dormer nothing.
+            result.AllocLoops(0);
+            return;
+        }
         const bool frontOnly = (params.kind == 2 || params.kind == 4) && std::fabs(params.frontHeight) < kPointTolerance;
         (frontOnly ? frontSets : mainSets).push_back(set);
         if (params.depth - kPointTolerance < run) break;
@@ -206,7 +213,11 @@ void DormerOutline(DORMERPARAMS& params, double angle, const POINT& start, const
         params.width = width;
         PGON frontStep;
         DormerSlopeFrontOutline()(params, angle, start, direction, side, frontStep);
-        const ChainSet f = FromPgon(frontStep);
+        ChainSet f;
+        if (!FromPgon(frontStep, f)) {
+            result.AllocLoops(0);
+            return;
+        }
         POINT q;
         if (merged.size() == 6 && f.size() >= 7) {
             if (merged[1].size() > 4) {

@@ -442,9 +442,10 @@ rfWall* rfHouse::GetWall(int i) const
     return w ? w->handle : nullptr;
 }
 
-void rfHouse::AddWall(rfWall* wall)
+int rfHouse::AddWall(rfWall* wall)
 {
-    if (house_ && wall && wall->wall_) house_->AddWall(wall->wall_);
+    if (!house_ || !wall || !wall->wall_) return kRoofOk;
+    return house_->AddWall(wall->wall_);
 }
 
 int rfHouse::RemoveWall(rfWall* wall)
@@ -487,9 +488,10 @@ rfHouseList::~rfHouseList()
 int rfHouseList::Solve() { return list_ ? list_->SolveAll() : kRoofFailed; }
 int rfHouseList::GetHouseCount() const { return list_ ? list_->GetCount() : 0; }
 
-void rfHouseList::AddHouse(rfHouse* house)
+int rfHouseList::AddHouse(rfHouse* house)
 {
-    if (list_ && house && house->house_) list_->AddHouse(house->house_);
+    if (!list_ || !house || !house->house_) return kRoofOk;
+    return list_->AddHouse(house->house_);
 }
 
 int16_t rfHouseList::RemoveHouse(rfHouse* house)

@@ -185,25 +185,26 @@ public:
     void SetMode(int mode);
     int GetWallCount() const;
     rfWall* GetWall(int i) const;
-    void AddWall(rfWall* wall);
+    // 0, or -1 when the house could not take the wall (no memory).
+    int AddWall(rfWall* wall);
     int RemoveWall(rfWall* wall);
     int Solve();
     void Clear();
 
     int GetPrismCount() const;
-    void AddPrism(rfPrism* prism);
+    int AddPrism(rfPrism* prism);
     rfPrism* GetPrism(int i) const;
     int RemovePrism(rfPrism* prism);
     int GetAreaCount() const;
-    void AddArea(rfArea* area);
+    int AddArea(rfArea* area);
     rfArea* GetArea(int i) const;
     int RemoveArea(rfArea* area);
     int GetSkylightCount() const;
-    void AddSkylight(rfSkylight* skylight);
+    int AddSkylight(rfSkylight* skylight);
     rfSkylight* GetSkylight(int i) const;
     int RemoveSkylight(rfSkylight* skylight);
     int GetDormerCount() const;
-    void AddDormer(rfDormer* dormer);
+    int AddDormer(rfDormer* dormer);
     rfDormer* GetDormer(int i) const;
     int RemoveDormer(rfDormer* dormer);
 
@@ -218,7 +219,8 @@ public:
     ~rfHouseList();
     int Solve();
     int GetHouseCount() const;
-    void AddHouse(rfHouse* house);
+    // 0, or -1 when the list could not take the house (no memory).
+    int AddHouse(rfHouse* house);
     int16_t RemoveHouse(rfHouse* house);
     rfHouse* GetHouse(int i) const;
     void RemoveAll();

@@ -4,6 +4,7 @@
 #include "architecture/roofkernel/RoofOpenings.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -47,6 +48,15 @@ bool BaseOk(const rfDormerBase& base)
     return Finite(base.position) && std::isfinite(base.width) && std::isfinite(base.heightValue);
 }
 
+// Non-finite numbers are values out of range (10); values a dormer kind
+// refuses give -1.
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // Resets every kind-specific member to the unused marker.
 void ClearShape(DORMERPARAMS& p)
 {
@@ -56,7 +66,7 @@ void ClearShape(DORMERPARAMS& p)
 
 int SetTrapezium(DORMER* d, const rfDormerBase& base, const rfTrapeziumShape& s)
 {
-    if (!BaseOk(base)) return kRoofFailed;
+    if (!BaseOk(base) || !AllFinite({s.roofAngle, s.topWidth, s.angle1, s.angle2})) return kRoofBadValue;
     d->parameters.kind = 1;
     d->parameters.width = kUnusedValue;
     SetBase(d, base, true);
@@ -78,7 +88,7 @@ int SetTrapezium(DORMER* d, const rfDormerBase& base, const rfTrapeziumShape& s)
 
 int SetSaddle(DORMER* d, const rfDormerBase& base, const rfSaddleShape& s)
 {
-    if (!BaseOk(base)) return kRoofFailed;
+    if (!BaseOk(base) || !AllFinite({s.angle1, s.angle2, s.length1})) return kRoofBadValue;
     d->parameters.kind = 2;
     d->parameters.baseWidth = kUnusedValue;
     SetBase(d, base, false);
@@ -94,7 +104,7 @@ int SetSaddle(DORMER* d, const rfDormerBase& base, const rfSaddleShape& s)
 
 int SetShed(DORMER* d, const rfDormerBase& base, const rfShedShape& s)
 {
-    if (!BaseOk(base)) return kRoofFailed;
+    if (!BaseOk(base) || !AllFinite({s.roofAngle, s.length1})) return kRoofBadValue;
     d->parameters.kind = 3;
     d->parameters.baseWidth = kUnusedValue;
     SetBase(d, base, false);
@@ -108,7 +118,7 @@ int SetShed(DORMER* d, const rfDormerBase& base, const rfShedShape& s)
 
 int SetSlopeKind(DORMER* d, const rfDormerBase& base, const rfSlopeShape& s)
 {
-    if (!BaseOk(base)) return kRoofFailed;
+    if (!BaseOk(base) || !AllFinite({s.angle1, s.angle2, s.angle3, s.length1})) return kRoofBadValue;
     d->parameters.kind = 4;
     d->parameters.baseWidth = kUnusedValue;
     SetBase(d, base, false);
@@ -126,7 +136,7 @@ int SetSlopeKind(DORMER* d, const rfDormerBase& base, const rfSlopeShape& s)
 
 int SetBat(DORMER* d, const rfDormerBase& base, const rfBatShape& s)
 {
-    if (!BaseOk(base)) return kRoofFailed;
+    if (!BaseOk(base) || !AllFinite({s.length2, s.roofAngle, s.length3, s.length4})) return kRoofBadValue;
     d->parameters.kind = 5;
     d->parameters.baseWidth = kUnusedValue;
     SetBase(d, base, false);
@@ -153,9 +163,10 @@ int CreateDormer(Handle** out, rfWall* wall, const rfDormerBase& base, const Sha
         return kRoofFailed;
     }
     h->dormer_ = d;
-    if (setter(d, base, shape) != kRoofOk) {
+    const int r = setter(d, base, shape);
+    if (r != kRoofOk) {
         delete h;
-        return kRoofFailed;
+        return r;
     }
     *out = h;
     return kRoofOk;
@@ -361,13 +372,16 @@ int rfCreateSkylight(rfSkylight** out, rfWall* wall, rfPoint position, double le
 
 namespace {
 
-// Outline points must lie in the plane z = 0.
-bool OutlineOk(const rfPoint* outline, int count)
+// Outline points must lie in the plane z = 0 (-1); non-finite numbers are
+// values out of range (10).
+int CheckOutline(const rfPoint* outline, int count)
 {
-    if (!outline || count < 0) return false;
+    if (!outline || count < 0) return kRoofFailed;
     for (int i = 0; i < count; ++i)
-        if (!Finite(outline[i]) || outline[i].z != 0) return false;
-    return true;
+        if (!Finite(outline[i])) return kRoofBadValue;
+    for (int i = 0; i < count; ++i)
+        if (outline[i].z != 0) return kRoofFailed;
+    return kRoofOk;
 }
 
 std::vector<POINT> ToPoints(const rfPoint* outline, int count)
@@ -391,9 +405,10 @@ rfPrism::~rfPrism()
 
 int rfPrism::Set(const rfPoint& position, double angle, const rfPoint* outline, int count, double depth)
 {
-    if (!prism_ || !OutlineOk(outline, count) || !Finite(position) || !std::isfinite(angle) ||
-        !std::isfinite(depth))
-        return kRoofFailed;
+    if (!prism_) return kRoofFailed;
+    const int check = CheckOutline(outline, count);
+    if (check != kRoofOk) return check;
+    if (!Finite(position) || !std::isfinite(angle) || !std::isfinite(depth)) return kRoofBadValue;
     const std::vector<POINT> pts = ToPoints(outline, count);
     if (!prism_->SetOutline(pts.data(), count)) return kRoofFailed;
     prism_->position = POINT(position);
@@ -432,9 +447,10 @@ int rfCreatePrism(rfPrism** out, rfPoint position, double angle, const rfPoint* 
         return kRoofFailed;
     }
     h->prism_ = p;
-    if (h->Set(position, angle, outline, count, depth) != kRoofOk) {
+    const int r = h->Set(position, angle, outline, count, depth);
+    if (r != kRoofOk) {
         delete h;
-        return kRoofFailed;
+        return r;
     }
     *out = h;
     return kRoofOk;
@@ -452,7 +468,10 @@ rfArea::~rfArea()
 
 int rfArea::Set(const rfPoint& position, double angle, const rfPoint* outline, int count)
 {
-    if (!area_ || !OutlineOk(outline, count) || !Finite(position) || !std::isfinite(angle)) return kRoofFailed;
+    if (!area_) return kRoofFailed;
+    const int check = CheckOutline(outline, count);
+    if (check != kRoofOk) return check;
+    if (!Finite(position) || !std::isfinite(angle)) return kRoofBadValue;
     const std::vector<POINT> pts = ToPoints(outline, count);
     if (!area_->SetOutline(pts.data(), count)) return kRoofFailed;
     area_->position = POINT(position);
@@ -483,9 +502,10 @@ int rfCreateArea(rfArea** out, rfPoint position, double angle, const rfPoint* ou
         return kRoofFailed;
     }
     h->area_ = a;
-    if (h->Set(position, angle, outline, count) != kRoofOk) {
+    const int r = h->Set(position, angle, outline, count);
+    if (r != kRoofOk) {
         delete h;
-        return kRoofFailed;
+        return r;
     }
     *out = h;
     return kRoofOk;
@@ -513,9 +533,10 @@ int RemoveFrom(LIST& list, Handle* h, Record* r)
 }  // namespace
 
 int rfHouse::GetPrismCount() const { return house_ ? house_->prisms.GetCount() : 0; }
-void rfHouse::AddPrism(rfPrism* prism)
+int rfHouse::AddPrism(rfPrism* prism)
 {
-    if (house_ && prism) AddTo(house_->prisms, prism->prism_);
+    if (!house_ || !prism) return kRoofOk;
+    return AddTo(house_->prisms, prism->prism_);
 }
 rfPrism* rfHouse::GetPrism(int i) const
 {
@@ -529,9 +550,10 @@ int rfHouse::RemovePrism(rfPrism* prism)
 }
 
 int rfHouse::GetAreaCount() const { return house_ ? house_->areas.GetCount() : 0; }
-void rfHouse::AddArea(rfArea* area)
+int rfHouse::AddArea(rfArea* area)
 {
-    if (house_ && area) AddTo(house_->areas, area->area_);
+    if (!house_ || !area) return kRoofOk;
+    return AddTo(house_->areas, area->area_);
 }
 rfArea* rfHouse::GetArea(int i) const
 {
@@ -545,9 +567,10 @@ int rfHouse::RemoveArea(rfArea* area)
 }
 
 int rfHouse::GetSkylightCount() const { return house_ ? house_->skylights.GetCount() : 0; }
-void rfHouse::AddSkylight(rfSkylight* skylight)
+int rfHouse::AddSkylight(rfSkylight* skylight)
 {
-    if (house_ && skylight) AddTo(house_->skylights, skylight->skylight_);
+    if (!house_ || !skylight) return kRoofOk;
+    return AddTo(house_->skylights, skylight->skylight_);
 }
 rfSkylight* rfHouse::GetSkylight(int i) const
 {
@@ -561,9 +584,10 @@ int rfHouse::RemoveSkylight(rfSkylight* skylight)
 }
 
 int rfHouse::GetDormerCount() const { return house_ ? house_->dormers.GetCount() : 0; }
-void rfHouse::AddDormer(rfDormer* dormer)
+int rfHouse::AddDormer(rfDormer* dormer)
 {
-    if (house_ && dormer) AddTo(house_->dormers, dormer->dormer_);
+    if (!house_ || !dormer) return kRoofOk;
+    return AddTo(house_->dormers, dormer->dormer_);
 }
 rfDormer* rfHouse::GetDormer(int i) const
 {

@@ -217,6 +217,9 @@ TEST(RoofInterface, OpeningsAndTheirChecks)
     rfPrism* prism = nullptr;
     EXPECT_EQ(rfCreatePrism(&prism, rfPoint(10, 10, 5), 90, off, 3, 2), -1);
     EXPECT_EQ(prism, nullptr);
+    const rfPoint broken[3] = {{1, 0, 0}, {kNaN, 1, 0}, {0, 1, 0}};
+    EXPECT_EQ(rfCreatePrism(&prism, rfPoint(10, 10, 5), 90, broken, 3, 2), kRoofBadValue);
+    EXPECT_EQ(rfCreatePrism(&prism, rfPoint(10, 10, 5), 90, triangle, 3, kNaN), kRoofBadValue);
     ASSERT_EQ(rfCreatePrism(&prism, rfPoint(10, 10, 5), 90, triangle, 3, 2), 0);
     PRISM* p = prism->prism_;
     p->Solve();
@@ -255,6 +258,7 @@ TEST(RoofInterface, DormersAreCheckedAndPlacedOnTheirSlope)
     ASSERT_EQ(rfCreateTrapeziumDormer(&trap, south, base, rfTrapeziumShape{30, 1, 1, 0, 0}), 0);
     rfSaddleDormer* saddle = nullptr;
     EXPECT_EQ(rfCreateSaddleDormer(&saddle, south, base, rfSaddleShape{45, 1.9, 1}), -1);
+    EXPECT_EQ(rfCreateSaddleDormer(&saddle, south, base, rfSaddleShape{45, kNaN, 1}), kRoofBadValue);
     EXPECT_EQ(rfCreateTrapeziumDormer(nullptr, south, base, rfTrapeziumShape{30, 1, 1, 0, 0}), -1);
 
     rfTrapeziumDormer* angled = nullptr;
