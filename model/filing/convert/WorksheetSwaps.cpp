@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
 
 #include <cstring>
 
@@ -148,4 +149,54 @@ bool SwapCellTable(void* table, long available, void* columnCount, void* rowCoun
   ReverseBytes(rowCount, 2);
   SwapFieldRun(table, 4, int(entries));
   return true;
+}
+
+namespace {
+
+bool ConvertCellValues(bool definition, int32_t direction, unsigned char* r, long size) {
+  const long countAt = definition ? 94 : 42, tableAt = definition ? 396 : 46;
+  if (size < tableAt) return false;
+  const long columns = LoadAt<int16_t>(r, countAt), rows = LoadAt<int16_t>(r, countAt + 2);
+  if (columns < 0 || rows < 0) return false;
+  const long entries = (rows + 1) * (columns + 1) + 1;
+  if ((size - tableAt) / 4 < entries) return false;
+  const long slotAt = definition ? 62 : 2, need = slotAt + 10;
+  // Check every cell first: a cell the record does not hold is damage.
+  for (int pass = 0; pass < 2; ++pass)
+    for (long row = 0; row <= rows; ++row)
+      for (long column = 0; column <= columns; ++column) {
+        if (definition && (row == 0 || column == 0)) continue;
+        const long offset = LoadAt<int32_t>(r, tableAt + 4 * (row * (columns + 1) + column)) & 0xFFFFFF;
+        if (offset == 0) continue;
+        if (tableAt + offset > size - need) {
+          if (pass == 0) return false;
+          continue;
+        }
+        unsigned char* cell = r + tableAt + offset;
+        const bool number = definition ? ((cell[58] == 1 || cell[58] == 2) && cell[60] == 0) : cell[0] == 0;
+        if (pass == 1 && number) ConvertRealField(direction == 1, cell + slotAt, true);
+      }
+  return true;
+}
+
+bool ConvertValues(bool definition, int32_t direction, void* record, long size, int16_t formatValue, bool inMemory) {
+  auto* r = static_cast<unsigned char*>(record);
+  const int type = definition ? 18 : 60;
+  if (!inMemory &&
+      SwapNodeRecordLayout(r, size, type, formatValue, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
+    return false;
+  const bool ok = ConvertCellValues(definition, direction, r, size);
+  if (!inMemory) SwapNodeRecordLayout(r, size, type, formatValue, kSwapOutOfMemoryOrder);
+  return ok;
+}
+
+}  // namespace
+
+bool ConvertWorksheetDefinitionCellValues(int32_t direction, void* record, long size, int16_t formatValue,
+                                          bool inMemoryOrder) {
+  return ConvertValues(true, direction, record, size, formatValue, inMemoryOrder);
+}
+
+bool ConvertWorksheetCellValues(int32_t direction, void* record, long size, int16_t formatValue, bool inMemoryOrder) {
+  return ConvertValues(false, direction, record, size, formatValue, inMemoryOrder);
 }

@@ -30,3 +30,16 @@ bool SwapCellValue(void* value, long length);
 // (nothing swapped) when the table does not fit in `available` bytes from
 // `table`.
 bool SwapCellTable(void* table, long available, void* columnCount, void* rowCount, int32_t direction);
+
+// The stored numbers of worksheet cells in layouts up to 88, converted in
+// place: `direction` 1 turns extended reals into doubles in the first 8 bytes
+// of their slots, any other value turns them back. A record not
+// `inMemoryOrder` is swapped into memory order by its swap layout, converted
+// and swapped back. Worksheet definitions (node type 18) convert their body
+// cells that hold a number (byte 58 is 1 or 2, byte 60 is 0; the number at
+// 62), worksheet-like records (node type 60) every cell holding one (byte 0
+// is 0; the number at 2). False when the record does not hold its table or
+// its cells (nothing is converted then).
+bool ConvertWorksheetDefinitionCellValues(int32_t direction, void* record, long size, int16_t formatValue,
+                                          bool inMemoryOrder);
+bool ConvertWorksheetCellValues(int32_t direction, void* record, long size, int16_t formatValue, bool inMemoryOrder);

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,40 @@ TEST(WorksheetSwaps, CellRecordsValuesAndTables) {
   int16_t many = 1000, one = 1;
   EXPECT_FALSE(SwapCellTable(table.data(), long(table.size()), &many, &one, kSwapOutOfMemoryOrder));
   EXPECT_EQ(many, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorksheetSwaps, NumbersOfWorksheetCellsBetweenExtendedAndDouble) {
+  // A worksheet-like record of layout 88: one row and one column, so four
+  // cells and an end entry; cells at 0 (a number) and 1 (not a number).
+  const long table = 46, cells = 4 * 5;
+  std::vector<unsigned char> r(table + cells + 2 * 12, 0);
+  StoreAt<int16_t>(r.data(), 42, 1);
+  StoreAt<int16_t>(r.data(), 44, 1);
+  StoreAt<int32_t>(r.data(), table, cells);
+  StoreAt<int32_t>(r.data(), table + 4, cells + 12);
+  StoreAt<int32_t>(r.data(), table + 16, cells + 24);
+  const long double v = 2.5L;
+  std::memcpy(r.data() + table + cells + 2, &v, 10);
+  r[size_t(table + cells + 12)] = 1;
+  std::memcpy(r.data() + table + cells + 14, &v, 10);
+  ASSERT_TRUE(ConvertWorksheetCellValues(1, r.data(), long(r.size()), 88, true));
+  EXPECT_EQ(LoadAt<double>(r.data(), table + cells + 2), 2.5);
+  EXPECT_NE(LoadAt<double>(r.data(), table + cells + 14), 2.5);
+  // And back, from the other byte order: swapped in, converted, swapped back.
+  auto big = r;
+  ASSERT_EQ(SwapNodeRecordLayout(big.data(), long(big.size()), 60, 88, kSwapOutOfMemoryOrder), TSwapResult::kSwapped);
+  ASSERT_TRUE(ConvertWorksheetCellValues(0, big.data(), long(big.size()), 88, false));
+  ASSERT_EQ(SwapNodeRecordLayout(big.data(), long(big.size()), 60, 88, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  long double back = 0;
+  std::memcpy(&back, big.data() + table + cells + 2, 10);
+  EXPECT_EQ(back, 2.5L);
+  // A cell past the record.
+  StoreAt<int32_t>(r.data(), table, 5000);
+  EXPECT_FALSE(ConvertWorksheetCellValues(1, r.data(), long(r.size()), 88, true));
 }
 
 }  // namespace
