@@ -9,7 +9,12 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
+#include "host/toolbox/ResourceManager.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cstring>
@@ -344,6 +349,60 @@ TEST_F(DocumentHeaderConversionTest, RelayoutFrom61CopiesItsTablesAndRangesOnly)
   EXPECT_EQ(LoadAt<double>(*g, 2074), 0.0);
   EXPECT_EQ(LoadAt<double>(*g, 2084), 0.0);
   DisposeHandle(g);
+}
+
+TEST_F(DocumentHeaderConversionTest, ObsoleteUnitsTakeTheFirstUnitsResourceOfKindTwo) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("planora-units-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  FSSpec spec;
+  FSMakeFSSpecFromPath((folder / "units.ziv").c_str(), &spec);
+  FSpCreateResFile(&spec, FourCharCode("PLAN"), FourCharCode("rsrc"), smSystemScript);
+  const int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  ASSERT_GT(ref, 0);
+  // 129 is of kind 3 and declined; 130 of kind 2 is taken.
+  for (int16_t kind : {int16_t(3), int16_t(2)}) {
+    Handle data = NewHandleClear(138);
+    StoreAt<int16_t>(*data, 4, kind);
+    (*data)[6] = 2;
+    std::memcpy(*data + 7, "12", 2);
+    StoreAt<int16_t>(*data, 136, 44);
+    const unsigned char name[] = "\x04" "Feet";
+    AddResource(data, FourCharCode("UNIT"), ResID(kind == 3 ? 129 : 130), name);
+  }
+  std::vector<uint8_t> bytes = OldHeader(88, false);
+  StoreAt<int16_t>(bytes.data(), 444, 1);
+  Handle h = HandleOf(bytes);
+  uint8_t swap = 0;
+  ASSERT_EQ(ConvertDocumentHeader(88, swap, h), 0);
+  EXPECT_EQ(LoadAt<double>(*h, 216), 12.0);   // units per inch of the resource
+  EXPECT_EQ(LoadAt<int16_t>(*h, 240), 2);     // its kind
+  EXPECT_EQ((*h)[242], 4);                    // its name as the unit mark
+  EXPECT_DOUBLE_EQ(gOldCoordScale, 0.001);    // still the old units' scale
+  DisposeHandle(h);
+  CloseResFile(ref);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DocumentHeaderConversionTest, OldHeaderImagesAndLayout88Dimensions) {
+  std::vector<uint8_t> image(2382, 0xFF);
+  InitDocumentHeaderImage88(image.data());
+  EXPECT_EQ(LoadAt<int16_t>(image.data(), 584 + 6), 0);
+  EXPECT_EQ(image[1996], 0);
+  EXPECT_EQ(LoadAt<double>(image.data(), 2074), 0.0);
+  EXPECT_EQ(image[1997], 0xFF);
+  std::vector<uint8_t> image46(2076, 0xFF);
+  InitDocumentHeaderImage46(image46.data());
+  EXPECT_EQ(image46[700 + 34 * 31], 0);
+  EXPECT_EQ(image46[701], 0xFF);
+  std::vector<uint8_t> dimension(160, 0);
+  for (size_t i = 0; i < dimension.size(); ++i) dimension[i] = uint8_t(i);
+  const auto before = dimension;
+  ASSERT_TRUE(SwapDimensionNode88(dimension.data(), long(dimension.size()), 1));
+  EXPECT_EQ(dimension[116], before[117]);
+  ASSERT_TRUE(SwapDimensionNode88(dimension.data(), long(dimension.size()), 0));
+  EXPECT_EQ(dimension, before);
+  EXPECT_FALSE(SwapDimensionNode88(dimension.data(), 100, 0));
 }
 
 }  // namespace
