@@ -269,6 +269,11 @@ bool IntersectBezierWithEllipse(const TEllipticalArc& ellipse, const TBezier& be
 
 }  // namespace
 
+TCurveIntersectionHooks& CurveIntersectionHooks() {
+  static TCurveIntersectionHooks hooks;
+  return hooks;
+}
+
 bool AddPointIfNew(const WorldPt& point, PointListHandle* list, double tolerance) {
   if (!list) return false;
   const int n = ListCount(*list);
@@ -565,6 +570,24 @@ void ForEachObjectPiece(ObjectHandle object, bool includeAttached, double tolera
         if (type <= 0) break;
         if (type == kPlaceholderNode) continue;
         ForEachObjectPiece(h, true, kUniqueTolerance, depth + 1, visit);
+      }
+      break;
+    }
+    case kLocusNode: {
+      auto takePart = CurveIntersectionHooks().pointObjectsTakePart;
+      WorldPt p;
+      if (takePart && takePart() && ReadNodeField(object, kLocusPointOffset, &p)) {
+        visit(TSegment(WorldPt(-1e100, p.y), WorldPt(1e100, p.y)), tolerance);
+        visit(TSegment(WorldPt(p.x, -1e100), WorldPt(p.x, 1e100)), tolerance);
+      }
+      break;
+    }
+    case kWallNode: {
+      auto sidesOf = CurveIntersectionHooks().wallSidePoints;
+      WorldPt sides[4];
+      if (sidesOf && sidesOf(object, sides)) {
+        visit(TSegment(sides[0], sides[2]), tolerance);
+        visit(TSegment(sides[1], sides[3]), tolerance);
       }
       break;
     }

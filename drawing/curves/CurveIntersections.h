@@ -33,6 +33,20 @@ bool IntersectObjects(ObjectHandle a, ObjectHandle b, bool bounded, PointListHan
 void IntersectRecords(const CurveElementRecord& first, const CurveElementRecord& second, bool bounded,
                       PointListHandle* list, bool useKernel);
 
+// Calls into subsystems whose objects decompose into curves of their own.
+// An entry left null means the subsystem is not present; the noted answer
+// holds.
+struct TCurveIntersectionHooks {
+  // Interactive settings: point objects take part as a horizontal and a
+  // vertical line through their point (null: they do not).
+  bool (*pointObjectsTakePart)() = nullptr;
+  // Walls: the two side points at the wall's start and at its end, in the
+  // order left start, right start, left end, right end (null: walls give
+  // nothing).
+  bool (*wallSidePoints)(ObjectHandle wall, WorldPt sides[4]) = nullptr;
+};
+TCurveIntersectionHooks& CurveIntersectionHooks();
+
 // Fitting one curve alone into the kernel's box, in place.
 void FitCurveToKernelBox(TSegment& segment, WorldPt* shift, double* scale);
 void FitCurveToKernelBox(TBezier& bezier, WorldPt* shift, double* scale);

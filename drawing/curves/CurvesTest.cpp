@@ -337,3 +337,23 @@ TEST(CurveIntersectionTest, RecordsWithCollinearBezierPointsActAsSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurveIntersectionTest, PointObjectsTakePartOnlyWhenTheSettingsSaySo) {
+  objtest::TestDocument doc(1);
+  ObjectHandle locus = nullptr;
+  CreateLocusObject(&locus, false, WorldPt(2, 3));
+  ASSERT_NE(locus, nullptr);
+  const TSegment probe(WorldPt(0, 0), WorldPt(10, 10));
+  PointList off, on;
+  EXPECT_FALSE(IntersectCurveWithObject(probe, locus, true, &off.h));
+  CurveIntersectionHooks().pointObjectsTakePart = [] { return true; };
+  EXPECT_TRUE(IntersectCurveWithObject(probe, locus, true, &on.h));
+  CurveIntersectionHooks() = TCurveIntersectionHooks{};
+  EXPECT_TRUE(on.Has(3, 3));
+  EXPECT_TRUE(on.Has(2, 2));
+  DisposeObjectNode(locus);
+}
+
+}  // namespace

@@ -187,7 +187,20 @@ void TRotBoxDataAccessor::DrawFeedbackQuad(const WorldQuad& quad) {
   DrawSegment2DCallback(c[2], c[0], nullptr);
 }
 
-TRotBoxDataAccessor* CreateRotBoxDataAccessor(ObjectHandle object, int16_t) {
+TRotBoxAccessorMakers& RotBoxAccessorMakers() {
+  static TRotBoxAccessorMakers makers;
+  return makers;
+}
+
+TRotBoxDataAccessor* CreateImageFillRotBoxDataAccessor(ObjectHandle object) {
+  auto make = RotBoxAccessorMakers().imageFill;
+  return make ? make(object) : nullptr;
+}
+
+TRotBoxDataAccessor* CreateRotBoxDataAccessor(ObjectHandle object, int16_t handle) {
+  const int type = GetNodeType(object);
+  if (type >= 0 && type < 128)
+    if (auto make = RotBoxAccessorMakers().byType[type]) return make(object, handle);
   TGraphicObjectHandler* handler = CreateGraphicObjectHandler(object);
   if (!handler) return nullptr;
   if (auto* accessor = dynamic_cast<TRotBoxDataAccessor*>(handler)) return accessor;

@@ -65,6 +65,18 @@ void GetRotBoxBounds(const RotBoxData& box, const WorldRect& local, WorldRect* o
 // 900 (rotate) or 107 (resize).
 int16_t GetHandleCursorId(int16_t handle, int edgeMode, int cornerMode);
 
-// The accessor of an object, owned by the caller: the object's handler when
-// it is one; null otherwise or when memory is short.
+// The accessor of an object, owned by the caller: the accessor its type's
+// subsystem makes (texts, bitmaps, symbol instances, pictures), else the
+// object's handler when it is one; null otherwise or when memory is short.
 TRotBoxDataAccessor* CreateRotBoxDataAccessor(ObjectHandle object, int16_t handle);
+
+// The makers of the stand-alone accessors by node type, which the text,
+// image and symbol subsystems install; null: the type has none. The image
+// fill accessor of any object likewise.
+struct TRotBoxAccessorMakers {
+  TRotBoxDataAccessor* (*byType[128])(ObjectHandle object, int16_t handle) = {};
+  TRotBoxDataAccessor* (*imageFill)(ObjectHandle object) = nullptr;
+};
+TRotBoxAccessorMakers& RotBoxAccessorMakers();
+// Null without a maker, or when memory is short.
+TRotBoxDataAccessor* CreateImageFillRotBoxDataAccessor(ObjectHandle object);
