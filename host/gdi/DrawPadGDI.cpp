@@ -182,6 +182,7 @@ QPainter* TDrawPadGDI::BeginDrawing() {
     p->setRenderHint(QPainter::Antialiasing, antiAliasing_);
     p->setOpacity(argb_ ? opacity_ / 100.0 : 1.0);
     QTransform t(world_.m11, world_.m12, world_.m21, world_.m22, world_.dx, world_.dy);
+    if (IsPrinter() && printerScale_ != 100) t *= QTransform::fromScale(PrinterFactor(), PrinterFactor());
     t *= QTransform::fromTranslate(originH_, originV_);
     if (outputScale_ != 1.0) t = QTransform::fromScale(outputScale_, outputScale_) * t;
     p->setTransform(t);
@@ -583,7 +584,21 @@ void TDrawPadGDI::d_LineTo(int16_t h, int16_t v, int16_t) {
 void TDrawPadGDI::d_FillRect(const Rect16& r) {
   if (r.IsEmpty()) return;
   QPainter* p = BeginDrawing();
-  if (p && qbrush_.style() != Qt::NoBrush) p->fillRect(RectOf(r), qbrush_);
+  if (!p || qbrush_.style() == Qt::NoBrush) return;
+  QRectF area = RectOf(r);
+  double f = PrinterFactor();
+  if (f < 1) {
+    // A printed rectangle stays at least 2 pixels wide and high.
+    if (area.width() * f < 2) area.setWidth(2 / f);
+    if (area.height() * f < 2) area.setHeight(2 / f);
+  }
+  p->fillRect(area, qbrush_);
+}
+
+void TDrawPadGDI::SetPrinterScale(int16_t percent) {
+  if (percent <= 0) return;
+  printerScale_ = percent;
+  penChanged_ = true;
 }
 
 void TDrawPadGDI::d_FrameRect(const Rect16& r) {
@@ -596,10 +611,14 @@ void TDrawPadGDI::d_EraseRect(const Rect32& r) {
   if (r.IsEmpty()) return;
   QPainter* p = BeginDrawing();
   if (!p) return;
-  // Erasing paints the canvas colour, whatever the transfer mode.
+  // Erasing paints the canvas colour, whatever the transfer mode, over the
+  // rectangle as given (a printer's scale does not apply).
+  QTransform kept = p->transform();
+  if (IsPrinter()) p->setTransform(QTransform::fromTranslate(originH_, originV_));
   p->setCompositionMode(QPainter::CompositionMode_Source);
   p->fillRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top), ColorOf(canvas_, 100));
   p->setCompositionMode(ModeFor(transferMode_));
+  p->setTransform(kept);
 }
 
 void TDrawPadGDI::d_FillOval(const Rect16& r) {

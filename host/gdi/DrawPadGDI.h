@@ -34,6 +34,11 @@ class TDrawPadGDI : public TDrawPad {
   TDrawPadGDI(const Rect32& bounds, int16_t depth, bool topDown, bool argb);
   ~TDrawPadGDI() override;
 
+  // Printer pads: coordinates and sizes are multiplied by percent / 100 on
+  // the page (from the page set-up); 100 at first.
+  void SetPrinterScale(int16_t percent);
+  int16_t PrinterScale() const { return printerScale_; }
+
   // The image drawn into (null when the pad has none). Ends the painting in
   // progress, so the pixels are all there.
   const QImage* Image();
@@ -137,6 +142,9 @@ class TDrawPadGDI : public TDrawPad {
 
  private:
   void CommonSetUp();
+  bool IsPrinter() const { return Kind() == kPadKindPrinter || Kind() == kPadKindPSPrinter; }
+  // The printer scale as a factor (1 on other pads).
+  double PrinterFactor() const { return IsPrinter() ? printerScale_ / 100.0 : 1.0; }
   // The painter of the current drawing, begun on first use and ended by
   // EndDrawing (and whenever the image must be complete).
   QPainter* BeginDrawing();
@@ -179,6 +187,7 @@ class TDrawPadGDI : public TDrawPad {
   int32_t lineJoin_ = 1, lineCap_ = 1;
   TDeviceTransform world_;
   double outputScale_ = 1.0;
+  int16_t printerScale_ = 100;
 };
 
 // Registers the raster pads with the draw pad factory (kinds 0, 2, 3 and

@@ -354,6 +354,39 @@ TEST(DrawPadGDI, WindowPadsDrawIntoTheSurfaceAndAskForRepaints) {
   EXPECT_EQ(surface.image.pixel(50, 40) & 0xffffff, 0u);
 }
 
+TEST(DrawPadGDI, PrinterPagesTakeThePrinterScale) {
+  TDrawPadDevice device;
+  device.kind = kPadKindPrinter;
+  device.printer[0] = 200;  // the page image, in pixels
+  device.printer[1] = 150;
+  TDrawPadGDI pad(device);
+  ASSERT_TRUE(pad.IsValid());
+  EXPECT_EQ(pad.Image()->size(), QSize(200, 150));
+  Rect32 r;
+  pad.GetDrawRect(&r);
+  EXPECT_EQ(r, (Rect32{0, 0, 32767, 32767}));
+  pad.SetPrinterScale(50);
+  pad.SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  pad.FillRect({0, 0, 100, 100});
+  EXPECT_EQ(Pixel(pad, 49, 49), 0u);
+  EXPECT_EQ(Pixel(pad, 50, 50), 0xffffffu);
+  Rect16 clip{0, 0, 100, 100};
+  pad.SetClipRect(&clip);
+  TRegion back;
+  pad.GetClipRgn(&back);  // reported in the pad's own units
+  Rect32 b;
+  back.GetBounds(&b);
+  EXPECT_EQ(b, (Rect32{0, 0, 100, 100}));
+  pad.SetClipRect(nullptr);
+  pad.SetPrinterScale(20);
+  pad.FillRect({500, 500, 501, 501});  // still 2 x 2 pixels at (100, 100)
+  EXPECT_EQ(Picture(pad, 99, 99, 103, 103), "....\n.##.\n.##.\n....\n");
+  pad.SetCanvasColor(kRed);
+  pad.SetPrinterScale(50);
+  pad.EraseRect({0, 0, 100, 100});  // the unscaled rectangle
+  EXPECT_EQ(Pixel(pad, 99, 99), 0xff0000u);
+}
+
 TEST(DrawPadGDI, TheFactoryMakesRasterPadsOnceRegistered) {
   TDrawPadBackEnds saved = DrawPadBackEnds();
   RegisterRasterDrawPads();
