@@ -5,6 +5,7 @@
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
 #include "app/view/DrawingView.h"
+#include "app/view/ViewRegeneration.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "host/system/TextEncoding.h"
@@ -110,6 +111,7 @@ void RunCommand(int16_t kind) {
 }
 
 void InstallWindowHooks() {
+  InstallViewRegeneration();
   TFilingCommandHooks& hooks = FilingCommandHooks();
   hooks.createDocumentView = [](TDocumentWindowRecord& w, const int16_t*) {
     CPlanoraApp* app = GetPlanoraApp();
@@ -128,12 +130,14 @@ void InstallWindowHooks() {
     factory = saved;
     if (!view) return false;
     w.fHostView = view;
+    if (auto* drawingView = qobject_cast<CPlanoraView*>(view)) AttachRegenerationManager(*drawingView, w);
     if (CChildFrame* child = ChildOf(view)) child->installEventFilter(new TDocumentCloseFilter(child, &w));
     return true;
   };
   hooks.closeDocumentView = [](TDocumentWindowRecord& w) {
     CPlanoraView* view = ViewOf(w);
     w.fHostView = nullptr;
+    DetachRegenerationManager(w);
     CPlanoraApp* app = GetPlanoraApp();
     if (!view || !app) return;
     view->SetDocumentWindow(nullptr);

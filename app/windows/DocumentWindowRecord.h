@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class TRegenerationManager;
+
 constexpr int kDocumentWindowSlots = 18;
 
 // The number of window view switches a document carries (file header and
@@ -70,6 +72,9 @@ struct TDocumentWindowRecord {
   std::unique_ptr<uint8_t[]> fSnappingState;
   // The host view that shows the window (a widget of the shell), or null.
   void* fHostView = nullptr;
+  // The window's regeneration manager (drawing/regeneration), made with the
+  // drawing view and destroyed with it; null without a view.
+  TRegenerationManager* fRegenerationManager = nullptr;
 
   // Empty state before a window is set up: no file, not in use, no document.
   // The document's nodes are not disposed of here (the close does that).

@@ -890,3 +890,13 @@ void TDrawPad::RecordFrameRoundRect(const WorldRect& r, double ow, double oh) {
   item.oval[1] = oh;
   AddRecorded(std::move(item));
 }
+
+TDrawPad* gDrawPad = nullptr;
+
+bool TDrawPad::BlitBits(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
+                        const TColorTableEntry* table, int16_t tableCount, const Rect32& source,
+                        const Rect32& destination, int32_t reserved, int16_t mode, bool postScript) {
+  if (SkipDeviceDrawing()) return true;
+  return d_BlitBits(bits, depth, width, height, rowBytes, table, tableCount, source, destination, reserved, mode,
+                    postScript);
+}

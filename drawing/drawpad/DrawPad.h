@@ -305,6 +305,43 @@ class TDrawPad {
   // A picture comment of the given kind with `size` bytes of data.
   virtual void PictureComment(int16_t /*kind*/, int16_t /*size*/, const void* /*data*/) {}
 
+  // ---- bitmaps ----
+  // Draws an image: `bits` rows of `rowBytes` bytes, `depth` bits a pixel
+  // (1 to 8 indexed through `table`, 16 x-r5-g5-b5, 24 blue-green-red, 32
+  // blue-green-red and a fourth byte), the `source` part of it stretched
+  // into `destination`. Image transfer modes: 0 and 1 copy, 2 to 7 the
+  // raster operations, 8 copy with white transparent, 9 and 10 alpha (10
+  // premultiplied). Answers the device's answer, or true when skipped.
+  bool BlitBits(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
+                const TColorTableEntry* table, int16_t tableCount, const Rect32& source, const Rect32& destination,
+                int32_t reserved, int16_t mode, bool postScript);
+  // Copies the pad's pixels from the source point (v, h) into a buffer of
+  // the depth, size and row bytes given; the two values between are not read.
+  bool CopyBitsOut(void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes, int32_t unused1,
+                   int32_t unused2, int32_t sourceV, int32_t sourceH) {
+    return d_CopyBitsOut(bits, depth, width, height, rowBytes, unused1, unused2, sourceV, sourceH);
+  }
+  // Copies the source rectangle of this pad into the destination rectangle
+  // of another pad with an image transfer mode.
+  bool CopyBitsOut(TDrawPad* destination, const Rect32& source, const Rect32& target, int16_t mode) {
+    return destination != nullptr && d_CopyBitsOut(destination, source, target, mode);
+  }
+  virtual bool d_BlitBits(const void* /*bits*/, int32_t /*depth*/, int32_t /*width*/, int32_t /*height*/,
+                          int32_t /*rowBytes*/, const TColorTableEntry* /*table*/, int16_t /*tableCount*/,
+                          const Rect32& /*source*/, const Rect32& /*destination*/, int32_t /*reserved*/,
+                          int16_t /*mode*/, bool /*postScript*/) {
+    return false;
+  }
+  virtual bool d_CopyBitsOut(void* /*bits*/, int32_t /*depth*/, int32_t /*width*/, int32_t /*height*/,
+                             int32_t /*rowBytes*/, int32_t /*unused1*/, int32_t /*unused2*/, int32_t /*sourceV*/,
+                             int32_t /*sourceH*/) {
+    return false;
+  }
+  virtual bool d_CopyBitsOut(TDrawPad* /*destination*/, const Rect32& /*source*/, const Rect32& /*target*/,
+                             int16_t /*mode*/) {
+    return false;
+  }
+
   // ---- text blocks ----
   virtual bool BeginTextBlock(int32_t /*reserved*/) { return true; }
   virtual bool EndTextBlock() { return true; }
@@ -485,6 +522,11 @@ class TDrawPad {
   bool recordTransformActive_ = false;
   TransformMatrix recordTransform_;
 };
+
+// The pad that object drawing goes to: the regeneration manager keeps the
+// window pad there between passes and its cache pad during a redraw; code
+// that draws elsewhere saves it, sets its own pad and puts it back.
+extern TDrawPad* gDrawPad;
 
 // Device-kind tests.
 bool IsPostScriptPad(const TDrawPad* pad);

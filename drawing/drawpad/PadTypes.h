@@ -72,6 +72,14 @@ struct PadColor {
 constexpr PadColor kPadBlack{0, 0, 0};
 constexpr PadColor kPadWhite{255, 255, 255};
 
+// A colour-table entry of an indexed image: three 16-bit components
+// 0..65535 (an 8-bit value times 257); only the high bytes are read.
+struct TColorTableEntry {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+};
+
 // An 8x8 one-bit pattern, one byte a row, the leftmost pixel in the top bit;
 // a set bit is ink (foreground).
 struct Pattern8 {

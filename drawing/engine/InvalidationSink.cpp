@@ -1,11 +1,14 @@
 #include "drawing/engine/InvalidationSink.h"
 
+#include "drawing/regeneration/WindowPainting.h"
+
 namespace {
 TInvalidationSink gSink = nullptr;
 void* gSinkData = nullptr;
 }  // namespace
 
 void (*gRefreshRulersOfCurrentWindowHook)() = nullptr;
+bool gInvalidationSuspended = false;
 
 void SetInvalidationSink(TInvalidationSink sink, void* data) {
   gSink = sink;
@@ -15,7 +18,11 @@ void SetInvalidationSink(TInvalidationSink sink, void* data) {
 TInvalidationSink GetInvalidationSink() { return gSink; }
 
 void ForwardInvalidation(const Rect16& area, int flag) {
-  if (gSink) gSink(area, flag, gSinkData);
+  if (gSink) {
+    gSink(area, flag, gSinkData);
+    return;
+  }
+  InvalidateDrawingAreaThroughManager(area, true);
 }
 
 TRecordingInvalidationSink::TRecordingInvalidationSink() : fSavedSink(gSink), fSavedData(gSinkData) {

@@ -19,6 +19,7 @@ Handle GetDLViewportBeingRendered() { return gDLViewportBeingRendered; }
 Handle GetViewportBeingDrawn() { return gViewportBeingDrawn; }
 
 void InvalidateDrawingArea(const Rect16& r, int flag) {
+  if (gInvalidationSuspended) return;
   ++gInvalidDrawingAreaCalls;
   ForwardInvalidation(r, flag);
   if (r.IsEmpty()) return;

@@ -98,6 +98,17 @@ class TDrawPadGDI : public TDrawPad {
   void FlushDeviceState() override { EndDrawing(); }
   void ReapplyPen() override { penChanged_ = true; }
 
+  // Images and pixel copies (DrawPadGDIBitmaps.cpp). Image rows are top
+  // down, as the pads' own offscreen images hold them.
+  bool d_BlitBits(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
+                  const TColorTableEntry* table, int16_t tableCount, const Rect32& source, const Rect32& destination,
+                  int32_t reserved, int16_t mode, bool postScript) override;
+  bool d_CopyBitsOut(void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes, int32_t unused1,
+                     int32_t unused2, int32_t sourceV, int32_t sourceH) override;
+  bool d_CopyBitsOut(TDrawPad* destination, const Rect32& source, const Rect32& target, int16_t mode) override;
+  // Draws an image in an image transfer mode into the destination rectangle.
+  bool DrawImageInMode(const QImage& image, const QRect& source, const Rect32& destination, int16_t mode);
+
   void d_EraseOval(const Rect16& r) override;
   void d_EraseRoundRect(const Rect16& r, int16_t ow, int16_t oh) override;
   void d_ErasePoly(const TKVPoly& poly) override;

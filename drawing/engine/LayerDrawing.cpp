@@ -1,0 +1,44 @@
+#include "drawing/engine/LayerDrawing.h"
+
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/objects/RedrawContext.h"
+#include "foundation/values/ScreenRects.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/LayerVisibility.h"
+
+Rect16 gListClip;
+bool gListClipSet = false;
+
+void DrawTDList(ObjectHandle first, const Rect16* clip) {
+  const Rect16 savedClip = gListClip;
+  const bool savedSet = gListClipSet;
+  gListClipSet = clip != nullptr;
+  if (clip) gListClip = *clip;
+  if (gRedrawContext && gRedrawContext->IsInMode(11)) {
+    for (ObjectHandle h = first; h; h = GetNodeNext(h)) {
+      if (GetNodeType(h) == kEndNode) break;
+      if (NodeStateHas(h, kNodeVisible)) LLDrwObject(h, clip);
+    }
+  }
+  gListClip = savedClip;
+  gListClipSet = savedSet;
+}
+
+void DrawOneLayer(ObjectHandle layer, const Rect16& r) {
+  if (GetNodeType(layer) != kLayerNode) return;
+  Rect16 grown = r;
+  InsetRect16(grown, -1, -1);
+  gLayerLinkSeen = 0;
+  DrawTDList(GetNodeFirstChild(layer), &grown);
+}
+
+void DrawVisibleLayers(const Rect16& r) {
+  if (!gCurrentDrawing || !gCurrentDrawing->fDocumentHeader) return;
+  for (ObjectHandle layer = GetNodeFirstChild(gCurrentDrawing->fDocumentHeader); layer; layer = GetNodeNext(layer)) {
+    const int type = GetNodeType(layer);
+    if (type == kEndNode) break;
+    if (type != kLayerNode || !NodeStateHas(layer, kNodeVisible)) continue;
+    if (GetLayerVisibility(layer, false) < 0) continue;
+    DrawOneLayer(layer, r);
+  }
+}

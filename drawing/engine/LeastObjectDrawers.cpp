@@ -1,0 +1,194 @@
+// The least drawers of the object walk: enough to show a document's shapes
+// in their colours until the full object drawing (fills, hatches, line
+// styles, markers, text, symbols, walls ...) replaces this file.
+//
+//   - rectangles, ovals, rounded rectangles: their outline filled in the
+//     fill colours, then framed by their handler in the pen colour;
+//   - polygons, freehand objects, polylines: their vertices as a 16-bit pad
+//     polygon, filled and framed through the polygon framing and filling;
+//     polylines are drawn through their vertex points (no curves yet);
+//   - lines: framed by their handler;
+//   - groups: their visible children.
+// Other types draw nothing (false).
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/ViewMetrics.h"
+#include "drawing/objects/RedrawContext.h"
+#include "drawing/shapes/BoxNodeHandler.h"
+#include "foundation/values/ScreenRects.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/drawing/PolygonFilling.h"
+#include "model/handlers/GraphicObjectHandler.h"
+#include "model/objects/PolylineVertices.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr long kVertexCountOffset = 90;
+constexpr long kPolygonVertexOffset = 92;
+constexpr long kPolygonVertexSize = 16;
+
+// The standard palette: 0 white, the 6x6x6 cube from white to black, then
+// ramps of red, green, blue and grey without their zero entries, 255 black.
+PadColor StandardColor(int index) {
+  if (index <= 0) return kPadWhite;
+  if (index >= 255) return kPadBlack;
+  if (index < 215) {
+    return PadColor{int16_t((5 - index / 36) * 51), int16_t((5 - (index / 6) % 6) * 51),
+                    int16_t((5 - index % 6) * 51)};
+  }
+  static const int16_t kRamp[10] = {238, 221, 187, 170, 136, 119, 85, 68, 34, 17};
+  const int ramp = (index - 215) / 10;
+  const int16_t step = kRamp[(index - 215) % 10];
+  switch (ramp) {
+    case 0: return PadColor{step, 0, 0};
+    case 1: return PadColor{0, step, 0};
+    case 2: return PadColor{0, 0, step};
+    default: return PadColor{step, step, step};
+  }
+}
+
+int16_t PenWidthOf(ObjectHandle object) {
+  const uint8_t weight = GetEffectiveLineWeight(object);
+  const int16_t w = LineWeightPixelTable[weight];
+  return w < 1 ? 1 : w;
+}
+
+// The pen for the object's fill; false when it has none.
+bool SetFillPen(TDrawPad* pad, ObjectHandle object) {
+  const int32_t fill = GetEffectiveFillPattern(object);
+  if (fill <= 0 || fill > kPadOwnPattern) return false;
+  pad->SetPen(kKeepPenWidth, ColorOfIndex(GetEffectiveFillForeColor(object)),
+              ColorOfIndex(GetEffectiveFillBackColor(object)), int16_t(fill), kKeepPenWidth);
+  return true;
+}
+
+// The pen for the object's outline; false when it draws none.
+bool SetFramePen(TDrawPad* pad, ObjectHandle object) {
+  const int8_t style = GetEffectiveLineStyle(object);
+  if (style == 0) return false;
+  const int16_t width = PenWidthOf(object);
+  // Dash styles are drawn solid until the full drawers take them over.
+  const int16_t pattern = style > 0 ? int16_t(style) : int16_t(2);
+  pad->SetPen(width, ColorOfIndex(GetEffectivePenForeColor(object)), ColorOfIndex(GetEffectivePenBackColor(object)),
+              pattern, width);
+  return true;
+}
+
+PolyHandle ScreenPolygon(const std::vector<WorldPt>& points, bool close) {
+  std::vector<Point16> screen;
+  screen.reserve(points.size() + 1);
+  for (const WorldPt& p : points) {
+    Point16 q;
+    WorldPtToViewPt(q, p);
+    if (screen.empty() || !(screen.back() == q)) screen.push_back(q);
+  }
+  if (close && screen.size() > 2 && !(screen.front() == screen.back())) screen.push_back(screen.front());
+  if (screen.size() < 2 || screen.size() > size_t(kPolyMaxPoints)) return nullptr;
+  return NewPolyFromPoints(screen.data(), int(screen.size()));
+}
+
+void FillAndFrame(ObjectHandle object, PolyHandle poly, bool fill, bool frame) {
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (!pad || !poly) return;
+  if (fill && SetFillPen(pad, object)) {
+    KVPolyFill filler(pad);
+    FillQDPolyWith(poly, &filler);
+  }
+  if (frame && SetFramePen(pad, object)) FrameQDPolyMaybeSplit(poly);
+}
+
+std::vector<WorldPt> PolygonPoints(ObjectHandle object) {
+  std::vector<WorldPt> points;
+  const NodeRecord* head = NodeWithSize(object, kPolygonVertexOffset);
+  if (!head) return points;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(head);
+  int16_t n;
+  std::memcpy(&n, bytes + kVertexCountOffset, sizeof n);
+  // The count is checked against the node before a vertex is read.
+  if (n <= 0 || !NodeWithSize(object, kPolygonVertexOffset + long(n) * kPolygonVertexSize)) return points;
+  points.resize(size_t(n));
+  for (int i = 0; i < n; ++i)
+    std::memcpy(static_cast<void*>(&points[size_t(i)]), bytes + kPolygonVertexOffset + i * kPolygonVertexSize,
+                kPolygonVertexSize);
+  return points;
+}
+
+bool DrawBox(ObjectHandle object, int type) {
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (!pad) return false;
+  TRectangularObjectHandler handler(object, type);
+  const std::vector<WorldPt> outline = handler.Outline();
+  if (outline.empty()) return false;
+  if (PolyHandle poly = ScreenPolygon(outline, true)) {
+    FillAndFrame(object, poly, true, false);
+    DisposeHandle(poly);
+  }
+  if (SetFramePen(pad, object)) handler.Draw();
+  return true;
+}
+
+bool DrawPolygonObject(ObjectHandle object, int type) {
+  std::vector<WorldPt> points;
+  bool closed = true;
+  if (type == kPolylineNode) {
+    const int n = GetObjectVertexCount(object);
+    for (int i = 0; i < n; ++i) points.push_back(GetVertexPoint(object, i));
+    closed = IsPolylineClosed(object);
+  } else {
+    points = PolygonPoints(object);
+  }
+  if (points.size() < 2) return false;
+  PolyHandle poly = ScreenPolygon(points, closed);
+  if (!poly) return false;
+  FillAndFrame(object, poly, closed, true);
+  DisposeHandle(poly);
+  return true;
+}
+
+bool DrawThroughHandler(ObjectHandle object) {
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (!pad || !SetFramePen(pad, object)) return false;
+  std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
+  if (!handler) return false;
+  handler->Draw();
+  return true;
+}
+
+}  // namespace
+
+PadColor ColorOfIndex(uint16_t index) {
+  // The extended palette numbers white 256 and black 257.
+  if (index == 256) return kPadWhite;
+  if (index == 257) return kPadBlack;
+  return StandardColor(index);
+}
+
+void DrawContainerChildren(ObjectHandle container, const Rect16* clip) {
+  if (!NodeTypeHasFlag(GetNodeType(container), kTypeIsContainer)) return;
+  for (ObjectHandle h = GetNodeFirstChild(container); h; h = GetNodeNext(h)) {
+    const int type = GetNodeType(h);
+    if (type == kEndNode) break;
+    if (NodeStateHas(h, kNodeVisible)) LLDrwObject(h, clip);
+  }
+}
+
+bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
+  switch (type) {
+    case kRectNode:
+    case kOvalNode:
+    case kRoundRectNode: return DrawBox(object, type);
+    case kPolyNode:
+    case kFreehandNode:
+    case kPolylineNode: return DrawPolygonObject(object, type);
+    case kLineNode: return DrawThroughHandler(object);
+    case kGroupNode:
+      DrawContainerChildren(object, clip);
+      return true;
+    default: return false;
+  }
+}
