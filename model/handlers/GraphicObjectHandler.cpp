@@ -1,5 +1,7 @@
 #include "model/handlers/GraphicObjectHandler.h"
 
+#include "model/handlers/HandlerDrawing.h"
+
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/shapes/OffsetFunctions.h"
@@ -180,12 +182,7 @@ int32_t TGraphicObjectHandler::GetMaterialPaneKind(TPaneFactoryFlags&) { return 
 
 // The wireframe drawer draws the segments; the objects they hand out whole are
 // drawn after it.
-void TGraphic3DObjectHandler::Draw() {
-  if (auto wireFrame = HandlerServices().drawWireFrame) wireFrame(*this);
-  TDraw2DSegsChildrenOnly children;
-  int16_t status = kConsumerGoOn;
-  Get2DSegments(status, children);
-}
+void TGraphic3DObjectHandler::Draw() { DrawGraphic3DObject(*this); }
 
 bool TGraphic3DObjectHandler::PickTest(TPickWalkContext& pick, int16_t option, int32_t* result) {
   auto pickTest = HandlerServices().pickTest2DSegments;

@@ -7,6 +7,7 @@
 #include "exchange/commands/ViewMapping.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/geometry/SegmentDrawing.h"
+#include "model/handlers/GeometryConsumersDrawing.h"
 #include "model/handlers/GraphicObjectHandler.h"
 #include "rendering/sketch/SketchCollection.h"
 
@@ -42,14 +43,61 @@ bool PlaceHandlerSelectionHandles(const WorldRect& bounds, bool hitTest, Point16
   return RectSelectionHandles(bounds, hitTest, !hitTest, where, part);
 }
 
-void DrawHandlerWireFrame(TGraphic3DObjectHandler& handler) {
-  ObjectHandle object = handler.GetObject();
-  if (!NodeOf(object)) return;
+void TDrawBlankType::Draw() {
+  if (!NodeOf(fObject)) return;
   if (gCurrentViewSettings.fRenderMode != kRenderModeWithoutStrokeTest &&
-      (GetEffectiveLineStyle(object) == 0 || GetEffectiveLineWeight(object) == 0))
+      (GetEffectiveLineStyle(fObject) == 0 || GetEffectiveLineWeight(fObject) == 0))
     return;
+  // Until the regeneration engine tells vector output apart, every pad takes
+  // the raster frame, which world-coordinate pads draw in world units.
+  DrawBitmapFrame();
+}
+
+TDraw3DGraphicObjectWireFrame::TDraw3DGraphicObjectWireFrame(TGraphic3DObjectHandler& handler)
+    : TDraw3DWireframeType(handler.GetObject()), fHandler(handler) {}
+
+void TDraw3DGraphicObjectWireFrame::DrawBitmapFrame() {
+  // The frame pen: the object's line style and weight with its colours.
+  TLineAttributes line;
+  TEffectiveColors colours;
+  GetEffectiveLineAttributes(fObject, &line);
+  GetEffectiveColors(fObject, &colours);
+  if (auto setPen = DrawingConsumerServices().setFramePen)
+    setPen(int16_t(uint16_t(uint8_t(line.style)) | uint16_t(line.weight) << 8), &colours);
   TDraw3DSegsActiveSaver active;
   TWireFrameSegments segments;
   int16_t status = kConsumerGoOn;
-  handler.Get2DSegments(status, segments);
+  fHandler.Get2DSegments(status, segments);
+}
+
+void DrawHandlerWireFrame(TGraphic3DObjectHandler& handler) {
+  TDraw3DGraphicObjectWireFrame wireFrame(handler);
+  wireFrame.Draw();
+}
+
+int16_t DrawGraphic3DObject(TGraphic3DObjectHandler& handler) {
+  if (auto wireFrame = HandlerServices().drawWireFrame) wireFrame(handler);
+  TDraw2DSegsChildrenOnly children;
+  int16_t status = kConsumerGoOn;
+  handler.Get2DSegments(status, children);
+  return status;
+}
+
+TScreenPolyHolder::~TScreenPolyHolder() {
+  if (poly && pad) pad->KillPoly(poly);
+}
+
+void DrawFilledScreenTriangle(TScreenPolyHolder& holder, Point16 a, Point16 b, Point16 c) {
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (holder.poly && holder.pad) holder.pad->KillPoly(holder.poly);
+  holder.poly = nullptr;
+  holder.pad = nullptr;
+  if (!pad || !pad->OpenPoly(1, 1, 4)) return;
+  pad->MoveTo(a);
+  pad->LineTo(b);
+  pad->LineTo(c);
+  pad->LineTo(a);
+  holder.poly = pad->ClosePoly();
+  holder.pad = pad;
+  if (holder.poly) pad->FillPoly(holder.poly);
 }

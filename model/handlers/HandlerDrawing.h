@@ -6,6 +6,7 @@
 
 #include "drawing/drawpad/PadTypes.h"
 #include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
 
 #include <cstdint>
 
@@ -18,8 +19,60 @@ class TGraphic3DObjectHandler;
 bool PlaceHandlerSelectionHandles(const WorldRect& bounds, bool hitTest, Point16 where, int16_t* part,
                                   int16_t* cursor);
 
+// The drawing unit of one object: Draw runs its frame part when the object
+// has a stroke (an effective line style and weight; render mode 18 draws
+// without that test). Only the raster frame is drawn until the regeneration
+// engine grows this into the full unit with its vector frame.
+class TDrawBlankType {
+ public:
+  explicit TDrawBlankType(ObjectHandle object) : fObject(object) {}
+  virtual ~TDrawBlankType() = default;
+  void Draw();
+  virtual void DrawBitmapFrame() {}
+  virtual void DrawVectorFrame() {}
+
+ protected:
+  ObjectHandle fObject;
+};
+
+// The wire-frame unit of 3D objects.
+class TDraw3DWireframeType : public TDrawBlankType {
+ public:
+  using TDrawBlankType::TDrawBlankType;
+};
+
+// The wire frame of one 3D handler: its own segments, projected into the
+// current view, with the object's pen; objects it hands out whole are not
+// its part.
+class TDraw3DGraphicObjectWireFrame : public TDraw3DWireframeType {
+ public:
+  explicit TDraw3DGraphicObjectWireFrame(TGraphic3DObjectHandler& handler);
+  void DrawBitmapFrame() override;
+
+ private:
+  TGraphic3DObjectHandler& fHandler;
+};
+
+// A draw-pad polygon kept between calls (the screen feedback of the 3D
+// modelling tools); the holder kills it when it goes.
+struct TScreenPolyHolder {
+  TScreenPolyHolder() = default;
+  TScreenPolyHolder(const TScreenPolyHolder&) = delete;
+  TScreenPolyHolder& operator=(const TScreenPolyHolder&) = delete;
+  ~TScreenPolyHolder();
+  PolyHandle poly = nullptr;
+  class TDrawPad* pad = nullptr;  // the pad that made it
+};
+
+// Replaces the polygon held by one through the three screen points (and
+// back to the first) and fills it on the current pad.
+void DrawFilledScreenTriangle(TScreenPolyHolder& holder, Point16 a, Point16 b, Point16 c);
+
 // Draws the handler's segments, projected into the current view, on the
-// current pad. Like every framed shape a wire frame needs a line style and a
-// line weight (the object's effective ones); in render mode 18 it is drawn
-// without that test. Objects handed out whole are left to the handler's Draw.
+// current pad, through its wire-frame unit.
 void DrawHandlerWireFrame(TGraphic3DObjectHandler& handler);
+
+// The draw of every 3D handler: the wire frame (through the handler
+// services), then the objects its segments hand out whole, each through its
+// own drawing. Answers the status of the second pass.
+int16_t DrawGraphic3DObject(TGraphic3DObjectHandler& handler);

@@ -1,5 +1,7 @@
 #include "model/handlers/HandlerDrawing.h"
 
+#include "model/handlers/GeometryConsumersDrawing.h"
+
 #include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/RenderState.h"
@@ -71,10 +73,43 @@ TEST_F(HandlerDrawingTest, WireFrameDrawsTheViewProjectionOnly) {
                     WorldPt3(0, 0, 0), WorldPt3(10, 0, 0)};
   handler.box = WorldCube(WorldPt3(600, 5, 50), WorldPt3(0, 0, 0));
   handler.wholeObjects = {whole.get()};
+  static std::vector<int16_t> pens;
+  pens.clear();
+  const TDrawingConsumerServices saved = DrawingConsumerServices();
+  DrawingConsumerServices().setFramePen = [](int16_t kind, const TSegmentPenColors*) { pens.push_back(kind); };
   DrawHandlerWireFrame(handler);
+  DrawingConsumerServices() = saved;
   auto lines = pad_.CallsOf(Op::LineTo);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].points[0], (Point16{0, 10}));
+  // The unit set the object's pen first: style 2, weight 1.
+  EXPECT_EQ(pens, std::vector<int16_t>{0x0102});
+
+  // Without a stroke nothing is drawn.
+  node.rec()->fLineWeight = 0;
+  pad_.calls.clear();
+  DrawHandlerWireFrame(handler);
+  EXPECT_TRUE(pad_.CallsOf(Op::LineTo).empty());
+}
+
+TEST_F(HandlerDrawingTest, FilledScreenTriangleReplacesTheHeldPolygon) {
+  {
+    TScreenPolyHolder holder;
+    DrawFilledScreenTriangle(holder, Point16{0, 0}, Point16{10, 0}, Point16{0, 10});
+    ASSERT_NE(holder.poly, nullptr);
+    EXPECT_EQ(pad_.CallsOf(Op::OpenPoly).size(), 1u);
+    // Recorded into the polygon: the three points and back to the first.
+    ASSERT_EQ(pad_.CallsOf(Op::PaintPoly).size(), 1u);
+    const std::vector<Point16> points = pad_.CallsOf(Op::PaintPoly)[0].points;
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1], (Point16{10, 0}));
+    EXPECT_EQ(points[3], (Point16{0, 0}));
+    DrawFilledScreenTriangle(holder, Point16{5, 5}, Point16{15, 5}, Point16{5, 15});
+    EXPECT_EQ(pad_.CallsOf(Op::KillPoly).size(), 1u);
+    EXPECT_EQ(pad_.CallsOf(Op::PaintPoly).size(), 2u);
+  }
+  // The holder kills the last polygon when it goes.
+  EXPECT_EQ(pad_.CallsOf(Op::KillPoly).size(), 2u);
 }
 
 TEST_F(HandlerDrawingTest, SelectionHandlesOfAHandlerGoAroundItsStoredBounds) {
