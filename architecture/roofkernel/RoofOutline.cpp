@@ -364,6 +364,22 @@ int WALL::corner_step(WALL* high, POLYGON** set, int32_t n, POLYGON*& polygon, F
         d = ring_step(backward, d, p.count);
         if (d == g) break;
     }
+    // A step that moved a vertex onto its neighbour leaves no zero-length
+    // edge in the stored face.
+    for (int32_t v = 0; v < p.count && p.count > 3;) {
+        if (!(p.next_vertex(v) == p.vertex(v))) {
+            ++v;
+            continue;
+        }
+        // Drop the vertex after the zero-length edge and that edge's neighbour.
+        const int32_t at = v + 1 < p.count ? v + 1 : v;
+        for (int32_t j = at; j + 1 < p.count; ++j) p.vertices[j] = p.vertices[j + 1];
+        for (int32_t j = v; j + 1 < p.count; ++j) {
+            p.neighbours[j] = p.neighbours[j + 1];
+            p.open[j] = p.open[j + 1];
+        }
+        --p.count;
+    }
     FACE* result = face_of_polygon(p, false);
     const FACE* input = GetSlopeFace(k);
     if (!result || !input || !input->Plane()) {

@@ -459,5 +459,33 @@ TEST(RoofSolve, RoofFacesTileThePlan)
     }
 }
 
+// An inner corner between walls of different eave heights: the lower roof
+// is trimmed where it meets the higher wall, whose wall face closes the step.
+TEST(RoofSolve, InnerCornerBetweenDifferentEaves)
+{
+    House h({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}},
+            {Side{45, 3, 0}, Side{45, 3, 0}, Side{45, 4, 0}, Side{45, 3, 0}, Side{45, 3, 0}, Side{45, 3, 0}});
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> roof = h.Faces(1);
+    ASSERT_EQ(roof.size(), 6u);
+    for (const Face& f : roof) {
+        EXPECT_GT(PlanArea(f.points), 0);
+        for (size_t k = 0; k < f.points.size(); ++k) {
+            const rfPoint& a = f.points[k];
+            const rfPoint& b = f.points[(k + 1) % f.points.size()];
+            EXPECT_GT(std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z), 1e-9);
+        }
+    }
+    // The raised wall's face reaches its eave at 4.
+    rfLoop* step = h.house->GetWall(2)->GetExtraFace(0)->GetLoop(0);
+    double top = 0;
+    for (int e = 0; e < step->GetEdgeCount(); ++e) {
+        rfPoint p;
+        step->GetEdge(e)->GetStart(p);
+        top = std::max(top, p.z);
+    }
+    EXPECT_NEAR(top, 4, 1e-9);
+}
+
 }  // namespace
 }  // namespace roofkernel
