@@ -3,7 +3,10 @@
 #include "drawing/curves/LineGeometry.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlanarMapping.h"
-#include "model/geometry/SegmentDrawing.h"
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/objects/RedrawContext.h"
+#include "foundation/values/ScreenRects.h"
+#include "foundation/values/WorldToScreen.h"
 #include "model/geometry/Transform.h"
 
 #include <algorithm>
@@ -566,17 +569,20 @@ void ArcGeometry::SwapByteOrder() {
 
 bool ArcGeometry::FrameOnDrawPad() const {
   if (!IsValid()) return false;
-  if (GetBounds().IsEmpty()) return false;
+  const WorldRect square = GetBounds();
+  Rect16 device;
+  if (square.bottom > square.top || square.left > square.right || !WorldRectToScreenRectChecked(square, device))
+    return false;
+  WorldPt s = fStart, e = fEnd;
+  PlanRotationTransformPoint(s);
+  PlanRotationTransformPoint(e);
+  Point16 ds, de;
+  WorldToScreenPointChecked(s, ds);
+  WorldToScreenPointChecked(e, de);
   if (!IsFullCircle() && !WorldPtsDiffer(fStart, fEnd)) return false;
-  // The pad has no pie frame yet: the arc goes out as short chords through
-  // the segment drawer, which applies the plan rotation itself.
-  const int steps = std::max(8, int(std::ceil(GetSweepAngle() / (kPi / 36))));
-  WorldPt prev = fStart;
-  for (int i = 1; i <= steps; ++i) {
-    const WorldPt p = i == steps ? (IsFullCircle() ? fStart : fEnd) : PointAtParameter(double(i) / steps);
-    DrawSegment2DCallback(prev, p, nullptr);
-    prev = p;
-  }
+  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
+  if (!pad) return false;
+  pad->FramePie(device, ds, de);
   return true;
 }
 

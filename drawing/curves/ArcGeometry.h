@@ -141,7 +141,9 @@ struct ArcGeometry {
   bool ToPolylineVertices(ArcPolylineVertices* out) const;
   // Reverses the bytes of the six doubles; the flags word is left alone.
   void SwapByteOrder();
-  // Frames the arc's pie on the current draw pad.
+  // Frames the arc's pie on the current draw pad: the circle's square and
+  // the two end points in device pixels. False for an invalid or empty arc,
+  // one that cannot be placed on the screen, or without a pad.
   bool FrameOnDrawPad() const;
 
   // Byte copy to and from the 66-byte stored form; the reader checks nothing.

@@ -1,5 +1,6 @@
 #include "drawing/curves/ArcGeometry.h"
 #include "drawing/curves/ArcObject.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "model/geometry/Transform.h"
 #include "model/objects/MarkerRecords.h"
 #include "model/objects/ObjectTestSupport.h"
@@ -351,6 +352,25 @@ TEST(ArcObjectTest, MoveScaleAndMirrorKeepBoundsAndMarkerEnds) {
   EXPECT_TRUE(IsPointOnArcObjectEdge(node, WorldPt(4, 3)));
   EXPECT_FALSE(IsPointOnArcObjectEdge(node, WorldPt(0, 3)));
   DisposeObjectNode(node);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArcGeometryTest, FramesItsPieOnTheCurrentPad) {
+  TRecordingScreen screen;
+  ArcGeometry quarter;
+  quarter.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(10, 0), WorldPt(0, 1));
+  ASSERT_TRUE(quarter.FrameOnDrawPad());
+  const auto pies = screen.pad.DeviceCallsOf(TRecordingDrawPad::Op::FramePie);
+  ASSERT_EQ(pies.size(), 1u);
+  EXPECT_EQ(pies[0].rect.left, -10);
+  EXPECT_EQ(pies[0].rect.right, 10);
+  EXPECT_EQ(pies[0].points[0].h, 10);  // the start, due east
+  EXPECT_EQ(pies[0].points[1].v, -10);  // the end, due north (v = -y)
+  ArcGeometry invalid;
+  EXPECT_FALSE(invalid.FrameOnDrawPad());
 }
 
 }  // namespace

@@ -129,3 +129,27 @@ TEST(LineGeometryTest, PointListsGrowAndStopAtTheirLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineGeometryTest, ScreenPointsNearSegments) {
+  struct Case {
+    const char* name;
+    int16_t p, p1, p2, q, q1, q2, tolerance;
+    bool near;
+  };
+  const Case cases[] = {
+      {"on the line", 5, 0, 10, 5, 0, 10, 0, true},
+      {"within the tolerance", 7, 0, 10, 5, 0, 10, 2, true},
+      {"beyond the tolerance", 8, 0, 10, 5, 0, 10, 2, false},
+      {"outside the parameter range", 5, 0, 10, 11, 0, 10, 5, false},
+      {"a point segment", 3, 2, 2, 4, 4, 4, 1, true},
+      {"truncated towards zero", 1, 0, 3, 1, 0, 2, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScreenPointNearSegment(c.p, c.p1, c.p2, c.q, c.q1, c.q2, c.tolerance), c.near);
+  }
+}
+
+}  // namespace
