@@ -448,4 +448,30 @@ TEST_F(LayoutCompilerTest, ATabPaneIsAsWideAsItsWidestPaneAndItsTabs) {
   EXPECT_EQ(Item(t, 4)->fX, Item(t, 5)->fX);
 }
 
+TEST_F(DialogTemplateTest, ControlAccessBeforeTheWindowExists) {
+  std::unique_ptr<TDialogAccess> access(CreateDialogAccess("Title", 10002, false, false, false));
+  ASSERT_NE(access, nullptr);
+  // The size asked for before the window exists is kept for when it shows.
+  access->SetLayoutDialogSize(300, 200);
+  int16_t w = 0, h = 0;
+  access->GetLayoutDialogSize(w, h);
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 200);
+  // No timer without an owner, and none without a window either.
+  EXPECT_FALSE(access->RegisterDialogForTimerEvents(10));
+  access->SetEventHandler([](int32_t, int32_t* item, intptr_t*, intptr_t) { *item = kDialogHelpHandled; }, 0);
+  EXPECT_FALSE(access->RegisterDialogForTimerEvents(10));
+  EXPECT_TRUE(access->SendHelpEvent());
+  access->SetEventHandler([](int32_t, int32_t*, intptr_t*, intptr_t) {}, 0);
+  EXPECT_FALSE(access->SendHelpEvent());
+  int16_t l, t, r, b;
+  EXPECT_FALSE(access->GetLayoutDialogPosition(l, t, r, b));
+  EXPECT_FALSE(access->SetLayoutDialogPosition(10, 10));
+  TXString text("unchanged");
+  EXPECT_FALSE(access->GetItemText(3, text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_FALSE(access->SetItemText(3, "x"));
+  EXPECT_EQ(access->GetActivePane(3), -1);
+}
+
 }  // namespace

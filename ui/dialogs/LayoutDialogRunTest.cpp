@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -636,6 +638,29 @@ TEST_F(LayoutDialogRunTest, AnAlertLikeLayoutShowsItsIcon) {
   EXPECT_EQ(Run(id, owner), 1);
   EXPECT_TRUE(hasPicture);
   EXPECT_GT(iconWidth, 0);
+}
+
+TEST_F(LayoutDialogRunTest, TheDialogMovesWhereAskedAndStaysOnAMonitor) {
+  const int32_t id = BuildLayout();
+  Owner owner;
+  int16_t l = 0, t = 0, r = 0, b = 0, farL = 0, farT = 0, farR = 0, farB = 0;
+  owner.react = [&](int32_t d, int32_t* item, intptr_t*) {
+    if (*item != kDialogSetupEvent) return;
+    QTimer::singleShot(0, [&, d] {
+      EXPECT_TRUE(SetLayoutDialogPosition(d, 100, 80));
+      EXPECT_TRUE(GetLayoutDialogPosition(d, l, t, r, b));
+      EXPECT_TRUE(SetLayoutDialogPosition(d, 30000, 30000));
+      EXPECT_TRUE(GetLayoutDialogPosition(d, farL, farT, farR, farB));
+      ClickItem(1);
+    });
+  };
+  EXPECT_EQ(Run(id, owner), 1);
+  EXPECT_EQ(l, 100);
+  EXPECT_EQ(t, 80);
+  EXPECT_EQ(farR - farL, r - l);  // moved, never resized
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_LE(farR, screen.right() + 1 + 20);
+  EXPECT_LE(farB, screen.bottom() + 1 + 20);
 }
 
 bool gHandlerActs = false;
