@@ -175,4 +175,25 @@ TEST_F(NodeConversionTest, CsgSolidsOfCurrentFilesConvertThroughTheirHandler) {
   DisposeHandle(h);
 }
 
+TEST_F(NodeConversionTest, UnchangedTypesOfOlderFormatsAreTheirOwnTwins) {
+  // Records whose layout never changed come out as they went in, but for
+  // the conversion bit of the link word, in either byte order.
+  for (int type : {32, 67, 72, 100, 103, 106}) {
+    for (int format : {61, 88, 101, 140, 153}) {
+      for (uint8_t swap : {uint8_t(0), uint8_t(1)}) {
+        Handle h = Record(type, 64, 0x3C);
+        StoreAt<uint16_t>(*h, 30, 0x8010);
+        std::vector<uint8_t> twin(*h, *h + 64);
+        twin[31] = 0x00;
+        gSwapOnRead = swap;
+        bool discard = true;
+        EXPECT_EQ(ConvertNodeRecord(format, type, &h, &discard), 0) << type << " " << format;
+        EXPECT_FALSE(discard);
+        EXPECT_EQ(std::vector<uint8_t>(*h, *h + GetHandleSize(h)), twin) << type << " " << format;
+        DisposeHandle(h);
+      }
+    }
+  }
+}
+
 }  // namespace
