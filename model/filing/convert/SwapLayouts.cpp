@@ -265,6 +265,11 @@ const char* const kRows[] = {
     "60 @101 E101 | 74:2, 76:2",
     "60 @111,122,140 E140 | 76:2, 78:2",
     "60 @146,147,153,162 E162 | 88:2, 90:2",
+    // CSG solids of layouts 101 and 140 (their surface data is walked below),
+    // roof elements of layouts 61 and 88 (their entries too).
+    "84 @101 E101 | 132:8x12, 308:4",
+    "84 @140 E140 | 84:8x6, 132:8x12, 310:4",
+    "87 @61,88 E88 mem | 42:4x2, 50:2",
     // Viewports: the fixed part and the two list counts.
     "122 @101,111,122,140 E140 | 76:8x12, 176:8x6, 224:4, 228:8x12, 324:2, 326:2, 328:8x2, 344:8x4, 376:8, 452:8x4, 486:2, 488:2",
     "122 @146,147 E162 | 88:8x12, 188:8x6, 236:4, 240:8x12, 336:2, 338:2, 340:8x2, 356:8x4, 388:8, 464:8x4, 498:2, 500:2",
@@ -1020,6 +1025,37 @@ TSwapResult SwapViewport(unsigned char* r, long size, int format, int32_t direct
   return result;
 }
 
+// CSG solids of layouts 101 and 140 whose kind byte names surface data: the
+// data's own layout is the NURBS data's, which is not read here, so such a
+// record is refused rather than passed on half swapped.
+TSwapResult SwapOldCsgSolid(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  const long kindAt = format == 101 ? 131 : 309;
+  if (size <= kindAt) return TSwapResult::kDamaged;
+  if (r[kindAt] >= 16 && r[kindAt] != 26) return TSwapResult::kDamaged;
+  return SwapWithLayout(r, size, 84, fixed, direction);
+}
+
+// Roof elements of layouts 61 and 88: entries of 84 bytes with a 16-bit kind
+// (swapped first), a part at 2 by kind and three 32-bit values at 60.
+TSwapResult SwapOldRoofElement(unsigned char* r, long size, const TSwapLayout& fixed) {
+  if (size < 52) return TSwapResult::kDamaged;
+  long count = Steering(r, 50, 2, kSwapIntoMemoryOrder);
+  if (count < 0) count = 0;
+  if (!Holds(size, 52, count, 84)) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 87, fixed, kSwapIntoMemoryOrder);
+  if (result != TSwapResult::kSwapped) return result;
+  for (long i = 0; i < count; ++i) {
+    unsigned char* entry = r + 52 + 84 * i;
+    SwapBytes16(entry);
+    int16_t kind;
+    std::memcpy(&kind, entry, 2);
+    if (kind == 1) SwapPart("RoofElementPart", entry + 2, 58, kSwapIntoMemoryOrder);
+    if (kind == 2) SwapPart("RoofElementHead", entry + 2, 14, kSwapIntoMemoryOrder);
+    SwapFieldRun(entry + 60, 4, 3);
+  }
+  return result;
+}
+
 }  // namespace
 
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction) {
@@ -1039,6 +1075,10 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
     case 119: return SwapImage(r, size, formatValue, direction, *layout);
     case 18: case 60: return SwapWorksheet(r, size, nodeType, formatValue, direction, *layout);
     case 122: return SwapViewport(r, size, formatValue, direction, *layout);
+    case 84: return SwapOldCsgSolid(r, size, formatValue, direction, *layout);
+    case 87:
+      if (formatValue <= 88) return SwapOldRoofElement(r, size, *layout);
+      break;
     case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
     default: break;
   }

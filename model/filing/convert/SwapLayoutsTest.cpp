@@ -455,3 +455,28 @@ TEST(SwapLayoutWalks, ViewportListsFollowTheirCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, OldRoofElementsAndCsgSolids) {
+  // A roof element entry of kind 0 has only its kind and the three values
+  // at 60 reversed.
+  auto roof = Filled(52 + 84);
+  PutReversed16(roof, 50, 1);
+  PutReversed16(roof, 52, 0);
+  const auto before = roof;
+  ASSERT_EQ(SwapNodeRecordLayout(roof.data(), long(roof.size()), 87, 88, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(LoadAt<int16_t>(roof.data(), 52), 0);
+  EXPECT_EQ(std::memcmp(roof.data() + 54, before.data() + 54, 58), 0);
+  EXPECT_EQ(roof[52 + 60], before[52 + 63]);
+  // A CSG solid of layout 140 whose byte at 309 is 26 has no surface data.
+  auto csg = Filled(320);
+  csg[309] = 26;
+  EXPECT_EQ(SwapNodeRecordLayout(csg.data(), long(csg.size()), 84, 140, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  csg[309] = 16;
+  const auto withData = csg;
+  EXPECT_EQ(SwapNodeRecordLayout(csg.data(), long(csg.size()), 84, 140, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
+  EXPECT_EQ(csg, withData);
+}
+
+}  // namespace
