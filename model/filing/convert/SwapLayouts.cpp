@@ -802,6 +802,7 @@ bool PlanBitmapData(long size, long pixels, long rows, long bits, long rowBytes,
 }
 
 TSwapResult SwapBitmap(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  if (size < SwapLayoutFixedEnd(fixed, 14)) return TSwapResult::kDamaged;
   const bool old = format <= 88;
   const long rows = Steering(r, old ? 94 : 242, 4, direction), bits = Steering(r, old ? 98 : 246, 2, direction),
              rowBytes = Steering(r, old ? 100 : 248, 4, direction), colours = Steering(r, old ? 114 : 252, 4, direction);

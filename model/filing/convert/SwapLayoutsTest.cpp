@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,26 @@ TEST(SwapLayoutWalks, OldRoofElementsAndCsgSolids) {
   const auto withData = csg;
   EXPECT_EQ(SwapNodeRecordLayout(csg.data(), long(csg.size()), 84, 140, kSwapIntoMemoryOrder), TSwapResult::kDamaged);
   EXPECT_EQ(csg, withData);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, RecordsOfAnySizeAreNeverReadPast) {
+  // Found by fuzzing: a walk read its counts before it knew the record held
+  // them. Every layout, at every short size, on a block of exactly that size.
+  for (const TSwapLayoutKey& key : AllSwapLayoutKeys()) {
+    const long end = SwapLayoutFixedEnd(*FindSwapLayout(key.type, key.formatValue), key.type);
+    for (long size : {0L, 1L, 14L, 41L, end - 1, end, end + 3}) {
+      if (size < 0) continue;
+      for (int32_t direction : {kSwapIntoMemoryOrder, kSwapOutOfMemoryOrder}) {
+        std::unique_ptr<unsigned char[]> block(new unsigned char[size_t(size)]);
+        std::memset(block.get(), 0x7F, size_t(size));
+        SwapNodeRecordLayout(block.get(), size, key.type, key.formatValue, direction);
+      }
+    }
+  }
 }
 
 }  // namespace
