@@ -615,3 +615,80 @@ TEST_F(SwapScenarioTest, SeveralObjectsInOnePrimitive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rollback inside an open event takes back exactly the changes recorded
+// since its mark, and the marker, and leaves the rest of the event open.
+TEST_F(SwapScenarioTest, ARollbackInsideAnOpenEventRemovesExactlyTheMarkedTail) {
+  const std::vector<NodeImage> before = Image(doc.header);
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(b);
+  Change(b, 5);
+  const std::vector<NodeImage> outerDone = Image(doc.header);
+  TUndoEvent* ev = CurrentUndoManager()->LastEvent();
+  ASSERT_EQ(ev->fPrimitives.size(), 1u);
+
+  PushUndoNesting();
+  BeginUndoEvent(2, 1);  // an inner scope with a rollback mark
+  ASSERT_EQ(ev->fPrimitives.size(), 2u);  // the marker
+  EXPECT_TRUE(Logged("Begin Internal Event:"));
+  EXPECT_EQ(UndoState().fInternalScope, 0);
+  AddBeforeChangeUndo(g);
+  Change(g, 7);
+  AddBeforeMoveUndo(e);
+  InsertObject(e, kInsertFirstChild, doc.layers[0]);
+  AddAfterMoveUndo(e);
+  ObjectHandle victim = a;
+  DeleteObject(&victim);
+  EXPECT_GT(ev->fPrimitives.size(), 2u);
+
+  EXPECT_FALSE(RollBackUndoScope(1));
+  Refind();
+  ExpectSame(outerDone, "after the rollback");
+  EXPECT_EQ(ev->fPrimitives.size(), 1u);
+  EXPECT_FALSE(HasRollbackMarks());
+  EXPECT_EQ(UndoState().fInternalScope, 1);
+  EXPECT_TRUE(CurrentUndoManager()->IsEventOpen());
+  EndUndoEvent();
+  PopUndoNesting();
+  EndUndoEvent();
+  ASSERT_EQ(CurrentUndoManager()->EventCount(), 1u);
+
+  for (int round = 0; round < 2; ++round) {
+    UndoLastEvent();
+    ExpectSame(before, "after undo");
+    RedoNextEvent();
+    ExpectSame(outerDone, "after redo");
+  }
+  DiscardUndoHistory();
+}
+
+TEST_F(SwapScenarioTest, ARollbackOfAWholeEventUndoesAndRemovesIt) {
+  BeginUndoEvent(1);
+  AddBeforeChangeUndo(b);
+  Change(b, 2);
+  EndUndoEvent();
+  const std::vector<NodeImage> kept = Image(doc.header);
+
+  BeginUndoEvent(3, 1);
+  AddBeforeChangeUndo(g);
+  Change(g, 9);
+  ObjectHandle victim = e;
+  DeleteObject(&victim);
+  EXPECT_FALSE(RollBackUndoScope(1));
+  Refind();
+  ExpectSame(kept, "after the rollback");
+  EXPECT_TRUE(Logged("Undo and Remove Action:"));
+  EXPECT_EQ(CurrentUndoManager()->EventCount(), 1u);
+  EXPECT_EQ(CurrentUndoManager()->fCurrentIndex, 0);
+  EXPECT_FALSE(HasRollbackMarks());
+  EXPECT_FALSE(CurrentUndoManager()->IsEventOpen());
+  // The earlier event is still there to undo.
+  UndoLastEvent();
+  RedoNextEvent();
+  ExpectSame(kept, "after undo and redo of the earlier event");
+  DiscardUndoHistory();
+}
+
+}  // namespace

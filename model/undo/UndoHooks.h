@@ -74,6 +74,11 @@ struct TUndoHooks {
   void (*setToolCursor)(int cursorId) = [](int cursorId) { SetToolCursor(int16_t(cursorId)); };
   // Informational alert shown while the beta-alerts switch is on.
   void (*alertInform)(const char* text) = nullptr;
+  // The informational alert of the alert list with that id, shown by the
+  // alert primitive (null: nothing shown); the question asked before an
+  // action that cannot be undone, answering true for yes (null: yes).
+  void (*alertFromAlertList)(int16_t alertId) = nullptr;
+  bool (*askQuestion)(const unsigned char* text) = nullptr;
 
   // Swap primitive: before-change notices of an object about to be recorded
   // (the layer cache by default; the requests by node type, cached draw data

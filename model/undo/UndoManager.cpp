@@ -304,6 +304,25 @@ void TUndoEvent::DropPrimitivesFromMark() {
   if (Hooks().recalcDrawingPageLayout) Hooks().recalcDrawingPageLayout();
 }
 
+void TUndoEvent::UndoToMark(int flag) {
+  const int16_t mark = GetTopRollbackMark();
+  while (!fPrimitives.empty()) {
+    // Taken out first, so that work its swap causes never meets it again.
+    std::unique_ptr<TUndoPrimitive> p = std::move(fPrimitives.back());
+    fPrimitives.pop_back();
+    if (!p) continue;
+    const int16_t level = p->fMarkLevel;
+    p->fRefreshResourceUse = uint8_t(flag);
+    if (p->CanSwap())
+      p->Swap();
+    else
+      fManager.SetFailure(kUndoFailureInconsistent, true);
+    p.reset();
+    if (level == mark) break;
+  }
+  if (Hooks().recalcDrawingPageLayout) Hooks().recalcDrawingPageLayout();
+}
+
 // ---------------------------------------------------------------------------
 // Manager.
 
@@ -625,6 +644,26 @@ void TUndoManager::PopMark() {
     UndoPreferences().fMaxNumberOfUndos = 0;
 }
 
+void TUndoManager::RollBackScope(int flag) {
+  if (fEvents.empty()) return;
+  TByteSaver rolling(&UndoState().fRollingBack, 1);
+  if (fRollbackMarks.empty()) return;
+  TUndoEvent* ev = GetUndoEventAt(fCurrentIndex);
+  if (ev && ev->fNestingAtBegin == fNestingLevel) {
+    // The whole event is the scope.
+    CloseLastEvent();
+    PendingFlush(2);
+    Undo(2);
+    RemoveLastEvents(1);
+  } else if (fRollbackMarks.back() == fNestingLevel) {
+    if (ev) ev->UndoToMark(flag);
+  } else {
+    return;
+  }
+  PopMark();
+  UpdateInternalScopeFlag();
+}
+
 void TUndoManager::Undo(int mode) {
   const int cursor = Hooks().currentCursorId ? Hooks().currentCursorId() : 0;
   if (fEvents.empty() || fCurrentIndex < 0) {
@@ -852,11 +891,37 @@ void RedoNextEvent() {
 }
 
 void DisableUndoForAction() {
-  if (TUndoManager* m = CurrentUndoManager()) m->fNoUndoForAction = 1;
+  if (Hooks().pendingActionsCollecting && Hooks().pendingActionsCollecting()) {
+    if (Hooks().pendingActionsMark) Hooks().pendingActionsMark(2);
+  } else {
+    PendingBegin(2, 1);
+    PendingFlush(0);
+  }
+  TUndoManager* m = CurrentUndoManager();
+  if (!m || !m->IsRecording()) return;
+  m->ClearAll();
+  m->fNoUndoForAction = 1;
+  ShowMessage(12, nullptr);
 }
 
 void PushRollbackMark() {
   if (TUndoManager* m = CurrentUndoManager()) m->PushMark();
+}
+
+bool RollBackUndoScope(int flag) {
+  TUndoManager* m = CurrentUndoManager();
+  if (!m) return false;
+  if (!m->fOptions.empty() && !m->OnlyScopeOptions()) return m->fOptions.count(kUndoOptionRollbackAnswer) != 0;
+  const bool had = m->fOptions.count(kUndoOptionUndoing) != 0;
+  SetUndoOption(kUndoOptionUndoing);
+  try {
+    m->RollBackScope(flag);
+  } catch (...) {
+    if (!had) ClearUndoOption(kUndoOptionUndoing);
+    throw;
+  }
+  if (!had) ClearUndoOption(kUndoOptionUndoing);
+  return false;
 }
 
 bool HasRollbackMarks() {

@@ -69,6 +69,11 @@ class TUndoEvent : public TDebugObject {
   // Removes the primitives from the last one carrying the top rollback mark's
   // level on (all of them when none does), without undoing them.
   void DropPrimitivesFromMark();
+  // Undoes and removes the primitives from the last one back to the one that
+  // carries the top rollback mark's level (all of them when none does); each
+  // gets `flag` as its resource-refresh switch before it swaps. The removed
+  // primitives are destroyed.
+  void UndoToMark(int flag);
   bool ChangedNothing() const;
 
   PStr<31> fName;
@@ -120,6 +125,10 @@ class TUndoManager : public TDebugObject {
   void MergeViewEvents();
   void PushMark();
   void PopMark();
+  // Takes back everything recorded since the top rollback mark: the whole
+  // event when it began at the current nesting level, else the tail of the
+  // open event down to the marker of the inner scope.
+  void RollBackScope(int flag);
   void SetFailure(int32_t code, bool quiet);
 
   bool IsRecording() const;
@@ -194,11 +203,17 @@ void SetUndoFailure(int32_t code, short quiet);
 // 2: undo and remove).
 void UndoLastEvent(int mode = 0);
 void RedoNextEvent();
-// Disables recording for the running action (cleared by the next begin).
+// Declares the running action not undoable: while recording, the whole
+// history of the current window is destroyed, recording stays off until the
+// next begin and the message line says so (item 12 of list 280).
 void DisableUndoForAction();
 
 // Rollback marks (a stack of nesting levels).
 void PushRollbackMark();
+// Rolls the current window's changes back to the top rollback mark. While an
+// option outside the scope options stops recording, nothing is rolled back
+// and the answer is whether option 34 is set; otherwise the answer is false.
+bool RollBackUndoScope(int flag = 1);
 bool HasRollbackMarks();
 bool IsRollbackMarkAtLevel();
 int16_t GetTopRollbackMark();
@@ -222,6 +237,11 @@ struct TUndoGlobalState {
   int32_t fCopyNesting = 0;
   // The beta-alerts switch: undo order faults are also shown as alerts.
   uint8_t fBetaAlerts = 0;
+  // Raised by the edit-in-place primitive when a step of an undo (or a redo)
+  // could not leave or enter in-place editing; the Undo and Redo commands
+  // read, report and clear them.
+  uint8_t fUndoRevert = 0;
+  uint8_t fRedoRevert = 0;
 };
 TUndoGlobalState& UndoState();
 

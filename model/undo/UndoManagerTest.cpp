@@ -423,3 +423,68 @@ TEST(PlaceholderTest, APlaceholderIsAnEmptyHiddenNodeAndMemoryShortageIsReported
 }
 
 }  // namespace
+
+namespace {
+
+class TMarkedTracePrimitive : public TTracePrimitive {
+ public:
+  TMarkedTracePrimitive(std::string name, int16_t level) : TTracePrimitive(std::move(name)) { fMarkLevel = level; }
+};
+
+TEST_F(UndoManagerTest, RollbackMarksFollowTheUndoOffOption) {
+  SetUndoOption(kUndoOptionUndoOff);
+  UndoPreferences().fMaxNumberOfUndos = 0;
+  PushRollbackMark();
+  EXPECT_EQ(UndoPreferences().fMaxNumberOfUndos, 1);
+  PushRollbackMark();
+  M().PopMark();
+  EXPECT_EQ(UndoPreferences().fMaxNumberOfUndos, 1);
+  M().PopMark();
+  EXPECT_EQ(UndoPreferences().fMaxNumberOfUndos, 0);
+  ClearUndoOption(kUndoOptionUndoOff);
+}
+
+TEST_F(UndoManagerTest, ARollbackWhileRecordingIsStoppedChangesNothing) {
+  BeginUndoEvent(1, 1);
+  Add("a");
+  SetUndoOption(kUndoOptionPlugin);
+  EXPECT_FALSE(RollBackUndoScope(1));
+  SetUndoOption(kUndoOptionRollbackAnswer);
+  EXPECT_TRUE(RollBackUndoScope(1));
+  EXPECT_TRUE(gTrace.empty());
+  EXPECT_TRUE(HasRollbackMarks());
+  ClearUndoOption(kUndoOptionPlugin);
+  ClearUndoOption(kUndoOptionRollbackAnswer);
+  EXPECT_FALSE(RollBackUndoScope(1));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"swap a", "~a"}));
+  EXPECT_EQ(M().EventCount(), 0u);
+}
+
+TEST_F(UndoManagerTest, UndoToMarkAndDropFromMarkStopAtTheMarkersLevel) {
+  BeginUndoEvent(1);
+  PushUndoNesting();
+  PushRollbackMark();  // level 1
+  Add("a");
+  AddUndoPrimitive(std::make_unique<TMarkedTracePrimitive>("marker", 1));
+  Add("b");
+  Add("c");
+  TUndoEvent* ev = M().LastEvent();
+  ev->UndoToMark(0);
+  // Last to first down to the marker; each removed primitive is destroyed.
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"swap c", "~c", "swap b", "~b", "swap marker", "~marker"}));
+  ASSERT_EQ(ev->fPrimitives.size(), 1u);
+
+  // Without a primitive at the mark's level, every primitive goes.
+  gTrace.clear();
+  Add("d");
+  ev->fPrimitives.back()->fMarkLevel = 0;
+  M().fRollbackMarks.back() = 3;
+  ev->DropPrimitivesFromMark();
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"~d", "~a"}));
+  EXPECT_TRUE(ev->fPrimitives.empty());
+  M().PopMark();
+  PopUndoNesting();
+  EndUndoEvent();
+}
+
+}  // namespace
