@@ -2,6 +2,7 @@
 
 #include "drawing/objects/RedrawContext.h"
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/values/WorldToScreen.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/drawing/PolygonFilling.h"
 
@@ -781,13 +782,32 @@ void TDrawPad::AddRecorded(TDrawListItem item) {
   drawList_->items.push_back(std::move(item));
 }
 
+namespace {
+
+Point16 ScreenPoint(const WorldPt& p) {
+  Point16 out;
+  WorldToScreenPoint(p, out);
+  return out;
+}
+
+Rect16 ScreenRect(const WorldRect& r) {
+  Point16 a = ScreenPoint(WorldPt(r.left, r.top)), b = ScreenPoint(WorldPt(r.right, r.bottom));
+  return {std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+int16_t ScreenLength(double length) {
+  return int16_t(std::abs(WorldXToScreen(length) - WorldXToScreen(0)));
+}
+
+}  // namespace
+
 void TDrawPad::DrawDrawList(const TDrawList& list) {
   if (recording_) {
     if (drawList_) drawList_->items.insert(drawList_->items.end(), list.items.begin(), list.items.end());
     return;
   }
-  // Playing a list needs the world-to-device mapping of a redraw; pads that
-  // take world coordinates get the lines themselves.
+  // Played through the current world-to-screen mapping; pads that take
+  // world coordinates get the lines in them.
   for (const TDrawListItem& item : list.items) {
     switch (item.opcode) {
       case kDrawListPen:
@@ -798,10 +818,32 @@ void TDrawPad::DrawDrawList(const TDrawList& list) {
         break;
       case kDrawListLineTo:
       case kDrawListLineToFlagged:
-        if (TakesWorldCoordinates() && item.points.size() == 2) {
+        if (item.points.size() != 2) break;
+        if (TakesWorldCoordinates()) {
           WorldMoveTo(item.points[0]);
           WorldLineTo(item.points[1], item.opcode == kDrawListLineToFlagged);
+        } else {
+          DPMoveToPoint(ScreenPoint(item.points[0]));
+          DPLineToPoint(ScreenPoint(item.points[1]), item.opcode == kDrawListLineToFlagged);
         }
+        break;
+      case kDrawListFillPoly:
+      case kDrawListFramePoly: {
+        TKVPoly poly;
+        for (const WorldPt& p : item.points) poly.points.push_back(ScreenPoint(p));
+        if (item.opcode == kDrawListFillPoly) FillPoly(poly);
+        else FramePoly(poly);
+        break;
+      }
+      case kDrawListFillRect: FillRect(ScreenRect(item.rect)); break;
+      case kDrawListFrameRect: FrameRect(ScreenRect(item.rect)); break;
+      case kDrawListFillOval: FillOval(ScreenRect(item.rect)); break;
+      case kDrawListFrameOval: FrameOval(ScreenRect(item.rect)); break;
+      case kDrawListFillRoundRect:
+        FillRoundRect(ScreenRect(item.rect), ScreenLength(item.oval[0]), ScreenLength(item.oval[1]));
+        break;
+      case kDrawListFrameRoundRect:
+        FrameRoundRect(ScreenRect(item.rect), ScreenLength(item.oval[0]), ScreenLength(item.oval[1]));
         break;
       default:
         break;

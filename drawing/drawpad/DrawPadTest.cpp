@@ -1,6 +1,7 @@
 #include "drawing/drawpad/DrawPad.h"
 
 #include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/engine/RenderState.h"
 #include "model/drawing/PolygonFilling.h"
@@ -216,6 +217,39 @@ TEST(DrawPadDrawList, HiddenPenRecordsNothingAndTheTransformApplies) {
   EXPECT_EQ(list->items[0].rect.left, 100);
   EXPECT_EQ(list->items[0].rect.right, 110);
   delete list;
+}
+
+TEST(DrawPadDrawList, ListsPlayBackThroughTheScreenMapping) {
+  TRecordingScreen screen;  // one pixel a unit, v = -y
+  TRecordingDrawPad& pad = screen.pad;
+  pad.BeginDrawList();
+  pad.SetPenFgColor(kRed);
+  pad.RecordMoveTo(1, 2);
+  pad.RecordLineTo(11, 2, 0);
+  pad.RecordFillRect(WorldRect(20, 0, 10, 30));  // top, left, bottom, right
+  Handle x = pad.OpenXPoly(0);
+  pad.RecordLineTo(0, 0, 0);
+  pad.RecordLineTo(5, 0, 0);
+  pad.RecordLineTo(5, 5, 0);
+  pad.CloseXPoly();
+  pad.RecordFramePoly(x);
+  TDrawPad::KillXPoly(x);
+  TDrawList* list = pad.EndDrawList();
+  ASSERT_NE(list, nullptr);
+  pad.SetPenFgColor(kBlue);
+  pad.device.clear();
+  pad.DrawDrawList(*list);
+  delete list;
+  EXPECT_EQ(pad.GetPenFgColor(), kRed);
+  auto lines = pad.DeviceCallsOf(Op::LineTo);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].points[0], (Point16{-2, 11}));
+  auto rects = pad.DeviceCallsOf(Op::FillRect);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].rect, (Rect16{-20, 0, -10, 30}));
+  auto polys = pad.DeviceCallsOf(Op::FramePoly);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_EQ(polys[0].points, (std::vector<Point16>{{0, 0}, {0, 5}, {-5, 5}}));
 }
 
 TEST(DrawPadDrawList, APadDeletedWhileRecordingFreesItsList) {
