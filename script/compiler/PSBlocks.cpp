@@ -314,7 +314,7 @@ bool TPSCompiler::ParseTypeDenoter(TPSTypeInfo& out) {
           if (!r.hadError) CompileError(54);
           constant = false;
         }
-        if (v < -32768 || v > 32767) {
+        if (!(v >= -32768 && v <= 32767)) {
           CompileError(75);
           v = 0;
           constant = false;

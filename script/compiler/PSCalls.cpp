@@ -644,10 +644,12 @@ void TPSCompiler::CompileWriteCall(int16_t routine) {
       NextTokenUnwritten();
     }
     double value;
+    bool isReal = false;
     if (fTok.kind == tkLongintConst || (fTok.kind == tkConstant && fTok.type == kTypeLongint)) {
       value = fTok.Long();
     } else if (fTok.kind == tkRealConst || (fTok.kind == tkConstant && fTok.type == kTypeReal)) {
-      value = std::round(fTok.Real());
+      value = fTok.Real();
+      isReal = true;
     } else if (fTok.kind == tkConstant && fTok.type == kTypeInteger) {
       value = fTok.Short();
     } else {
@@ -658,7 +660,8 @@ void TPSCompiler::CompileWriteCall(int16_t routine) {
       if (value != 1) CompileError(49);
       value = -1;
     }
-    EmitShort(tkIntegerConst, int16_t(int32_t(value)));
+    // A REAL is rounded; a LONGINT keeps its low 16 bits.
+    EmitShort(tkIntegerConst, isReal ? RoundToShort(value) : int16_t(uint32_t(int64_t(value))));
     NextTokenUnwritten();
   };
   for (;;) {

@@ -403,13 +403,15 @@ void TPSCompiler::ConstApply(int16_t op) {
     }
     case tkDiv: case tkMod: {
       v.type = kTypeLongint;
-      const int64_t x = lr ? int64_t(l.real) : l.integer;
-      const int64_t y = rr ? int64_t(r.real) : r.integer;
+      const int64_t x = lr ? WholeNumber(l.real) : l.integer;
+      const int64_t y = rr ? WholeNumber(r.real) : r.integer;
       if (y == 0) {
         error(56);
         v.integer = 0;
       } else {
-        v.integer = int32_t(op == tkDiv ? x / y : x % y);
+        // INT64_MIN DIV -1 has no 64-bit value; the 32-bit result wraps.
+        const int64_t q = (x == INT64_MIN && y == -1) ? (op == tkDiv ? x : 0) : (op == tkDiv ? x / y : x % y);
+        v.integer = int32_t(uint32_t(uint64_t(q)));
       }
       break;
     }
@@ -825,7 +827,7 @@ void TPSCompiler::ParseIndex(TPSTypeInfo& type, const TPSToken&, bool) {
     if (!r.singleLiteral) return false;
     const double x = r.value.type == kTypeReal || r.value.type == kTypeLength ? std::round(r.value.real)
                                                                               : double(r.value.integer);
-    value = x < -2147483648.0 ? INT32_MIN : x > 2147483647.0 ? INT32_MAX : int32_t(x);
+    value = !(x == x) ? 0 : x < -2147483648.0 ? INT32_MIN : x > 2147483647.0 ? INT32_MAX : int32_t(x);
     if (writing && fErrorCount == 0) {
       const int16_t component = tkComponent;
       std::memcpy(fCode->code.Data() + markAt, &component, 2);
@@ -916,7 +918,7 @@ void TPSCompiler::ParseVectorComponent(TPSTypeInfo& type) {
       if (writing && fErrorCount == 0) {
         fCode->code.Truncate(start);
         EmitOp(tkComponent, false);
-        EmitShort(tkIntegerConst, int16_t(x));
+        EmitShort(tkIntegerConst, RoundToShort(x));
       }
       if (fTok.kind != tkRightBracket)
         CompileError(119);

@@ -243,6 +243,10 @@ inline std::vector<DiagnosticCase> DiagnosticCases() {
          "E145"},
         {"AssignToConstant", "PROCEDURE T;\nCONST c = 1;\nBEGIN\nc := 2;\nEND;\nRUN(T);", "E99"},
         {"ElseOutOfPlace", Program(kVars, "ELSE a := 1;"), "E102 E9"},
+        {"HugeWriteWidth", Program(kVars, "WriteLn(n:44444444444444444444444444444444444444444444444);"), ""},
+        {"NotANumberBound", "PROCEDURE T;\nCONST c = ArcSin(2);\nVAR v: ARRAY[1..c] OF REAL;\nBEGIN\nEND;\nRUN(T);",
+         "E75"},
+        {"HugeRealDiv", "PROCEDURE T;\nCONST c = 1E300 DIV 2;\nBEGIN\nEND;\nRUN(T);", "W55"},
         {"OtherStatementBetweenProcedures", "PROCEDURE T;\nBEGIN\nEND;\na := 1;\n", "E10 E42"}};
 }
 

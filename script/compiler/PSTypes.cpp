@@ -1,5 +1,9 @@
 #include "script/compiler/PSTypes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 int32_t FrameSlotSize(int16_t type) {
   switch (type) {
     case kTypeInteger: return 2;
@@ -112,6 +116,21 @@ bool ArrayTypesEqual(const TPSTypeInfo& a, const TPSTypeInfo& b) {
   if (a.array.low1 != b.array.low1 || a.array.high1 != b.array.high1) return false;
   if (a.array.twoIndexes && (a.array.low2 != b.array.low2 || a.array.high2 != b.array.high2)) return false;
   return true;
+}
+
+int16_t RoundToShort(double x) {
+  if (!(x == x)) return 0;
+  const double r = std::round(x);
+  if (r <= -32768.0) return INT16_MIN;
+  if (r >= 32767.0) return INT16_MAX;
+  return int16_t(r);
+}
+
+int64_t WholeNumber(double x) {
+  if (!(x == x)) return 0;
+  if (x <= -9.2e18) return INT64_MIN;
+  if (x >= 9.2e18) return INT64_MAX;
+  return int64_t(x);
 }
 
 unsigned char UpperMacRoman(unsigned char c) {

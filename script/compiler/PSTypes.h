@@ -93,5 +93,11 @@ int64_t VariableSize(const TPSToken& entry, const TPSByteBuffer* frame);
 // name upper-cased, blanks as "_", at most 21 characters.
 std::string ParameterVariableName(const std::string& parameterName);
 
+// A double rounded half away from zero into 16 bits, saturating at the ends
+// of the range (NaN gives 0); the whole-number conversions of constants use
+// it. WholeNumber truncates toward zero into 64 bits the same way.
+int16_t RoundToShort(double x);
+int64_t WholeNumber(double x);
+
 // Upper case of one Mac Roman character, as the lexer uses it.
 unsigned char UpperMacRoman(unsigned char c);
