@@ -487,5 +487,24 @@ TEST(RoofSolve, InnerCornerBetweenDifferentEaves)
     EXPECT_NEAR(top, 4, 1e-9);
 }
 
+// With an overhang the eaves run outside the walls: the roof covers the plan
+// grown by the overhang, and the wall faces stay on the wall lines.
+TEST(RoofSolve, OverhangCarriesTheEavesOut)
+{
+    House h(kRectangle, {Side{45, 3, 0.5}});
+    ASSERT_EQ(h.list.Solve(), 0);
+    const std::vector<Face> roof = h.Faces(1);
+    ASSERT_EQ(roof.size(), 4u);
+    double plan = 0;
+    for (const Face& f : roof) plan += PlanArea(f.points);
+    EXPECT_NEAR(plan, 11 * 7, 1e-6);
+    EXPECT_NEAR(MaxZ(roof), 3 + 3.5, 1e-9);
+    EXPECT_TRUE(Has(roof[0].points, -0.5, -0.5, 3));
+    ExpectPartnersEverywhere(roof);
+    for (const Face& f : h.Faces(0))
+        for (const rfPoint& p : f.points) EXPECT_TRUE(std::fabs(p.y) < 1e-9 || std::fabs(p.y - 6) < 1e-9 ||
+                                                      std::fabs(p.x) < 1e-9 || std::fabs(p.x - 10) < 1e-9);
+}
+
 }  // namespace
 }  // namespace roofkernel
