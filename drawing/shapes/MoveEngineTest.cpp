@@ -1,11 +1,13 @@
 #include "drawing/shapes/MoveEngine.h"
 
+#include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlaneTable.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/shapes/MoveSteps.h"
 #include "drawing/shapes/OffsetFunctions.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/attributes/ByClassAttributes.h"
 #include "model/bounds/BoundsCalculator.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/NodeCreation.h"
@@ -338,6 +340,65 @@ TEST(MoveEngineTiltedPlaneTest, BoxesLiftTheirCornersIntoTheirPlane) {
   EXPECT_NEAR(cube.high.z, 103, 1e-9);
   EXPECT_NEAR(cube.high.x, 11, 1e-9);
   RemoveWorkingPlane(kTiltedPlane);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2D move of a 3D object: the screen offset is turned into the world by
+// the view, unless the plan rotation is on.
+TEST(MoveStepsTest, ThreeDimensionalLociFollowTheView) {
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  MakeAxisAngleRotation(3, 90, gCurrentViewSettings.fViewMatrix);
+  struct Case {
+    const char* name;
+    bool planRotation;
+  };
+  for (const Case& c : {Case{"view turns the offset", false}, Case{"plan rotation keeps it", true}}) {
+    SCOPED_TRACE(c.name);
+    ObjectHandle locus = CreateLocus3DObject(WorldPt3(0, 0, 0), false);
+    ASSERT_NE(locus, nullptr);
+    TPlanRotationSwitchSaver rotation(c.planRotation);
+    MoveObject2D(locus, WorldPt(1, 0), 0, true, false, false);
+    WorldPt3 p;
+    ReadNodeField(locus, kLocus3DPointOffset, &p);
+    Vector expected;
+    if (c.planRotation) {
+      expected = WorldPt3(1, 0, 0);
+    } else {
+      RotationTimesVector(WorldPt3(1, 0, 0), gCurrentViewSettings.fViewMatrix, expected);
+    }
+    EXPECT_NEAR(p.x, expected.x, 1e-12);
+    EXPECT_NEAR(p.y, expected.y, 1e-12);
+    DisposeObjectNode(locus);
+  }
+  DrainRequests();
+}
+
+// In the top/plan view a moved text keeps its old bounds plus the offset.
+TEST(MoveStepsTest, TopPlanTextOffsetsItsStoredBounds) {
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  ObjectHandle text = nullptr;
+  NewObjectNode(200, kTextNode, false, &text);
+  ASSERT_NE(text, nullptr);
+  SetObjectBounds(text, WorldRect(10, 0, 0, 20), false);
+  WriteNodeField(text, kTextAnchorOffset, WorldPt(0, 10));
+  MoveObject2D(text, WorldPt(3, 4), 0, true, false, false);
+  WorldRect r;
+  ReadNodeField(text, offsetof(NodeRecord, fBounds), &r);
+  EXPECT_EQ(r.left, 3);
+  EXPECT_EQ(r.top, 14);
+  WorldPt anchor;
+  ReadNodeField(text, kTextAnchorOffset, &anchor);
+  EXPECT_EQ(anchor.x, 3);
+  EXPECT_EQ(anchor.y, 14);
+  DisposeObjectNode(text);
+  DrainRequests();
 }
 
 }  // namespace
