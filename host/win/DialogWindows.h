@@ -179,16 +179,17 @@ inline DialogHost* gDialogHost = nullptr;
 // Installs the Qt host (defined in host_win). Idempotent.
 void InstallQtDialogHost();
 
-// Moves a rectangle that does not lie fully inside one monitor onto the
-// monitor for which the displacement of its top-left corner is smallest,
-// pinned inside it, without resizing; answers whether it moved. With no
-// monitor nothing moves.
+// Moves a rectangle that does not lie fully inside the work area of one
+// monitor (the screen less the desktop's panels) onto the work area for
+// which the displacement of its top-left corner is smallest, pinned inside
+// it, without resizing; answers whether it moved. With no monitor nothing
+// moves.
 inline bool MoveRectOntoNearestMonitor(DialogRect& r, const std::vector<MonitorArea>& monitors) {
   const DialogRect* best = nullptr;
   int64_t bestDistance = 0;
   int32_t bestLeft = 0, bestTop = 0;
   for (const MonitorArea& m : monitors) {
-    const DialogRect& b = m.monitor;
+    const DialogRect& b = m.workArea;
     if (r.left >= b.left && r.top >= b.top && r.right <= b.right && r.bottom <= b.bottom) return false;
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     int32_t left = r.left, top = r.top;

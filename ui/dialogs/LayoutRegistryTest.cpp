@@ -429,6 +429,7 @@ TEST(MonitorPlacementTest, RectanglesMoveOntoTheNearestMonitor) {
       {{1800, 100, 2200, 400}, true, {1920, 100, 2320, 400}},   // across both: the smaller move
       {{-300, -50, 100, 250}, true, {0, 0, 400, 300}},          // off the top-left
       {{3100, 900, 3500, 1300}, true, {2800, 624, 3200, 1024}}, // pinned inside the second
+      {{100, 900, 500, 1060}, true, {100, 880, 500, 1040}},     // below the first's work area
   };
   for (const auto& c : cases) {
     hostwin::DialogRect r = c.in;
