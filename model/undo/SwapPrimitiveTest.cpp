@@ -2,9 +2,12 @@
 
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/UserLog.h"
+#include "model/bounds/BoundsCalculator.h"
 #include "model/objects/NodeHolds.h"
+#include "model/objects/TypedCreators.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/support/ObjectNames.h"
+#include "model/undo/MovePrimitive.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoSystem.h"
 #include "model/undo/UndoTestSupport.h"
@@ -266,6 +269,15 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
     else
       InsertObject(h, pick(2) ? kInsertAfter : kInsertBefore, targets[size_t(pick(int(targets.size())))]);
   };
+  // Lines with real coordinates and bounds, so that moves come back exactly.
+  auto realLine = [&](ObjectHandle h) {
+    const double v = double(pick(50));
+    WriteNodeField(h, kLineStartOffset, WorldPt(v, v + 1));
+    WriteNodeField(h, kLineEndOffset, WorldPt(v + 4, v - 2));
+    RecalcObjectBounds(h);
+  };
+  for (ObjectHandle h : {a, b, c, d, e}) realLine(h);
+  RecalcObjectBounds(g);
   std::vector<std::vector<NodeImage>> images{Image(doc.header)};
   size_t done = 0;  // events now in the drawing
   int names = 0;
@@ -286,10 +298,11 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
       BeginUndoEvent(1);
       for (int op = 0, ops = 1 + pick(3); op < ops; ++op) {
         std::vector<ObjectHandle> objects = topLevel();
-        const int kind = objects.empty() ? 0 : pick(4);
+        const int kind = objects.empty() ? 0 : pick(5);
         ObjectHandle h = objects.empty() ? nullptr : objects[size_t(pick(int(objects.size())))];
         if (kind == 0) {
           ObjectHandle x = MakeLine(true);
+          realLine(x);
           place(x);
           AssignObjectRefNumber(x);
           AddAfterInsertUndo(x);
@@ -301,8 +314,13 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
           AddBeforeMoveUndo(h);
           place(h);
           AddAfterMoveUndo(h);
-        } else {
+        } else if (kind == 3) {
           DeleteObject(&h);
+        } else {
+          // A move kept as its offset, not as a copy.
+          const WorldPt offset(double(pick(7) - 3), double(pick(7) - 3));
+          AddUndoPrimitive(std::make_unique<TUndoMovePrimitive>(offset, h, true, false));
+          UndoRotateObjectEntry()(h, 0, WorldPt3(offset.x, offset.y, 0), false, false);
         }
       }
       EndUndoEvent();

@@ -6,6 +6,7 @@
 // default use the least form of the service that its subsystem keeps inline.
 #pragma once
 
+#include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 #include "modeling/constraints/ConstraintUpdates.h"
 #include "presentation/viewports/LayerCacheNotice.h"
@@ -99,6 +100,24 @@ struct TUndoHooks {
   // nothing).
   bool (*isInsideRegeneratingObject)(ObjectHandle object) = nullptr;
   void (*viewportAnnotationInsert)(ObjectHandle object) = nullptr;
+
+  // Selection, selector, data and move primitives. A mesh's selection
+  // indication refreshed when its handler says it must change; the colour
+  // indices of an object and its parts set in the order they were read (the
+  // colour-index setter); a tile resource's two reference points read and
+  // written (the tile handler); the uses of a resource brought up to date
+  // (refresh with its reference number and three switches); an object's
+  // cached attached data removed before it moves; whether a design-layer
+  // viewport is excluded from moves; the light-moved flag raised. Null:
+  // nothing (reading the tile points answers false, exclusion false).
+  void (*refreshMeshSelection)(ObjectHandle mesh) = nullptr;
+  void (*applyColorIndices)(ObjectHandle object, const int16_t* colors, size_t count) = nullptr;
+  bool (*getTileReferencePoints)(ObjectHandle tile, WorldPt* first, WorldPt* second) = nullptr;
+  void (*setTileReferencePoints)(ObjectHandle tile, const WorldPt& first, const WorldPt& second) = nullptr;
+  void (*refreshResourceUses)(int32_t refNumber, int a, int b, int c) = nullptr;
+  void (*removeCachedObjectData)(ObjectHandle object) = nullptr;
+  bool (*isExcludedViewport)(ObjectHandle viewport) = nullptr;
+  void (*setLightMoved)() = nullptr;
 
   // The document header node of a window slot 1 to 18 (null: the current
   // drawing's header for the current window, none for the others).
