@@ -512,3 +512,51 @@ void rfHouseList::RemoveAll()
 }
 
 }  // namespace roofkernel
+
+namespace roofkernel {
+
+namespace {
+
+template <class Record>
+Record* CopyWallBase(const WALL* source, rfWall* handle)
+{
+    Record* w = new (std::nothrow) Record(handle, source ? source->house : nullptr);
+    if (w && source) w->Assign(*source);
+    if (w) w->handle = handle;
+    return w;
+}
+
+template <class Record>
+void ReplaceWall(rfWall& self, const WALL* source)
+{
+    Record* w = CopyWallBase<Record>(source, &self);
+    if (!w) return;
+    if (self.wall_) {
+        self.wall_->handle = nullptr;
+        delete self.wall_;
+    }
+    self.wall_ = w;
+}
+
+}  // namespace
+
+rfStrwal::rfStrwal(const rfStrwal& other) : rfWall() { wall_ = CopyWallBase<STRWAL>(other.wall_, this); }
+rfStrwal& rfStrwal::operator=(const rfStrwal& other)
+{
+    if (this != &other) ReplaceWall<STRWAL>(*this, other.wall_);
+    return *this;
+}
+rfSptwal::rfSptwal(const rfSptwal& other) : rfWall() { wall_ = CopyWallBase<SPTWAL>(other.wall_, this); }
+rfSptwal& rfSptwal::operator=(const rfSptwal& other)
+{
+    if (this != &other) ReplaceWall<SPTWAL>(*this, other.wall_);
+    return *this;
+}
+rfCirwal::rfCirwal(const rfCirwal& other) : rfWall() { wall_ = CopyWallBase<CIRWAL>(other.wall_, this); }
+rfCirwal& rfCirwal::operator=(const rfCirwal& other)
+{
+    if (this != &other) ReplaceWall<CIRWAL>(*this, other.wall_);
+    return *this;
+}
+
+}  // namespace roofkernel

@@ -152,6 +152,11 @@ protected:
 
 class rfStrwal : public rfWall {
 public:
+    rfStrwal() = default;
+    // A new straight wall with the other's base part: level, slopes and house
+    // (points, normal and eave stay those of a new wall).
+    rfStrwal(const rfStrwal& other);
+    rfStrwal& operator=(const rfStrwal& other);
     int Set(const rfPoint& start, const rfPoint& end, int16_t levelKey);
     void GetStart(rfPoint& out) const;
     void GetEnd(rfPoint& out) const;
@@ -159,6 +164,9 @@ public:
 
 class rfSptwal : public rfWall {
 public:
+    rfSptwal() = default;
+    rfSptwal(const rfSptwal& other);
+    rfSptwal& operator=(const rfSptwal& other);
     int Set(const rfPoint& start, double angle, int16_t levelKey);
     void GetStart(rfPoint& out) const;
     double GetAngle() const;
@@ -166,6 +174,9 @@ public:
 
 class rfCirwal : public rfWall {
 public:
+    rfCirwal() = default;
+    rfCirwal(const rfCirwal& other);
+    rfCirwal& operator=(const rfCirwal& other);
     int Set(const rfPoint& start, const rfPoint& through, const rfPoint& end, int16_t levelKey);
     void GetStart(rfPoint& out) const;
     void GetThrough(rfPoint& out) const;
@@ -316,8 +327,9 @@ public:
 class rfSkylight {
 public:
     rfSkylight() = default;
-    rfSkylight(const rfSkylight&) = delete;
-    rfSkylight& operator=(const rfSkylight&) = delete;
+    // A copy of the other's skylight on the same wall, solved at once.
+    rfSkylight(const rfSkylight& other);
+    rfSkylight& operator=(const rfSkylight& other);
     ~rfSkylight();
     int Set(const rfPoint& position, double length, double width);
     rfWall* GetWall() const;
@@ -332,8 +344,9 @@ public:
 class rfPrism {
 public:
     rfPrism() = default;
-    rfPrism(const rfPrism&) = delete;
-    rfPrism& operator=(const rfPrism&) = delete;
+    // A copy of the other's outline and depth, solved at once.
+    rfPrism(const rfPrism& other);
+    rfPrism& operator=(const rfPrism& other);
     ~rfPrism();
     int Set(const rfPoint& position, double angle, const rfPoint* outline, int count, double depth);
     void GetPosition(rfPoint& out) const;
@@ -349,8 +362,9 @@ public:
 class rfArea {
 public:
     rfArea() = default;
-    rfArea(const rfArea&) = delete;
-    rfArea& operator=(const rfArea&) = delete;
+    // A copy of the other's outline, solved at once.
+    rfArea(const rfArea& other);
+    rfArea& operator=(const rfArea& other);
     ~rfArea();
     int Set(const rfPoint& position, double angle, const rfPoint* outline, int count);
     void GetPosition(rfPoint& out) const;

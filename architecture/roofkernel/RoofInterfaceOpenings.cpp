@@ -601,3 +601,94 @@ int rfHouse::RemoveDormer(rfDormer* dormer)
 }
 
 }  // namespace roofkernel
+
+namespace roofkernel {
+
+namespace {
+
+SKYLIGHT* CopySkylight(const SKYLIGHT* source, rfSkylight* handle)
+{
+    SKYLIGHT* s = new (std::nothrow) SKYLIGHT(handle, source ? source->wall : nullptr);
+    if (!s || !source) return s;
+    s->position = source->position;
+    s->length = source->length;
+    s->width = source->width;
+    if (s->wall) s->Solve();
+    return s;
+}
+
+PRISM* CopyPrism(const PRISM* source, rfPrism* handle)
+{
+    PRISM* p = new (std::nothrow) PRISM(handle);
+    if (!p || !source) return p;
+    p->depth = source->depth;
+    if (source->outline && !p->SetOutline(source->outline, source->count)) {
+        p->handle = nullptr;
+        delete p;
+        return nullptr;
+    }
+    p->Solve();
+    return p;
+}
+
+AREA* CopyArea(const AREA* source, rfArea* handle)
+{
+    AREA* a = new (std::nothrow) AREA(handle);
+    if (!a || !source) return a;
+    if (source->outline && !a->SetOutline(source->outline, source->count)) {
+        a->handle = nullptr;
+        delete a;
+        return nullptr;
+    }
+    a->Solve();
+    return a;
+}
+
+}  // namespace
+
+rfSkylight::rfSkylight(const rfSkylight& other) : skylight_(CopySkylight(other.skylight_, this)) {}
+
+rfSkylight& rfSkylight::operator=(const rfSkylight& other)
+{
+    if (this == &other) return *this;
+    SKYLIGHT* copy = CopySkylight(other.skylight_, this);
+    if (!copy) return *this;
+    if (skylight_) {
+        skylight_->handle = nullptr;
+        delete skylight_;
+    }
+    skylight_ = copy;
+    return *this;
+}
+
+rfPrism::rfPrism(const rfPrism& other) : prism_(CopyPrism(other.prism_, this)) {}
+
+rfPrism& rfPrism::operator=(const rfPrism& other)
+{
+    if (this == &other) return *this;
+    PRISM* copy = CopyPrism(other.prism_, this);
+    if (!copy) return *this;
+    if (prism_) {
+        prism_->handle = nullptr;
+        delete prism_;
+    }
+    prism_ = copy;
+    return *this;
+}
+
+rfArea::rfArea(const rfArea& other) : area_(CopyArea(other.area_, this)) {}
+
+rfArea& rfArea::operator=(const rfArea& other)
+{
+    if (this == &other) return *this;
+    AREA* copy = CopyArea(other.area_, this);
+    if (!copy) return *this;
+    if (area_) {
+        area_->handle = nullptr;
+        delete area_;
+    }
+    area_ = copy;
+    return *this;
+}
+
+}  // namespace roofkernel

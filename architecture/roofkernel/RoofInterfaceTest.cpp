@@ -205,6 +205,16 @@ TEST(RoofInterface, WallsInUseStayAndCopiesTakeOnlyWalls)
     other = *r.house;
     EXPECT_EQ(other.GetWallCount(), 4);
 
+    {
+        rfSkylight copy(*sky);
+        EXPECT_EQ(copy.GetWall(), south);
+        EXPECT_EQ(copy.GetWidth(), 1);
+        EXPECT_NE(copy.GetFace(), nullptr);
+        EXPECT_EQ(r.house->RemoveWall(south), -2);  // the copy sits on the wall too
+    }
+    rfStrwal wallCopy(*static_cast<rfStrwal*>(south));
+    EXPECT_EQ(wallCopy.GetSlopeCount(), 2);
+    EXPECT_EQ(wallCopy.GetLevelKey(), 1);
     EXPECT_EQ(r.house->RemoveSkylight(sky), 0);
     EXPECT_EQ(r.house->RemoveWall(south), 0);
     EXPECT_EQ(r.house->GetWallCount(), 3);
@@ -229,6 +239,12 @@ TEST(RoofInterface, OpeningsAndTheirChecks)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(p->sideFaces.At<FACE>(i)->tag2, 1);
     EXPECT_NE(prism->GetFace(2), nullptr);
     EXPECT_EQ(prism->GetFace(3), nullptr);
+    // A copy takes the outline and depth, starts unplaced and is solved.
+    rfPrism copy(*prism);
+    EXPECT_EQ(copy.GetCount(), 3);
+    EXPECT_EQ(copy.GetDepth(), 2);
+    EXPECT_EQ(copy.GetAngle(), 0);
+    EXPECT_NE(copy.GetFace(0), nullptr);
     delete prism;
 
     rfArea* area = nullptr;
