@@ -82,7 +82,7 @@ const char* const kRows[] = {
     "85 @61,88 E88 mem | | n=42:4 at=58 s=24 {0:8x3} | n=46:4 s=4 {0:4} | n=50:4 s=8 {0:4x2} | n=54:4 s=16 {0:4x4}",
     "85 @101 E101 mem | | n=74:4 at=90 s=24 {0:8x3} | n=78:4 s=4 {0:4} | n=82:4 s=8 {0:4x2} | n=86:4 s=16 {0:4x4}",
     "85 @140 E140 mem | | n=76:4 at=92 s=24 {0:8x3} | n=80:4 s=4 {0:4} | n=84:4 s=8 {0:4x2} | n=88:4 s=16 {0:4x4}",
-    "86 @140 E140 | 84:8x10",
+    "86 @140 E140 | 84:8x10, 164:4, 168:8x12",
     "81 @88 E88 | 42:4x3, 56:4x3, 68:8, 78:2, 80:4x3, 92:2, 94:4x3, 106:8, 116:8, 126:2x2",
     "81 @111,122 E140 | 76:8x3, 102:8x4, 134:2, 136:8x3, 160:2, 162:8x5, 202:2x2",
     // Layers.
@@ -249,8 +249,9 @@ const char* const kRows[] = {
     "108 @40,46,61,88,101,111,122,140,146,147,153,162 HF | 40:2, 48:2, 50:8x2, 66:8x2",
     "121 @101,111,122,140 HB | 32:8x6, 86:2",
     "121 @146,147,153,162 HF | 40:8x6, 94:2",
-    "42 @146,147,153,162 HF | 42:2x4, 54:4",
-    "42 @46,61,88 H88 | 24:2 | n=28:2 at=32 s=4 {0:4}",
+    "42 @146,147,153,162 HF | 42:2x4, 54:4, 60:2, 62:2",
+    "42 @46,61,88 H88 | 24:2, 28:2, 30:2",
+    "75 @40,46,61,88 H88 mem | 22:4 | n=18:2 at=26 s=14 {0:2, 2:2, 4:2, 8:2, 10:4} | n=20:2 s=4 {0:2, 2:2}",
     "69 @61,88 H88 mem | | n=18:2 at=20 s=14 {0:4, 4:4, 10:2}",
     "69 @101,111,122,140 HB | | n=32:2 at=34 s=24 {0:8x2, 18:4}",
     "93 @88 H88 | 18:8, 28:8, 38:8, 48:8, 58:8, 68:8, 78:8",
@@ -355,6 +356,7 @@ const char* const kPartRows[] = {
     "PrintRecord | 0:2x15, 32:2x12, 62:2x3, 78:2, 82:2x19",
     "PageRecord | 0:2x2, 4:4, 12:2x2",
     "OldRealPair | 0:8, 10:8",
+    "Type58Mid | 14:4, 20:4, 24:2, 32:4, 36:2",
 };
 
 const char* SkipSpace(const char* p) {
@@ -1069,6 +1071,20 @@ TSwapResult SwapOldRoofElement(unsigned char* r, long size, const TSwapLayout& f
   return result;
 }
 
+// Node type 42: r × c values, 32-bit integers in the old layout, WorldPt3
+// in the current one.
+TSwapResult SwapType42(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  if (size < SwapLayoutFixedEnd(fixed, 42)) return TSwapResult::kDamaged;
+  const bool old = format <= 88;
+  const long rows = Steering(r, old ? 28 : 60, 2, direction), columns = Steering(r, old ? 30 : 62, 2, direction);
+  const long count = rows > 0 && columns > 0 ? rows * columns : 0;
+  const long first = old ? 32 : 64, stride = old ? 4 : 24;
+  if (!Holds(size, first, count, stride)) return TSwapResult::kDamaged;
+  const TSwapResult result = SwapWithLayout(r, size, 42, fixed, direction);
+  if (result == TSwapResult::kSwapped) SwapFieldRun(r + first, old ? 4 : 8, int(count * (old ? 1 : 3)));
+  return result;
+}
+
 }  // namespace
 
 TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int formatValue, int32_t direction) {
@@ -1089,6 +1105,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
     case 18: case 60: return SwapWorksheet(r, size, nodeType, formatValue, direction, *layout);
     case 122: return SwapViewport(r, size, formatValue, direction, *layout);
     case 84: return SwapOldCsgSolid(r, size, formatValue, direction, *layout);
+    case 42: return SwapType42(r, size, formatValue, direction, *layout);
     case 87:
       if (formatValue <= 88) return SwapOldRoofElement(r, size, *layout);
       break;

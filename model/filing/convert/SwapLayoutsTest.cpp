@@ -501,3 +501,24 @@ TEST(SwapLayoutWalks, RecordsOfAnySizeAreNeverReadPast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapLayoutWalks, Type42WalksRowsTimesColumns) {
+  // Counts 2 and 3: six 32-bit values in the old layout, six WorldPt3 now.
+  auto old = Filled(32 + 24 + 4);
+  PutReversed16(old, 28, 2);
+  PutReversed16(old, 30, 3);
+  const auto oldBefore = old;
+  ASSERT_EQ(SwapNodeRecordLayout(old.data(), long(old.size()), 42, 88, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  EXPECT_EQ(old[52], oldBefore[55]);
+  EXPECT_EQ(old[56], oldBefore[56]);
+  auto now = Filled(64 + 6 * 24);
+  PutReversed16(now, 60, 2);
+  PutReversed16(now, 62, 3);
+  ASSERT_EQ(SwapNodeRecordLayout(now.data(), long(now.size()), 42, 162, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
+  PutReversed16(now, 60, 3);
+  EXPECT_EQ(SwapNodeRecordLayout(now.data(), long(now.size()), 42, 162, kSwapOutOfMemoryOrder), TSwapResult::kDamaged);
+}
+
+}  // namespace
