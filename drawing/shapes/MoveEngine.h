@@ -96,9 +96,16 @@ struct TMoveEngineHooks {
   // Walls: after a wall's end points moved, its heights follow the world
   // offset's z and the wall is reset (null: nothing more).
   void (*wallEndsMoved)(ObjectHandle wall, double elevationOffset) = nullptr;
-  // The move steps of slabs (71), lights (81) and viewports (122), which
-  // their own subsystems keep (null: such objects are not moved).
+  // The move step of viewports (122), which the viewport code keeps (null:
+  // viewports are not moved).
   void (*moveStepOfType)(ObjectHandle object, MoveState& state) = nullptr;
+  // Slabs: rebuild a slab after its points moved (null: nothing).
+  void (*rebuildSlab)(ObjectHandle slab) = nullptr;
+  // Lights: the groups an aligned light moves with, by tag ("alng" the
+  // enclosing group, "llng" the attached or enclosing group; null: none),
+  // and the update of a light's derived data after a move (null: nothing).
+  ObjectHandle (*findLightGroup)(ObjectHandle light, uint32_t tag, bool enclosing) = nullptr;
+  void (*lightMoved)(ObjectHandle light) = nullptr;
   // Purge: while its scan runs, objects are only marked (null: not running).
   bool (*isPurgeScanActive)() = nullptr;
   void (*setPurgeScanMark)(ObjectHandle object) = nullptr;

@@ -402,3 +402,55 @@ TEST(MoveStepsTest, TopPlanTextOffsetsItsStoredBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+int gLightUpdates = 0;
+
+TEST(MoveStepsTest, LightsAndSlabs) {
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  gLightUpdates = 0;
+  MoveEngineHooks().lightMoved = [](ObjectHandle) { ++gLightUpdates; };
+  struct Case {
+    const char* name;
+    int16_t mode;
+    WorldPt3 expected;
+  };
+  for (const Case& c : {Case{"free light", 0, WorldPt3(1, 2, 3)}, Case{"aligned light without its groups", 4,
+                                                                       WorldPt3(0, 0, 0)}}) {
+    SCOPED_TRACE(c.name);
+    ObjectHandle light = nullptr;
+    NewObjectNode(200, kLightNode, false, &light);
+    ASSERT_NE(light, nullptr);
+    WriteNodeField(light, kLightPositionOffset, WorldPt3(0, 0, 0));
+    WriteNodeField(light, kLightAlignmentOffset, c.mode);
+    MoveObject3D(light, WorldPt3(1, 2, 3), true, true);
+    WorldPt3 p;
+    ReadNodeField(light, kLightPositionOffset, &p);
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.z, c.expected.z);
+    DisposeObjectNode(light);
+  }
+  EXPECT_EQ(gLightUpdates, 2);  // updated whether it moved or not
+
+  ObjectHandle slab = nullptr;
+  NewObjectNode(300, kSlabNode, false, &slab);
+  ASSERT_NE(slab, nullptr);
+  for (long offset : kSlabPointOffsets) WriteNodeField(slab, offset, WorldPt(1, 1));
+  WriteNodeField(slab, kSlabElevationOffset, 10.0);
+  MoveObject3D(slab, WorldPt3(2, 3, 4), true, true);
+  WorldPt p;
+  ReadNodeField(slab, kSlabPointOffsets[2], &p);
+  EXPECT_EQ(p.x, 3);
+  EXPECT_EQ(p.y, 4);
+  double elevation = 0;
+  ReadNodeField(slab, kSlabElevationOffset, &elevation);
+  EXPECT_EQ(elevation, 14);
+  DisposeObjectNode(slab);
+  MoveEngineHooks() = TMoveEngineHooks{};
+  DrainRequests();
+}
+
+}  // namespace

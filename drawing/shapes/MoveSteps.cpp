@@ -156,6 +156,51 @@ void MoveWallEnds(ObjectHandle object, MoveState& state) {
   RecalcObjectBounds(object);
 }
 
+void MoveSlab(ObjectHandle object, MoveState& state) {
+  state.offset2D = WorldPt(state.worldOffset3D.x, state.worldOffset3D.y);
+  for (long offset : kSlabPointOffsets) AddToField<WorldPt>(object, offset, state.offset2D);
+  double elevation = 0;
+  if (ReadNodeField(object, kSlabElevationOffset, &elevation))
+    WriteNodeField(object, kSlabElevationOffset, elevation + state.worldOffset3D.z);
+  if (state.use3D) {
+    MoveChildObjectsFlat(GetNodeFirstChild(object), state);
+  } else {
+    // The slab's members lie in its plane: their offset is already there.
+    const uint8_t saved = state.inObjectPlane;
+    state.inObjectPlane = 1;
+    MoveChildObjects(GetNodeFirstChild(object), state);
+    state.inObjectPlane = saved;
+  }
+  if (auto rebuild = MoveEngineHooks().rebuildSlab) rebuild(object);
+  RefreshBounds(object);
+}
+
+void MoveLight(ObjectHandle object, MoveState& state) {
+  int16_t mode = 0;
+  ReadNodeField(object, kLightAlignmentOffset, &mode);
+  auto find = MoveEngineHooks().findLightGroup;
+  auto moveGroup = [&](ObjectHandle group) {
+    MoveObjectEngine(group, state.offset2D, state.zOffset, state.noUndo, state.use3D, state.offset3D,
+                     state.inObjectPlane, state.includeLayerPlaneObjects, nullptr);
+  };
+  if (mode == 4) {
+    const ObjectHandle aligned = find ? find(object, FourCharCode("alng"), true) : nullptr;
+    const ObjectHandle linked = find ? find(object, FourCharCode("llng"), false) : nullptr;
+    if (aligned && linked) {
+      moveGroup(aligned);
+      moveGroup(linked);
+    }
+  } else if (mode == 5) {
+    if (const ObjectHandle linked = find ? find(object, FourCharCode("llng"), true) : nullptr) moveGroup(linked);
+  } else {
+    state.viewMatrix = gCurrentViewSettings.fViewMatrix;
+    ComputeMoveOffsets(state);
+    AddToPoint3(object, kLightPositionOffset, state.worldOffset3D);
+    state.offset2D = state.viewOffset2D;
+  }
+  if (auto moved = MoveEngineHooks().lightMoved) moved(object);
+}
+
 }  // namespace
 
 void OffsetStoredBounds(ObjectHandle object, const WorldPt& offset) {
@@ -256,7 +301,13 @@ void RunMoveStep(ObjectHandle object, MoveState& state) {
     case kWallNode:
       MoveWallEnds(object, state);
       break;
-    case kSlabNode: case kLightNode: case kViewportNode:
+    case kSlabNode:
+      MoveSlab(object, state);
+      break;
+    case kLightNode:
+      MoveLight(object, state);
+      break;
+    case kViewportNode:
       if (auto step = MoveEngineHooks().moveStepOfType) step(object, state);
       break;
     default:
