@@ -279,8 +279,6 @@ struct rfBatShape {
 
 class rfDormer {
 public:
-    rfDormer(const rfDormer&) = delete;
-    rfDormer& operator=(const rfDormer&) = delete;
     virtual ~rfDormer();
     void SetPosition(const rfPoint& position);
     rfWall* GetWall() const;
@@ -292,6 +290,10 @@ public:
 
 protected:
     rfDormer() = default;
+    // A new dormer on the same wall with the other's position and
+    // parameters, solved at once; the kinds copy through these.
+    rfDormer(const rfDormer& other);
+    rfDormer& operator=(const rfDormer& other);
 };
 
 class rfTrapeziumDormer : public rfDormer {

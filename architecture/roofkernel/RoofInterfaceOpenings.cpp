@@ -692,3 +692,36 @@ rfArea& rfArea::operator=(const rfArea& other)
 }
 
 }  // namespace roofkernel
+
+namespace roofkernel {
+
+namespace {
+
+DORMER* CopyDormer(const DORMER* source, rfDormer* handle)
+{
+    DORMER* d = new (std::nothrow) DORMER(handle, source ? source->wall : nullptr);
+    if (!d || !source) return d;
+    d->position = source->position;
+    d->parameters = source->parameters;
+    d->Solve();
+    return d;
+}
+
+}  // namespace
+
+rfDormer::rfDormer(const rfDormer& other) : dormer_(CopyDormer(other.dormer_, this)) {}
+
+rfDormer& rfDormer::operator=(const rfDormer& other)
+{
+    if (this == &other) return *this;
+    DORMER* copy = CopyDormer(other.dormer_, this);
+    if (!copy) return *this;
+    if (dormer_) {
+        dormer_->handle = nullptr;
+        delete dormer_;
+    }
+    dormer_ = copy;
+    return *this;
+}
+
+}  // namespace roofkernel

@@ -297,6 +297,14 @@ TEST(RoofInterface, DormersAreCheckedAndPlacedOnTheirSlope)
     EXPECT_EQ(trap->dormer_->faceIndex, 1);
     EXPECT_NEAR(trap->dormer_->placed.z, 4, 1e-9);
     EXPECT_EQ(trap->GetFaceCount(), 0);
+    {
+        rfTrapeziumDormer copy(*trap);
+        EXPECT_EQ(copy.GetWall(), south);
+        EXPECT_EQ(copy.dormer_->faceIndex, 1);  // solved at once
+        rfTrapeziumShape s2;
+        copy.GetShape(s2);
+        EXPECT_EQ(s2.topWidth, 1);
+    }
     EXPECT_EQ(r.house->RemoveDormer(angled), 0);
     EXPECT_EQ(r.house->GetDormerCount(), 1);
 }
