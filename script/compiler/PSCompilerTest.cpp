@@ -587,3 +587,16 @@ TEST(ScriptCommands, RunScriptFileRunsTheChosenFileUntilItsRunEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompileOutput, FoldersOfTheOutputFileAreMade) {
+  pstest::TempDataHome data;
+  const std::string nested = (data.Path() / "a" / "b").string();
+  ::setenv("XDG_DATA_HOME", nested.c_str(), 1);
+  Compile("zz := 1;");
+  EXPECT_EQ(CompileOutputPath().rfind(nested + "/Planora/", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(CompileOutputPath()));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -27,10 +28,9 @@ void WriteCompileOutputFile(const std::string& macText) {
   if (macText.empty()) return;
   const std::string path = CompileOutputPath();
   const std::string folder = path.substr(0, path.rfind('/'));
-  // Creates the folder and its parent when missing.
-  const std::string parent = folder.substr(0, folder.rfind('/'));
-  ::mkdir(parent.c_str(), 0700);
-  ::mkdir(folder.c_str(), 0700);
+  // The folder and those above it are made when missing.
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
   TXString s(macText.c_str());
   s.ConvertMacToWindows();
   const std::string utf8 = Windows1252ToUtf8(std::string_view(s.fText, size_t(s.fLength)));
