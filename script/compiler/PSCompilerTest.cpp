@@ -600,3 +600,40 @@ TEST(CompileOutput, FoldersOfTheOutputFileAreMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramStructure, RunPicksTheSecondOfTwoProcedures) {
+  pstest::TempDataHome data;
+  auto r = Compile("PROCEDURE A;\nBEGIN\nEND;\nPROCEDURE B;\nBEGIN\nA;\nEND;\nRUN(B);");
+  ASSERT_NE(r, nullptr) << Diagnostics();
+  EXPECT_EQ(r->Name(), "B");
+  // A stays in the global table that the main routine owns; B calls it there.
+  ASSERT_NE(r->globalTable, nullptr);
+  EXPECT_GE(r->globalTable->Find(reinterpret_cast<const unsigned char*>("\x01" "A")), 0);
+  EXPECT_EQ(DisassembleRoutine(*r), "#6 proc:A^1 ; #7 end");
+}
+
+TEST(ProgramStructure, StructureFieldsFollowEachOther) {
+  pstest::TempDataHome data;
+  auto r = Compile("PROCEDURE T;\nTYPE R = STRUCTURE a, b: REAL; s: STRING; END;\nBEGIN\nEND;\nRUN(T);");
+  ASSERT_NE(r, nullptr) << Diagnostics();
+  const TPSSymbolTable& t = *r->table;
+  const int32_t type = t.Find(reinterpret_cast<const unsigned char*>("\x01" "R"));
+  ASSERT_GE(type, 0);
+  EXPECT_EQ(StructureSize(&t, type), 8 + 8 + 256);
+  int32_t field;
+  std::memcpy(&field, t.At(type).value, 4);
+  std::vector<int32_t> offsets;
+  for (; field > 0; field = t.At(field).nextField) offsets.push_back(t.At(field).poolOffset);
+  EXPECT_EQ(offsets, (std::vector<int32_t>{0, 8, 16}));
+}
+
+TEST(ProgramStructure, HeadingWithAnErrorSkipsTheBody) {
+  pstest::TempDataHome data;
+  Compile("PROCEDURE T(a: LONGINT\nBEGIN\nEND;\nRUN(T);");
+  EXPECT_EQ(Numbers().substr(0, 3), "E35");
+  EXPECT_NE(Numbers().find("E42"), std::string::npos);
+}
+
+}  // namespace
