@@ -4,6 +4,7 @@
 
 #include "script/compiler/PSCompiler.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -224,6 +225,7 @@ class TPSCompiler {
   int32_t fLastReportLine = -1;
   std::vector<TPSDiagnostic> fDiagnostics;
   std::string fOutput;
+  std::chrono::steady_clock::time_point fStartTime;  // taken with the diagnostics option on
 
   // Lexer.
   TPSToken fTok;

@@ -637,3 +637,20 @@ TEST(ProgramStructure, HeadingWithAnErrorSkipsTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompileOutput, DiagnosticsOptionAddsTheCompileTime) {
+  pstest::TempDataHome data;
+  const bool saved = gScriptDiagnostics;
+  gScriptDiagnostics = true;
+  Compile("zz := 1;");
+  gScriptDiagnostics = saved;
+  const std::string& out = LastCompileOutput();
+  ASSERT_GE(out.size(), 10u);
+  const std::string tail = out.substr(out.size() - 9);  // "%8.2f" and the line end
+  EXPECT_EQ(tail.back(), '\n');
+  EXPECT_EQ(tail[5], '.') << out;
+}
+
+}  // namespace

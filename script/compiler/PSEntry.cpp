@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -104,7 +106,13 @@ bool TPSCompiler::FinishCompilation(const std::string& path) {
   fValues.shrink_to_fit();
   fShortCircuit.clear();
   fConstructs.clear();
-  if (gScriptDiagnostics) WriteOutput("\n" + Entry(kEntryTimingLabel) + "    0.00\n");
+  if (gScriptDiagnostics) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - fStartTime).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.2f", seconds);
+    WriteOutput("\n" + Entry(kEntryTimingLabel) + text + "\n");
+  }
   bool discard = false;
   if (fErrorCount > 0 && fWarningCount >= 0) {
     if (!gScriptQuiet) ShowAlert(1018, path);

@@ -136,6 +136,7 @@ bool TPSCompiler::StartCompiler(int kind, const char* text, int32_t length, cons
   gLastOutput.clear();
   fKeepListing = keepListing && !debuggingDisabled;
 
+  if (gScriptDiagnostics) fStartTime = std::chrono::steady_clock::now();
   try {
     fReader = std::make_unique<Reader>();
   } catch (const std::bad_alloc&) {
