@@ -615,7 +615,7 @@ void TUndoSwapPrimitive::SwapEntry(TSwapEntry& e, bool& fullRefresh) {
     if (!IsPlaceholderNode(kept)) Hooks().invalidateObjectArea(kept);
     if (!IsPlaceholderNode(current)) Hooks().invalidateObjectArea(current);
   }
-  if (Hooks().afterSwapNotice && Hooks().afterSwapNotice(fSwapKind, kept, current)) fullRefresh = true;
+  if (Hooks().afterSwapNotice && Hooks().afterSwapNotice(fSwapKind, kept, current, fRefreshResourceUse != 0)) fullRefresh = true;
 }
 
 bool TUndoSwapPrimitive::CanSwap() const {

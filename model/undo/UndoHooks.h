@@ -8,6 +8,7 @@
 
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
+#include "model/undo/SwapNotices.h"
 #include "modeling/constraints/ConstraintUpdates.h"
 #include "presentation/viewports/LayerCacheNotice.h"
 #include "tools/creation/ContainerEditState.h"
@@ -82,17 +83,18 @@ struct TUndoHooks {
   bool (*askQuestion)(const unsigned char* text) = nullptr;
 
   // Swap primitive: before-change notices of an object about to be recorded
-  // (the layer cache by default; the requests by node type, cached draw data
-  // and plug-in object state for kinds 4 and 5 join when those subsystems
-  // install theirs); the render cache flushed; notices after an object was
-  // swapped (kind, the node now in the drawing, the node taken out),
-  // answering true when the whole window must be refreshed; the screen areas
-  // of swapped objects invalidated. Null: nothing.
-  void (*beforeChangeNotice)(ObjectHandle object, int kind) = [](ObjectHandle object, int) {
-    LayerCacheNotice(object);
-  };
+  // (the layer cache and the requests by node type, SwapNotices.h); the
+  // render cache flushed; notices after an object was swapped (kind, the node
+  // now in the drawing, the node taken out, the primitive's resource-refresh
+  // switch), answering true when the whole window must be refreshed
+  // (SwapNotices.h); the screen areas of swapped objects invalidated. Null:
+  // nothing.
+  void (*beforeChangeNotice)(ObjectHandle object, int kind) = &SwapBeforeChangeNotice;
   void (*flushRenderCache)() = nullptr;
-  bool (*afterSwapNotice)(int kind, ObjectHandle inDrawing, ObjectHandle takenOut) = nullptr;
+  bool (*afterSwapNotice)(int kind, ObjectHandle inDrawing, ObjectHandle takenOut, bool refreshResourceUse) =
+      [](int, ObjectHandle inDrawing, ObjectHandle takenOut, bool refreshResourceUse) {
+        return SwapAfterSwapNotice(inDrawing, takenOut, refreshResourceUse);
+      };
   void (*invalidateObjectArea)(ObjectHandle object) = nullptr;
   void (*refreshWholeWindow)() = nullptr;
   // Whether an object lies inside the parametric object being regenerated
