@@ -1,0 +1,199 @@
+// A document's shapes painted in an offscreen drawing view through the
+// regeneration manager: they show at their pixels, a change redraws only its
+// area, and scrolling, zooming and resizing keep the picture right. The
+// fixture document app/testdata/Shapes.pnx shows the same shapes.
+#include "app/view/ViewRegeneration.h"
+
+#include "app/documents/DocumentFiling.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/MainFrame.h"
+#include "app/startup/PlanoraApp.h"
+#include "app/startup/ShellWindows.h"
+#include "app/startup/testing/RunningAppFixture.h"
+#include "app/view/DrawingView.h"
+#include "app/view/ViewServices.h"
+#include "app/view/testing/FixtureDocument.h"
+#include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/LeastRedrawPass.h"
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/regeneration/RegenerationManager.h"
+#include "host/gdi/DrawPadGDI.h"
+#include "model/bounds/Invalidation.h"
+#include "model/filing/commands/FilingTestSupport.h"
+#include "model/filing/commands/FileCommands.h"
+#include "model/filing/commands/FilingHooks.h"
+#include "model/filing/commands/SaveModes.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using startuptesting::RunningAppFixture;
+
+std::vector<Rect16> gPassAreas;
+
+void RecordingLeastPass(const Rect16& area, const TRegion& region) {
+  gPassAreas.push_back(area);
+  RedrawTheDrawingLeast(area, region);
+}
+
+class ViewRegenerationTest : public RunningAppFixture {
+ protected:
+  void SetUp() override {
+    RunningAppFixture::SetUp();
+    filingtest::CloseAllWindows();
+    ResetShellWindows();
+    ResetFilingServices();
+    ResetFilingCommandHooks();
+    ResetUntitledCounter();
+    StartApp();
+    InstallDocumentFiling();
+    RegisterRasterDrawPads();
+    gPassAreas.clear();
+    fSavedPass = gRedrawTheDrawing;
+    gRedrawTheDrawing = &RecordingLeastPass;
+  }
+  void TearDown() override {
+    gRedrawTheDrawing = fSavedPass;
+    ResetFilingCommandHooks();
+    ResetSaveHooks();
+    filingtest::CloseAllWindows();
+    EndApp();
+    RunningAppFixture::TearDown();
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
+  CPlanoraView* View() const { return qobject_cast<CPlanoraView*>(ShellWindows().activeView()); }
+
+  // Paints the whole view now.
+  void Paint(CPlanoraView* view) {
+    Settle();
+    view->repaint();
+  }
+
+  // Where the current mapping puts a world point in the view.
+  static QPoint PixelOf(const WorldPt& p) {
+    const double* v = gCurrentLayerViewRecord.fValues;
+    return QPoint(int(std::lround(v[0] * p.x + v[1])), int(std::lround(v[2] - v[0] * p.y)));
+  }
+
+  static QRgb ColorOf(uint16_t index) {
+    const PadColor c = ColorOfIndex(index);
+    return qRgb(c.red, c.green, c.blue);
+  }
+
+  void ExpectShapes(CPlanoraView* view, const std::vector<fixturedocument::Shape>& shapes) {
+    const QImage& image = view->Offscreen();
+    for (const auto& s : shapes) {
+      const QPoint p = PixelOf(s.inside);
+      ASSERT_TRUE(image.rect().contains(p)) << s.what;
+      EXPECT_EQ(image.pixel(p) | 0xff000000, ColorOf(s.fill)) << s.what << " at " << p.x() << "," << p.y();
+    }
+    // Nothing is drawn where there is no shape.
+    const QPoint empty = PixelOf(WorldPt(120, 60));
+    EXPECT_EQ(image.pixel(empty) | 0xff000000, qRgb(255, 255, 255));
+  }
+
+  TRedrawTheDrawing fSavedPass = nullptr;
+};
+
+TEST_F(ViewRegenerationTest, TheDocumentsShapesShowAndAChangeRedrawsOnlyItsArea) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  CPlanoraView* view = View();
+  ASSERT_NE(view, nullptr);
+  TDocumentWindowRecord* w = view->GetDocumentWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->fRegenerationManager, nullptr);
+  const auto shapes = fixturedocument::AddShapes();
+  view->resize(500, 360);
+  view->SetDocWindowVisibleRect(WorldRect(200, -20, -30, 380));
+  w->fRegenerationManager->AddInvalidArea(Rect16{0, 0, 360, 500});
+  Paint(view);
+  ExpectShapes(view, shapes);
+  ASSERT_FALSE(gPassAreas.empty());
+
+  // The rectangle turns blue: only its drawn area is drawn again.
+  ObjectHandle rect = GetNodeFirstChild(gCurrentDrawing->fActiveLayer);
+  ASSERT_EQ(GetNodeType(rect), kRectNode);
+  gPassAreas.clear();
+  NodeOf(rect)->fFillFore = fixturedocument::kBlue;
+  InvalidateObject(rect);
+  Paint(view);
+  ASSERT_EQ(gPassAreas.size(), 1u);
+  const QPoint corner = PixelOf(WorldPt(0, 60)), far = PixelOf(WorldPt(100, 0));
+  EXPECT_LE(gPassAreas[0].left, corner.x());
+  EXPECT_GE(gPassAreas[0].right, far.x());
+  EXPECT_LT(gPassAreas[0].right - gPassAreas[0].left, 200) << "more than the rectangle was drawn";
+  EXPECT_EQ(view->Offscreen().pixel(PixelOf(WorldPt(50, 30))) | 0xff000000, ColorOf(fixturedocument::kBlue));
+  EXPECT_EQ(view->Offscreen().pixel(PixelOf(WorldPt(200, 25))) | 0xff000000, ColorOf(fixturedocument::kBlue));
+  EXPECT_EQ(view->Offscreen().pixel(PixelOf(WorldPt(40, 130))) | 0xff000000, ColorOf(fixturedocument::kGreen));
+  NodeOf(rect)->fFillFore = fixturedocument::kRed;
+  InvalidateObject(rect);
+
+  // Scrolling, zooming and resizing redraw with the new mapping.
+  DrawingViewServices& services = GetDrawingViewServices();
+  ASSERT_TRUE(services.scrollBy(w, 30.0, -10.0, 0));
+  Paint(view);
+  ExpectShapes(view, shapes);
+  ASSERT_TRUE(services.zoomAtPoint(w, false, 250, 180));
+  Paint(view);
+  ExpectShapes(view, shapes);
+  view->resize(560, 400);
+  Settle();
+  Paint(view);
+  ExpectShapes(view, shapes);
+}
+
+TEST_F(ViewRegenerationTest, TheFixtureDocumentShowsItsShapes) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  // A copy is opened: opening takes a lock file beside the document.
+  const std::string fixture = std::string(PLANORA_SOURCE_DIR) + "/app/testdata/Shapes.pnx";
+  const std::string path = fHome + "/Shapes.pnx";
+  ASSERT_TRUE(std::filesystem::copy_file(fixture, path));
+  ASSERT_NE(fApp->OpenDocumentFile(path), nullptr);
+  CPlanoraView* view = View();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetDocumentWindow()->fRegenerationManager, nullptr);
+  view->resize(500, 360);
+  view->SetDocWindowVisibleRect(WorldRect(200, -20, -30, 380));
+  view->GetDocumentWindow()->fRegenerationManager->AddInvalidArea(Rect16{0, 0, 360, 500});
+  Paint(view);
+  // The shapes the recipe places, read back from the file.
+  int shapes = 0;
+  for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h && GetNodeType(h) != kEndNode;
+       h = GetNodeNext(h))
+    ++shapes;
+  EXPECT_EQ(shapes, 5);
+  ExpectShapes(view, {{"rectangle", WorldPt(50, 30), fixturedocument::kRed},
+                      {"oval", WorldPt(40, 130), fixturedocument::kGreen},
+                      {"rounded rectangle", WorldPt(170, 130), fixturedocument::kYellow},
+                      {"triangle", WorldPt(200, 25), fixturedocument::kBlue},
+                      {"hexagon", WorldPt(300, 100), fixturedocument::kRed}});
+}
+
+// Writes the fixture document from the recipe to $PLANORA_FIXTURE_OUT (run
+// by hand with --gtest_also_run_disabled_tests when the recipe changes).
+TEST_F(ViewRegenerationTest, DISABLED_WriteFixtureDocument) {
+  const char* out = std::getenv("PLANORA_FIXTURE_OUT");
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(fApp->InitInstance({}));
+  fixturedocument::AddShapes();
+  FilingCommandHooks().runSaveDialog = [out](const TXString&, const TXString&, int32_t, TFileIdentifier& chosen) {
+    chosen.SetFullPath(out, false);
+    return true;
+  };
+  uint8_t cancelled = 0;
+  ASSERT_TRUE(DoFileCommand(kFileCommandSaveAs, TFileIdentifier(), &cancelled, true, false));
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+}  // namespace

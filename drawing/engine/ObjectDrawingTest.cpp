@@ -1,0 +1,179 @@
+// LLDrwObject's decisions (class visibility, culling, types that draw
+// nothing, the layer loop's pre-pass, the stroke seed) and the layer loop,
+// on a recording pad that maps h = x, v = -y.
+#include "drawing/engine/ObjectDrawing.h"
+
+#include "drawing/drawpad/RecordingScreen.h"
+#include "drawing/engine/LayerDrawing.h"
+#include "drawing/objects/ProgramRandom.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/bounds/BoundsCalculator.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/TypedCreators.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Op = TRecordingDrawPad::Op;
+
+// A current drawing of a header holding one shown design layer.
+class ObjectDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fSavedDrawing = gCurrentDrawing;
+    NewObjectNode(kGroupNodeSize, kDocumentHeaderNode, false, &fHeader);
+    EnsureContainerEndNode(fHeader);
+    NewObjectNode(600, kLayerNode, false, &fLayer);
+    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
+    EnsureContainerEndNode(fLayer);
+    NodeOf(fHeader)->fState |= kNodeVisible;
+    NodeOf(fLayer)->fState |= kNodeVisible;
+    InsertObject(fLayer, kInsertLastChild, fHeader);
+    fRecord.fDocumentHeader = fHeader;
+    fRecord.fActiveLayer = fLayer;
+    fRecord.fActiveClass = 77;  // objects of class 0 (none) are not the active class's
+    gCurrentDrawing = &fRecord;
+    gDrawPad = &screen.pad;
+    screen.context.SetMode(11, true);
+  }
+  void TearDown() override {
+    gDrawPad = nullptr;
+    gCurrentDrawing = fSavedDrawing;
+    DisposeObjectTree(fHeader);
+  }
+
+  // A red-filled rectangle over the world rectangle, in the layer.
+  ObjectHandle Rect(const WorldRect& r) {
+    ObjectHandle h = nullptr;
+    CreateRectObjectFromBounds(&h, r, 0, false, false, false);
+    NodeOf(h)->fState |= kNodeVisible;
+    NodeOf(h)->fLineStyle = 2;
+    NodeOf(h)->fLineWeight = 1;
+    NodeOf(h)->fFill = 2;
+    InsertObject(h, kInsertLastChild, fLayer);
+    return h;
+  }
+
+  size_t Drawn() const {
+    return screen.pad.CallsOf(Op::LineTo).size() + screen.pad.CallsOf(Op::PaintPoly).size() +
+           screen.pad.CallsOf(Op::FramePoly).size();
+  }
+
+  TRecordingScreen screen;
+  TDrawingRecord fRecord;
+  TDrawingRecord* fSavedDrawing = nullptr;
+  ObjectHandle fHeader = nullptr;
+  ObjectHandle fLayer = nullptr;
+};
+
+TEST_F(ObjectDrawingTest, AShownRectangleIsFilledAndFramed) {
+  ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
+  const Rect16 clip{-50, -50, 50, 50};
+  EXPECT_TRUE(LLDrwObject(r, &clip));
+  EXPECT_FALSE(screen.pad.CallsOf(Op::PaintPoly).empty());
+  EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u);
+  EXPECT_EQ(gInObjectDraw, 0);
+  EXPECT_EQ(gCullWithMargin, 0);
+}
+
+TEST_F(ObjectDrawingTest, DecisionsThatDrawNothing) {
+  struct Case {
+    const char* what;
+    int type;               // 0: a rectangle
+    bool shown;             // state bit 14
+    bool prePass;           // drawing mode 34
+    Rect16 clip;
+    bool expected;
+  } cases[] = {
+      {"shown rectangle", 0, true, false, {-50, -50, 50, 50}, true},
+      {"hidden, no class: invisible", 0, false, false, {-50, -50, 50, 50}, false},
+      {"culled: outside the clip", 0, true, false, {60, 60, 90, 90}, false},
+      {"pre-pass skips rectangles", 0, true, true, {-50, -50, 50, 50}, false},
+      {"layer draws nothing itself", kLayerNode, true, false, {-50, -50, 50, 50}, false},
+      {"type 7 draws nothing", 7, true, false, {-50, -50, 50, 50}, false},
+      {"type 96 draws nothing", 96, true, false, {-50, -50, 50, 50}, false},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle h = nullptr;
+    if (c.type == 0) {
+      h = Rect(WorldRect(20, -10, -10, 30));
+    } else {
+      NewObjectNode(200, c.type, false, &h);
+    }
+    if (c.shown) {
+      NodeOf(h)->fState |= kNodeVisible;
+    } else {
+      NodeOf(h)->fState &= uint16_t(~kNodeVisible);
+    }
+    screen.context.SetMode(34, c.prePass);
+    screen.pad.calls.clear();
+    EXPECT_EQ(LLDrwObject(h, &c.clip), c.expected) << c.what;
+    if (!c.expected) {
+      EXPECT_EQ(Drawn(), 0u) << c.what;
+      // The clip was left as it was found.
+      EXPECT_TRUE(screen.pad.CallsOf(Op::SetClip).empty()) << c.what;
+    }
+    if (c.type != 0) DisposeObjectTree(h);
+  }
+  screen.context.SetMode(34, false);
+}
+
+TEST_F(ObjectDrawingTest, TheStrokeGeneratorIsSeededWithTheObject) {
+  ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
+  LLDrwObject(r, nullptr);
+  const int first = ProgramRand();
+  LLDrwObject(r, nullptr);
+  EXPECT_EQ(ProgramRand(), first);
+  ProgramSRand(HandleToId(r));
+  EXPECT_EQ(ProgramRand(), first);
+  // The program's own 15-bit sequence.
+  ProgramSRand(1);
+  EXPECT_EQ(ProgramRand(), 16838);
+  EXPECT_EQ(ProgramRand(), 5758);
+}
+
+TEST_F(ObjectDrawingTest, TheLayerLoopDrawsShownObjectsOfThePass) {
+  Rect(WorldRect(20, -10, -10, 30));
+  ObjectHandle hidden = Rect(WorldRect(40, 40, 30, 50));
+  NodeOf(hidden)->fState &= uint16_t(~kNodeVisible);
+  // A polygon of three corners.
+  ObjectHandle poly = nullptr;
+  CreatePolygonObject(&poly, 3, false, false, false, 0);
+  const WorldPt corners[3] = {WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)};
+  WriteNodeField(poly, 90, int16_t(3));
+  for (int i = 0; i < 3; ++i) WriteNodeField(poly, 92 + 16 * i, corners[i]);
+  NodeOf(poly)->fState |= kNodeVisible;
+  NodeOf(poly)->fLineStyle = 2;
+  RecalcObjectBounds(poly);
+  InsertObject(poly, kInsertLastChild, fLayer);
+
+  DrawVisibleLayers(Rect16{-50, -50, 50, 50});
+  // The rectangle's four edges and the polygon's frame; the hidden one not.
+  EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u);
+  const auto frames = screen.pad.CallsOf(Op::FramePoly);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].points.size(), 4u);  // closed
+  EXPECT_EQ(frames[0].points[1], (Point16{0, 20}));
+
+  // Without the objects of the pass nothing is drawn.
+  screen.pad.calls.clear();
+  screen.context.SetMode(11, false);
+  DrawVisibleLayers(Rect16{-50, -50, 50, 50});
+  EXPECT_EQ(Drawn(), 0u);
+}
+
+TEST_F(ObjectDrawingTest, APolygonCountBeyondItsNodeDrawsNothing) {
+  ObjectHandle poly = nullptr;
+  CreatePolygonObject(&poly, 2, false, false, false, 0);
+  WriteNodeField(poly, 90, int16_t(3000));
+  NodeOf(poly)->fState |= kNodeVisible;
+  EXPECT_FALSE(LLDrwObject(poly, nullptr));
+  DisposeObjectTree(poly);
+}
+
+}  // namespace
