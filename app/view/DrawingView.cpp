@@ -3,6 +3,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ModalLevel.h"
 #include "app/frames/ViewFrame.h"
+#include "app/view/ViewRegeneration.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/platform/UserLog.h"
@@ -115,6 +116,7 @@ CPlanoraView::CPlanoraView(QWidget* parent) : QWidget(parent) {
 }
 
 CPlanoraView::~CPlanoraView() {
+  ReleaseViewRegeneration(this);
   StopAutoScroll();
   if (gLastActivatedView == this) gLastActivatedView = nullptr;
   auto& views = AllViews();

@@ -4,6 +4,7 @@
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/ViewSupport.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/regeneration/RegenerationManager.h"
@@ -36,9 +37,26 @@ class TViewSurface : public TPadWindowSurface {
   CPlanoraView* fView;
 };
 
-std::map<const TDocumentWindowRecord*, std::unique_ptr<TViewSurface>>& Surfaces() {
-  static std::map<const TDocumentWindowRecord*, std::unique_ptr<TViewSurface>> surfaces;
-  return surfaces;
+// What a view holds for its regeneration: the surface the window pad draws
+// on and the manager. The view owns both: they go with it, whatever happens
+// to the window record meanwhile.
+struct TViewBinding {
+  std::unique_ptr<TViewSurface> surface;
+  TRegenerationManager* manager = nullptr;
+  TDocumentWindowRecord* record = nullptr;
+};
+
+std::map<const CPlanoraView*, TViewBinding>& Bindings() {
+  static std::map<const CPlanoraView*, TViewBinding> bindings;
+  return bindings;
+}
+
+void Release(TViewBinding& binding) {
+  if (!binding.manager) return;
+  if (binding.record && binding.record->fRegenerationManager == binding.manager)
+    binding.record->fRegenerationManager = nullptr;
+  delete binding.manager;  // clears gDrawPad and gRegenerationManager when they are its own
+  binding.manager = nullptr;
 }
 
 Rect16 ClientRect(const CPlanoraView& view) {
@@ -132,30 +150,49 @@ void ApplyViewMapping(CPlanoraView& view) {
 
 void AttachRegenerationManager(CPlanoraView& view, TDocumentWindowRecord& record) {
   DetachRegenerationManager(record);
-  auto surface = std::make_unique<TViewSurface>(&view);
+  auto found = Bindings().find(&view);
+  if (found != Bindings().end()) {
+    Release(found->second);
+  } else {
+    found = Bindings().emplace(&view, TViewBinding{}).first;
+  }
+  TViewBinding& binding = found->second;
+  binding.surface = std::make_unique<TViewSurface>(&view);
+  binding.record = &record;
   TDrawPadDevice device;
   device.kind = kPadKindWindow;
-  device.handle = reinterpret_cast<uintptr_t>(static_cast<TPadWindowSurface*>(surface.get()));
-  Surfaces()[&record] = std::move(surface);
+  device.handle = reinterpret_cast<uintptr_t>(static_cast<TPadWindowSurface*>(binding.surface.get()));
   const Rect16 client = ClientRect(view);
-  record.fRegenerationManager = new TRegenerationManager(device, client.IsEmpty() ? Rect16{0, 0, 1, 1} : client);
-  record.fRegenerationManager->AddInvalidArea(client);
-  if (IsCurrent(record)) gRegenerationManager = record.fRegenerationManager;
+  binding.manager = new TRegenerationManager(device, client.IsEmpty() ? Rect16{0, 0, 1, 1} : client);
+  record.fRegenerationManager = binding.manager;
+  binding.manager->AddInvalidArea(client);
+  if (IsCurrent(record)) gRegenerationManager = binding.manager;
+}
+
+void ReleaseViewRegeneration(const CPlanoraView* view) {
+  auto it = Bindings().find(view);
+  if (it == Bindings().end()) return;
+  Release(it->second);
+  Bindings().erase(it);
 }
 
 void DetachRegenerationManager(TDocumentWindowRecord& record) {
-  if (TRegenerationManager* m = record.fRegenerationManager) {
-    record.fRegenerationManager = nullptr;
-    delete m;  // clears gDrawPad and gRegenerationManager when they are its own
-  }
-  Surfaces().erase(&record);
+  for (auto& [view, binding] : Bindings())
+    if (binding.record == &record) {
+      Release(binding);
+      binding.record = nullptr;
+    }
+  record.fRegenerationManager = nullptr;
 }
 
 void InstallViewRegeneration() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   DrawingViewServices& s = GetDrawingViewServices();
+  // The view's own scroll, zoom and resize stay the first step; taken once,
+  // so that installing again never wraps them twice.
+  static const auto scroll = s.scrollBy;
+  static const auto zoom = s.zoomAtPoint;
+  static const auto resize = s.resizeWindow;
+  InstallDrawingEngineHooks();
   s.paintArea = [](TDocumentWindowRecord* record, const QRegion& region, CPlanoraView& view) {
     if (!record || !record->fRegenerationManager) {
       // A view without a manager shows its background.
@@ -167,20 +204,17 @@ void InstallViewRegeneration() {
     ApplyViewMapping(view);
     return PaintArea(record->fWindowNumber, RegionOf(region));
   };
-  const auto scroll = s.scrollBy;
-  s.scrollBy = [scroll](TDocumentWindowRecord* record, double dx, double dy, int flag) {
+  s.scrollBy = [](TDocumentWindowRecord* record, double dx, double dy, int flag) {
     const bool moved = scroll(record, dx, dy, flag);
     if (CPlanoraView* view = CPlanoraView::FindView(record); moved && view) InvalidateWholeView(*view);
     return moved;
   };
-  const auto zoom = s.zoomAtPoint;
-  s.zoomAtPoint = [zoom](TDocumentWindowRecord* record, bool zoomIn, int x, int y) {
+  s.zoomAtPoint = [](TDocumentWindowRecord* record, bool zoomIn, int x, int y) {
     const bool zoomed = zoom(record, zoomIn, x, y);
     if (CPlanoraView* view = CPlanoraView::FindView(record); zoomed && view) InvalidateWholeView(*view);
     return zoomed;
   };
-  const auto resize = s.resizeWindow;
-  s.resizeWindow = [resize](TDocumentWindowRecord* record, const Rect16& client) {
+  s.resizeWindow = [](TDocumentWindowRecord* record, const Rect16& client) {
     resize(record, client);
     if (record && record->fRegenerationManager && !client.IsEmpty())
       record->fRegenerationManager->ResizeTheDrawing(client);

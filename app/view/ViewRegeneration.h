@@ -22,6 +22,9 @@ void InstallViewRegeneration();
 void AttachRegenerationManager(CPlanoraView& view, TDocumentWindowRecord& record);
 // Destroys the record's manager (clearing the globals that point at it).
 void DetachRegenerationManager(TDocumentWindowRecord& record);
+// Destroys what the view holds for its regeneration; the view calls it as
+// it goes, so a manager never outlives its view.
+void ReleaseViewRegeneration(const CPlanoraView* view);
 
 // Makes the view's visible rectangle the world-to-screen mapping of the
 // current view (zoom, screen origin, drawable area, the drawing's screen

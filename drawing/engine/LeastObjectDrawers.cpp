@@ -8,9 +8,11 @@
 //     polygon, filled and framed through the polygon framing and filling;
 //     polylines are drawn through their vertex points (no curves yet);
 //   - lines: framed by their handler;
-//   - groups: their visible children.
+//   - groups: their visible children; loci: their crosses.
 // Other types draw nothing (false).
 #include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/ContainerWalkers.h"
+#include "drawing/engine/Loci.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/objects/RedrawContext.h"
@@ -168,15 +170,6 @@ PadColor ColorOfIndex(uint16_t index) {
   return StandardColor(index);
 }
 
-void DrawContainerChildren(ObjectHandle container, const Rect16* clip) {
-  if (!NodeTypeHasFlag(GetNodeType(container), kTypeIsContainer)) return;
-  for (ObjectHandle h = GetNodeFirstChild(container); h; h = GetNodeNext(h)) {
-    const int type = GetNodeType(h);
-    if (type == kEndNode) break;
-    if (NodeStateHas(h, kNodeVisible)) LLDrwObject(h, clip);
-  }
-}
-
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
   switch (type) {
     case kRectNode:
@@ -189,6 +182,8 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
     case kGroupNode:
       DrawContainerChildren(object, clip);
       return true;
+    case kLocusNode: return DrawLocus(object);
+    case kLocus3DNode: return DrawLocus3D(object);
     default: return false;
   }
 }

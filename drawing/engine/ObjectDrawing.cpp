@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/DrawPadSavers.h"
+#include "drawing/engine/ContainerWalkers.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
@@ -50,8 +51,6 @@ TObjectDrawingHooks& ObjectDrawingHooks() {
   return hooks;
 }
 
-bool PassesObjectTypeFilter(int type) { return type > 0 && type <= 127; }
-
 bool IsTypeDrawnInPrePass(int type) {
   switch (type) {
     case kGroupNode:
@@ -79,7 +78,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   // Entry tests: nothing is touched before they pass.
   if (!Ask(hooks.isObjectInWindowFilter, object)) return false;
   if (!Ask(hooks.passesWindowDrawFilter, object)) return false;
-  if (!PassesObjectTypeFilter(type)) return false;
+  if (type <= 0 || !PassesObjectTypeFilter(object)) return false;
   const bool prePass = InMode(34);
   if (prePass && !IsTypeDrawnInPrePass(type)) return false;
 

@@ -48,16 +48,13 @@ struct TObjectDrawingHooks {
 };
 TObjectDrawingHooks& ObjectDrawingHooks();
 
-// Whether the type filter lets the type through, and whether drawing mode
-// 34 (the layer loop's pre-pass) does.
-bool PassesObjectTypeFilter(int type);
+// Whether drawing mode 34 (the layer loop's pre-pass) lets the type
+// through.
 bool IsTypeDrawnInPrePass(int type);
 
 // The least drawers (LeastObjectDrawers.cpp): the drawing of one object by
 // its type; false when the type draws nothing.
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip);
-// Draws the visible children of a container.
-void DrawContainerChildren(ObjectHandle container, const Rect16* clip);
 // The pad colour of a colour index of the standard palette (0 white, 255
 // black, the 6x6x6 cube, then ramps of red, green, blue and grey).
 PadColor ColorOfIndex(uint16_t index);

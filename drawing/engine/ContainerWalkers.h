@@ -1,0 +1,101 @@
+// Container walkers and the per-object drawing decisions of the object
+// walk: the children of groups, walls and other containers, the tests that
+// decide whether an object is drawn, simplified or culled, the complexity
+// thresholds, the symbol-cache cost model and scopes that keep drawing
+// state.
+#pragma once
+
+#include "drawing/drawpad/PadTypes.h"
+#include "model/geometry/Transform.h"
+#include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+// Services of subsystems above the drawing engine; a null entry is the
+// answer noted beside it.
+struct TContainerWalkHooks {
+  // Whether a world rectangle can be seen in the current view. Null: true.
+  bool (*isCullableRectVisible)(const WorldRect& r) = nullptr;
+  // The redraw context's stop test (the user asked to stop). Null: false.
+  bool (*userStopDrawing)() = nullptr;
+  // Walls: whether the object is a wall insert. Null: false.
+  bool (*isWallInsertType)(ObjectHandle object) = nullptr;
+  // The object model's filtered kinds (drawn only as loci in render passes).
+  // Null: none.
+  bool (*isFilteredKind)(ObjectHandle object) = nullptr;
+  // The profile measure of extrudes and sweeps, the face count of meshes,
+  // the facet count of the attached facet record. Null: 0.
+  int32_t (*profileMeasure)(ObjectHandle object) = nullptr;
+  int32_t (*meshFaceCount)(ObjectHandle mesh) = nullptr;
+  int32_t (*facetCount)(ObjectHandle object) = nullptr;
+  // A render mode is current and the context can render. Null: false.
+  bool (*canRender)() = nullptr;
+};
+TContainerWalkHooks& ContainerWalkHooks();
+
+// Draws the container's shown children with LLDrwObject (in drawing mode 34
+// only containers and walls); answers whether the last child drew. Nothing
+// (false) when the container's bounds cannot be seen.
+bool DrawContainerChildren(ObjectHandle container, const Rect16* clip);
+// Whether the object is of a kind the pass draws: a filtered kind passes
+// only as a locus while a render mode draws (drawing mode 30).
+bool PassesObjectTypeFilter(ObjectHandle object);
+// The shown lines and arcs of a wall.
+bool DrawWallMembers(ObjectHandle wall, const Rect16* clip);
+bool IsContainerOrWallType(ObjectHandle object);
+bool IsIdentityMatrix3(const double m[9]);
+bool IsComplexProfileObject(ObjectHandle object);  // profile measure >= 500
+bool IsComplexMesh(ObjectHandle mesh);             // faces >= 300
+bool IsComplexFacetObject(ObjectHandle object);    // facets > 3000
+// False only while drawing mode 9 is set and none of 12, 14, 17.
+bool AreWireFramesDrawn();
+// The stop test, run on every (n + 1)th call only; one process-wide count.
+bool UserStopDrawingEveryNth(int n);
+void ResetUserStopCount();
+
+// The symbol cache's cost model, in microseconds.
+struct TSymbolDrawCosts {
+  double directBase = 300.0;
+  double directPerPixel = 0.0026;
+  double cachedPerPixel = 0.015;
+};
+extern TSymbolDrawCosts SymbolDrawCosts;
+void ResetSymbolCacheCostModel();
+void UpdateCachedDrawCost(const Rect16& r, double* cost, double time);
+void UpdateDirectDrawCost(const Rect16& r, double* cost, double* overhead, double time);
+
+// Keeps a rectangle and writes a new one; the old one comes back at the end.
+class TRectSwapScope {
+ public:
+  TRectSwapScope(Rect16* record, const Rect16& value) : fRecord(record), fSaved(record ? *record : Rect16{}) {
+    if (fRecord) *fRecord = value;
+  }
+  ~TRectSwapScope() {
+    if (fRecord) *fRecord = fSaved;
+  }
+  TRectSwapScope(const TRectSwapScope&) = delete;
+  TRectSwapScope& operator=(const TRectSwapScope&) = delete;
+
+ private:
+  Rect16* fRecord;
+  Rect16 fSaved;
+};
+
+// The transform of the symbol or plug-in object being drawn: the scope over
+// one of them keeps the current transform and puts it back (the first scope
+// makes the holder and frees it).
+class TCurrentTransformScope {
+ public:
+  explicit TCurrentTransformScope(ObjectHandle object);
+  ~TCurrentTransformScope();
+  TCurrentTransformScope(const TCurrentTransformScope&) = delete;
+  TCurrentTransformScope& operator=(const TCurrentTransformScope&) = delete;
+
+ private:
+  bool fActive = false;
+  bool fCreated = false;
+  TransformMatrix fSaved;
+};
+bool GetCurrentTransform(TransformMatrix* out);
+void SetCurrentTransform(const TransformMatrix& t);
