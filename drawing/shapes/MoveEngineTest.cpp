@@ -11,6 +11,7 @@
 #include "model/bounds/BoundsCalculator.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
@@ -450,6 +451,40 @@ TEST(MoveStepsTest, LightsAndSlabs) {
   EXPECT_EQ(elevation, 14);
   DisposeObjectNode(slab);
   MoveEngineHooks() = TMoveEngineHooks{};
+  DrainRequests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MoveStepsTest, SymbolInstancesMoveOnlyWithTheirDefinition) {
+  objtest::TestDocument doc(1);
+  TViewSettingsSaver view;
+  gCurrentViewSettings = ViewSettingsRecord();
+  ObjectHandle instance = nullptr;
+  NewObjectNode(200, kSymbolNode, false, &instance);
+  ASSERT_NE(instance, nullptr);
+  WriteNodeField(instance, kSymbolDefRefOffset, int32_t(4711));  // names nothing
+  WriteNodeField(instance, kSymbolInsertXOffset, 5.0);
+  WriteNodeField(instance, kSymbolInsertYOffset, 6.0);
+  NodeOf(instance)->fPlanarRef = 0;
+  MoveObject2D(instance, WorldPt(1, 1), 0, true, false, false);
+  double x = 0;
+  ReadNodeField(instance, kSymbolInsertXOffset, &x);
+  EXPECT_EQ(x, 5);
+  // With its definition found it moves its insertion point.
+  static ObjectHandle definition = nullptr;
+  NewObjectNode(200, kSymbolDefNode, false, &definition);
+  const auto savedLookUp = ObjectModelHooks().refNumberToHandle;
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == 4711 ? definition : nullptr; };
+  MoveObject2D(instance, WorldPt(1, 1), 0, true, false, false);
+  ObjectModelHooks().refNumberToHandle = savedLookUp;
+  ReadNodeField(instance, kSymbolInsertXOffset, &x);
+  EXPECT_EQ(x, 6);
+  DisposeObjectNode(definition);
+  definition = nullptr;
+  DisposeObjectNode(instance);
   DrainRequests();
 }
 
