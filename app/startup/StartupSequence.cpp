@@ -9,8 +9,10 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/Locks.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/platform/VersionNumber.h"
 #include "foundation/strings/CharacterSets.h"
 #include "foundation/strings/HighResolutionTimer.h"
+#include "host/system/CrashHandler.h"
 #include "host/system/SystemLocale.h"
 #include "host/system/TextEncoding.h"
 #include "model/requests/RequestDispatcher.h"
@@ -457,26 +459,47 @@ void DeleteApplicationMain() {
 }
 
 namespace {
-std::terminate_handler gSavedTerminate = nullptr;
 
-void LogAndTerminate() {
-  LogMessage(1, "WINEXCEPTION - terminate called");
-  gBufferLogMessages = 0;
-  LogMessage(1, "WINEXCEPTION - the program ends");
-  if (gSavedTerminate) gSavedTerminate();
+// An exception no one caught: the line goes straight to the log file (the log
+// may be buffering), then abort, which the crash handler reports.
+[[noreturn]] void ProgramTerminateHandler() {
+  hostcrash::WriteCrashLogLine(
+      "WINEXCEPTION - DLterminate: terminate was called because some exception was not caught!");
   std::abort();
 }
+
 }  // namespace
 
+// The program's failure handlers. Of the handlers the program kept on other
+// systems only these have a meaning here: the floating-point state, the
+// crash handler for fatal signals (it writes the crash report) and the
+// terminate handler. There is no "unexpected" handler in C++20, no
+// invalid-parameter handler in the C library, and signals need no
+// exception translator.
 void TApplicationMain::InstallHandlers() {
-  fPreviousTerminate = std::set_terminate(LogAndTerminate);
-  gSavedTerminate = fPreviousTerminate;
+  const hostcrash::TFloatingPointControl before = hostcrash::CurrentFloatingPointControl();
+  fPreviousX87Control = before.x87;
+  fPreviousSSEControl = before.sse;
+  hostcrash::SetFloatingPointState();
+  const std::string data = UserDataFolderPath();
+  if (!data.empty()) {
+    hostcrash::TCrashReportSetup setup;
+    setup.dumpFolder = data;
+    setup.userLogPath = data + "/PN User Log.txt";
+    setup.versionText = RunningVersionText();
+    fCrashHandlerInstalled = !hostcrash::CrashHandlerInstalled() && hostcrash::InstallCrashHandler(setup);
+  }
+  fPreviousTerminate = std::set_terminate(ProgramTerminateHandler);
   Launch();
 }
 
 void TApplicationMain::RestoreHandlers() {
   if (fPreviousTerminate) std::set_terminate(fPreviousTerminate);
   fPreviousTerminate = nullptr;
+  if (fCrashHandlerInstalled) hostcrash::UninstallCrashHandler();
+  fCrashHandlerInstalled = false;
+  if (fPreviousX87Control != 0) hostcrash::RestoreFloatingPointControl({fPreviousX87Control, fPreviousSSEControl});
+  fPreviousX87Control = 0;
 }
 
 void TApplicationMain::Launch() {

@@ -115,6 +115,9 @@ class TApplicationMain {
  private:
   bool fComponentServer;
   std::terminate_handler fPreviousTerminate = nullptr;
+  uint16_t fPreviousX87Control = 0;
+  uint32_t fPreviousSSEControl = 0;
+  bool fCrashHandlerInstalled = false;
 };
 
 // Makes the application main, publishes it and launches. False only when it

@@ -1,10 +1,8 @@
 #include "foundation/platform/VersionNumber.h"
 
-#include <cstdio>
+#include "PlanoraVersion.h"
 
-#ifndef PLANORA_VERSION
-#define PLANORA_VERSION "0.0.0"
-#endif
+#include <cstdio>
 
 int StageIndexOfByte(uint8_t stage) {
   switch (stage) {
@@ -32,15 +30,24 @@ std::string TVersionNumberBase::VersionText4() const {
   return text;
 }
 
+uint8_t StageFromBuildFlags(bool debug, bool prerelease) {
+  if (debug) return prerelease ? kStageAlpha : kStageDevelopment;
+  return prerelease ? kStageBeta : kStageFinal;
+}
+
 TVersionNumber_WinOnly::TVersionNumber_WinOnly() {
-  int major = 0, minor = 0, patch = 0;
-  std::sscanf(PLANORA_VERSION, "%d.%d.%d", &major, &minor, &patch);
-  fMajor = uint8_t(major);
-  fMinor = uint8_t(minor);
-  fMaintenance = uint8_t(patch);
+  fMajor = uint8_t(PLANORA_VERSION_MAJOR);
+  fMinor = uint8_t(PLANORA_VERSION_MINOR);
+  fMaintenance = uint8_t(PLANORA_VERSION_MAINTENANCE);
   // The same build number the application shell reports.
-  fBuild = uint32_t(major) * 1000000u + uint32_t(minor) * 1000u + uint32_t(patch) + 1u;
-  fStage = major == 0 ? kStageDevelopment : kStageFinal;
+  fBuild = uint32_t(PLANORA_VERSION_MAJOR) * 1000000u + uint32_t(PLANORA_VERSION_MINOR) * 1000u +
+           uint32_t(PLANORA_VERSION_MAINTENANCE) + 1u;
+  fStage = StageFromBuildFlags(PLANORA_VERSION_DEBUG != 0, PLANORA_VERSION_PRERELEASE != 0);
+}
+
+std::string RunningVersionText() {
+  static const std::string text = TVersionNumber_WinOnly().VersionText4();
+  return text;
 }
 
 TFileStampVersionNumber::TFileStampVersionNumber(uint32_t stamp) : fStamp(stamp) {

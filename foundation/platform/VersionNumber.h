@@ -42,11 +42,19 @@ class TVersionNumberBase {
   std::string fMarketing;
 };
 
-// The running program's version.
+// The stage byte of a build with the debug and pre-release flags:
+// 64 both, 32 debug only, 96 pre-release only, 128 neither.
+uint8_t StageFromBuildFlags(bool debug, bool prerelease);
+
+// The running program's version, from the header generated with the build:
+// the numbers of the project's version, the stage from the build type.
 class TVersionNumber_WinOnly : public TVersionNumberBase {
  public:
   TVersionNumber_WinOnly();
 };
+
+// The running version's text as the logs and the About dialog show it.
+std::string RunningVersionText();
 
 // A version taken from a 32-bit file-stamp word: stamp format byte in bits
 // 0-7, maintenance 8-15, minor 16-19, major 20-23, stage 24-25, processor

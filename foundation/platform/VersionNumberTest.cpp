@@ -1,6 +1,10 @@
 #include "foundation/platform/VersionNumber.h"
 
+#include "PlanoraVersion.h"
+
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 TEST(VersionNumber, StagesAndFileStamps) {
   struct Stage {
@@ -37,7 +41,13 @@ TEST(VersionNumber, StagesAndFileStamps) {
     EXPECT_EQ(v.VersionText4(), c.text);
   }
 
+  for (auto [debug, prerelease, stage] : {std::tuple{true, true, 64}, std::tuple{true, false, 32},
+                                          std::tuple{false, true, 96}, std::tuple{false, false, 128}})
+    EXPECT_EQ(StageFromBuildFlags(debug, prerelease), stage) << debug << prerelease;
+
   const TVersionNumber_WinOnly running;
+  EXPECT_EQ(running.Stage(), StageFromBuildFlags(PLANORA_VERSION_DEBUG != 0, PLANORA_VERSION_PRERELEASE != 0));
+  EXPECT_EQ(RunningVersionText(), running.VersionText4());
   EXPECT_EQ(running.Build(), uint32_t(running.Major()) * 1000000u + uint32_t(running.Minor()) * 1000u +
                                  running.Maintenance() + 1u);
 }
