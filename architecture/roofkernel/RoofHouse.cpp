@@ -82,6 +82,8 @@ void HOUSE::ResetLinks()
 int HOUSE::AddWall(WALL* wall)
 {
     if (!wall) return 0;
+    // A wall belongs to one house: both would delete it.
+    if (wall->house && wall->house != this && wall->house->walls.Find(wall)) return -1;
     if (!walls.Find(wall)) {
         if (!walls.AddTail(wall)) return -1;
         wall->house = this;

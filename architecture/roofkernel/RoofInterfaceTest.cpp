@@ -216,6 +216,11 @@ TEST(RoofInterface, WallsInUseStayAndCopiesTakeOnlyWalls)
     EXPECT_EQ(wallCopy.GetSlopeCount(), 2);
     EXPECT_EQ(wallCopy.GetLevelKey(), 1);
     EXPECT_EQ(r.house->RemoveSkylight(sky), 0);
+    rfHouse* second = nullptr;
+    ASSERT_EQ(rfCreateHouse(&second), 0);
+    EXPECT_EQ(second->AddWall(south), -1);  // a wall belongs to one house
+    EXPECT_EQ(second->GetWallCount(), 0);
+    delete second;
     EXPECT_EQ(r.house->RemoveWall(south), 0);
     EXPECT_EQ(r.house->GetWallCount(), 3);
 }
