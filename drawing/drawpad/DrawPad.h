@@ -61,6 +61,13 @@ enum : int16_t { kPathFrame = 0, kPathFill = 1, kPathClip = 2 };
 // identifier keeps the document in memory) and two option bytes.
 struct TPDFTarget;
 
+// How a PDF page is placed: `opaque` paints the page's background, `asGroup`
+// places the page as one transparency group (pads that know groups).
+struct TPDFPageOptions {
+  uint8_t opaque = 0;
+  uint8_t asGroup = 0;
+};
+
 class TDrawPad {
  public:
   virtual ~TDrawPad();
@@ -339,6 +346,16 @@ class TDrawPad {
   }
   virtual bool d_CopyBitsOut(TDrawPad* /*destination*/, const Rect32& /*source*/, const Rect32& /*target*/,
                              int16_t /*mode*/) {
+    return false;
+  }
+
+  // Draws page `page` (from 1) of the PDF document in `data` into the
+  // destination rectangle, through the transform and inside the clip when
+  // given. True at once for an empty destination or clip; false when the
+  // page cannot be read or the pad draws no PDF pages.
+  virtual bool DrawPDFPage(const void* /*data*/, int32_t /*length*/, int32_t /*page*/, const Rect32& /*destination*/,
+                           const TDeviceTransform* /*transform*/, const Rect32* /*clip*/,
+                           const TPDFPageOptions* /*options*/) {
     return false;
   }
 

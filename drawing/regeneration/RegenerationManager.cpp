@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/DrawPadFactory.h"
 #include "drawing/drawpad/DrawPadSavers.h"
+#include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/LeastRedrawPass.h"
 #include "drawing/regeneration/WindowPainting.h"
 #include "foundation/platform/UserLog.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 TRegenerationManager* gRegenerationManager = nullptr;
+bool gInteractivePresentationBegun = false;
+TDrawPad* gInteractiveSavedDrawPad = nullptr;
 TRedrawTheDrawing gRedrawTheDrawing = &RedrawTheDrawingLeast;
 
 namespace {
@@ -112,6 +115,12 @@ TRegenerationManager::TRegenerationManager(const TDrawPadDevice& window, const R
 }
 
 TRegenerationManager::~TRegenerationManager() {
+  if (gInteractivePresentationBegun && gDrawPad == fWindowPad) {
+    gDrawPad = gInteractiveSavedDrawPad;
+    gInteractivePresentationBegun = false;
+  }
+  RemovePresentCallback(&DrawPresentationImageOverlay);
+  fImageOverlay.Clear();
   if (gDrawPad == fCachePad || gDrawPad == fOverlayPad || gDrawPad == fCompositionPad || gDrawPad == fWindowPad)
     gDrawPad = nullptr;
   if (gRegenerationManager == this) gRegenerationManager = nullptr;
@@ -470,4 +479,96 @@ void SetPresentationOverride(TPresentCallback f) {
 TDrawPad* GetCurrentOverlayPad() { return gRegenerationManager ? gRegenerationManager->GetOverlayPad() : nullptr; }
 TDrawPad* GetCurrentPresentationPad() {
   return gRegenerationManager ? gRegenerationManager->GetPresentationPad() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Interactive presentation
+
+bool TRegenerationManager::BeginInteractivePresentation() {
+  if (!fWindowPad) return false;
+  fWindowPad->SetPenFillOpacity(100, 100);
+  fWindowPad->SetCanvasColor(RegenerationPreferences().blackBackground ? kPadBlack : kPadWhite);
+  // The frame starts cleared with the canvas colour.
+  fWindowPad->EraseRect(fWindowRect);
+  fWindowPad->SetPen(0, kPadWhite, kPadBlack, 1, -1);
+  fWindowPad->SetTransferMode(9);
+  gInteractiveSavedDrawPad = gDrawPad;
+  gInteractivePresentationBegun = true;
+  gDrawPad = fWindowPad;
+  return true;
+}
+
+void TRegenerationManager::EndInteractivePresentation() {
+  if (!fWindowPad || !gInteractivePresentationBegun) return;
+  gInteractivePresentationBegun = false;
+  DrawPresentationOverlays(fWindowPad);
+  fWindowPad->FlushDeviceState();
+  fWindowPad->InvalidateArea(fWindowRect, false);
+  gDrawPad = gInteractiveSavedDrawPad;
+  gInteractiveSavedDrawPad = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Image overlay
+
+TPresentationImageOverlay::~TPresentationImageOverlay() { Clear(); }
+
+void TPresentationImageOverlay::Clear() {
+  delete fPad;
+  fPad = nullptr;
+  fRebuild = true;
+}
+
+bool TPresentationImageOverlay::SetImage(int32_t top, int32_t left, int32_t bottom, int32_t right, const void* bits,
+                                         int32_t depth, int32_t rowBytes) {
+  if (gRegenerationManager) gRegenerationManager->RemovePresentCallback(&DrawPresentationImageOverlay);
+  const Rect32 f{top, left, bottom, right};
+  if (f.IsEmpty()) {
+    Clear();
+    return false;
+  }
+  Rect32 current;
+  if (fPad) fPad->GetDrawRect(&current);
+  if (!fPad || !(current == f)) {
+    delete fPad;
+    fPad = GetDrawPadFactory()->NewDrawPad(f, 32, true, kPadKindARGB);
+  }
+  if (!fPad) return true;
+  const int32_t width = f.right - f.left, height = f.bottom - f.top;
+  fPad->BlitBits(bits, depth, width, height, rowBytes, nullptr, 0, Rect32{0, 0, height, width}, f, 0, 0, false);
+  fPad->FlushDeviceState();
+  fRebuild = true;
+  if (gRegenerationManager) gRegenerationManager->AddPresentCallback(&DrawPresentationImageOverlay);
+  return true;
+}
+
+void TPresentationImageOverlay::Draw(TDrawPad* presentation) {
+  if (!fPad || !gRegenerationManager || !presentation) return;
+  fRebuild = false;
+  Rect32 f;
+  fPad->GetDrawRect(&f);
+  TDrawPadTransformSaver transform(presentation);
+  TDeviceTransform move;
+  move.dx = fX;
+  move.dy = fY;
+  presentation->ConcatWorldTransform(move);
+  uint8_t pen = 100, fill = 100;
+  presentation->GetPenFillOpacity(&pen, &fill);
+  presentation->SetPenFillOpacity(fOpacity, fOpacity);
+  fPad->CopyBitsOut(presentation, f, Rect32{0, 0, f.bottom - f.top, f.right - f.left}, 9);
+  presentation->SetPenFillOpacity(pen, fill);
+}
+
+void DrawPresentationImageOverlay(TDrawPad* pad) {
+  if (gRegenerationManager) gRegenerationManager->ImageOverlay().Draw(pad);
+}
+
+void GetWorldToViewTransform(TransformMatrix* out) {
+  if (!out) return;
+  *out = TransformMatrix();
+  const double zoom = gCurrentLayerViewRecord.fValues[0];
+  out->m[0] = zoom;
+  out->m[4] = -zoom;
+  out->m[9] = gCurrentLayerViewRecord.fValues[1];
+  out->m[10] = gCurrentLayerViewRecord.fValues[2];
 }

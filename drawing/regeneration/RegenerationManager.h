@@ -48,6 +48,45 @@ TRegenerationPreferences& RegenerationPreferences();
 using TPresentCallback = void (*)(TDrawPad* pad);
 using TPipelineFrameCallback = void (*)(int32_t frame);
 
+// An image drawn over the presentation (the floating data bar draws itself
+// into one): its own ARGB pad, placed at a point with an opacity.
+class TPresentationImageOverlay {
+ public:
+  TPresentationImageOverlay() = default;
+  ~TPresentationImageOverlay();
+  TPresentationImageOverlay(const TPresentationImageOverlay&) = delete;
+  TPresentationImageOverlay& operator=(const TPresentationImageOverlay&) = delete;
+
+  // Copies 32-bit (or other depth) rows of the rectangle's size into the
+  // image pad, made or kept for the rectangle. An empty rectangle clears
+  // the overlay (false).
+  bool SetImage(int32_t top, int32_t left, int32_t bottom, int32_t right, const void* bits, int32_t depth,
+                int32_t rowBytes);
+  void SetPlacement(int32_t x, int32_t y, uint8_t opacity) {
+    fX = x;
+    fY = y;
+    fOpacity = opacity;
+  }
+  void Clear();
+  // Draws the image onto the presentation pad at its placement.
+  void Draw(TDrawPad* presentation);
+
+  TDrawPad* ImagePad() const { return fPad; }
+  bool NeedsRebuild() const { return fRebuild; }
+
+ private:
+  TDrawPad* fPad = nullptr;
+  bool fRebuild = true;
+  int32_t fX = 0, fY = 0;
+  uint8_t fOpacity = 100;
+};
+// The present callback that draws the current manager's image overlay.
+void DrawPresentationImageOverlay(TDrawPad* pad);
+
+// The state of an interactive presentation frame.
+extern bool gInteractivePresentationBegun;
+extern TDrawPad* gInteractiveSavedDrawPad;
+
 class TRegenerationManager {
  public:
   // `window` describes the drawing view's window (a window pad is made for
@@ -112,6 +151,12 @@ class TRegenerationManager {
   uint8_t OverlayOpacity() const { return fOverlayOpacity; }
   void SetPresentOverride(TPresentCallback f) { fPresentOverride = f; }
 
+  // Interactive frames draw straight onto the presentation pad, which is
+  // gDrawPad meanwhile. Begin answers false without a presentation pad.
+  bool BeginInteractivePresentation();
+  void EndInteractivePresentation();
+  TPresentationImageOverlay& ImageOverlay() { return fImageOverlay; }
+
   bool AddPresentCallback(TPresentCallback f);
   bool RemovePresentCallback(TPresentCallback f);
   bool AddPipelineFrameCallback(TPipelineFrameCallback f);
@@ -147,6 +192,7 @@ class TRegenerationManager {
   Rect16 fWindowRect;
   bool fPresentationSuspended = false;
   bool fLoggedMissingPads = false;
+  TPresentationImageOverlay fImageOverlay;
 };
 
 // The manager of the current document window, or null.
@@ -165,3 +211,7 @@ bool HideRegenerationOverlay();
 void SetPresentationOverride(TPresentCallback f);
 TDrawPad* GetCurrentOverlayPad();
 TDrawPad* GetCurrentPresentationPad();
+// The world-to-view transform of the current view: x scaled by the zoom
+// (pixels a world unit), y by minus the zoom, moved by the view's origin in
+// pixels.
+void GetWorldToViewTransform(TransformMatrix* out);

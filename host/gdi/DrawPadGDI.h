@@ -106,6 +106,9 @@ class TDrawPadGDI : public TDrawPad {
   bool d_CopyBitsOut(void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes, int32_t unused1,
                      int32_t unused2, int32_t sourceV, int32_t sourceH) override;
   bool d_CopyBitsOut(TDrawPad* destination, const Rect32& source, const Rect32& target, int16_t mode) override;
+  // PDF pages through poppler (DrawPadGDIPDFPage.cpp).
+  bool DrawPDFPage(const void* data, int32_t length, int32_t page, const Rect32& destination,
+                   const TDeviceTransform* transform, const Rect32* clip, const TPDFPageOptions* options) override;
   // Draws an image in an image transfer mode into the destination rectangle.
   bool DrawImageInMode(const QImage& image, const QRect& source, const Rect32& destination, int16_t mode);
 

@@ -7,6 +7,7 @@
 #include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/PadWindowSurface.h"
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/InvalidationSink.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,66 @@ TEST_F(RegenerationTest, InvalidationReachesTheCurrentManagerUnlessBlocked) {
   InvalidateDrawingArea(Rect16{30, 30, 40, 40}, 0);
   gNurbsPointEditorWidens = false;
   EXPECT_EQ(BoundsOf(m.InvalidRegion()), (Rect32{-30, -30, 100, 100}));
+}
+
+TEST_F(RegenerationTest, InteractiveFramesDrawOnTheWindowAndEndWithTheOverlays) {
+  TRegenerationManager m(WindowDevice(), Rect16{0, 0, 80, 100});
+  gRegenerationManager = &m;
+  TDrawPad* before = reinterpret_cast<TDrawPad*>(&m);  // any marker value
+  gDrawPad = before;
+  m.EndInteractivePresentation();  // without a begun frame: nothing
+  EXPECT_EQ(gDrawPad, before);
+  static int overlays;
+  overlays = 0;
+  m.AddPresentCallback([](TDrawPad*) { ++overlays; });
+  ASSERT_TRUE(m.BeginInteractivePresentation());
+  EXPECT_EQ(gDrawPad, m.GetWindowPad());
+  EXPECT_TRUE(gInteractivePresentationBegun);
+  gDrawPad->SetTransferMode(0);
+  gDrawPad->SetPen(1, PadColor{0, 0, 255}, kPadWhite, 2, 1);
+  gDrawPad->FillRect(Rect16{0, 0, 10, 10});
+  m.EndInteractivePresentation();
+  EXPECT_EQ(gDrawPad, before);
+  EXPECT_FALSE(gInteractivePresentationBegun);
+  EXPECT_EQ(overlays, 1);
+  EXPECT_EQ(surface.image.pixel(5, 5) | 0xff000000, qRgb(0, 0, 255));
+  EXPECT_EQ(surface.image.pixel(50, 50) | 0xff000000, qRgb(255, 255, 255));  // the frame starts cleared
+  gDrawPad = nullptr;
+  TRegenerationManager windowless(TDrawPadDevice{}, Rect16{0, 0, 80, 100});
+  EXPECT_FALSE(windowless.BeginInteractivePresentation());
+}
+
+TEST_F(RegenerationTest, TheImageOverlayIsPresentedAtItsPlacement) {
+  TRegenerationManager m(WindowDevice(), Rect16{0, 0, 80, 100});
+  gRegenerationManager = &m;
+  std::vector<uint32_t> green(4 * 4, 0xFF00FF00);
+  TPresentationImageOverlay& overlay = m.ImageOverlay();
+  ASSERT_TRUE(overlay.SetImage(0, 0, 4, 4, green.data(), 32, 16));
+  ASSERT_NE(overlay.ImagePad(), nullptr);
+  overlay.SetPlacement(20, 10, 100);
+  m.Regenerate(Rect16{0, 0, 80, 100});
+  EXPECT_EQ(surface.image.pixel(21, 11) | 0xff000000, qRgb(0, 255, 0));
+  EXPECT_EQ(surface.image.pixel(2, 2) | 0xff000000, qRgb(255, 0, 0));
+  EXPECT_FALSE(overlay.NeedsRebuild());
+  // An empty rectangle clears it, and it is presented no more.
+  EXPECT_FALSE(overlay.SetImage(0, 0, 0, 0, nullptr, 32, 0));
+  EXPECT_EQ(overlay.ImagePad(), nullptr);
+  m.Regenerate(Rect16{0, 0, 80, 100});
+  EXPECT_EQ(surface.image.pixel(21, 11) | 0xff000000, qRgb(255, 0, 0));
+}
+
+TEST_F(RegenerationTest, TheWorldToViewTransformFollowsTheMapping) {
+  gCurrentLayerViewRecord.fValues[0] = 2;
+  gCurrentLayerViewRecord.fValues[1] = 30;
+  gCurrentLayerViewRecord.fValues[2] = 40;
+  TransformMatrix t;
+  GetWorldToViewTransform(&t);
+  EXPECT_EQ(t.m[0], 2);
+  EXPECT_EQ(t.m[4], -2);
+  EXPECT_EQ(t.m[8], 1);
+  EXPECT_EQ(t.m[9], 30);
+  EXPECT_EQ(t.m[10], 40);
+  gCurrentLayerViewRecord = LayerViewRecord();
 }
 
 // ---------------------------------------------------------------------------
