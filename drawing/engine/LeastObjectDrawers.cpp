@@ -8,12 +8,15 @@
 //     polygon, filled and framed through the polygon framing and filling;
 //     polylines are drawn through their vertex points (no curves yet);
 //   - lines: framed by their handler;
-//   - groups: their visible children; loci: their crosses.
-// Other types draw nothing (false).
+//   - groups, dimensions, walls and slabs in plan: their visible children;
+//     loci: their crosses; 3D objects: their wire frames;
+//   - other types with a handler of their own draw through it; the rest
+//     draw nothing (false).
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/Loci.h"
 #include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/PredrawState.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/BoxNodeHandler.h"
@@ -29,6 +32,8 @@
 #include <vector>
 
 namespace {
+
+bool InDrawingMode(int mode) { return gRedrawContext && gRedrawContext->IsInMode(mode); }
 
 constexpr long kVertexCountOffset = 90;
 constexpr long kPolygonVertexOffset = 92;
@@ -171,6 +176,7 @@ PadColor ColorOfIndex(uint16_t index) {
 }
 
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
+  const bool planView = gCurrentViewProjection == 6;
   switch (type) {
     case kRectNode:
     case kOvalNode:
@@ -180,10 +186,48 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
     case kPolylineNode: return DrawPolygonObject(object, type);
     case kLineNode: return DrawThroughHandler(object);
     case kGroupNode:
+    case kDimensionNode:
       DrawContainerChildren(object, clip);
       return true;
     case kLocusNode: return DrawLocus(object);
     case kLocus3DNode: return DrawLocus3D(object);
-    default: return false;
+    case kWallNode:
+    case kRoundWallNode:
+      // In plan the wall's parts; previews and highlights only its lines
+      // and arcs.
+      if (!planView) return true;
+      if (InDrawingMode(14) || InDrawingMode(17)) {
+        DrawWallMembers(object, clip);
+      } else {
+        DrawContainerChildren(object, clip);
+      }
+      return true;
+    case kSlabNode:
+      if (planView) {
+        DrawContainerChildren(object, clip);
+      } else if (AreWireFramesDrawn()) {
+        TDrawObjectWireFrame(object).Draw();
+      }
+      return true;
+    case kExtrudeNode:
+    case kSweepNode:
+    case kPoly3DNode:
+    case kMultiExtrudeNode:
+      if (AreWireFramesDrawn() && !(InDrawingMode(9) && !InDrawingMode(14) && !InDrawingMode(17)))
+        TDrawObjectWireFrame(object).Draw();
+      return true;
+    // Types that draw nothing themselves.
+    case 7: case kWorksheetDefNode: case 19: case 20: case 23: case 26: case 27: case 28: case 30: case kLayerNode:
+    case kDocumentHeaderNode: case 33: case 35: case 36: case 37: case kDimStandardsListNode: case 41: case 42:
+    case 43: case 96:
+      return false;
+    default: {
+      // Any other type with a handler of its own draws through it.
+      if (!NodeTypeHasFlag(type, kTypeHasNodeHandler)) return false;
+      std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
+      if (!handler) return false;
+      handler->Draw();
+      return true;
+    }
   }
 }

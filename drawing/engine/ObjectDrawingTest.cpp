@@ -167,6 +167,28 @@ TEST_F(ObjectDrawingTest, TheLayerLoopDrawsShownObjectsOfThePass) {
   EXPECT_EQ(Drawn(), 0u);
 }
 
+TEST_F(ObjectDrawingTest, WallsAndGroupsDrawTheirShownParts) {
+  for (int type : {kWallNode, kGroupNode}) {
+    ObjectHandle container = nullptr;
+    NewObjectNode(kGroupNodeSize, type, false, &container);
+    EnsureContainerEndNode(container);
+    NodeOf(container)->fState |= kNodeVisible;
+    ObjectHandle part = Rect(WorldRect(20, -10, -10, 30));
+    UnlinkObject(part);
+    InsertObject(part, kInsertLastChild, container);
+    screen.pad.calls.clear();
+    EXPECT_TRUE(LLDrwObject(container, nullptr)) << type;
+    EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u) << type;
+    // In plan only: a wall seen in 3D draws no parts here.
+    gCurrentViewProjection = 1;
+    screen.pad.calls.clear();
+    LLDrwObject(container, nullptr);
+    EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), type == kWallNode ? 0u : 4u) << type;
+    gCurrentViewProjection = 6;
+    DisposeObjectTree(container);
+  }
+}
+
 TEST_F(ObjectDrawingTest, APolygonCountBeyondItsNodeDrawsNothing) {
   ObjectHandle poly = nullptr;
   CreatePolygonObject(&poly, 2, false, false, false, 0);
