@@ -59,6 +59,19 @@ PadColor StandardColor(int index) {
   }
 }
 
+// Sets the pen unless the pad has it already: a new pen makes a device
+// rebuild its drawing state, and neighbouring objects mostly share theirs.
+void SetPenIfChanged(TDrawPad* pad, int16_t width, const PadColor& fg, const PadColor& bg, int16_t pattern,
+                     int16_t height) {
+  TPenRecord current;
+  pad->GetPen(&current);
+  const bool keepWidth = width == kKeepPenWidth;
+  if ((keepWidth || current.width == width) && (keepWidth || current.height == height) &&
+      current.foreground == fg && current.background == bg && current.pattern == pattern)
+    return;
+  pad->SetPen(width, fg, bg, pattern, height);
+}
+
 int16_t PenWidthOf(ObjectHandle object) {
   const uint8_t weight = GetEffectiveLineWeight(object);
   const int16_t w = LineWeightPixelTable[weight];
@@ -69,8 +82,8 @@ int16_t PenWidthOf(ObjectHandle object) {
 bool SetFillPen(TDrawPad* pad, ObjectHandle object) {
   const int32_t fill = GetEffectiveFillPattern(object);
   if (fill <= 0 || fill > kPadOwnPattern) return false;
-  pad->SetPen(kKeepPenWidth, ColorOfIndex(GetEffectiveFillForeColor(object)),
-              ColorOfIndex(GetEffectiveFillBackColor(object)), int16_t(fill), kKeepPenWidth);
+  SetPenIfChanged(pad, kKeepPenWidth, ColorOfIndex(GetEffectiveFillForeColor(object)),
+                  ColorOfIndex(GetEffectiveFillBackColor(object)), int16_t(fill), kKeepPenWidth);
   return true;
 }
 
@@ -81,8 +94,8 @@ bool SetFramePen(TDrawPad* pad, ObjectHandle object) {
   const int16_t width = PenWidthOf(object);
   // Dash styles are drawn solid until the full drawers take them over.
   const int16_t pattern = style > 0 ? int16_t(style) : int16_t(2);
-  pad->SetPen(width, ColorOfIndex(GetEffectivePenForeColor(object)), ColorOfIndex(GetEffectivePenBackColor(object)),
-              pattern, width);
+  SetPenIfChanged(pad, width, ColorOfIndex(GetEffectivePenForeColor(object)),
+                  ColorOfIndex(GetEffectivePenBackColor(object)), pattern, width);
   return true;
 }
 
