@@ -164,7 +164,9 @@ TPSRoutine* CompileSource(const TPSParameterFormat* format, const std::vector<TP
       }
     }
   } else {
-    // Statement form: the whole text is the body of one routine.
+    // Statement form: the whole text is the body of one routine. A script
+    // file that already had errors in its first word says so.
+    if (c.fErrorCount > 0 && (kind == kScriptFile || kind == kScriptFileEnciphered)) c.CompileError(5);
     TPSRoutine* routine = c.fErrorCount > 0 ? nullptr : new TPSRoutine(c.fRoutine);
     if (routine) {
       std::string name = c.Entry(kEntryStatementRoutine);
@@ -199,7 +201,12 @@ TPSRoutine* CompileSource(const TPSParameterFormat* format, const std::vector<TP
           routine->state = kRoutineFailed;
           ++c.fErrorCount;
           c.fWarningCount = -1;
-          LogMessage(6, "PlanScript: had fatal warnings during macro compile.");
+          if (kind == kScriptFile || kind == kScriptFileEnciphered) {
+            c.fFatal = true;
+            LogMessage(6, "PlanScript: had fatal warnings during import text compile.");
+          } else {
+            LogMessage(6, "PlanScript: had fatal warnings during macro compile.");
+          }
         } else {
           c.fWarningCount = 0;
           routine->state = kRoutineReady;
