@@ -1,6 +1,7 @@
 #include "drawing/curves/ObjectExtents.h"
 
 #include "drawing/curves/ArcObject.h"
+#include "drawing/curves/WorldPredicates.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/engine/ViewCubes.h"
@@ -294,4 +295,26 @@ bool GetObjectMarkerBounds(ObjectHandle object, WorldRect* beginRect, WorldRect*
   if (beginRect && begin.shown != 0) *beginRect = GetMarkerBounds(p0, a0, begin);
   if (endRect && end.shown != 0) *endRect = GetMarkerBounds(p1, a1, end);
   return true;
+}
+
+void AngularDimensionAngles(const TAngularDimensionFields& dimension, double* sweep, double* start,
+                            WorldPt* direction) {
+  double s = AngleOfVector2D(dimension.first - dimension.centre);
+  if (s < 0) s += 360;
+  double second = AngleOfVector2D(dimension.second - dimension.centre);
+  if (second < 0) second += 360;
+  double w = second - s;
+  if (dimension.flags & 0x40) {
+    if (w < -180) w += 360;
+    if (w > 180) w -= 360;
+  } else if (w > -180 && w < 0) {
+    w += 360;  // the reflex side
+  } else if (w > 0 && w < 180) {
+    w -= 360;
+  }
+  const double text = (dimension.flags & 0x80) ? w / 2 : dimension.textAngle;
+  const double a = (text + s) * 0.017453292519943295;
+  if (sweep) *sweep = w;
+  if (start) *start = s;
+  if (direction) *direction = CanonicalDirection(WorldPt(std::sin(a), -std::cos(a)));
 }

@@ -41,6 +41,19 @@ bool GetObjectMarkerBounds(ObjectHandle object, WorldRect* beginRect, WorldRect*
 // Angle (degrees) and mirror flags of a transform's plan part.
 void MatrixToAngleAndFlips(const TransformMatrix& m, double* angle, bool* flipHorizontal, bool* flipVertical);
 
+// The fields of an angular dimension that its angles come from; the
+// dimension code reads them from its node.
+struct TAngularDimensionFields {
+  WorldPt first, second;  // the two measured points
+  WorldPt centre;         // the top-left corner of the dimension's rectangle
+  uint8_t flags = 0;      // 0x40: the sweep within a half turn either way; 0x80: text at half the sweep
+  double textAngle = 0;   // the stored text angle (degrees)
+};
+// The start angle and sweep (degrees) of an angular dimension, and the
+// direction of its text (a canonical unit vector).
+void AngularDimensionAngles(const TAngularDimensionFields& dimension, double* sweep, double* start,
+                            WorldPt* direction);
+
 // Twice the signed area of an outline of `count` vertices (index from 0),
 // positive counter-clockwise; 0 for fewer than three.
 using OutlineVertexFn = bool (*)(WorldPt* out, ObjectHandle object, int index);

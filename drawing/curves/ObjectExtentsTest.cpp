@@ -174,3 +174,34 @@ TEST(ArcObjectTest, PicksConversionsAndMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectExtentsTest, AngularDimensionAngles) {
+  struct Case {
+    const char* name;
+    uint8_t flags;
+    double sweep;
+  };
+  const Case cases[] = {
+      {"within a half turn", 0x40, 90},
+      {"the reflex side", 0x00, -270},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAngularDimensionFields d;
+    d.centre = WorldPt(0, 0);
+    d.first = WorldPt(1, 0);
+    d.second = WorldPt(0, 1);
+    d.flags = uint8_t(c.flags | 0x80);
+    double sweep = 0, start = -1;
+    WorldPt dir;
+    AngularDimensionAngles(d, &sweep, &start, &dir);
+    EXPECT_NEAR(sweep, c.sweep, 1e-9);
+    EXPECT_NEAR(start, 0, 1e-9);
+    EXPECT_NEAR(dir.Length(), 1, 1e-12);
+    EXPECT_TRUE(dir.y > 0 || (dir.y == 0 && dir.x >= 0));  // canonical
+  }
+}
+
+}  // namespace
