@@ -7,6 +7,7 @@
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
+#include "app/startup/ShutDown.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   gApplicationFilesQuitHook = QuitForApplicationFiles;
   InstallStandInSplash();
   InstallDocumentFiling();
+  InstallShutDown();
   RegisterRasterDrawPads();
   RegisterPDFDrawPad();
   hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
@@ -91,12 +93,15 @@ int main(int argc, char** argv) {
   } else {
     code = app->ExitInstance(app->InitExitCode());
   }
-  LogSessionEnd();
+  // Phase 4 ran when the main frame closed; a program whose start-up failed
+  // runs it here.
+  ShutDownKernel(4);
   delete ShellMainFrame();
   DeleteApplicationMain();
   GlobalSystems().DestroyAll();
   ReleaseMemoryReserve();
   DisposeStandardFolders();
+  ShutDownKernel(5);
   CloseProgramFiles();
   return code;
 }

@@ -80,6 +80,36 @@ std::string ExecutableString(int id) {
              "problems, please report them.";
     case 2193:
       return "Planora.ziv";
+    // Key and value names of the program's registry.
+    case 512:
+      return "Software\\Tervane";
+    case 513:
+      return "\\Application Window";
+    case 514:
+      return "\\Preferences";
+    case 515:
+      return "General";
+    case 517:
+      return "Last Application Position";
+    case 522:
+      return "Default Document Directory";
+    case 523:
+      return "Default Document Name";
+    case 531:
+      return "Document Directory";
+    case 537:
+      return "Previously Used Document Template";
+    case 549:
+      return "Previously Used Printer";
+    case 560: case 561: case 562: case 563: case 564:
+    case 565: case 566: case 567: case 568: case 569:
+      return "File" + std::to_string(id - 559);
+    case 583:
+      return "Previously Used Version of QuickTime";
+    case 584:
+      return "Arbeitsgruppen/Projektordner %d";
+    case 585:
+      return "Benutzerdaten";
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 #include "app/startup/StartupSteps.h"
 
 #include "app/frames/WindowUtilities.h"
+#include "app/startup/RecentDocuments.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
 #include "app/startup/UserSettings.h"
@@ -9,6 +10,7 @@
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
 #include "host/system/FileSystem.h"
+#include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
 #include "settings/SettingsHooks.h"
 #include "settings/preferences/PreferencesFile.h"
@@ -131,6 +133,13 @@ bool DefaultStep(TStartupStep step) {
       return DefaultCheckUserDataFolder();
     case TStartupStep::kReadPreferences:
       return DefaultReadPreferences();
+    case TStartupStep::kInitRecentDocuments:
+      RecentDocuments().Init();
+      FilingCommandHooks().addRecentFile = [](const TFileIdentifier& file) { RecentDocuments().AddFile(file); };
+      return true;
+    case TStartupStep::kFillRecentDocuments:
+      RecentDocuments().LoadFromSettings(GetUserSettings());
+      return true;
     case TStartupStep::kDisableToolPalettes:
       SetToolPalettesEnabled(false);
       return true;

@@ -27,7 +27,7 @@ enum class TStartupStep : int {
   kSystemScriptFonts,      // fonts of the system script: the text layer's defaults
   // --- the launch ---
   kResetGlobalRecords,     // preference records, module lists, draw-pad state: nothing held yet
-  kInitRecentDocuments,    // recent-documents list of 10 entries: empty
+  kInitRecentDocuments,    // default: the recent-documents list of 10 empty entries, fed by the filing layer
   kCreateFontMapper,       // font mapper: none
   kSetUpComponentLayer,    // move and offset handlers, the component-object layer: nothing
   kLoadResourceBrowserFiles,
@@ -39,8 +39,8 @@ enum class TStartupStep : int {
   kPluginLists,            // code-module list, plug-in manager, plug-in library list; false: error 5
   kComponentInterface,
   kPluginLibraries,
-  kReadUserSettings,       // default: the user's folders (XDG); false when none can be named
-  kFillRecentDocuments,
+  kReadUserSettings,       // default: the user's folders and lists from the registry; false when no data folder
+  kFillRecentDocuments,    // default: the list from the user settings (files that exist)
   kReadPreferences,        // default: reads the preferences file and writes it back; false: it could not be read
   kRefreshStandardFolders, // default: builds the standard folder tree (user folders made 0700)
   kCheckUserDataFolder,    // default: false when the user data folder does not exist

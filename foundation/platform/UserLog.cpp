@@ -119,8 +119,8 @@ double GetLoggingTime() { return gLoggingTime; }
 bool LogBufferFlushed() { return gLogBufferFlushed; }
 
 void LogSessionEnd() {
-  LogMessage(2, "Terminate Application (TApplicationMain::SetDownMisc)");
   LogTimer(5, gLoggingTime, "cumulative logging time for this session");
+  LogMessage(2, "Terminate Application (TApplicationMain::SetDownMisc)");
 }
 
 const std::vector<TLogBufferEntry>& GetBufferedLogLines() { return gLogBuffer; }

@@ -9,6 +9,7 @@
 #include "foundation/files/StandardFolders.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/UserLog.h"
+#include "host/system/RegistryKey.h"
 #include "host/toolbox/ResourceManager.h"
 #include "host/win/testing/TestApplication.h"
 
@@ -39,6 +40,7 @@ class StartupFixture : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", fHome.c_str(), 1);
     ResetStartupStateForTesting();
     ResetStartupStepHooks();
+    hostreg::ResetRegistryForTesting();
     ResetMediaLayerForTesting();
     ResetUserLogForTesting();
     DisposeStandardFolders();
@@ -70,6 +72,7 @@ class StartupFixture : public ::testing::Test {
     DisposeStandardFolders();
     StandardFolderHooks() = TStandardFolderHooks();
     ResetStartupStateForTesting();
+    hostreg::ResetRegistryForTesting();
     std::error_code ec;
     std::filesystem::remove_all(fHome, ec);
   }
