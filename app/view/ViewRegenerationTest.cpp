@@ -16,6 +16,7 @@
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/LeastRedrawPass.h"
 #include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/ViewMetrics.h"
 #include "drawing/regeneration/RegenerationManager.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "model/bounds/Invalidation.h"
@@ -120,6 +121,11 @@ TEST_F(ViewRegenerationTest, TheDocumentsShapesShowAndAChangeRedrawsOnlyItsArea)
   Paint(view);
   ExpectShapes(view, shapes);
   ASSERT_FALSE(gPassAreas.empty());
+  // Line weights follow the zoom: 500 pixels over 400 mm, 1.25 pixels a
+  // millimetre; 40 mils are 1.016 mm.
+  EXPECT_EQ(LineWeightPixelTable[40], 1);
+  EXPECT_EQ(LineWeightPixelTable[160], 5);
+  EXPECT_EQ(LineWeightPixelTable[0], 1);
 
   // The rectangle turns blue: only its drawn area is drawn again.
   ObjectHandle rect = GetNodeFirstChild(gCurrentDrawing->fActiveLayer);

@@ -6,6 +6,7 @@
 #include "drawing/engine/LeastRedrawPass.h"
 #include "drawing/regeneration/WindowPainting.h"
 #include "foundation/platform/UserLog.h"
+#include "model/bounds/Invalidation.h"
 #include "foundation/strings/HighResolutionTimer.h"
 
 #include <algorithm>
@@ -256,6 +257,9 @@ void TRegenerationManager::Redraw(const Rect16& r) {
 
 void TRegenerationManager::RedrawInvalidArea() {
   if (fInvalid.IsEmpty()) return;
+  // A raster render mode shows the whole window anew.
+  if (InvalidationHooks().isCurrentRenderModeRaster && InvalidationHooks().isCurrentRenderModeRaster())
+    AddRefreshRect(fWindowRect);
   TRegion invalid;
   invalid.CopyFrom(fInvalid);
   RedrawTheDrawing(invalid);

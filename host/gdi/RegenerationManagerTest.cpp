@@ -9,6 +9,7 @@
 #include "drawing/engine/RenderState.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/InvalidationSink.h"
+#include "model/bounds/Invalidation.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,16 @@ TEST_F(RegenerationTest, AnInvalidatedAreaIsRedrawnAloneAndWaitsForRefresh) {
   // Nothing invalid: no redraw at all.
   m.RedrawInvalidArea();
   EXPECT_EQ(gRedrawn.size(), 1u);
+}
+
+TEST_F(RegenerationTest, ARasterRenderModeRefreshesTheWholeWindow) {
+  TRegenerationManager m(TDrawPadDevice{}, Rect16{0, 0, 80, 100});
+  InvalidationHooks().isCurrentRenderModeRaster = [] { return true; };
+  m.AddInvalidArea(Rect16{10, 20, 30, 40});
+  m.RedrawInvalidArea();
+  InvalidationHooks().isCurrentRenderModeRaster = nullptr;
+  EXPECT_EQ(gRedrawn.size(), 1u);
+  EXPECT_EQ(BoundsOf(m.RefreshRegion()), (Rect32{0, 0, 80, 100}));
 }
 
 TEST_F(RegenerationTest, InvalidAreasOutsideTheWindowAreRefusedTouchingOnesTaken) {
