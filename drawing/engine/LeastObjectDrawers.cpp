@@ -144,9 +144,12 @@ bool DrawBox(ObjectHandle object, int type) {
   TRectangularObjectHandler handler(object, type);
   const std::vector<WorldPt> outline = handler.Outline();
   if (outline.empty()) return false;
-  if (PolyHandle poly = ScreenPolygon(outline, true)) {
-    FillAndFrame(object, poly, true, false);
-    DisposeHandle(poly);
+  const int32_t fill = GetEffectiveFillPattern(object);
+  if (fill > 0 && fill <= kPadOwnPattern) {
+    if (PolyHandle poly = ScreenPolygon(outline, true)) {
+      FillAndFrame(object, poly, true, false);
+      DisposeHandle(poly);
+    }
   }
   if (SetFramePen(pad, object)) handler.Draw();
   return true;
