@@ -1,8 +1,6 @@
 #include "drawing/engine/PassDrawing.h"
 
-#include "model/handlers/GraphicObjectHandler.h"
-
-#include <memory>
+#include "drawing/engine/ObjectDrawing.h"
 
 TPassObjectDrawer gPassObjectDrawer = nullptr;
 
@@ -31,8 +29,7 @@ void DrawObjectInPass(ObjectHandle object, TRedrawContext* context) {
     gPassObjectDrawer(object, context);
     return;
   }
-  std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
-  if (handler) handler->Draw();
+  LLDrwObject(object, nullptr);
 }
 
 void DrawLayerLinkCache(ObjectHandle container, TRedrawContext* context) {

@@ -7,10 +7,10 @@
 #include "model/objects/NodeRecord.h"
 
 // Draws one object of the current pass in the given redraw context (made the
-// current context for the call): by default through the object's handler;
-// the regeneration code may install its own drawer.
+// current context for the call): by default through the object walk
+// (LLDrwObject); a pass may install its own drawer.
 using TPassObjectDrawer = void (*)(ObjectHandle object, TRedrawContext* context);
-extern TPassObjectDrawer gPassObjectDrawer;  // null: the object's handler draws it
+extern TPassObjectDrawer gPassObjectDrawer;  // null: LLDrwObject draws it
 void DrawObjectInPass(ObjectHandle object, TRedrawContext* context);
 
 // Draws the visible children of a container (kNodeVisible set; end nodes and
