@@ -440,10 +440,21 @@ bool TRegenerationManager::RemovePipelineFrameCallback(TPipelineFrameCallback f)
   return RemoveAll(fPipelineCallbacks, f);
 }
 
+TRedrawContextState::TRedrawContextState() : fPrevious(gRedrawContext) {
+  if (!gRedrawContext) return;
+  fCopy = std::make_unique<TRedrawContext>(*gRedrawContext);
+  gRedrawContext = fCopy.get();
+}
+
+TRedrawContextState::~TRedrawContextState() { gRedrawContext = fPrevious; }
+
 void TRegenerationManager::DrawPresentationOverlays(TDrawPad* pad) {
   if (!pad) return;
   TDrawPad* saved = gDrawPad;
   gDrawPad = pad;
+  // The overlays draw in a copy of the current context: what they change
+  // stays theirs.
+  TRedrawContextState contextState;
   pad->SetTransferMode(9);
   pad->SetPen(1, kPadBlack, kPadWhite, 2, -1);
   // A callback may remove itself: walk a copy.

@@ -23,8 +23,10 @@
 
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/Region.h"
+#include "drawing/objects/RedrawContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The tick count in units of 16 ms that progressive refresh times itself
@@ -82,6 +84,22 @@ class TPresentationImageOverlay {
 };
 // The present callback that draws the current manager's image overlay.
 void DrawPresentationImageOverlay(TDrawPad* pad);
+
+// A scope in which a private copy of the current redraw context is the
+// current one (nothing changes without a current context); the previous
+// context comes back when it ends.
+class TRedrawContextState {
+ public:
+  TRedrawContextState();
+  virtual ~TRedrawContextState();
+  TRedrawContextState(const TRedrawContextState&) = delete;
+  TRedrawContextState& operator=(const TRedrawContextState&) = delete;
+  TRedrawContext* Context() const { return fCopy.get(); }
+
+ private:
+  std::unique_ptr<TRedrawContext> fCopy;
+  TRedrawContext* fPrevious;
+};
 
 // The state of an interactive presentation frame.
 extern bool gInteractivePresentationBegun;

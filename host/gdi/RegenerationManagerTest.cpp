@@ -358,6 +358,27 @@ TEST_F(RegenerationTest, TheImageOverlayIsPresentedAtItsPlacement) {
   EXPECT_EQ(surface.image.pixel(21, 11) | 0xff000000, qRgb(255, 0, 0));
 }
 
+TEST(RedrawContextState, ACopyIsCurrentForTheScope) {
+  TRedrawContext context(nullptr);
+  context.SetMode(11, true);
+  TRedrawContext* saved = gRedrawContext;
+  gRedrawContext = &context;
+  {
+    TRedrawContextState state;
+    ASSERT_NE(gRedrawContext, &context);
+    EXPECT_TRUE(gRedrawContext->IsInMode(11));
+    gRedrawContext->SetMode(19, true);
+  }
+  EXPECT_EQ(gRedrawContext, &context);
+  EXPECT_FALSE(context.IsInMode(19));
+  gRedrawContext = nullptr;
+  {
+    TRedrawContextState none;
+    EXPECT_EQ(gRedrawContext, nullptr);
+  }
+  gRedrawContext = saved;
+}
+
 TEST_F(RegenerationTest, TheWorldToViewTransformFollowsTheMapping) {
   gCurrentLayerViewRecord.fValues[0] = 2;
   gCurrentLayerViewRecord.fValues[1] = 30;
