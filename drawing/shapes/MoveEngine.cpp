@@ -208,10 +208,6 @@ bool MoveThroughNode(ObjectHandle object, MoveState& state) {
 
 }  // namespace
 
-void UndoMoveObject2D(ObjectHandle object, const WorldPt& offset, bool inObjectPlane) {
-  MoveObjectEngine(object, offset, 0, true, false, WorldPt3(0, 0, 0), inObjectPlane, false, nullptr);
-}
-
 TMoveEngineHooks& MoveEngineHooks() {
   static TMoveEngineHooks hooks;
   return hooks;

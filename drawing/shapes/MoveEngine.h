@@ -45,9 +45,6 @@ void MoveObject2D(ObjectHandle object, const WorldPt& offset, double zOffset, bo
                   bool includeLayerPlaneObjects);
 void MoveObject3D(ObjectHandle object, const WorldPt3& offset, bool noUndo, bool includeLayerPlaneObjects);
 
-// The move that undo and redo of a move run: the engine without undo.
-void UndoMoveObject2D(ObjectHandle object, const WorldPt& offset, bool inObjectPlane);
-
 // Moves the selected objects (or, with allObjects, every top-level object) of
 // the active container, or of every layer. With undoMode 1 each object that
 // moved gets one move undo primitive in the current undo event.
