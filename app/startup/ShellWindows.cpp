@@ -3,12 +3,16 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
+#include "app/view/KeyboardEntry.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/StartupSequence.h"
+#include "model/filing/commands/DocumentWindowSlots.h"
+#include "model/undo/UndoCommands.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QApplication>
 #include <QMdiArea>
@@ -78,7 +82,16 @@ void AddShellMenus(CMainFrame* frame) {
   });
   file->addSeparator();
   file->addAction(QObject::tr("&Quit"), QKeySequence::Quit, frame, [frame] { frame->close(); });
-  bar->addMenu(QObject::tr("&Edit"));
+  QMenu* edit = bar->addMenu(QObject::tr("&Edit"));
+  // Undo and Redo of the current document window, unless text is being
+  // edited in place (the editor then keeps its own keys).
+  auto editing = [frame] { return frame->Hooks().isEditingText && frame->Hooks().isEditingText(); };
+  edit->addAction(QObject::tr("&Undo"), QKeySequence::Undo, frame, [editing] {
+    if (!editing() && CurrentDocumentWindow()) UndoCommand();
+  });
+  edit->addAction(QObject::tr("&Redo"), QKeySequence::Redo, frame, [editing] {
+    if (!editing() && CurrentDocumentWindow()) RedoCommand();
+  });
   bar->addMenu(QObject::tr("&View"));
   QMenu* window = bar->addMenu(QObject::tr("&Window"));
   window->addAction(QObject::tr("&Cascade"), frame, [frame] { frame->MdiArea()->cascadeSubWindows(); });
@@ -105,6 +118,11 @@ QWidget* MakeMainFrame() {
   frame->Hooks().showDefault = [](QWidget* window) {
     window->resize(1200, 800);
     window->show();
+  };
+  // Ctrl+1 and Ctrl+2 run their built-in commands through the keyboard entry.
+  frame->Hooks().receiveShortcutKey = [](QKeyEvent* event) {
+    KeyboardState().alt = (event->modifiers() & Qt::AltModifier) != 0;
+    HandleCtrlKeyCommand(event->key() == Qt::Key_1 ? '1' : '2');
   };
   AddShellMenus(frame);
   return frame;

@@ -3,6 +3,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/MainFrame.h"
 #include "app/view/DrawingView.h"
+#include "app/view/KeyboardEntry.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -107,7 +108,7 @@ DrawingViewServices MakeDefaults() {
   s.zoomAtPoint = DefaultZoomAtPoint;
   s.resizeWindow = DefaultResizeWindow;
   s.setWindowActive = [](TDocumentWindowRecord*, bool, bool) {};
-  s.receiveKeyEvent = [](const KeyEventRecord&) { return false; };
+  s.receiveKeyEvent = [](const KeyEventRecord& record) { return ReceiveKeyEvent(record); };
   s.translateAccelerator = [](int) { return false; };
   s.isTextEditorActive = [] { return false; };
   s.insertEditorText = [](const std::u16string&, bool) {};

@@ -11,7 +11,8 @@
 // - scrollBy, zoomAtPoint and resizeWindow move, scale and size the view's
 //   own visible world rectangle (below) and answer whether it changed;
 // - setWindowActive does nothing;
-// - receiveKeyEvent and translateAccelerator take no key (false);
+// - receiveKeyEvent is the program's keyboard entry (KeyboardEntry.h);
+// - translateAccelerator takes no key (false);
 // - the text editor is never active, so typed text and input-method text go
 //   nowhere;
 // - getProgramVariableInt answers 0 (the wheel scrolls; Ctrl+wheel zooms);
