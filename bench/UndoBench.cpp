@@ -8,6 +8,7 @@
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/support/ObjectNames.h"
+#include "model/undo/MovePrimitive.h"
 #include "model/undo/UndoSystem.h"
 
 #include <malloc.h>
@@ -139,11 +140,52 @@ void BM_CopyNodes10k(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNodes10k)->Unit(benchmark::kMillisecond);
 
+// A move of the 10,000 selected lines by an offset, recorded as one move
+// primitive (the offset only) or as a snapshot of each line before it moved.
+void MoveAll(const std::vector<ObjectHandle>& objects, double dx) {
+  for (ObjectHandle h : objects) UndoRotateObjectEntry()(h, 0, WorldPt3(dx, 1, 0), false, false);
+}
+
+void RecordMoveEvent(const std::vector<ObjectHandle>& objects, bool asSnapshots) {
+  BeginUndoEvent(1);
+  if (asSnapshots) {
+    for (ObjectHandle h : objects) AddBeforeChangeUndo(h);
+  } else {
+    AddMoveUndo2D(WorldPt(3, 1));
+  }
+  MoveAll(objects, 3);
+  EndUndoEvent();
+}
+
+template <bool kSnapshots, bool kRedo>
+void BM_MoveUndoRedo10k(benchmark::State& state) {
+  LinesDocument doc;
+  RecordMoveEvent(doc.Current(), kSnapshots);
+  for (auto _ : state) {
+    if (kRedo) state.PauseTiming();
+    UndoLastEvent();
+    if (kRedo) state.ResumeTiming();
+    if (!kRedo) state.PauseTiming();
+    RedoNextEvent();
+    if (!kRedo) state.ResumeTiming();
+  }
+}
+void BM_MoveUndo10k(benchmark::State& s) { BM_MoveUndoRedo10k<false, false>(s); }
+void BM_MoveRedo10k(benchmark::State& s) { BM_MoveUndoRedo10k<false, true>(s); }
+void BM_MoveSwapUndo10k(benchmark::State& s) { BM_MoveUndoRedo10k<true, false>(s); }
+void BM_MoveSwapRedo10k(benchmark::State& s) { BM_MoveUndoRedo10k<true, true>(s); }
+BENCHMARK(BM_MoveUndo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveRedo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSwapUndo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSwapRedo10k)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
                        {{"BM_RecordChange10k", "BM_CopyNodes10k"},
                         {"BM_Undo10k", "BM_CopyNodes10k"},
-                        {"BM_Redo10k", "BM_CopyNodes10k"}});
+                        {"BM_Redo10k", "BM_CopyNodes10k"},
+                        {"BM_MoveUndo10k", "BM_MoveSwapUndo10k"},
+                        {"BM_MoveRedo10k", "BM_MoveSwapRedo10k"}});
 }
