@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,7 @@ TEST_F(KeyboardUndoTest, DeleteUndoRedoAndLayerSteppingFromTheKeyboard) {
 
   Action("Edit", "Undo")->trigger();
   EXPECT_EQ(Objects(), saved);
+  EXPECT_EQ(Frame()->statusBar()->currentMessage(), "Undo Delete");
   Action("Edit", "Redo")->trigger();
   EXPECT_EQ(Objects().size(), 1u);
 

@@ -9,6 +9,9 @@
 #include "app/startup/StartupSequence.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/undo/UndoCommands.h"
+#include "model/undo/UndoHooks.h"
+#include "foundation/strings/CharacterSets.h"
+#include "host/system/TextEncoding.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -118,6 +121,14 @@ QWidget* MakeMainFrame() {
   frame->Hooks().showDefault = [](QWidget* window) {
     window->resize(1200, 800);
     window->show();
+  };
+  // The undo system's messages (what was undone or redone, nothing to undo)
+  // go to the status line.
+  UndoHooks().showStatusMessage = [](const unsigned char* text, int) {
+    if (!text || !ShellWindows().showStatusText) return;
+    char converted[4 * 256];
+    const size_t n = TranslateMacToWindows(reinterpret_cast<const char*>(text + 1), converted, text[0], true);
+    ShellWindows().showStatusText(QString::fromStdString(Windows1252ToUtf8(std::string_view(converted, n))));
   };
   // Ctrl+1 and Ctrl+2 run their built-in commands through the keyboard entry.
   frame->Hooks().receiveShortcutKey = [](QKeyEvent* event) {
