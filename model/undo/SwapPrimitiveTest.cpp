@@ -7,7 +7,9 @@
 #include "model/objects/TypedCreators.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/support/ObjectNames.h"
+#include "model/undo/DocumentStatePrimitives.h"
 #include "model/undo/MovePrimitive.h"
+#include "model/undo/SelectionPrimitives.h"
 #include "model/undo/NameTable.h"
 #include "model/undo/UndoSystem.h"
 #include "model/undo/UndoTestSupport.h"
@@ -95,6 +97,11 @@ int CountPlaceholders(ObjectHandle root) {
   int n = 0;
   for (ObjectHandle h : nodes) n += GetNodeType(h) == kPlaceholderNode;
   return n;
+}
+
+PStr63 LayerNameOf(ObjectHandle layer) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(*layer) + kLayerNameOffset;
+  return PStr63(std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], 63)).c_str());
 }
 
 // A drawing of two layers: layer 0 holds a, b and a group g with c and d,
@@ -277,6 +284,11 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
     RecalcObjectBounds(h);
   };
   for (ObjectHandle h : {a, b, c, d, e}) realLine(h);
+  // Layers with names of their own, by which layer primitives find them.
+  for (size_t i = 0; i < doc.layers.size(); ++i) {
+    const PStr63 name(("Layer " + std::to_string(i + 1)).c_str());
+    std::memcpy(static_cast<char*>(*doc.layers[i]) + kLayerNameOffset, name.Data(), name.Length() + 1u);
+  }
   RecalcObjectBounds(g);
   std::vector<std::vector<NodeImage>> images{Image(doc.header)};
   size_t done = 0;  // events now in the drawing
@@ -298,7 +310,7 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
       BeginUndoEvent(1);
       for (int op = 0, ops = 1 + pick(3); op < ops; ++op) {
         std::vector<ObjectHandle> objects = topLevel();
-        const int kind = objects.empty() ? 0 : pick(5);
+        const int kind = objects.empty() ? 0 : pick(7);
         ObjectHandle h = objects.empty() ? nullptr : objects[size_t(pick(int(objects.size())))];
         if (kind == 0) {
           ObjectHandle x = MakeLine(true);
@@ -316,11 +328,21 @@ TEST_F(SwapScenarioTest, RandomHistoriesReturnToEverySeenState) {
           AddAfterMoveUndo(h);
         } else if (kind == 3) {
           DeleteObject(&h);
-        } else {
+        } else if (kind == 4) {
           // A move kept as its offset, not as a copy.
           const WorldPt offset(double(pick(7) - 3), double(pick(7) - 3));
           AddUndoPrimitive(std::make_unique<TUndoMovePrimitive>(offset, h, true, false));
           UndoRotateObjectEntry()(h, 0, WorldPt3(offset.x, offset.y, 0), false, false);
+        } else if (kind == 5) {
+          // A layer's settings, found again by its name.
+          ObjectHandle layer = doc.layers[size_t(pick(2))];
+          const PStr63 name = LayerNameOf(layer);
+          AddUndoPrimitive(std::make_unique<TUndoLayerPrimitive>(layer, name.Data()));
+          WriteNodeField(layer, kLayerVisibilityOffset, int16_t(pick(3) - 1));
+          WriteNodeField(layer, 520, uint8_t(step));
+        } else {
+          // The selection kept as it is (every object stays selected).
+          AddUndoPrimitive(std::make_unique<TUndoSelectionPrimitive>(false, false));
         }
       }
       EndUndoEvent();
