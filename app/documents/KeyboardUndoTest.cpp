@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -133,6 +134,16 @@ TEST_F(KeyboardUndoTest, DeleteUndoRedoAndLayerSteppingFromTheKeyboard) {
   ASSERT_TRUE(view->SendKeyEvent(kVKNext, kKeyStatePressed, 0));
   EXPECT_NE(gCurrentDrawing->fActiveLayer, first);
   EXPECT_EQ(gCurrentDrawing->fActiveLayer, GetNodeNext(first));
+
+  // In mode 3 Page Down scrolls the window down by its height less 20
+  // pixels.
+  GeneralPreferences().fArrowKeyBehaviours[0] = 3;
+  const WorldRect before = view->VisibleRect();
+  ASSERT_TRUE(view->SendKeyEvent(kVKNext, kKeyStatePressed, 0));
+  const WorldRect after = view->VisibleRect();
+  const double expected = (before.top - before.bottom) * (view->height() - 20) / view->height();
+  EXPECT_NEAR(before.top - after.top, expected, 1e-9 * std::abs(expected) + 1e-9);
+  EXPECT_EQ(after.left, before.left);
 }
 
 }  // namespace

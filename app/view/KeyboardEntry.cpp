@@ -1,8 +1,11 @@
 #include "app/view/KeyboardEntry.h"
 
+#include "app/view/DrawingView.h"
+#include "app/view/ViewServices.h"
 #include "model/bounds/Invalidation.h"
 #include "model/bounds/ScreenBounds.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/requests/RequestDispatcher.h"
@@ -467,20 +470,33 @@ bool ReceiveKeyEvent(const KeyEventRecord& record) {
 }
 
 void ScrollByKey(int c) {
-  if (!H().scrollWindow) return;
-  const Rect16 r = GetCurrentWindowRect();
+  // The current window's size: its rectangle, else its drawing view's.
+  Rect16 r = GetCurrentWindowRect();
+  CPlanoraView* view = CPlanoraView::FindView(CurrentDocumentWindow());
+  if (r.right - r.left <= 0 && view) r = Rect16{0, 0, int16_t(view->height()), int16_t(view->width())};
   auto half = [](int n) { return int(std::clamp<long>(std::lround(n / 2.0), -32767, 32767)); };
   const int halfWidth = half(r.right - r.left), halfHeight = half(r.bottom - r.top);
   const int page = (r.bottom - r.top) - 20;
+  int dx = 0, dy = 0;
   switch (c) {
-    case kCharPageUp: H().scrollWindow(0, -page); break;
-    case kCharPageDown: H().scrollWindow(0, page); break;
-    case kCharUp: H().scrollWindow(0, -halfHeight); break;
-    case kCharDown: H().scrollWindow(0, halfHeight); break;
-    case kCharLeft: H().scrollWindow(-halfWidth, 0); break;
-    case kCharRight: H().scrollWindow(halfWidth, 0); break;
-    default: break;
+    case kCharPageUp: dy = -page; break;
+    case kCharPageDown: dy = page; break;
+    case kCharUp: dy = -halfHeight; break;
+    case kCharDown: dy = halfHeight; break;
+    case kCharLeft: dx = -halfWidth; break;
+    case kCharRight: dx = halfWidth; break;
+    default: return;
   }
+  if (H().scrollWindow) {
+    H().scrollWindow(dx, dy);
+    return;
+  }
+  // Pixels become world units of the view's visible rectangle (y grows
+  // upwards in the world, downwards on the screen).
+  if (!view || view->width() <= 0 || view->height() <= 0) return;
+  const WorldRect v = view->VisibleRect();
+  const double sx = (v.right - v.left) / view->width(), sy = (v.top - v.bottom) / view->height();
+  GetDrawingViewServices().scrollBy(CurrentDocumentWindow(), dx * sx, -dy * sy, 0);
 }
 
 void SelectPreviousLayer() { MakeLayerActive(StepLayer(false)); }

@@ -112,8 +112,9 @@ struct TKeyboardEntryHooks {
   // Nudging the selection by a nudge step (mode 1) or a grid step (mode 2)
   // in the arrow's direction (dx, dy of -1, 0 or 1).
   std::function<void(int dx, int dy, bool gridStep)> nudgeSelection;
-  // Scrolling the current window by pixels; the standard views; the
-  // built-in commands -1 to -8; the tablet's mode 2.
+  // Scrolling the current window by pixels (default: the drawing view's
+  // scroll, in world units); the standard views; the built-in commands -1
+  // to -8; the tablet's mode 2.
   std::function<void(int dxPixels, int dyPixels)> scrollWindow;
   std::function<void(int view)> setStandardView;
   std::function<void(int command)> runBuiltInCommand;
