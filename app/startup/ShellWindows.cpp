@@ -10,7 +10,10 @@
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/undo/UndoCommands.h"
 #include "model/undo/UndoHooks.h"
+#include "foundation/platform/Alerts.h"
+#include "foundation/platform/ResourceFiles.h"
 #include "foundation/strings/CharacterSets.h"
+#include "foundation/strings/TXString.h"
 #include "host/system/TextEncoding.h"
 
 #include <QAction>
@@ -26,6 +29,9 @@
 #include <QStatusBar>
 
 namespace {
+
+// The string list of the program's alert texts.
+constexpr short kAlertListId = 600;
 
 QPointer<QWidget> gMainFrame;
 
@@ -129,6 +135,19 @@ QWidget* MakeMainFrame() {
     char converted[4 * 256];
     const size_t n = TranslateMacToWindows(reinterpret_cast<const char*>(text + 1), converted, text[0], true);
     ShellWindows().showStatusText(QString::fromStdString(Windows1252ToUtf8(std::string_view(converted, n))));
+  };
+  // The alert an undo or redo shows comes from the alert list; the question
+  // before an action that cannot be undone is asked over the main frame.
+  UndoHooks().alertFromAlertList = [](int16_t alertId) {
+    TXString text;
+    GetIndexedString(text, kAlertListId, alertId);
+    AlertInform(text, TXString());
+  };
+  UndoHooks().askQuestion = [](const unsigned char* text) {
+    char converted[4 * 256];
+    const size_t n = TranslateMacToWindows(reinterpret_cast<const char*>(text + 1), converted, text[0], true);
+    const QString question = QString::fromStdString(Windows1252ToUtf8(std::string_view(converted, n)));
+    return QMessageBox::question(Frame(), QStringLiteral("Planora"), question) == QMessageBox::Yes;
   };
   // Ctrl+1 and Ctrl+2 run their built-in commands through the keyboard entry.
   frame->Hooks().receiveShortcutKey = [](QKeyEvent* event) {
