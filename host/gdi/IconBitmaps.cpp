@@ -1,0 +1,147 @@
+#include "host/gdi/IconBitmaps.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QRgb PaletteColor(const TImagePalette& palette, int index) {
+  if (index < 0 || index >= palette.count) return qRgb(0, 0, 0);
+  return qRgb(palette.rgb[index][0], palette.rgb[index][1], palette.rgb[index][2]);
+}
+
+bool Bit(const TImagePixels& p, int x, int y) {
+  return (p.bits[long(y) * p.rowBytes + (x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
+}  // namespace
+
+QImage ImageFromPixels(const TImagePixels& p) {
+  if (!p.bits || p.width <= 0 || p.height <= 0) return QImage();
+  if (long(p.rowBytes) * 8 < long(p.width) * p.depth) return QImage();
+  QImage out(p.width, p.height, QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = p.bits + long(y) * p.rowBytes;
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < p.width; ++x) {
+      switch (p.depth) {
+        case 1: dst[x] = PaletteColor(p.palette, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
+        case 2: dst[x] = PaletteColor(p.palette, (row[x >> 2] >> (6 - 2 * (x & 3))) & 3); break;
+        case 4: dst[x] = PaletteColor(p.palette, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
+        case 8: dst[x] = PaletteColor(p.palette, row[x]); break;
+        case 16: {
+          const int w = row[2 * x] << 8 | row[2 * x + 1];
+          dst[x] = qRgb(((w >> 10) & 31) * 255 / 31, ((w >> 5) & 31) * 255 / 31, (w & 31) * 255 / 31);
+          break;
+        }
+        case 24: dst[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]); break;
+        case 32: dst[x] = qRgb(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]); break;
+        default: return QImage();
+      }
+    }
+  }
+  return out;
+}
+
+bool CreateMonoBitmap(const uint8_t* bits, int width, int height, int rowBytes, QImage* out) {
+  if (!out || !out->isNull() || !bits || width <= 0 || height <= 0) return false;
+  const int rowLength = (width + 15) / 16 * 2;
+  if (rowBytes <= rowLength - 4) return false;
+  QImage image(width, height, QImage::Format_Mono);
+  if (image.isNull()) return false;
+  image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  const int copy = std::min(rowLength, rowBytes);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* dst = image.scanLine(y);
+    std::memset(dst, 0, size_t(image.bytesPerLine()));
+    std::memcpy(dst, bits + long(y) * rowBytes, size_t(copy));
+  }
+  *out = image;
+  return true;
+}
+
+bool MakeBitmap(const TKVImage& image, int width, int height, QRgb background, bool disabled, QImage* out,
+                const TButtonShades& shades) {
+  if (!out || width <= 0 || height <= 0) return false;
+  TImagePixels pixels;
+  if (!image.GetPixels(&pixels)) return false;
+  if (pixels.depth <= 8 && pixels.depth > 1) {
+    // The icon colour table with the background in entry 2 and, for the
+    // disabled look, the button shades in entries 3 and 243.
+    if (pixels.palette.count > 2) {
+      pixels.palette.rgb[2][0] = uint8_t(qRed(background));
+      pixels.palette.rgb[2][1] = uint8_t(qGreen(background));
+      pixels.palette.rgb[2][2] = uint8_t(qBlue(background));
+    }
+    if (disabled && pixels.palette.count > 243) {
+      const QRgb s = shades.shadow, h = shades.highlight;
+      pixels.palette.rgb[3][0] = uint8_t(qRed(s));
+      pixels.palette.rgb[3][1] = uint8_t(qGreen(s));
+      pixels.palette.rgb[3][2] = uint8_t(qBlue(s));
+      pixels.palette.rgb[243][0] = uint8_t(qRed(h));
+      pixels.palette.rgb[243][1] = uint8_t(qGreen(h));
+      pixels.palette.rgb[243][2] = uint8_t(qBlue(h));
+    }
+  }
+  const QImage picture = ImageFromPixels(pixels);
+  if (picture.isNull()) return false;
+  QImage result(width, height, QImage::Format_RGB32);
+  if (result.isNull()) return false;
+  result.fill(background);
+  AlignedRect at;
+  AlignRect(&at, width, height, pixels.width, pixels.height, 36);
+  TImagePixels mask;
+  const bool hasMask = image.GetMask(&mask);
+  auto plot = [&](int dx, int dy, auto colorAt) {
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) {
+        const int tx = at.left + x + dx, ty = at.top + y + dy;
+        if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+        if (x >= mask.width || y >= mask.height || !Bit(mask, x, y)) continue;
+        result.setPixel(tx, ty, colorAt(x, y));
+      }
+  };
+  if (hasMask) {
+    if (disabled) {
+      plot(1, 1, [&](int, int) { return shades.highlight; });
+      plot(0, 0, [&](int, int) { return shades.shadow; });
+    } else {
+      plot(0, 0, [&](int x, int y) { return picture.pixel(x, y); });
+    }
+  } else if (disabled) {
+    QPainter p(&result);
+    const QRect r(at.left, at.top, pixels.width, pixels.height);
+    p.setPen(shades.shadow);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(shades.highlight);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+  } else {
+    QPainter p(&result);
+    p.drawImage(at.left, at.top, picture);
+  }
+  *out = result;
+  return true;
+}
+
+QImage MakeIcon(const TKVImage& image, int* width, int* height) {
+  TImagePixels pixels;
+  if (!image.GetPixels(&pixels)) return QImage();
+  QImage picture = ImageFromPixels(pixels).convertToFormat(QImage::Format_ARGB32);
+  if (picture.isNull()) return QImage();
+  TImagePixels mask;
+  if (image.GetMask(&mask)) {
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (x >= mask.width || y >= mask.height || !Bit(mask, x, y)) picture.setPixel(x, y, 0);
+  }
+  if (width) *width = picture.width();
+  if (height) *height = picture.height();
+  return picture;
+}
+
+bool HasVisualStyles() { return true; }

@@ -1,0 +1,39 @@
+// Icon images as QImages and QIcons: pixel descriptions decoded into
+// images, one-bit bitmaps, and icons drawn at a requested size in a normal
+// or a disabled look.
+#pragma once
+
+#include "foundation/platform/IconImages.h"
+
+#include <QImage>
+
+// The colours of button shading that the disabled look uses.
+struct TButtonShades {
+  QRgb shadow = qRgb(160, 160, 160);
+  QRgb highlight = qRgb(255, 255, 255);
+};
+
+// The pixels as a 32-bit image; null for a depth that cannot be read.
+QImage ImageFromPixels(const TImagePixels& pixels);
+
+// A one-bit image (set bits black) from rows of the given length: rows of
+// the image are (width + 15) / 16 × 2 bytes; source rows are repacked when
+// their length differs. False when out already holds an image, the size is
+// not positive or the source rows are 4 or more bytes shorter.
+bool CreateMonoBitmap(const uint8_t* bits, int width, int height, int rowBytes, QImage* out);
+
+// The image in a width × height image filled with the background, centred;
+// through its mask when it has one. Images of 8 bits or less take the icon
+// colour table with entry 2 as the background. The disabled look embosses
+// the mask (highlight at 1, 1, then shadow at 0, 0), or draws a sunken
+// rectangle of the image's size when it has no mask.
+bool MakeBitmap(const TKVImage& image, int width, int height, QRgb background, bool disabled, QImage* out,
+                const TButtonShades& shades = TButtonShades());
+
+// The image with its mask as the alpha of an icon image of its own size
+// (the window layer makes a QIcon of it); null when the image has no pixels.
+QImage MakeIcon(const TKVImage& image, int* width, int* height);
+
+// Whether windows and controls take the system's visual styles: the
+// system answers a current version, so always.
+bool HasVisualStyles();

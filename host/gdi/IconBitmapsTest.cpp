@@ -1,0 +1,140 @@
+// Icon images drawn into QImages: one-bit bitmaps, the normal and disabled
+// looks, icons with their masks, and icons loaded into the image cache.
+#include "host/gdi/IconBitmaps.h"
+
+#include "foundation/files/testing/TempFolder.h"
+#include "host/gdi/Images.h"
+#include "host/toolbox/MemoryManager.h"
+#include "host/toolbox/ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A 16 × 16 'ics#': a filled 4 × 4 square at the top left, masked by an
+// 8 × 8 square.
+std::vector<uint8_t> SmallIconWithMask() {
+  std::vector<uint8_t> d(64, 0);
+  for (int row = 0; row < 4; ++row) d[2 * row] = 0xF0;
+  for (int row = 0; row < 8; ++row) d[32 + 2 * row] = 0xFF;
+  return d;
+}
+
+std::string Rows(const QImage& image, int x0, int y0, int w, int h, QRgb ink) {
+  std::string s;
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      s += c == (ink & 0xFFFFFF) ? '#' : c == 0xFFFFFF ? 'w' : '.';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+TEST(IconBitmaps, MonoBitmapsRepackTheirRows) {
+  // 20 pixels wide: rows of 4 bytes need no repacking.
+  const uint8_t four[8] = {0x80, 0, 0, 0x01, 0x40, 0, 0, 0x02};
+  QImage out;
+  ASSERT_TRUE(CreateMonoBitmap(four, 20, 2, 4, &out));
+  EXPECT_EQ(out.pixelIndex(0, 0), 1);
+  EXPECT_EQ(out.pixelIndex(1, 1), 1);
+  EXPECT_EQ(out.pixelIndex(1, 0), 0);
+  EXPECT_FALSE(CreateMonoBitmap(four, 20, 2, 4, &out));  // out holds an image already
+
+  // With 8-byte rows the first 4 bytes of each row are taken.
+  const uint8_t eight[16] = {0xFF, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0x01, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE};
+  QImage wide;
+  ASSERT_TRUE(CreateMonoBitmap(eight, 20, 2, 8, &wide));
+  EXPECT_EQ(wide.pixelIndex(7, 0), 1);
+  EXPECT_EQ(wide.pixelIndex(7, 1), 1);
+  EXPECT_EQ(wide.pixelIndex(6, 1), 0);
+  EXPECT_EQ(wide.pixelIndex(19, 0), 0);
+
+  QImage none;
+  EXPECT_FALSE(CreateMonoBitmap(eight, 40, 1, 2, &none));  // rows 6 bytes short
+  EXPECT_FALSE(CreateMonoBitmap(eight, 0, 1, 2, &none));
+}
+
+class IconLooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FSSpec spec;
+    FSMakeFSSpecFromPath((fFolder.Path() + "/icons.ziv").c_str(), &spec);
+    FSpCreateResFile(&spec, FourCharCode("PLAN"), FourCharCode("rsrc"), smSystemScript);
+    fRef = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(fRef, 0);
+    const std::vector<uint8_t> data = SmallIconWithMask();
+    Handle h = nullptr;
+    ASSERT_EQ(PtrToHand(data.data(), &h, long(data.size())), noErr);
+    AddResource(h, FourCharCode("ics#"), 400, nullptr);
+  }
+  void TearDown() override {
+    if (fRef > 0) CloseResFile(fRef);
+    ClearImageCache();
+  }
+  TempFolder fFolder;
+  int16_t fRef = -1;
+};
+
+TEST_F(IconLooks, NormalThroughTheMaskAndDisabledEmbossed) {
+  TKVImage image;
+  ASSERT_TRUE(image.SetFromResource(400, kImageSmallWithMask));
+  const QRgb face = qRgb(240, 240, 240);
+  QImage normal;
+  ASSERT_TRUE(MakeBitmap(image, 20, 20, face, false, &normal));
+  // Centred: the icon starts at 2, 2. Black inside the square, white where
+  // the mask lets the clear bits through, the face outside the mask.
+  EXPECT_EQ(Rows(normal, 1, 1, 11, 2, qRgb(0, 0, 0)), "...........\n.####wwww..\n");
+  EXPECT_EQ(normal.pixel(1, 1) & 0xFFFFFF, face & 0xFFFFFF);
+
+  TButtonShades shades;
+  shades.shadow = qRgb(100, 100, 100);
+  QImage disabled;
+  ASSERT_TRUE(MakeBitmap(image, 20, 20, face, true, &disabled, shades));
+  // The mask in shadow at 2, 2 and its highlight one pixel down and right.
+  EXPECT_EQ(Rows(disabled, 1, 1, 12, 1, shades.shadow), "............\n");
+  EXPECT_EQ(Rows(disabled, 1, 2, 12, 1, shades.shadow), ".########...\n");
+  EXPECT_EQ(Rows(disabled, 1, 10, 12, 1, shades.shadow), "..wwwwwwww..\n");
+
+  int w = 0, h = 0;
+  const QImage icon = MakeIcon(image, &w, &h);
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(h, 16);
+  EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 255);
+  EXPECT_EQ(qAlpha(icon.pixel(8, 8)), 0);  // outside the mask
+
+  TKVImage empty;
+  QImage none;
+  EXPECT_FALSE(MakeBitmap(empty, 20, 20, face, false, &none));
+}
+
+TEST_F(IconLooks, TheImageCacheFallsBackToIconResources) {
+  RegisterImageCodecs();
+  SetImagesFolder(fFolder.Path() + "/no-images");
+  TIconHolder* holder = nullptr;
+  ASSERT_TRUE(LoadImageResource(&holder, 400, 16, 16, true));
+  EXPECT_EQ(holder->width, 16);
+  EXPECT_EQ(CachedImage(400), holder);
+  EXPECT_FALSE(LoadImageResource(&holder, 401, 16, 16, false));
+  ReleaseSharedIconRef(&holder);
+  SetImagesFolder("");
+}
+
+TEST(IconBitmaps, PixelDepthsDecode) {
+  const uint8_t rgb[6] = {10, 20, 30, 40, 50, 60};
+  TImagePixels p{rgb, 2, 1, 24, 6, {}};
+  QImage image = ImageFromPixels(p);
+  EXPECT_EQ(image.pixel(1, 0) & 0xFFFFFF, qRgb(40, 50, 60) & 0xFFFFFF);
+  const uint8_t xrgb[4] = {0, 1, 2, 3};
+  image = ImageFromPixels(TImagePixels{xrgb, 1, 1, 32, 4, {}});
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+  EXPECT_TRUE(ImageFromPixels(TImagePixels{xrgb, 2, 1, 32, 4, {}}).isNull());  // rows too short
+  EXPECT_TRUE(ImageFromPixels(TImagePixels{xrgb, 1, 1, 7, 4, {}}).isNull());
+  EXPECT_TRUE(HasVisualStyles());
+}
+
+}  // namespace
