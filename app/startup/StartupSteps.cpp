@@ -7,8 +7,11 @@
 #include "app/startup/UserSettings.h"
 #include "foundation/files/StandardFolders.h"
 #include "foundation/platform/Alerts.h"
+#include "foundation/platform/ImageCache.h"
+#include "foundation/platform/PortDrawing.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
+#include "host/gdi/SystemServices.h"
 #include "host/system/FileSystem.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
@@ -123,8 +126,20 @@ bool DefaultReadPreferences() {
   return ReadPreferences(false);
 }
 
+// The image, text, display and colour services of the raster layer, and the
+// loose images of the images folder in the image cache.
+bool DefaultLoadIcons() {
+  RegisterRasterSystemServices();
+  return LoadImageBundle(nullptr);
+}
+
 bool DefaultStep(TStartupStep step) {
   switch (step) {
+    case TStartupStep::kLoadIcons:
+      return DefaultLoadIcons();
+    case TStartupStep::kCacheSystemColors:
+      CacheSystemColors();
+      return true;
     case TStartupStep::kReadUserSettings:
       return DefaultReadUserSettings();
     case TStartupStep::kRefreshStandardFolders:
