@@ -1,5 +1,12 @@
 #include "app/startup/RecentDocuments.h"
 
+#include "app/startup/RecentDocumentsMenu.h"
+#include "host/win/testing/TestApplication.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -99,4 +106,32 @@ TEST(RecentDocuments, DisplayNamesInTheCurrentFolderAreTheNameAlone) {
   EXPECT_EQ(shown, std::string(32, 'x') + "...");
   ASSERT_TRUE(list.GetDisplayName(5, shown));
   EXPECT_EQ(shown, "");
+}
+
+TEST(RecentDocuments, TheFileMenuListsTheEntriesNumberedWithAmpersandsDoubled) {
+  hostwin::testing::EnsureTestApplication();
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&New"));
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Quit"));
+
+  TRecentDocumentList& list = RecentDocuments();
+  list.Init();
+  QMenu* recent = AddRecentDocumentsMenu(&window);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(AddRecentDocumentsMenu(&window), recent);  // once only
+  EXPECT_EQ(file->actions().at(1)->menu(), recent);     // before the separator
+  ASSERT_EQ(recent->actions().size(), 1);
+  EXPECT_FALSE(recent->actions().at(0)->isEnabled());
+
+  list.AddFile(File("/d/a.pnx"));
+  list.AddFile(File("/d/R&D.pnx"));
+  EXPECT_FALSE(list.MenuUpToDate());
+  FillRecentDocumentsMenu(recent);
+  EXPECT_TRUE(list.MenuUpToDate());
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions().at(0)->text(), QStringLiteral("&1 /d/R&&D.pnx"));
+  EXPECT_EQ(recent->actions().at(1)->text(), QStringLiteral("&2 /d/a.pnx"));
+  list.Release();
 }

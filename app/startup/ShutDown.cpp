@@ -2,6 +2,7 @@
 
 #include "app/frames/MainFrame.h"
 #include "app/startup/RecentDocuments.h"
+#include "app/startup/RecentDocumentsMenu.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/StartupSequence.h"
 #include "app/startup/UserSettings.h"
@@ -98,6 +99,7 @@ void InstallShutDown() {
   auto make = windows.createMainFrame;
   windows.createMainFrame = [make]() -> QWidget* {
     QWidget* frame = make ? make() : nullptr;
+    AddRecentDocumentsMenu(frame);
     if (auto* main = qobject_cast<CMainFrame*>(frame)) {
       auto quit = main->Hooks().doQuit;
       main->Hooks().doQuit = [quit] {

@@ -35,6 +35,6 @@ struct TShutDownHooks {
 };
 TShutDownHooks& ShutDownHooks();
 
-// Installs the quit routine's storing step and shut-down phase 4 on the main
-// frame when it is made.
+// Installs the quit routine's storing step, shut-down phase 4 and the File
+// menu's recent documents on the main frame when it is made.
 void InstallShutDown();

@@ -46,7 +46,7 @@ TVersionNumber_WinOnly::TVersionNumber_WinOnly() {
 }
 
 std::string RunningVersionText() {
-  static const std::string text = TVersionNumber_WinOnly().VersionText4();
+  static const std::string text = "Planora" + TVersionNumber_WinOnly().VersionText4();
   return text;
 }
 

@@ -47,7 +47,7 @@ TEST(VersionNumber, StagesAndFileStamps) {
 
   const TVersionNumber_WinOnly running;
   EXPECT_EQ(running.Stage(), StageFromBuildFlags(PLANORA_VERSION_DEBUG != 0, PLANORA_VERSION_PRERELEASE != 0));
-  EXPECT_EQ(RunningVersionText(), running.VersionText4());
+  EXPECT_EQ(RunningVersionText(), "Planora" + running.VersionText4());
   EXPECT_EQ(running.Build(), uint32_t(running.Major()) * 1000000u + uint32_t(running.Minor()) * 1000u +
                                  running.Maintenance() + 1u);
 }
