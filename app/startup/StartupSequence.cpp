@@ -646,7 +646,7 @@ bool TApplicationMain::SetUpMain() {
   RunStartupStep(TStartupStep::kMenuCommands);
 
   const TInternalSettings internal = gLoadInternalSettingsHook ? gLoadInternalSettingsHook() : TInternalSettings{};
-  if (internal.internetDisabled) {
+  if (internal.disableInternetFeatures) {
     LogMessage(2, "Internet connections disabled");
   } else if (internal.remoteLoggingLevel >= 0) {
     gLoggingLevel = (unsigned short)(internal.remoteLoggingLevel < 1 ? 1 : internal.remoteLoggingLevel);

@@ -61,12 +61,12 @@ TEST_F(StartupSequenceTest, TheLaunchLogsItsLinesInOrderFilteredByTheLevelInForc
     TInternalSettings settings;
     std::vector<std::string> expected;
   } cases[] = {
-      {"override to level 7", {false, 7}, everything},
+      {"override to level 7", {.remoteLoggingLevel = 7}, everything},
       {"level 2 at load",
-       {false, -1},
+       {.remoteLoggingLevel = -1},
        {"Launch Application     +++++++++++", "Planora Version: " PLANORA_VERSION, "Startup: Finished Setup"}},
       {"internet disabled",
-       {true, 7},
+       {.remoteLoggingLevel = 7, .disableInternetFeatures = 1},
        {"Launch Application     +++++++++++", "Planora Version: " PLANORA_VERSION, "Internet connections disabled",
         "Startup: Finished Setup"}},
   };

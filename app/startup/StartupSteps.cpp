@@ -176,7 +176,10 @@ int DefaultDisplayDepth() {
 }  // namespace
 
 std::function<void(TStartupStep)> gStartupStepObserver;
-std::function<TInternalSettings()> gLoadInternalSettingsHook = [] { return TInternalSettings{}; };
+std::function<TInternalSettings()> gLoadInternalSettingsHook = [] {
+  GetInternalSettings().Load();
+  return GetInternalSettings();
+};
 std::function<bool(const std::string&, const std::string&)> gLoadSavedSettingsFileHook =
     [](const std::string&, const std::string&) { return true; };
 std::function<int()> gDisplayDepthHook = DefaultDisplayDepth;

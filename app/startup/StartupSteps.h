@@ -5,6 +5,8 @@
 // step's place in the sequence calls for.
 #pragma once
 
+#include "app/startup/InternalSettings.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -86,10 +88,7 @@ const char* StartupStepName(TStartupStep step);
 extern std::function<void(TStartupStep)> gStartupStepObserver;
 
 // What the internal settings files say (loaded near the end of SetUpMain).
-struct TInternalSettings {
-  bool internetDisabled = false;
-  int remoteLoggingLevel = -1;  // below 0: none given
-};
+// Default: the files of the settings folder, read once.
 extern std::function<TInternalSettings()> gLoadInternalSettingsHook;
 
 // Loads one saved-settings file (path, root element). The default leaves the
