@@ -8,6 +8,7 @@
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/ShutDown.h"
+#include "app/startup/Splash.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
 
   gApplicationFilesAlertHook = AlertForApplicationFiles;
   gApplicationFilesQuitHook = QuitForApplicationFiles;
-  InstallStandInSplash();
+  InstallSplash();
   InstallDocumentFiling();
   InstallShutDown();
   RegisterRasterDrawPads();

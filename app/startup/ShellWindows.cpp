@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPainter>
-#include <QSplashScreen>
 #include <QStatusBar>
 
 namespace {
@@ -228,46 +227,3 @@ void ActivateMainFrame() {
   frame->activateWindow();
 }
 
-namespace {
-QPointer<QWidget> gSplash;
-
-void PaintSplash(QSplashScreen* splash, const std::string& text) {
-  if (!splash) return;
-  splash->showMessage(QString::fromStdString(text), Qt::AlignLeft | Qt::AlignBottom, Qt::white);
-}
-}  // namespace
-
-void InstallStandInSplash() {
-  gSplashHooks.show = [] {
-    if (gSplash) return;
-    QPixmap picture(480, 260);
-    picture.fill(QColor(38, 70, 110));
-    {
-      QPainter painter(&picture);
-      painter.setPen(Qt::white);
-      QFont font = painter.font();
-      font.setPointSize(28);
-      font.setBold(true);
-      painter.setFont(font);
-      painter.drawText(QRect(0, 60, 480, 60), Qt::AlignCenter, "Planora");
-      font.setPointSize(11);
-      font.setBold(false);
-      painter.setFont(font);
-      painter.drawText(QRect(0, 120, 480, 30), Qt::AlignCenter,
-                       QStringLiteral("Version %1").arg(QString::fromStdString(ProgramVersionText())));
-    }
-    auto* splash = new QSplashScreen(picture);
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    gSplash = splash;
-    splash->show();
-    PaintSplash(splash, gStartupState.lastProgressText);
-  };
-  gSplashHooks.setText = [](const std::string& text) {
-    auto* splash = qobject_cast<QSplashScreen*>(gSplash.data());
-    PaintSplash(splash, text);
-  };
-  gSplashHooks.close = [] {
-    if (gSplash) gSplash->close();
-    if (QWidget* frame = ShellMainFrame()) frame->update();
-  };
-}

@@ -54,6 +54,3 @@ ViewFactory& ViewFactoryForDocuments();
 // Brings the main window to the front, restoring it when it is minimised.
 void ActivateMainFrame();
 
-// Installs a plain splash window (the program's name, version and the
-// start-up progress) as the splash services of start-up.
-void InstallStandInSplash();
