@@ -79,6 +79,8 @@ void TVXCommandLineInfo::ParseFrameworkFlag(const std::string& flag) {
     fShowVersion = true;
   } else if (flag == "resource-report") {
     fResourceReport = true;
+  } else if (flag == "ask-file-associations") {
+    fAskFileAssociations = true;
   } else if (flag == "new-instance") {
     fNewInstance = true;
   } else if (flag == "do-command") {
@@ -164,6 +166,8 @@ std::string TVXCommandLineInfo::Usage() {
          "                          print FILE on PRINTER and close again\n"
          "  --do-command N          run program command number N, then close\n"
          "  --new-instance          start beside a running instance\n"
+         "  --ask-file-associations ask about the document types even when told\n"
+         "                          not to ask again\n"
          "  --register, --unregister\n"
          "                          register or unregister the document types\n"
          "  --nologo                start without the splash window\n"

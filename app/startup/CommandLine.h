@@ -40,6 +40,7 @@ class TVXCommandLineInfo {
   int fProgramCommandNumber = 0;
   bool fAutobuild = false;
   bool fNewInstance = false;
+  bool fAskFileAssociations = false;
   bool fShowHelp = false;
   bool fShowVersion = false;
   bool fResourceReport = false;

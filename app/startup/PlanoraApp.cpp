@@ -2,6 +2,7 @@
 
 #include "app/frames/MainFrame.h"
 #include "app/view/DrawingView.h"
+#include "app/startup/FileAssociations.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
@@ -302,6 +303,7 @@ bool CPlanoraApp::InitInstance(const std::vector<std::string>& args) {
     command.fShellCommand = TShellCommand::kFileNothing;
   if (ProcessShellCommand(command)) {
     InstallEventFilter();
+    gAskFileAssociationsAnyway = fCommandLine.fAskFileAssociations;
     QTimer::singleShot(0, qApp, [] { RunStartupStep(TStartupStep::kCheckFileAssociations); });
     --gModalLevel;
     return true;

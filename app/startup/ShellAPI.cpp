@@ -104,6 +104,10 @@ std::string ExecutableString(int id) {
     case 560: case 561: case 562: case 563: case 564:
     case 565: case 566: case 567: case 568: case 569:
       return "File" + std::to_string(id - 559);
+    case 551:
+      return "File Associations Correct";
+    case 552:
+      return "File Associations Ask";
     case 583:
       return "Previously Used Version of QuickTime";
     case 584:

@@ -1,6 +1,7 @@
 #include "app/startup/StartupSteps.h"
 
 #include "app/frames/WindowUtilities.h"
+#include "app/startup/FileAssociations.h"
 #include "app/startup/RecentDocuments.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
@@ -148,6 +149,9 @@ bool DefaultStep(TStartupStep step) {
       return DefaultCheckUserDataFolder();
     case TStartupStep::kReadPreferences:
       return DefaultReadPreferences();
+    case TStartupStep::kCheckFileAssociations:
+      CheckFileAssociations();
+      return true;
     case TStartupStep::kInitRecentDocuments:
       RecentDocuments().Init();
       FilingCommandHooks().addRecentFile = [](const TFileIdentifier& file) { RecentDocuments().AddFile(file); };

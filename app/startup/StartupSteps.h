@@ -16,7 +16,7 @@ enum class TStartupStep : int {
   kInitMouseDriver,        // 3D-mouse driver: none on this system
   kLoadIcons,              // "Icons.dat" of the application folder: nothing to load
   kRestoreMainPlacement,   // the main frame's saved placement: left to the window system
-  kCheckFileAssociations,  // after start-up: document types are registered by the desktop file
+  kCheckFileAssociations,  // default: the document types on the desktop, registered or repaired
   kEndMouseDriver,         // at exit: nothing
   // --- phase hooks ---
   kDisableToolPalettes,    // phase 3 of the shell: every registered tool palette off

@@ -108,7 +108,19 @@ bool TRegistryKey::OpenExistingKey(TRoot root, const char* subPath) {
   const std::string sub = subPath ? subPath : "";
   if (!sub.empty() && sub[0] != '\\') path += '\\';
   path += sub;
-  if (RegistryTree().count(path) == 0) return false;
+  // A key exists when it was made, or when a key below it was.
+  const TRegistryTree& tree = RegistryTree();
+  bool exists = tree.count(path) != 0;
+  for (auto it = tree.lower_bound(path); !exists && it != tree.end() && IsPrefixKey(it->first, path); ++it)
+    exists = true;
+  if (!exists) {
+    for (const auto& entry : tree)
+      if (IsPrefixKey(entry.first, path)) {
+        exists = true;
+        break;
+      }
+  }
+  if (!exists) return false;
   fPath = path;
   fOpen = true;
   return true;

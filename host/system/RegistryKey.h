@@ -67,7 +67,8 @@ class TRegistryKey {
   // one). False when a key is open already or string 512 is missing.
   bool OpenKey(TRoot root, const char* subPath, bool readOnly, bool makerKeyOnly = false);
   bool OpenKeyById(TRoot root, int subPathId, bool readOnly);
-  // Opens only a key that exists; false otherwise.
+  // Opens only a key that exists (made itself, or holding a key below it);
+  // false otherwise.
   bool OpenExistingKey(TRoot root, const char* subPath);
   void Close();
   bool IsOpen() const { return fOpen; }
