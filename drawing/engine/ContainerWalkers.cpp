@@ -2,7 +2,18 @@
 
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/objects/RedrawContext.h"
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/PredrawState.h"
+#include "drawing/engine/ViewMetrics.h"
+#include "drawing/engine/ViewSupport.h"
+#include "foundation/values/ScreenRects.h"
 #include "foundation/platform/Tolerance.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/bounds/Bounds3D.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/handlers/GraphicObjectHandler.h"
+
+#include <cstring>
 
 #include <memory>
 
@@ -157,4 +168,110 @@ bool GetCurrentTransform(TransformMatrix* out) {
 
 void SetCurrentTransform(const TransformMatrix& t) {
   if (gCurrentTransform) *gCurrentTransform = t;
+}
+
+bool IsHiddenInRenderedViewport(ObjectHandle object) {
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  if (!GetCheckedViewportBeingRendered() || !hooks.viewportAnnotationsHidden || !hooks.viewportAnnotationsHidden())
+    return false;
+  const bool annotation = hooks.isViewportAnnotation && hooks.isViewportAnnotation(object);
+  const bool drawn = hooks.isDrawnInViewport && hooks.isDrawnInViewport(object);
+  return annotation && !drawn;
+}
+
+void DrawThroughHandler(ObjectHandle object) {
+  NodeRecord* node = NodeOf(object);
+  if (!node || !NodeTypeHasFlag(node->fType, kTypeHas2DBounds)) return;
+  if (!InMode(3)) {
+    // Without mode 3 the preview shows the object's bounds.
+    const NodeRecord* n = NodeWithSize(object, 88);
+    if (!n || !gDrawPad) return;
+    Rect16 r;
+    if (WorldRectToScreenRectChecked(WorldRect(n->fBounds[0], n->fBounds[1], n->fBounds[2], n->fBounds[3]), r))
+      gDrawPad->FrameRect(r);
+    return;
+  }
+  std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
+  if (!handler) return;
+  TNodeStateBit10Restorer restore(object, (node->fState & 0x0400) != 0);
+  node->fState &= uint16_t(~0x0400);
+  handler->Draw();
+}
+
+bool GetObjectDrawBounds3D(ObjectHandle object, bool inViewport, int16_t projection, WorldRect* out) {
+  if (!out) return false;
+  out->SetEmpty();
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  const int type = GetNodeType(object);
+  switch (type) {
+    case kSymbolNode:
+    case kPluginObjectNode:
+      if (hooks.hasOnly2DParts && hooks.hasOnly2DParts(object)) return false;
+      if (inViewport && projection == 6 && hooks.hasOnly3DParts && hooks.hasOnly3DParts(object)) return false;
+      break;
+    case kExtrudeNode: case kPoly3DNode: case kSweepNode: case kMultiExtrudeNode: case kMeshNode: case kSlabNode:
+    case kLightNode: case kRoofNode: case kSolidCSGNode: case kSolidNode:
+      break;
+    case kWallNode:
+    case kRoundWallNode:
+      if (inViewport && projection == 6) {
+        bool any3D = false;
+        for (ObjectHandle c = GetNodeFirstChild(object); c && GetNodeType(c) != kEndNode; c = GetNodeNext(c))
+          if (NodeStateHas(c, kNodeVisible) && hooks.isInsert3D && hooks.isInsert3D(c)) any3D = true;
+        if (!any3D) return false;
+      }
+      break;
+    default: return false;
+  }
+  WorldCube cube;
+  if (!GetObjectWorldCube(object, cube)) return false;
+  *out = ProjectWorldCubeToViewRect(cube);
+  return !out->IsEmpty();
+}
+
+void DrawChainDimensionConstraints(ObjectHandle object, const Rect16*) {
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  if (!hooks.isChainDimension || !hooks.isChainDimension(object) || !hooks.profileGroup || !hooks.drawConstraintMarks)
+    return;
+  if (!hooks.showConstraints || !hooks.showConstraints()) return;
+  ObjectHandle group = hooks.profileGroup(object);
+  for (ObjectHandle h = GetNodeFirstChild(group); h && GetNodeType(h) != kEndNode; h = GetNodeNext(h))
+    if (GetNodeType(h) == kDimensionNode && GetNodeAuxList(h)) hooks.drawConstraintMarks(h);
+}
+
+void AccumulateTextBounds(ObjectHandle object, TTextBoundsAccumulator* accumulator) {
+  const NodeRecord* n = NodeWithSize(object, 88);
+  if (!n || n->fType != kTextNode || !accumulator) return;
+  const uint16_t flags = ContainerWalkHooks().textFlags ? ContainerWalkHooks().textFlags(object) : 0;
+  const int which = (flags & 0x1000) ? 1 : 0;
+  const WorldRect b(n->fBounds[0], n->fBounds[1], n->fBounds[2], n->fBounds[3]);
+  WorldRect& into = accumulator->bounds[which];
+  if (accumulator->count[which] == 0) {
+    into = b;
+  } else {
+    into = WorldRect(std::max(into.top, b.top), std::min(into.left, b.left), std::min(into.bottom, b.bottom),
+                     std::max(into.right, b.right));
+  }
+  ++accumulator->count[which];
+}
+
+TInPlaceEditFadeScope::TInPlaceEditFadeScope(ObjectHandle object) {
+  const TDrawingRecord* doc = gCurrentDrawing;
+  if (!doc || !doc->fContainerEditing || !doc->fEditedContainer || !object) return;
+  // Objects inside the edited container keep their look.
+  for (ObjectHandle h = object; h; h = GetNodeOwner(h))
+    if (h == doc->fEditedContainer) return;
+  const auto fade = ContainerWalkHooks().inPlaceFadePercent;
+  if (!fade || !gDrawPad || !gDrawPad->SupportsFeature(kPadFeatureOpacity)) return;
+  fObject = object;
+  fSavedOpacity = GetObjectOpacity(object);
+  int o = fSavedOpacity;
+  if (o > 3) o = o * fade() / 100;
+  if (!NodeTypeHasFlag(GetNodeType(object), kTypeHasOpacity)) o /= 3;
+  SetObjectOpacity(object, uint8_t(std::clamp(o, 0, 100)), 0);
+  fChanged = true;
+}
+
+TInPlaceEditFadeScope::~TInPlaceEditFadeScope() {
+  if (fChanged) SetObjectOpacity(fObject, fSavedOpacity, 0);
 }

@@ -15,6 +15,28 @@
 // Services of subsystems above the drawing engine; a null entry is the
 // answer noted beside it.
 struct TContainerWalkHooks {
+  // Viewports: whether annotations of the viewport being rendered are
+  // hidden, and the two object tests that decide it. Null: false.
+  bool (*viewportAnnotationsHidden)() = nullptr;
+  bool (*isViewportAnnotation)(ObjectHandle object) = nullptr;
+  bool (*isDrawnInViewport)(ObjectHandle object) = nullptr;
+  // Symbols and plug-in objects: an instance that has only 2D parts, or
+  // (in a plan view inside a viewport) only 3D ones. Null: both.
+  bool (*hasOnly2DParts)(ObjectHandle object) = nullptr;
+  bool (*hasOnly3DParts)(ObjectHandle object) = nullptr;
+  // Walls: whether an insert is 3D. Null: false.
+  bool (*isInsert3D)(ObjectHandle insert) = nullptr;
+  // Chain dimensions: whether the object is one, its profile group, and the
+  // constraint marks of a dimension. Null: not one.
+  bool (*isChainDimension)(ObjectHandle object) = nullptr;
+  ObjectHandle (*profileGroup)(ObjectHandle object) = nullptr;
+  bool (*showConstraints)() = nullptr;
+  void (*drawConstraintMarks)(ObjectHandle dimension) = nullptr;
+  // Interactive settings: the fade percentage of objects outside an edited
+  // container. Null: 100 (no fading).
+  int (*inPlaceFadePercent)() = nullptr;
+  // Text: the 16-bit flags of a text object. Null: 0.
+  uint16_t (*textFlags)(ObjectHandle text) = nullptr;
   // Whether a world rectangle can be seen in the current view. Null: true.
   bool (*isCullableRectVisible)(const WorldRect& r) = nullptr;
   // The redraw context's stop test (the user asked to stop). Null: false.
@@ -53,6 +75,51 @@ bool AreWireFramesDrawn();
 // The stop test, run on every (n + 1)th call only; one process-wide count.
 bool UserStopDrawingEveryNth(int n);
 void ResetUserStopCount();
+
+// Whether the object is left out of the viewport being rendered.
+bool IsHiddenInRenderedViewport(ObjectHandle object);
+// The object drawn through its handler in tool previews (drawing mode 14):
+// with mode 3 the handler draws with bit 10 of the state word cleared.
+void DrawThroughHandler(ObjectHandle object);
+// The 3D extent of a symbol, plug-in object, 3D object or wall projected
+// into the current view; false for other types and for instances that have
+// no part to show there.
+bool GetObjectDrawBounds3D(ObjectHandle object, bool inViewport, int16_t projection, WorldRect* out);
+// The constraint marks of the dimensions of a chain dimension's profile
+// group, while constraints are shown.
+void DrawChainDimensionConstraints(ObjectHandle object, const Rect16* clip);
+
+// Two quadrilaterals, every coordinate unset.
+struct TQuadPair {
+  WorldQuad a, b;
+  TQuadPair() {
+    a.SetEmpty();
+    b.SetEmpty();
+  }
+};
+
+// Text bounds gathered in two accumulators: texts whose flags carry bit
+// 12 go to the second.
+struct TTextBoundsAccumulator {
+  WorldRect bounds[2];
+  int count[2] = {0, 0};
+};
+void AccumulateTextBounds(ObjectHandle object, TTextBoundsAccumulator* accumulator);
+
+// Objects outside the container being edited in place are faded: their
+// opacity is lowered for the time of their drawing and put back after.
+class TInPlaceEditFadeScope {
+ public:
+  explicit TInPlaceEditFadeScope(ObjectHandle object);
+  ~TInPlaceEditFadeScope();
+  TInPlaceEditFadeScope(const TInPlaceEditFadeScope&) = delete;
+  TInPlaceEditFadeScope& operator=(const TInPlaceEditFadeScope&) = delete;
+
+ private:
+  ObjectHandle fObject = nullptr;
+  bool fChanged = false;
+  uint8_t fSavedOpacity = 100;
+};
 
 // The symbol cache's cost model, in microseconds.
 struct TSymbolDrawCosts {

@@ -4,6 +4,9 @@
 
 #include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/RenderState.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
@@ -176,6 +179,82 @@ TEST(CurrentTransformScope, TheFirstScopeMakesTheHolderAndFreesIt) {
   EXPECT_FALSE(GetCurrentTransform(&t));
   DisposeObjectTree(symbol);
   DisposeObjectTree(rect);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContainerWalkDecisions, TextBoundsGoToTheirAccumulator) {
+  ObjectHandle a = nullptr, b = nullptr, c = nullptr;
+  for (ObjectHandle* h : {&a, &b, &c}) NewObjectNode(200, kTextNode, false, h);
+  NodeOf(a)->fBounds[0] = 10, NodeOf(a)->fBounds[1] = 0, NodeOf(a)->fBounds[2] = 0, NodeOf(a)->fBounds[3] = 10;
+  NodeOf(b)->fBounds[0] = 30, NodeOf(b)->fBounds[1] = 5, NodeOf(b)->fBounds[2] = 20, NodeOf(b)->fBounds[3] = 15;
+  NodeOf(c)->fBounds[0] = 1, NodeOf(c)->fBounds[1] = 1, NodeOf(c)->fBounds[2] = 0, NodeOf(c)->fBounds[3] = 2;
+  static ObjectHandle marked;
+  marked = c;
+  ContainerWalkHooks().textFlags = [](ObjectHandle h) { return uint16_t(h == marked ? 0x1000 : 0); };
+  TTextBoundsAccumulator acc;
+  for (ObjectHandle h : {a, b, c}) AccumulateTextBounds(h, &acc);
+  ContainerWalkHooks() = TContainerWalkHooks{};
+  EXPECT_EQ(acc.count[0], 2);
+  EXPECT_EQ(acc.count[1], 1);
+  EXPECT_EQ(acc.bounds[0].top, 30);
+  EXPECT_EQ(acc.bounds[0].left, 0);
+  EXPECT_EQ(acc.bounds[0].right, 15);
+  EXPECT_EQ(acc.bounds[1].right, 2);
+  for (ObjectHandle h : {a, b, c}) DisposeObjectTree(h);
+}
+
+TEST(ContainerWalkDecisions, ObjectsOutsideTheEditedContainerAreFadedForTheirDrawing) {
+  TRecordingScreen screen;
+  screen.pad.features |= 1u << kPadFeatureOpacity;
+  ObjectHandle container = nullptr, inside = nullptr, outside = nullptr;
+  NewObjectNode(kGroupNodeSize, kGroupNode, false, &container);
+  EnsureContainerEndNode(container);
+  NewObjectNode(200, kRectNode, false, &inside);
+  NewObjectNode(200, kRectNode, false, &outside);
+  InsertObject(inside, kInsertLastChild, container);
+  TDrawingRecord record;
+  record.fContainerEditing = 1;
+  record.fEditedContainer = container;
+  TDrawingRecord* saved = gCurrentDrawing;
+  gCurrentDrawing = &record;
+  gDrawPad = &screen.pad;
+  ContainerWalkHooks().inPlaceFadePercent = [] { return 50; };
+  SetObjectOpacity(outside, 80, 0);
+  SetObjectOpacity(inside, 80, 0);
+  const uint8_t before = GetObjectOpacity(outside);
+  ASSERT_EQ(before, 80) << "rectangles keep an opacity of their own";
+  {
+    TInPlaceEditFadeScope fadeInside(inside);
+    TInPlaceEditFadeScope fadeOutside(outside);
+    EXPECT_EQ(GetObjectOpacity(inside), 80);
+    EXPECT_EQ(GetObjectOpacity(outside), NodeTypeHasFlag(kRectNode, kTypeHasOpacity) ? 40 : 13);
+  }
+  EXPECT_EQ(GetObjectOpacity(outside), before);
+  ContainerWalkHooks() = TContainerWalkHooks{};
+  gDrawPad = nullptr;
+  gCurrentDrawing = saved;
+  DisposeObjectTree(container);
+  DisposeObjectTree(outside);
+}
+
+TEST(ContainerWalkDecisions, AnnotationsOfARenderedViewportAreHidden) {
+  ObjectHandle viewport = nullptr, note = nullptr;
+  NewObjectNode(300, kViewportNode, false, &viewport);
+  NewObjectNode(200, kTextNode, false, &note);
+  EXPECT_FALSE(IsHiddenInRenderedViewport(note));
+  gViewportBeingRendered = viewport;
+  ContainerWalkHooks().viewportAnnotationsHidden = [] { return true; };
+  ContainerWalkHooks().isViewportAnnotation = [](ObjectHandle) { return true; };
+  EXPECT_TRUE(IsHiddenInRenderedViewport(note));
+  ContainerWalkHooks().isDrawnInViewport = [](ObjectHandle) { return true; };
+  EXPECT_FALSE(IsHiddenInRenderedViewport(note));
+  ContainerWalkHooks() = TContainerWalkHooks{};
+  gViewportBeingRendered = nullptr;
+  DisposeObjectTree(viewport);
+  DisposeObjectTree(note);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ bool DrawPolygonObject(ObjectHandle object, int type) {
   return true;
 }
 
-bool DrawThroughHandler(ObjectHandle object) {
+bool DrawFramedByHandler(ObjectHandle object) {
   TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
   if (!pad || !SetFramePen(pad, object)) return false;
   std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
@@ -200,7 +200,7 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
     case kPolyNode:
     case kFreehandNode:
     case kPolylineNode: return DrawPolygonObject(object, type);
-    case kLineNode: return DrawThroughHandler(object);
+    case kLineNode: return DrawFramedByHandler(object);
     case kGroupNode:
     case kDimensionNode:
       DrawContainerChildren(object, clip);
