@@ -13,6 +13,7 @@
 #include "host/system/TextEncoding.h"
 #include "host/win/input/PendingEvents.h"
 #include "script/compiler/PSCompiler.h"
+#include "script/runtime/PSInterpreter.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -218,6 +219,9 @@ bool CPlanoraDoc::CanCloseFrame() {
 CPlanoraApp::CPlanoraApp() {
   // Script runs drop the input queued before them.
   ScriptHooks().discardPendingEvents = &DiscardPendingInputEvents;
+  // Compiled scripts run on the interpreter; Escape or Ctrl+period stops them.
+  InstallScriptInterpreter();
+  RunHooks().userBreak = &UserBreakRequested;
   fFrameworkIdle = [](long count) {
     if (count != 0) return false;
     // The menu states follow what the program can do now.

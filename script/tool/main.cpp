@@ -1,15 +1,20 @@
-// planora-script: compiles PlanScript files without running them and prints
-// the compile output, for tests and for script authors.
+// planora-script: compiles PlanScript files and prints the compile output,
+// for tests and for script authors.
 //
-//   planora-script check FILE
+//   planora-script check FILE   compiles without running
+//   planora-script run FILE     compiles and runs, as in a new empty document
 //
-// Exits 1 when the file had compile errors (or could not be read), else 0.
+// Exits 1 when the file had compile or run-time errors (or could not be
+// read), else 0. Ctrl+C stops a running script.
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/strings/TXString.h"
 #include "host/system/TextEncoding.h"
 #include "host/toolbox/ResourceManager.h"
 #include "script/compiler/ScriptEntry.h"
+#include "script/runtime/PSInterpreter.h"
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,15 +63,28 @@ std::string ResourceFolder(const char* argv0) {
   return dir + "/";
 }
 
+volatile std::sig_atomic_t gInterrupted = 0;
+void OnInterrupt(int) { gInterrupted = 1; }
+bool Interrupted() { return gInterrupted != 0; }
+
+// What the script writes, shown after the compile output.
+std::string gWritten;
+void Written(const std::string& text) {
+  if (gWritten.size() < (size_t(64) << 20)) gWritten += text;
+}
+
 int Usage() {
-  std::cerr << "usage: planora-script check FILE\n";
+  std::cerr << "usage: planora-script check FILE\n       planora-script run FILE\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::string(argv[1]) != "check") return Usage();
+  if (argc != 3) return Usage();
+  const std::string command = argv[1];
+  if (command != "check" && command != "run") return Usage();
+  const bool run = command == "run";
   const std::string path = argv[2];
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -79,12 +97,28 @@ int main(int argc, char** argv) {
   }
   const std::vector<short> refs = OpenResources(ResourceFolder(argv[0]));
   gScriptQuiet = true;
+  if (run) {
+    // A run behaves as in a new empty document that no window shows.
+    InstallScriptInterpreter();
+    ScriptHooks().documentIsOpen = [] { return true; };
+    RunHooks().userBreak = Interrupted;
+    RunHooks().writeOutput = Written;
+    std::signal(SIGINT, OnInterrupt);
+  }
   // Without an open document the file is compiled and not run.
-  CompileAndExecuteFile(path, IsEncipheredScriptName(path), false, nullptr);
+  bool ran = false;
+  CompileAndExecuteFile(path, IsEncipheredScriptName(path), false, [&ran] { ran = true; });
   TXString out(LastCompileOutput().c_str());
   out.ConvertMacToWindows();
   std::cout << Windows1252ToUtf8(std::string_view(out.fText, size_t(out.fLength)));
-  bool errors = false;
+  std::cout << gWritten;
+  for (const std::string& line : RuntimeMessages()) {
+    TXString m(line.c_str());
+    m.ConvertMacToWindows();
+    std::cout << Windows1252ToUtf8(std::string_view(m.fText, size_t(m.fLength))) << "\n";
+  }
+  if (run) std::cout << "PlanScript: " << (ran ? "run ended" : "not run") << " \"" << path << "\".\n";
+  bool errors = ScriptRunState().runtimeErrors > 0;
   for (const TPSDiagnostic& d : LastCompileDiagnostics()) errors = errors || !d.warning;
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) CloseResourceFile(*it);
   return errors ? 1 : 0;

@@ -5,3 +5,8 @@
 // wheel and touch input, which is dropped. Without an application object
 // (no window) nothing happens.
 void DiscardPendingInputEvents();
+
+// The user's break while a script runs: delivers the queued events, drops
+// the input among them, and answers true when it held Escape or Ctrl+period
+// (no other input reaches the program meanwhile). False without a window.
+bool UserBreakRequested();

@@ -36,4 +36,18 @@ TEST(PendingEvents, QueuedInputIsDroppedAndOtherEventsDelivered) {
   EXPECT_EQ(widget.keys, 1);
 }
 
+TEST(PendingEvents, EscapeOrControlPeriodIsTheUserBreak) {
+  hostwin::testing::EnsureTestApplication();
+  TCountingWidget widget;
+  QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  EXPECT_FALSE(UserBreakRequested());
+  QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(UserBreakRequested());
+  QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Period, Qt::ControlModifier, "."));
+  EXPECT_TRUE(UserBreakRequested());
+  QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, "."));
+  EXPECT_FALSE(UserBreakRequested());
+  EXPECT_EQ(widget.keys, 0);
+}
+
 }  // namespace

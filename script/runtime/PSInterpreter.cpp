@@ -1,0 +1,1111 @@
+#include "script/runtime/PSInterpreter.h"
+
+#include "foundation/platform/UserLog.h"
+#include "foundation/strings/TXString.h"
+#include "script/builtins/BuiltinTable.h"
+#include "script/compiler/ScriptEntry.h"
+#include "script/runtime/ScriptWarnings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Run-time error codes (items of string list 5201).
+constexpr int16_t kErrNoMemory = 7;
+constexpr int16_t kErrRoutineNotReady = 8;
+constexpr int16_t kErrIndexOutOfRange = 52;
+constexpr int16_t kErrDivisionByZero = 56;  // a warning: the run goes on
+constexpr int16_t kErrArrayNotAllocated = 115;
+constexpr int16_t kErrBoundsReversed = 119;
+constexpr int16_t kErrArrayMismatch = 123;
+constexpr int16_t kErrArrayNoMemory = 124;
+constexpr int16_t kErrBadCode = 160;
+constexpr int16_t kErrNoSuchBuiltin = 161;
+constexpr int16_t kErrUserBreak = 165;
+constexpr int16_t kErrUnsupported = 166;
+constexpr int16_t kWarnIntegerRange = 38;
+constexpr int16_t kWarnLongintRange = 39;
+
+// Thrown to unwind a run after a run-time error or the user's break.
+struct TScriptStop {};
+
+struct TRunErrors {
+  int errors = 0;
+  bool stop = false;
+  std::string routine;
+  uint32_t line = 0;
+};
+TRunErrors gRun;
+int gRunDepth = 0;
+
+std::vector<std::string>& Messages() {
+  static std::vector<std::string> m;
+  return m;
+}
+
+std::string ListText(int16_t code) {
+  TXString text;
+  text.SetFromStringList(5201, code);
+  return text.IsEmpty() ? std::string() : std::string(text.fText, size_t(text.fLength));
+}
+
+std::string ErrorOutputPath() {
+  const std::string compile = CompileOutputPath();
+  return compile.substr(0, compile.rfind('/') + 1) + "PlanScript Errors.txt";
+}
+
+void WriteErrorOutput(const std::string& line) {
+  const std::string path = ErrorOutputPath();
+  std::error_code ec;
+  std::filesystem::create_directories(path.substr(0, path.rfind('/')), ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+void Report(bool error, int16_t code, const std::string& extra) {
+  if (gRun.stop) return;
+  std::string message = code == 0 ? extra : ListText(code);
+  if (message.empty()) message = "#" + std::to_string(code);
+  if (code != 0 && !extra.empty()) message += " " + extra;
+  std::string line = ListText(error ? 1 : 2);
+  if (line.empty()) line = error ? "Run-time error" : "Run-time warning";
+  line += ": ";
+  if (!gRun.routine.empty()) line += gRun.routine + " - ";
+  line += "line " + std::to_string(gRun.line) + ": " + message;
+  if (Messages().size() < 1000) Messages().push_back(line);
+  WriteErrorOutput(line);
+  LogMessage(3, "PlanScript: %s", line.c_str());
+  if (!error) ScriptRunState().warningsWritten = true;
+  if (error) {
+    ++gRun.errors;
+    ++ScriptRunState().runtimeErrors;
+    gRun.stop = true;
+  }
+}
+
+}  // namespace
+
+void ReportRuntimeError(int16_t code, const std::string& extra) { Report(true, code, extra); }
+void ReportRuntimeWarning(int16_t code, const std::string& extra) { Report(false, code, extra); }
+const std::vector<std::string>& RuntimeMessages() { return Messages(); }
+void ClearRuntimeMessages() { Messages().clear(); }
+
+ScriptRunHooks& RunHooks() {
+  static ScriptRunHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+[[noreturn]] void Fail(int16_t code, const std::string& extra = std::string()) {
+  ReportRuntimeError(code, extra);
+  throw TScriptStop();
+}
+
+// ---------------------------------------------------------------------------
+// Frames: the storage of one activation, laid out as the compiler planned.
+
+struct TDynBlock {
+  std::vector<uint8_t> bytes;
+};
+
+struct TFrame {
+  TPSRoutine* routine = nullptr;
+  TFrame* up = nullptr;  // the frame of the enclosing routine
+  std::vector<uint8_t> data;
+  std::map<int32_t, TPSVarRef> refs;  // VAR parameters by entry index
+  std::vector<std::unique_ptr<TDynBlock>> blocks;
+};
+
+// A dynamic array's 22-byte slot: four 16-bit bounds, then the address of
+// its element block (null until allocated).
+struct TDynSlot {
+  int16_t low1, high1, low2, high2;
+  TDynBlock* block;
+};
+static_assert(sizeof(TDynSlot) <= 24);
+
+TDynSlot ReadDyn(const uint8_t* p) {
+  TDynSlot s;
+  std::memcpy(&s.low1, p, 8);
+  std::memcpy(&s.block, p + 8, sizeof s.block);
+  return s;
+}
+void WriteDyn(uint8_t* p, const TDynSlot& s) {
+  std::memcpy(p, &s.low1, 8);
+  std::memcpy(p + 8, &s.block, sizeof s.block);
+}
+
+int16_t Clamp16(int64_t v, bool warn) {
+  if (v < -32768 || v > 32767) {
+    if (warn) ReportRuntimeWarning(kWarnIntegerRange);
+  }
+  return int16_t(uint16_t(uint64_t(v)));
+}
+
+int32_t RealToLong(double x) {
+  if (!(x >= -2147483648.0 && x <= 2147483647.0)) {
+    ReportRuntimeWarning(kWarnLongintRange);
+    if (std::isnan(x)) return 0;
+    return x < 0 ? -2147483647 : 2147483647;
+  }
+  return int32_t(std::llround(x));
+}
+
+std::string Pascal(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+TPSValue Load(const TPSVarRef& r) {
+  TPSValue v;
+  v.type = r.type;
+  const uint8_t* p = r.address;
+  switch (r.type) {
+    case kTypeInteger: { int16_t x; std::memcpy(&x, p, 2); v.whole = x; break; }
+    case kTypeLongint:
+    case kTypeHandle: { int32_t x; std::memcpy(&x, p, 4); v.whole = x; break; }
+    case kTypeReal:
+    case kTypeLength: std::memcpy(&v.real, p, 8); v.type = kTypeReal; break;
+    case kTypeBoolean:
+    case kTypeChar: v.whole = p[0]; break;
+    case kTypeString: v.text = Pascal(p); break;
+    case kTypePoint: std::memcpy(&v.vec[1], p, 8); std::memcpy(&v.vec[0], p + 8, 8); break;
+    case kTypePoint3D:
+    case kTypeVector: std::memcpy(v.vec, p, 24); break;
+    case kTypeArray:
+      v.array = r.array;
+      v.text.assign(reinterpret_cast<const char*>(p), size_t(r.array.Count() * r.elementSize));
+      break;
+    default: Fail(kErrUnsupported);
+  }
+  return v;
+}
+
+void Store(const TPSVarRef& r, const TPSValue& v) {
+  uint8_t* p = r.address;
+  auto needNumber = [&] {
+    if (!(v.IsWhole() || v.type == kTypeReal || v.type == kTypeLength)) Fail(kErrArrayMismatch);
+  };
+  switch (r.type) {
+    case kTypeInteger: {
+      needNumber();
+      const int16_t x = v.type == kTypeReal ? Clamp16(std::llround(v.real), true)
+                                            : Clamp16(v.whole, v.type != kTypeInteger);
+      std::memcpy(p, &x, 2);
+      break;
+    }
+    case kTypeLongint: {
+      needNumber();
+      const int32_t x = v.type == kTypeReal ? RealToLong(v.real) : int32_t(uint32_t(uint64_t(v.whole)));
+      std::memcpy(p, &x, 4);
+      break;
+    }
+    case kTypeHandle: { const int32_t x = int32_t(v.whole); std::memcpy(p, &x, 4); break; }
+    case kTypeReal:
+    case kTypeLength: { needNumber(); const double x = v.AsReal(); std::memcpy(p, &x, 8); break; }
+    case kTypeBoolean: p[0] = v.whole ? 1 : 0; break;
+    case kTypeChar:
+      p[0] = v.type == kTypeString ? (v.text.empty() ? 0 : uint8_t(v.text[0])) : uint8_t(v.whole);
+      break;
+    case kTypeString: {
+      std::string s = v.type == kTypeChar ? std::string(1, char(v.whole)) : v.text;
+      if (s.size() > 255) s.resize(255);
+      p[0] = uint8_t(s.size());
+      std::memcpy(p + 1, s.data(), s.size());
+      break;
+    }
+    case kTypePoint: std::memcpy(p, &v.vec[1], 8); std::memcpy(p + 8, &v.vec[0], 8); break;
+    case kTypePoint3D:
+    case kTypeVector: std::memcpy(p, v.vec, 24); break;
+    case kTypeArray: {
+      const size_t n = size_t(r.array.Count() * r.elementSize);
+      if (v.type != kTypeArray || v.text.size() != n) Fail(kErrArrayMismatch);
+      std::memcpy(p, v.text.data(), n);
+      break;
+    }
+    default: Fail(kErrUnsupported);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+class TInterpreter {
+ public:
+  explicit TInterpreter(TPSRoutine* main) : fMain(main) {
+    if (main->globalTable) fGlobal.data.assign(size_t(std::max<int64_t>(main->globalTable->frameSize, 0)), 0);
+  }
+
+  // Runs a routine whose frame has been prepared.
+  void Execute(TFrame& frame);
+  void Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue>& args);
+  TPSValue ResultOf(TPSRoutine* r, TFrame& frame);
+  TFrame* StaticLinkFor(TPSRoutine* r, TFrame* from);
+  TFrame fGlobal;
+  int fDepth = 0;
+
+ private:
+  struct TReader {
+    const TPSByteBuffer* code = nullptr;
+    TPSRoutine* routine = nullptr;
+    int32_t pos = 0;
+    TPSElement Peek() const {
+      TPSElement e;
+      int32_t at = pos;
+      if (!DecodeElement(*code, at, e)) e.kind = tkEndOfText;
+      return e;
+    }
+    TPSElement Next() {
+      TPSElement e;
+      if (!DecodeElement(*code, pos, e)) Fail(kErrBadCode);
+      return e;
+    }
+  };
+
+  const TPSToken& EntryOf(const TPSElement& e, TFrame& frame, TFrame** owner);
+  TPSVarRef Reference(const TPSElement& e, TFrame& frame, TReader& rd, bool selectors = true);
+  void Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd);
+  TPSValue Evaluate(TFrame& frame, TReader& rd);
+  TPSValue Constant(const TPSElement& e, TReader& rd);
+  void Apply(int16_t op, std::vector<TPSValue>& stack);
+  TPSValue CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
+  TPSValue CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
+  void Allocate(TFrame& frame, TReader& rd);
+  void PollBreak() {
+    if (++fPoll < 64) return;
+    fPoll = 0;
+    if (RunHooks().userBreak && RunHooks().userBreak()) Fail(kErrUserBreak);
+  }
+
+  TPSRoutine* fMain;
+  int fPoll = 0;
+};
+
+TFrame* TInterpreter::StaticLinkFor(TPSRoutine* r, TFrame* from) {
+  for (TFrame* f = from; f; f = f->up)
+    if (f->routine == r->enclosing) return f;
+  return nullptr;
+}
+
+const TPSToken& TInterpreter::EntryOf(const TPSElement& e, TFrame& frame, TFrame** owner) {
+  const TPSSymbolTable* table = nullptr;
+  TFrame* f = &frame;
+  if (e.scope == kPredefinedScope) {
+    table = &PredefinedTable();
+    f = nullptr;
+  } else {
+    for (uint16_t i = 0; f && i < e.scope; ++i) f = f->up;
+    if (f) {
+      table = f->routine->table.get();
+    } else {
+      f = &fGlobal;
+      table = fMain->globalTable;
+    }
+  }
+  if (!table || e.entry < 0 || e.entry >= table->Count()) Fail(kErrBadCode);
+  if (owner) *owner = f;
+  return table->At(e.entry);
+}
+
+TPSVarRef TInterpreter::Reference(const TPSElement& e, TFrame& frame, TReader& rd, bool selectors) {
+  TFrame* owner = nullptr;
+  const TPSToken& entry = EntryOf(e, frame, &owner);
+  TPSVarRef ref;
+  if (!owner) Fail(kErrBadCode);
+  if (entry.byReference) {
+    auto it = owner->refs.find(e.entry);
+    if (it == owner->refs.end()) Fail(kErrBadCode);
+    ref = it->second;
+  } else {
+    const int64_t size = VariableSize(entry, nullptr);
+    if (entry.poolOffset < 0 || entry.poolOffset + std::max<int64_t>(size, 0) > int64_t(owner->data.size()))
+      Fail(kErrBadCode);
+    ref.address = owner->data.data() + entry.poolOffset;
+    ref.type = entry.type;
+    if (entry.type == kTypeArray || entry.type == kTypeDynArray) {
+      ref.array = TPSArrayDescriptor::From(entry);
+      ref.elementSize = ElementSize(TPSTypeInfo::Of(entry));
+    }
+  }
+  if (selectors) Selectors(ref, frame, rd);
+  return ref;
+}
+
+void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
+  for (;;) {
+    const TPSElement s = rd.Peek();
+    if (s.kind == tkConstOffset) {
+      rd.Next();
+      // A precomputed element offset into an ARRAY (a field of a structure
+      // lands here too; its type is unknown to the code stream).
+      if (ref.type != kTypeArray) Fail(kErrUnsupported);
+      if (s.longValue < 0 || s.longValue + ref.elementSize > ref.array.Count() * ref.elementSize)
+        Fail(kErrIndexOutOfRange);
+      ref.address += s.longValue;
+      ref.type = ref.array.elementType;
+    } else if (s.kind == tkLeftBracket ||
+               (s.kind == tkComponent && (ref.type == kTypeArray || ref.type == kTypeDynArray))) {
+      rd.Next();
+      const bool simple = s.kind == tkComponent;
+      TPSArrayDescriptor d = ref.array;
+      uint8_t* base = ref.address;
+      if (ref.type == kTypeDynArray) {
+        const TDynSlot slot = ReadDyn(ref.address);
+        if (!slot.block) Fail(kErrArrayNotAllocated);
+        d.low1 = slot.low1, d.high1 = slot.high1, d.low2 = slot.low2, d.high2 = slot.high2;
+        base = slot.block->bytes.data();
+      } else if (ref.type != kTypeArray) {
+        Fail(kErrBadCode);
+      }
+      // A general index is an expression; a simple one (after a component
+      // element) is one constant or one plain variable.
+      auto index = [&] {
+        TPSValue v;
+        if (simple) {
+          const TPSElement x = rd.Next();
+          if (x.kind == tkVariable || x.kind == tkValueParam)
+            v = Load(Reference(x, frame, rd, false));
+          else
+            v = Constant(x, rd);
+        } else {
+          v = Evaluate(frame, rd);
+        }
+        if (v.type == kTypeReal) return int64_t(RealToLong(v.real));
+        if (!v.IsWhole() && v.type != kTypeChar) Fail(kErrBadCode);
+        return v.whole;
+      };
+      const int64_t i = index();
+      int64_t number = i - d.low1;
+      if (i < d.low1 || i > d.high1) Fail(kErrIndexOutOfRange);
+      if (d.twoIndexes) {
+        const int16_t k = rd.Peek().kind;
+        if (k == tkComma || k == tkComponent) rd.Next();
+        const int64_t j = index();
+        if (j < d.low2 || j > d.high2) Fail(kErrIndexOutOfRange);
+        number = number * (int64_t(d.high2) - d.low2 + 1) + (j - d.low2);
+      }
+      if (!simple && rd.Peek().kind == tkRightBracket) rd.Next();
+      ref.address = base + number * ref.elementSize;
+      ref.type = d.elementType;
+      if (ref.type == kTypeArray || ref.type == kTypeDynArray || ref.type == kTypeStructure) Fail(kErrUnsupported);
+    } else if (s.kind == tkComponent) {
+      rd.Next();
+      const TPSElement n = rd.Next();
+      const int32_t at = n.kind == tkIntegerConst ? n.shortValue : n.longValue;
+      if (ref.type == kTypeVector) {
+        if (at < 1 || at > 3) Fail(kErrIndexOutOfRange);
+        ref.address += (at - 1) * 8;
+        ref.type = kTypeReal;
+      } else if (ref.type == kTypePoint || ref.type == kTypePoint3D) {
+        if (at < 0 || at > (ref.type == kTypePoint ? 8 : 16)) Fail(kErrIndexOutOfRange);
+        ref.address += at;
+        ref.type = kTypeReal;
+      } else if (ref.type == kTypeColor) {
+        if (at < 0 || at > 8) Fail(kErrIndexOutOfRange);
+        ref.address += at;
+        ref.type = kTypeLongint;
+      } else {
+        Fail(kErrBadCode);
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+TPSValue TInterpreter::Constant(const TPSElement& e, TReader& rd) {
+  TPSValue v;
+  switch (e.kind) {
+    case tkIntegerConst: v.type = kTypeInteger; v.whole = e.shortValue; break;
+    case tkLongintConst: v.type = kTypeLongint; v.whole = e.longValue; break;
+    case tkRealConst:
+    case tkDimensionConst:
+    case tkAngleConst: v.type = kTypeReal; v.real = e.real; break;
+    case tkCharConst: v.type = kTypeChar; v.whole = uint8_t(e.shortValue & 0xFF); break;
+    case tkTrue: v = TPSValue::Bool(true); break;
+    case tkFalse: v = TPSValue::Bool(false); break;
+    case tkNil: v.type = kTypeHandle; v.whole = 0; break;
+    case tkStringConst: {
+      v.type = kTypeString;
+      const TPSCode* code = rd.routine->code;
+      if (!code || !code->stringPool) Fail(kErrBadCode);
+      const TPSByteBuffer& pool = *code->stringPool;
+      if (e.stringOffset >= 0) {
+        if (e.stringOffset >= pool.Length() || e.stringOffset + 1 + pool.Data()[e.stringOffset] > pool.Length())
+          Fail(kErrBadCode);
+        v.text = Pascal(pool.Data() + e.stringOffset);
+      } else {
+        const int64_t at = -int64_t(e.stringOffset);
+        if (e.stringLength < 0 || at + e.stringLength > pool.Length()) Fail(kErrBadCode);
+        v.text.assign(reinterpret_cast<const char*>(pool.Data() + at), size_t(e.stringLength));
+      }
+      break;
+    }
+    default: Fail(kErrBadCode);
+  }
+  return v;
+}
+
+bool IsOperator(int16_t k) { return k >= tkGreaterEqual && k <= tkNot && k != tkUnaryPlus; }
+bool IsConstantKind(int16_t k) {
+  return k == tkIntegerConst || k == tkLongintConst || k == tkRealConst || k == tkDimensionConst ||
+         k == tkAngleConst || k == tkCharConst || k == tkTrue || k == tkFalse || k == tkNil || k == tkStringConst;
+}
+
+bool NearlyEqual(double a, double b) {
+  double bound = 1e-13;
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  if (std::fabs(a) > bound && std::fabs(b) > bound) bound *= m;
+  return std::fabs(a - b) <= bound;
+}
+
+void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack) {
+  if (op == tkNegate || op == tkNot) {
+    if (stack.empty()) Fail(kErrBadCode);
+    TPSValue& v = stack.back();
+    if (op == tkNot) {
+      v.whole = v.whole ? 0 : 1;
+    } else if (v.type == kTypeInteger) {
+      v.whole = int16_t(uint16_t(-uint64_t(v.whole)));
+    } else if (v.type == kTypeLongint) {
+      v.whole = int32_t(uint32_t(-uint64_t(v.whole)));
+    } else if (v.type == kTypeReal) {
+      v.real = -v.real;
+    } else {
+      for (double& c : v.vec) c = -c;
+    }
+    return;
+  }
+  if (stack.size() < 2) Fail(kErrBadCode);
+  TPSValue r = std::move(stack.back());
+  stack.pop_back();
+  TPSValue l = std::move(stack.back());
+  stack.pop_back();
+  TPSValue out;
+  auto isStr = [](const TPSValue& v) { return v.type == kTypeString || v.type == kTypeChar; };
+  auto str = [](const TPSValue& v) { return v.type == kTypeChar ? std::string(1, char(v.whole)) : v.text; };
+  const bool numbers = (l.IsWhole() || l.type == kTypeReal) && (r.IsWhole() || r.type == kTypeReal);
+  const bool real = numbers && (l.type == kTypeReal || r.type == kTypeReal);
+  const bool bothInteger = l.type == kTypeInteger && r.type == kTypeInteger;
+  auto wrap = [&](int64_t x) {
+    TPSValue v;
+    v.type = bothInteger ? kTypeInteger : kTypeLongint;
+    v.whole = bothInteger ? int64_t(int16_t(uint16_t(uint64_t(x)))) : int64_t(int32_t(uint32_t(uint64_t(x))));
+    return v;
+  };
+  switch (op) {
+    case tkGreaterEqual: case tkLessEqual: case tkGreater: case tkLess: case tkNotEqual: case tkEqual: {
+      int c = 0;
+      bool eq = false;
+      if (real) {
+        const double a = l.AsReal(), b = r.AsReal();
+        eq = NearlyEqual(a, b);
+        c = eq ? 0 : (a < b ? -1 : 1);
+      } else if (numbers || ((l.type == kTypeBoolean || l.type == kTypeHandle) && l.type == r.type) ||
+                 (l.type == kTypeChar && r.type == kTypeChar)) {
+        c = l.whole < r.whole ? -1 : l.whole > r.whole;
+        eq = c == 0;
+      } else if (isStr(l) && isStr(r)) {
+        const std::string a = str(l), b = str(r);
+        c = a.compare(b);
+        c = c < 0 ? -1 : c > 0;
+        eq = a == b;
+      } else if (l.type == r.type && (l.type == kTypePoint || l.type == kTypePoint3D || l.type == kTypeVector)) {
+        eq = NearlyEqual(l.vec[0], r.vec[0]) && NearlyEqual(l.vec[1], r.vec[1]) && NearlyEqual(l.vec[2], r.vec[2]);
+        c = eq ? 0 : 1;
+      } else if (l.type == kTypeArray && r.type == kTypeArray) {
+        eq = l.text == r.text;
+        c = eq ? 0 : 1;
+      } else {
+        Fail(kErrArrayMismatch);
+      }
+      bool b = false;
+      switch (op) {
+        case tkEqual: b = eq; break;
+        case tkNotEqual: b = !eq; break;
+        case tkGreater: b = c > 0; break;
+        case tkLess: b = c < 0; break;
+        case tkGreaterEqual: b = eq || c > 0; break;
+        default: b = eq || c < 0; break;
+      }
+      stack.push_back(TPSValue::Bool(b));
+      return;
+    }
+    case tkOr: case tkBar: stack.push_back(TPSValue::Bool(l.whole || r.whole)); return;
+    case tkAnd: case tkAmpersand: stack.push_back(TPSValue::Bool(l.whole && r.whole)); return;
+    case tkPlus:
+      if (isStr(l) && isStr(r)) {
+        out = TPSValue::String(str(l) + str(r));
+      } else if (real) {
+        out = TPSValue::Real(l.AsReal() + r.AsReal());
+      } else if (numbers) {
+        out = wrap(l.whole + r.whole);
+      } else if (l.type == r.type && l.type != kTypeNone) {
+        out = l;
+        for (int i = 0; i < 3; ++i) out.vec[i] += r.vec[i];
+      } else {
+        Fail(kErrArrayMismatch);
+      }
+      break;
+    case tkMinus:
+      if (real) {
+        out = TPSValue::Real(l.AsReal() - r.AsReal());
+      } else if (numbers) {
+        out = wrap(l.whole - r.whole);
+      } else if (l.type == r.type && (l.type == kTypePoint || l.type == kTypePoint3D || l.type == kTypeVector)) {
+        out = l;
+        for (int i = 0; i < 3; ++i) out.vec[i] -= r.vec[i];
+      } else {
+        Fail(kErrArrayMismatch);
+      }
+      break;
+    case tkStar:
+      if (real) {
+        out = TPSValue::Real(l.AsReal() * r.AsReal());
+      } else if (numbers) {
+        out = TPSValue::Long(int32_t(uint32_t(uint64_t(l.whole) * uint64_t(r.whole))));
+      } else if (l.type == kTypeVector && r.type == kTypeVector) {
+        out = l;
+        out.vec[0] = l.vec[1] * r.vec[2] - l.vec[2] * r.vec[1];
+        out.vec[1] = l.vec[2] * r.vec[0] - l.vec[0] * r.vec[2];
+        out.vec[2] = l.vec[0] * r.vec[1] - l.vec[1] * r.vec[0];
+      } else if (l.IsWhole() || l.type == kTypeReal) {
+        out = r;
+        for (double& c : out.vec) c *= l.AsReal();
+      } else if (r.IsWhole() || r.type == kTypeReal) {
+        out = l;
+        for (double& c : out.vec) c *= r.AsReal();
+      } else {
+        Fail(kErrArrayMismatch);
+      }
+      break;
+    case tkSlash:
+      if (numbers) {
+        if (r.AsReal() == 0) {
+          ReportRuntimeWarning(kErrDivisionByZero);
+          out = TPSValue::Real(0);
+        } else {
+          out = TPSValue::Real(l.AsReal() / r.AsReal());
+        }
+      } else if (r.IsWhole() || r.type == kTypeReal) {
+        out = l;
+        if (r.AsReal() == 0)
+          ReportRuntimeWarning(kErrDivisionByZero);
+        else
+          for (double& c : out.vec) c /= r.AsReal();
+      } else {
+        Fail(kErrArrayMismatch);
+      }
+      break;
+    case tkDiv:
+    case tkMod: {
+      if (!numbers) Fail(kErrArrayMismatch);
+      const int64_t a = l.type == kTypeReal ? RealToLong(l.real) : l.whole;
+      const int64_t b = r.type == kTypeReal ? RealToLong(r.real) : r.whole;
+      if (b == 0) {
+        ReportRuntimeWarning(kErrDivisionByZero);
+        out = wrap(op == tkDiv ? 0 : a);
+      } else {
+        out = wrap(op == tkDiv ? a / b : a % b);
+      }
+      if (!bothInteger) out.type = kTypeLongint;
+      break;
+    }
+    case tkPower: {
+      if (!numbers) Fail(kErrArrayMismatch);
+      const double p = std::pow(l.AsReal(), r.AsReal());
+      if (!real && p >= -2147483648.0 && p <= 2147483647.0 && p == std::floor(p))
+        out = TPSValue::Long(int64_t(p));
+      else
+        out = TPSValue::Real(p);
+      break;
+    }
+    case tkDotProduct:
+      out = TPSValue::Real(l.vec[0] * r.vec[0] + l.vec[1] * r.vec[1] + l.vec[2] * r.vec[2]);
+      break;
+    default: Fail(kErrBadCode);
+  }
+  stack.push_back(std::move(out));
+}
+
+TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
+  std::vector<TPSValue> stack;
+  for (;;) {
+    const TPSElement e = rd.Peek();
+    if (IsConstantKind(e.kind)) {
+      rd.Next();
+      stack.push_back(Constant(e, rd));
+    } else if (e.kind == tkVariable || e.kind == tkValueParam) {
+      rd.Next();
+      const TPSVarRef ref = Reference(e, frame, rd);
+      stack.push_back(Load(ref));
+    } else if (e.kind == tkUserFunction) {
+      rd.Next();
+      stack.push_back(CallUser(e, frame, rd, true));
+    } else if (e.kind == tkBuiltinFunction) {
+      rd.Next();
+      stack.push_back(CallBuiltin(e, frame, rd, true));
+    } else if (e.kind == tkOrElseTest || e.kind == tkAndThenTest) {
+      rd.Next();
+      if (stack.empty()) Fail(kErrBadCode);
+      const bool decided = e.kind == tkOrElseTest ? stack.back().AsBool() : !stack.back().AsBool();
+      if (decided) {
+        // Pass over the right operand up to the matching closer.
+        const int16_t closer = e.kind == tkOrElseTest ? tkBar : tkAmpersand;
+        int nested = 0;
+        for (;;) {
+          const TPSElement s = rd.Next();
+          if (s.kind == tkEndOfText) Fail(kErrBadCode);
+          if (s.kind == e.kind) ++nested;
+          if (s.kind == closer && nested-- == 0) break;
+        }
+      } else {
+        // The closer combines the left operand with the right one.
+      }
+    } else if (IsOperator(e.kind)) {
+      rd.Next();
+      Apply(e.kind, stack);
+    } else {
+      break;
+    }
+  }
+  if (stack.size() != 1) Fail(kErrBadCode);
+  return std::move(stack.back());
+}
+
+void TInterpreter::Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue>& args) {
+  const TPSSymbolTable& t = *r->table;
+  for (int i = 0; i < int(args.size()) && i < t.Count(); ++i) {
+    const TPSToken& formal = t.At(i);
+    TPSVarRef ref;
+    ref.address = frame.data.data() + formal.poolOffset;
+    ref.type = formal.type;
+    if (formal.type == kTypeArray) {
+      ref.array = TPSArrayDescriptor::From(formal);
+      ref.elementSize = ElementSize(TPSTypeInfo::Of(formal));
+    }
+    if (formal.poolOffset < 0 || formal.poolOffset + VariableSize(formal, nullptr) > int64_t(frame.data.size()))
+      Fail(kErrBadCode);
+    Store(ref, args[size_t(i)]);
+  }
+}
+
+TPSValue TInterpreter::ResultOf(TPSRoutine* r, TFrame& frame) {
+  if (r->resultEntry < 0) return TPSValue();
+  const TPSToken& entry = r->table->At(r->resultEntry);
+  TPSVarRef ref;
+  ref.address = frame.data.data() + entry.poolOffset;
+  ref.type = entry.type;
+  if (entry.type == kTypeArray) {
+    ref.array = TPSArrayDescriptor::From(entry);
+    ref.elementSize = ElementSize(TPSTypeInfo::Of(entry));
+  }
+  return Load(ref);
+}
+
+// The native stack of the thread that started the outermost run; deep
+// recursion ends with error 7 well before it runs out.
+uintptr_t gStackBase = 0;
+constexpr uintptr_t kMaxNativeStack = 3u << 20;
+
+TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+  const TPSToken& entry = EntryOf(e, frame, nullptr);
+  TPSRoutine* r = entry.Routine();
+  if (!r || !r->table || !r->code) Fail(kErrRoutineNotReady, entry.Name());
+  const int count = std::min<int>(r->table->parameterCount, r->table->Count());
+  auto callee = std::make_unique<TFrame>();
+  callee->routine = r;
+  callee->up = StaticLinkFor(r, &frame);
+  callee->data.assign(size_t(std::max<int64_t>(r->table->frameSize, 0)), 0);
+  std::vector<TPSValue> values;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (rd.Peek().kind != tkComma) Fail(kErrBadCode);
+      rd.Next();
+    }
+    const TPSToken& formal = r->table->At(i);
+    if (formal.byReference) {
+      const TPSElement v = rd.Next();
+      if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
+      TPSVarRef ref = Reference(v, frame, rd);
+      if (ref.type != formal.type && !(IsNumeric(ref.type) && IsNumeric(formal.type))) Fail(kErrArrayMismatch);
+      callee->refs[i] = ref;
+      values.push_back(TPSValue());
+    } else if (formal.kind == tkRoutineParam) {
+      Fail(kErrUnsupported);
+    } else {
+      values.push_back(Evaluate(frame, rd));
+    }
+  }
+  if (count > 0 && rd.Peek().kind == tkRightParen) rd.Next();
+  const uintptr_t here = reinterpret_cast<uintptr_t>(&values);
+  if (fDepth >= kMaxScriptCallDepth || (gStackBase && gStackBase > here && gStackBase - here > kMaxNativeStack))
+    Fail(kErrNoMemory, r->Name());
+  // Value arguments are stored after all arguments were read, so that a
+  // VAR parameter's slot is never written.
+  for (int i = 0; i < count; ++i) {
+    if (r->table->At(i).byReference) continue;
+    const TPSToken& formal = r->table->At(i);
+    TPSVarRef ref;
+    ref.address = callee->data.data() + formal.poolOffset;
+    ref.type = formal.type;
+    if (formal.type == kTypeArray) {
+      ref.array = TPSArrayDescriptor::From(formal);
+      ref.elementSize = ElementSize(TPSTypeInfo::Of(formal));
+    }
+    if (formal.poolOffset < 0 || formal.poolOffset + VariableSize(formal, nullptr) > int64_t(callee->data.size()))
+      Fail(kErrBadCode);
+    Store(ref, values[size_t(i)]);
+  }
+  const std::string callerName = gRun.routine;
+  const uint32_t callerLine = gRun.line;
+  ++fDepth;
+  Execute(*callee);
+  --fDepth;
+  gRun.routine = callerName;
+  gRun.line = callerLine;
+  return function ? ResultOf(r, *callee) : TPSValue();
+}
+
+TPSValue TInterpreter::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+  const TPSToken& entry = EntryOf(e, frame, nullptr);
+  TBuiltinCallContext call;
+  call.routine = entry.Short();
+  const TBuiltinRoutine routine = BuiltinRoutineFor(call.routine);
+  const bool write = call.routine == kBuiltinWrite || call.routine == kBuiltinWriteLn ||
+                     call.routine == kBuiltinWriteMac || call.routine == kBuiltinWriteLnMac;
+  uint8_t params[10];
+  std::memcpy(params, entry.value + 2, 10);
+  int fixed = 0;
+  while (fixed < 10 && params[fixed]) ++fixed;
+  // Arguments: fixed lists by their type codes (VAR numbers as 2, 4, 6);
+  // open lists (Write, Concat) up to their closing element. A Write
+  // argument may carry a width and a precision after ':'.
+  const bool open = fixed == 0;
+  for (int i = 0;; ++i) {
+    const TPSElement next = rd.Peek();
+    if (open) {
+      if (i == 0 && (next.kind == tkSemicolon || next.kind == tkRightParen || next.kind == tkEndOfText ||
+                     next.kind == tkStatementMarker || next.kind == tkJump))
+        break;
+    } else if (i >= fixed) {
+      break;
+    }
+    if (i > 0) {
+      if (next.kind != tkComma) break;
+      rd.Next();
+    }
+    const uint8_t code = open ? 0 : params[i];
+    if (code == 2 || code == 4 || code == 6) {
+      const TPSElement v = rd.Next();
+      if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
+      call.varArgs.push_back(Reference(v, frame, rd));
+      call.args.push_back(Load(call.varArgs.back()));
+    } else {
+      call.args.push_back(Evaluate(frame, rd));
+      call.varArgs.push_back(TPSVarRef());
+    }
+    if (write) {
+      // Width and precision ride along as two more numbers per argument.
+      TPSValue& arg = call.args.back();
+      int64_t width = -1, digits = -1;
+      if (rd.Peek().kind == tkColon) {
+        rd.Next();
+        width = Evaluate(frame, rd).whole;
+        if (rd.Peek().kind == tkColon) {
+          rd.Next();
+          digits = Evaluate(frame, rd).whole;
+        }
+      }
+      arg.array.low1 = int16_t(std::clamp<int64_t>(width, -1, 255));
+      arg.array.high1 = int16_t(std::clamp<int64_t>(digits, -1, 255));
+    }
+    if (open && rd.Peek().kind != tkComma) break;
+  }
+  if (rd.Peek().kind == tkRightParen) rd.Next();
+  if (!routine) {
+    // A routine number without a case: nothing runs, the arguments are
+    // passed over and the run stops with an error naming the routine.
+    Fail(kErrNoSuchBuiltin, entry.Name());
+  }
+  routine(call);
+  if (gRun.stop) throw TScriptStop();
+  for (size_t i = 0; i < call.varArgs.size(); ++i)
+    if (call.varArgs[i].address) Store(call.varArgs[i], call.args[i]);
+  if (function && !call.hasResult) Fail(kErrBadCode, entry.Name());
+  return call.result;
+}
+
+void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
+  const TPSElement v = rd.Next();
+  if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
+  TFrame* owner = nullptr;
+  const TPSToken& entry = EntryOf(v, frame, &owner);
+  if (entry.type != kTypeDynArray || entry.byReference) Fail(kErrBadCode);
+  if (entry.poolOffset < 0 || entry.poolOffset + 22 > int64_t(owner->data.size())) Fail(kErrBadCode);
+  uint8_t* slotAt = owner->data.data() + entry.poolOffset;
+  const TPSArrayDescriptor d = TPSArrayDescriptor::From(entry);
+  const int64_t elementSize = ElementSize(TPSTypeInfo::Of(entry));
+  if (rd.Next().kind != tkLeftBracket) Fail(kErrBadCode);
+  auto bound = [&] {
+    const TPSValue b = Evaluate(frame, rd);
+    const int64_t x = b.type == kTypeReal ? RealToLong(b.real) : b.whole;
+    if (x < -32768 || x > 32767) Fail(kErrIndexOutOfRange);
+    return int16_t(x);
+  };
+  TDynSlot slot = ReadDyn(slotAt);
+  TDynSlot next = slot;
+  next.low1 = bound();
+  if (rd.Next().kind != tkRange) Fail(kErrBadCode);
+  next.high1 = bound();
+  if (next.high1 < next.low1) Fail(kErrBoundsReversed);
+  next.low2 = next.high2 = 0;
+  if (rd.Peek().kind == tkComma) {
+    rd.Next();
+    if (!d.twoIndexes) Fail(kErrArrayMismatch);
+    next.low2 = bound();
+    if (rd.Next().kind != tkRange) Fail(kErrBadCode);
+    next.high2 = bound();
+    if (next.high2 < next.low2) Fail(kErrBoundsReversed);
+  } else if (d.twoIndexes) {
+    Fail(kErrArrayMismatch);
+  }
+  if (rd.Peek().kind == tkRightBracket) rd.Next();
+  const int64_t count = (int64_t(next.high1) - next.low1 + 1) * (d.twoIndexes ? int64_t(next.high2) - next.low2 + 1 : 1);
+  const int64_t bytes = count * elementSize;
+  // Growing that fails keeps the old block and the old bounds.
+  if (bytes > kMaxDynamicArrayBytes) Fail(kErrArrayNoMemory, entry.Name());
+  try {
+    if (!slot.block) {
+      owner->blocks.push_back(std::make_unique<TDynBlock>());
+      next.block = owner->blocks.back().get();
+    }
+    next.block->bytes.resize(size_t(bytes), 0);
+  } catch (const std::bad_alloc&) {
+    Fail(kErrArrayNoMemory, entry.Name());
+  }
+  WriteDyn(slotAt, next);
+}
+
+void TInterpreter::Execute(TFrame& frame) {
+  TPSRoutine* r = frame.routine;
+  TReader rd;
+  rd.code = &r->code->code;
+  rd.routine = r;
+  gRun.routine = r->Name();
+  for (;;) {
+    const TPSElement e = rd.Next();
+    switch (e.kind) {
+      case tkStatementMarker:
+        gRun.line = e.line;
+        PollBreak();
+        break;
+      case tkSemicolon:
+      case tkLabelDef:
+        break;
+      case tkEndOfText:
+        return;
+      case tkVariable:
+      case tkValueParam: {
+        const TPSVarRef target = Reference(e, frame, rd);
+        const TPSElement op = rd.Next();
+        if (op.kind != tkAssign && op.kind != tkSimpleAssign) Fail(kErrBadCode);
+        if (target.type == kTypeDynArray) Fail(kErrUnsupported);
+        Store(target, Evaluate(frame, rd));
+        break;
+      }
+      case tkIf: {
+        const TPSValue c = Evaluate(frame, rd);
+        const TPSElement j = rd.Next();
+        if (j.kind != tkJump) Fail(kErrBadCode);
+        if (!c.AsBool()) {
+          if (j.longValue <= j.offset) PollBreak();
+          rd.pos = j.longValue;
+        }
+        break;
+      }
+      case tkJump:
+        if (e.longValue <= e.offset) PollBreak();
+        rd.pos = e.longValue;
+        break;
+      case tkForTo:
+      case tkForDownto: {
+        TPSVarRef counter;
+        {
+          TPSElement ref = e;
+          ref.kind = tkVariable;
+          TFrame* owner = nullptr;
+          const TPSToken& entry = EntryOf(ref, frame, &owner);
+          if (entry.byReference) {
+            counter = owner->refs.at(ref.entry);
+          } else {
+            counter.address = owner->data.data() + entry.poolOffset;
+            counter.type = entry.type;
+          }
+        }
+        const TPSElement limitRef = rd.Next();
+        if (limitRef.kind != tkVariable) Fail(kErrBadCode);
+        const TPSValue limit = Load(Reference(limitRef, frame, rd));
+        TPSValue value = Load(counter);
+        const bool more = e.kind == tkForTo ? value.whole < limit.whole : value.whole > limit.whole;
+        if (more) {
+          // Compared before stepping, so a CHAR or INTEGER counter at the
+          // end of its range never wraps.
+          value.whole += e.kind == tkForTo ? 1 : -1;
+          Store(counter, value);
+          PollBreak();
+          rd.pos = e.longValue;
+        }
+        break;
+      }
+      case tkUserProcedure:
+        CallUser(e, frame, rd, false);
+        gRun.routine = r->Name();
+        break;
+      case tkBuiltinProcedure:
+        CallBuiltin(e, frame, rd, false);
+        break;
+      case tkGoto: {
+        if (!r->code->labels) Fail(kErrBadCode);
+        int32_t to = -1;
+        for (const TPSLabelEntry& l : *r->code->labels)
+          if (l.number == e.longValue) to = l.codeOffset;
+        if (to < 0) Fail(kErrBadCode);
+        if (to <= e.offset) PollBreak();
+        rd.pos = to;
+        break;
+      }
+      case tkAllocate:
+        Allocate(frame, rd);
+        break;
+      default:
+        Fail(kErrBadCode);
+    }
+  }
+}
+
+// Nested runs share one error state; the outermost run resets it.
+struct TRunBracket {
+  TRunBracket() {
+    if (gRunDepth++ == 0) {
+      gRun = TRunErrors();
+      int marker = 0;
+      gStackBase = reinterpret_cast<uintptr_t>(&marker);
+    }
+    ScriptRunState().runActive = true;
+  }
+  ~TRunBracket() {
+    if (--gRunDepth == 0) {
+      ScriptRunState().runActive = false;
+      gStackBase = 0;
+    }
+  }
+};
+
+}  // namespace
+
+bool RunScriptRoutine(TPSRoutine* routine) {
+  if (!routine) return false;
+  bool ok = false;
+  {
+    TRunBracket bracket;
+    const int errorsBefore = gRun.errors;
+    const bool stopBefore = gRun.stop;
+    gRun.stop = false;
+    const int32_t status = routine->state;
+    try {
+      if (!routine->code || !routine->table || status == kRoutineRunning) Fail(kErrRoutineNotReady, routine->Name());
+      routine->state = kRoutineRunning;
+      TInterpreter interpreter(routine);
+      TFrame frame;
+      frame.routine = routine;
+      frame.data.assign(size_t(std::max<int64_t>(routine->table->frameSize, 0)), 0);
+      interpreter.Execute(frame);
+    } catch (const TScriptStop&) {
+    } catch (const std::bad_alloc&) {
+      gRun.stop = false;
+      ReportRuntimeError(kErrNoMemory);
+    }
+    if (routine->state == kRoutineRunning) routine->state = status;
+    ok = gRun.errors == errorsBefore;
+    gRun.stop = stopBefore || !ok;
+    if (gRunDepth > 1) gRun.stop = stopBefore;
+  }
+  std::vector<std::function<void()>> callbacks;
+  callbacks.swap(routine->completionCallbacks);
+  for (auto& f : callbacks)
+    if (f) f();
+  if (routine->releaseAfterRun) delete routine;
+  return ok;
+}
+
+bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vector<TPSValue>& args,
+                       TPSValue* result) {
+  if (!main || !main->table) return false;
+  TPSRoutine* r = nullptr;
+  TPSToken key;
+  std::string upper = name;
+  for (char& ch : upper) ch = char(UpperMacRoman(uint8_t(ch)));
+  key.SetName(upper);
+  if (main->Name() == key.Name()) {
+    r = main;
+  } else {
+    const int32_t i = main->table->Find(key.name);
+    if (i >= 0 && (main->table->At(i).kind == tkUserFunction || main->table->At(i).kind == tkUserProcedure))
+      r = main->table->At(i).Routine();
+  }
+  if (!r || !r->code || !r->table) return false;
+  TRunBracket bracket;
+  const int errorsBefore = gRun.errors;
+  const bool stopBefore = gRun.stop;
+  gRun.stop = false;
+  bool ok = false;
+  try {
+    const int count = std::min<int>(r->table->parameterCount, r->table->Count());
+    if (int(args.size()) != count) Fail(162, r->Name());
+    for (int i = 0; i < count; ++i)
+      if (r->table->At(i).byReference || r->table->At(i).kind == tkRoutineParam) Fail(162, r->Name());
+    TInterpreter interpreter(main);
+    TFrame mainFrame;
+    mainFrame.routine = main;
+    mainFrame.data.assign(size_t(std::max<int64_t>(main->table->frameSize, 0)), 0);
+    TFrame frame;
+    frame.routine = r;
+    frame.up = r == main ? nullptr : &mainFrame;
+    frame.data.assign(size_t(std::max<int64_t>(r->table->frameSize, 0)), 0);
+    interpreter.Bind(r, frame, args);
+    interpreter.Execute(frame);
+    if (result) *result = interpreter.ResultOf(r, frame);
+    ok = gRun.errors == errorsBefore;
+  } catch (const TScriptStop&) {
+  } catch (const std::bad_alloc&) {
+    gRun.stop = false;
+    ReportRuntimeError(kErrNoMemory);
+  }
+  gRun.stop = stopBefore;
+  return ok;
+}
+
+namespace {
+bool StartRun(TPSRoutine* routine, int, const TPSParameterFormat*, const void*) {
+  RunScriptRoutine(routine);
+  return true;
+}
+}  // namespace
+
+void InstallScriptInterpreter() {
+  ScriptHooks().startRun = StartRun;
+  // Warnings of the built-in routines appear with the run's own.
+  gScriptWarningHook = [](int16_t code) { ReportRuntimeWarning(code); };
+}
