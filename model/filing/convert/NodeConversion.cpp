@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
@@ -95,9 +96,20 @@ void SetNodeConverter(int typeCode, TNodeConverter converter) {
   Converters()[size_t(typeCode)] = converter;
 }
 
+TNodeConverter BuiltInNodeConverter(int typeCode) {
+  switch (typeCode) {
+    case 2: return ConvertLineNode;
+    case 5: case 8: return ConvertPolygonNode;
+    case 6: return ConvertArcNode;
+    case 21: return ConvertPolylineNode;
+    default: return nullptr;
+  }
+}
+
 TNodeConverter GetNodeConverter(int typeCode) {
   if (typeCode < 0 || typeCode > 255) return nullptr;
-  return Converters()[size_t(typeCode)];
+  if (TNodeConverter installed = Converters()[size_t(typeCode)]) return installed;
+  return BuiltInNodeConverter(typeCode);
 }
 
 TNodeConversionKind NodeConversionKind(int typeCode) {

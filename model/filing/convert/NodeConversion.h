@@ -36,9 +36,15 @@ using TNodeConverter = int16_t (*)(int16_t fileVersion, uint8_t swap, ObjectHand
 // Installs (or, with null, removes) the converter of a node type code 0 to
 // 255; the later issues' subsystems install theirs at start-up. Types whose
 // conversion is built in (the header-only types, the obsolete type 64) keep
-// it whatever is installed.
+// it whatever is installed. An installed converter stands in for the filing
+// layer's own converter of its type; removing it brings that one back.
 void SetNodeConverter(int typeCode, TNodeConverter converter);
+// The installed converter of a type, else the one the filing layer has
+// built in for it (null when neither exists).
 TNodeConverter GetNodeConverter(int typeCode);
+// The converters built into the filing layer: lines, polygons and freehand
+// shapes, arcs and polylines.
+TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
 // installed for it.

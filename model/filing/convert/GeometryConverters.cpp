@@ -1,0 +1,408 @@
+#include "model/filing/convert/GeometryConverters.h"
+
+#include "drawing/curves/ArcGeometry.h"
+#include "foundation/memory/ByteAccess.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/FixedPoint.h"
+#include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kDamaged = -50;
+constexpr int16_t kNoMemory = -108;
+constexpr int kLineType = 2;
+constexpr int kArcType = 6;
+constexpr int kPolylineType = 21;
+constexpr int kPolygonType = 5;
+constexpr int kFreehandType = 8;
+
+unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
+long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
+
+template <class T>
+T Get(const void* p, long at) {
+  return LoadAt<T>(p, at);
+}
+template <class T>
+void Put(void* p, long at, T v) {
+  StoreAt<T>(p, at, v);
+}
+
+// The current layouts start where a format value above the last old layout
+// points.
+bool IsCurrentLayout(int format) { return format > 140; }
+
+// Swaps the record by the table of its type in the layout of `format` when
+// the swap argument is set, and clears it: the record is swapped once.
+int16_t SwapOnce(uint8_t& swap, ObjectHandle record, int type, int format) {
+  if (!swap) return 0;
+  if (SwapNodeRecordLayout(*record, SizeOf(record), type, format, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
+    return kDamaged;
+  swap = 0;
+  return 0;
+}
+
+// Resizes to `size`; the bytes a record gains are zero.
+bool ResizeZeroed(ObjectHandle record, long size) {
+  const long old = SizeOf(record);
+  if (!ResizeRecord(record, size)) return false;
+  if (size > old) std::memset(Bytes(record) + old, 0, size_t(size - old));
+  return true;
+}
+
+// Opens `count` zero bytes at `at`, moving the rest of the record up.
+bool GrowAt(ObjectHandle record, long at, long count) {
+  const long old = SizeOf(record);
+  if (!ResizeRecord(record, old + count)) return false;
+  unsigned char* r = Bytes(record);
+  std::memmove(r + at + count, r + at, size_t(old - at));
+  std::memset(r + at, 0, size_t(count));
+  return true;
+}
+
+// A copy of the first `size` bytes of the record, for the steps that rebuild
+// it field by field. Null when memory runs out.
+Handle CopyOf(ObjectHandle record, long size) {
+  Handle copy = NewHandle(size);
+  if (copy) std::memcpy(*copy, *record, size_t(size));
+  return copy;
+}
+
+WorldPt OldPoint(const unsigned char* old, long at) {
+  WorldPt p;
+  p.y = Get<int32_t>(old, at) * gOldCoordScale;
+  p.x = Get<int32_t>(old, at + 4) * gOldCoordScale;
+  return p;
+}
+
+WorldPt StoredPoint(const unsigned char* old, long at) {
+  WorldPt p;
+  p.y = Get<double>(old, at);
+  p.x = Get<double>(old, at + 8);
+  return p;
+}
+
+// An arc rebuilt from its stored flags, points and angles: a full circle
+// about the centre through the start when the flags say so, else the arc
+// from the start towards the end-direction point.
+ArcGeometry BuildArc(uint16_t flags, const WorldPt& start, const WorldPt& endDirection, const WorldPt& center,
+                     double startAngle, double sweep) {
+  ArcGeometry arc(start, endDirection, center, startAngle, sweep, flags);
+  if ((flags & kArcValid) && (flags & kArcFullCircle))
+    arc.SetCircle(center, start);
+  else
+    arc.SetByCenterStartEndDirection(center, start, endDirection);
+  return arc;
+}
+
+void StoreArcFields(unsigned char* r, long flagsAt, long pointsAt, const ArcGeometry& arc) {
+  Put<uint16_t>(r, flagsAt, arc.fFlags);
+  const WorldPt pts[3] = {arc.fStart, arc.fEnd, arc.fCenter};
+  for (int i = 0; i < 3; ++i) {
+    Put<double>(r, pointsAt + 16 * i, pts[i].y);
+    Put<double>(r, pointsAt + 16 * i + 8, pts[i].x);
+  }
+  Put<double>(r, pointsAt + 48, arc.fCwStartDegrees);
+  Put<double>(r, pointsAt + 56, arc.fSweepDegrees);
+}
+
+// The vertex count of a polygon or polyline and whether the record holds
+// that many vertices of `stride` bytes from `first`.
+int16_t CheckedCount(ObjectHandle record, long countAt, long first, long stride, int16_t* count) {
+  const int16_t n = Get<int16_t>(*record, countAt);
+  if (n < 0 || SizeOf(record) < first + stride * long(n)) return kDamaged;
+  *count = n;
+  return 0;
+}
+
+}  // namespace
+
+int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  int format = fileVersion == 46 || fileVersion == 61 ? 88 : fileVersion;
+  for (;;) {
+    if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
+    switch (format) {
+      case 88: {
+        if (SizeOf(r) < kLineSize88) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kLineType, 88)) return err;
+        unsigned char old[kLineSize88];
+        std::memcpy(old, *r, sizeof old);
+        if (!ResizeZeroed(r, kLineSize101)) return kNoMemory;
+        unsigned char* b = Bytes(r);
+        std::memset(b + 24, 0, size_t(kLineSize101 - 24));
+        Put<int16_t>(b, 24, Get<int16_t>(old, 24));  // the graphic header step reads it
+        Put<int32_t>(b, 38, Get<int16_t>(old, 24));
+        for (int i = 0; i < 4; ++i) Put<double>(b, 42 + 8 * i, Get<int32_t>(old, 26 + 4 * i) * gOldCoordScale);
+        std::memcpy(b + 74, old + 42, 4);
+        if (const int16_t err = ConvertGraphicHeader(88, swap, r)) return err;
+        format = 101;
+        break;
+      }
+      case 101: {
+        if (SizeOf(r) < kLineSize101) return kDamaged;
+        if (!ResizeZeroed(r, kLineSize111)) return kNoMemory;
+        std::memmove(Bytes(r) + 40, Bytes(r) + 38, 40);
+        if (const int16_t err = ConvertGraphicHeader(101, 0, r)) return err;
+        format = 111;
+        break;
+      }
+      case 111: case 122:
+        if (SizeOf(r) < kLineSize111) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kLineType, 111)) return err;
+        format = 140;
+        break;
+      case 140: {
+        if (SizeOf(r) < kLineSize111) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kLineType, 140)) return err;
+        if (!ResizeZeroed(r, kLineSizeCurrent)) return kNoMemory;
+        std::memmove(Bytes(r) + 52, Bytes(r) + 40, 40);
+        if (const int16_t err = ConvertGraphicHeader(140, 0, r)) return err;
+        format = 146;
+        break;
+      }
+      default:
+        return kDamaged;  // a format value with no line layout
+    }
+  }
+}
+
+int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  int format = fileVersion;
+  for (;;) {
+    if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
+    switch (format) {
+      case 46: case 61:
+        // Freehand shapes of these layouts are read as polygons.
+        if (SizeOf(r) < 14) return kDamaged;
+        if (Bytes(r)[13] == kFreehandType) Bytes(r)[13] = kPolygonType;
+        format = 88;
+        break;
+      case 88: {
+        if (SizeOf(r) < 46) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, Bytes(r)[13], 88)) return err;
+        int16_t n = 0;
+        if (const int16_t err = CheckedCount(r, 44, 46, 8, &n)) return err;
+        Handle copy = CopyOf(r, 46 + 8L * n);
+        if (!copy) return kNoMemory;
+        if (!ResizeZeroed(r, 78 + 16L * n)) {
+          DisposeHandle(copy);
+          return kNoMemory;
+        }
+        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+        unsigned char* b = Bytes(r);
+        std::memcpy(b + 74, old + 42, 2);  // two single bytes, as they are
+        Put<int16_t>(b, 76, n);
+        for (long k = 0; k < n; ++k) {
+          Put<double>(b, 78 + 16 * k, Get<int32_t>(old, 46 + 8 * k) * gOldCoordScale);
+          Put<double>(b, 86 + 16 * k, Get<int32_t>(old, 50 + 8 * k) * gOldCoordScale);
+        }
+        DisposeHandle(copy);
+        if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
+        format = 101;
+        break;
+      }
+      case 101:
+        if (SizeOf(r) < 78) return kDamaged;
+        if (!GrowAt(r, 74, 2)) return kNoMemory;
+        // The bounds written here are written anew after the swap of the
+        // step from 140.
+        if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
+        format = 140;
+        break;
+      case 111: case 122:
+        format = 140;
+        break;
+      case 140: {
+        if (SizeOf(r) < 80) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, Bytes(r)[13], 140)) return err;
+        int16_t n = 0;
+        if (const int16_t err = CheckedCount(r, 78, 80, 16, &n)) return err;
+        if (!GrowAt(r, 76, 12)) return kNoMemory;
+        if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
+        format = 146;
+        break;
+      }
+      default:
+        return kDamaged;
+    }
+  }
+}
+
+int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  int format = fileVersion == 46 || fileVersion == 61 ? 88 : fileVersion;
+  for (;;) {
+    if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
+    switch (format) {
+      case 88: {
+        if (SizeOf(r) < kArcSize88) return kDamaged;
+        const bool reversed = swap != 0;
+        if (const int16_t err = SwapOnce(swap, r, kArcType, 88)) return err;
+        // The flags word is not among the fields of the layout's table; it is
+        // swapped with them all the same.
+        if (reversed) ReverseBytes(Bytes(r) + 46, 2);
+        unsigned char old[kArcSize88];
+        std::memcpy(old, *r, sizeof old);
+        if (!ResizeZeroed(r, kArcSize101)) return kNoMemory;
+        unsigned char* b = Bytes(r);
+        std::memset(b + 42, 0, size_t(kArcSize101 - 42));
+        std::memcpy(b + 74, old + 42, 4);
+        const ArcGeometry arc = BuildArc(Get<uint16_t>(old, 46), OldPoint(old, 48), OldPoint(old, 56),
+                                         OldPoint(old, 64), FixedToDouble(Get<Fixed>(old, 72)),
+                                         FixedToDouble(Get<Fixed>(old, 76)));
+        StoreArcFields(b, 78, 80, arc);
+        if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
+        format = 101;
+        break;
+      }
+      case 101: {
+        if (SizeOf(r) < kArcSize101) return kDamaged;
+        const bool reversed = swap != 0;
+        if (const int16_t err = SwapOnce(swap, r, kArcType, 101)) return err;
+        if (reversed) ReverseBytes(Bytes(r) + 78, 2);
+        unsigned char old[kArcSize101];
+        std::memcpy(old, *r, sizeof old);
+        if (!ResizeZeroed(r, kArcSizeCurrent)) return kNoMemory;
+        unsigned char* b = Bytes(r);
+        std::memset(b + 76, 0, size_t(kArcSizeCurrent - 76));
+        std::memcpy(b + 76, old + 74, 4);
+        const ArcGeometry arc = BuildArc(Get<uint16_t>(old, 78), StoredPoint(old, 80), StoredPoint(old, 96),
+                                         StoredPoint(old, 112), Get<double>(old, 128), Get<double>(old, 136));
+        arc.Store(b + 80);
+        if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
+        format = 111;
+        break;
+      }
+      case 111: case 122: case 140: {
+        if (SizeOf(r) < kArcSize111) return kDamaged;
+        const bool reversed = swap != 0;
+        if (const int16_t err = SwapOnce(swap, r, kArcType, format)) return err;
+        if (reversed) ReverseBytes(Bytes(r) + 80 + kArcGeometryStoredSize - 2, 2);
+        if (format != 140) {
+          format = 140;
+          break;
+        }
+        if (!ResizeZeroed(r, kArcSizeCurrent)) return kNoMemory;
+        std::memmove(Bytes(r) + 88, Bytes(r) + 76, 70);
+        if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
+        format = 146;
+        break;
+      }
+      default:
+        return kDamaged;
+    }
+  }
+}
+
+int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  int format = fileVersion == 46 || fileVersion == 61 ? 88 : fileVersion;
+  for (;;) {
+    if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
+    switch (format) {
+      case 88: {
+        if (SizeOf(r) < 46) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 88)) return err;
+        int16_t n = 0;
+        if (const int16_t err = CheckedCount(r, 44, 46, 18, &n)) return err;
+        Handle copy = CopyOf(r, 46 + 18L * n);
+        if (!copy) return kNoMemory;
+        if (!ResizeZeroed(r, 78 + 34L * n)) {
+          DisposeHandle(copy);
+          return kNoMemory;
+        }
+        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+        unsigned char* b = Bytes(r);
+        std::memset(b + 42, 0, size_t(36 + 34L * n));
+        std::memcpy(b + 74, old + 42, 2);
+        Put<int16_t>(b, 76, n);
+        for (long k = 0; k < n; ++k) {
+          const unsigned char* v = old + 46 + 18 * k;
+          unsigned char* w = b + 78 + 34 * k;
+          Put<double>(w, 0, Get<int32_t>(v, 0) * gOldCoordScale);
+          Put<double>(w, 8, Get<int32_t>(v, 4) * gOldCoordScale);
+          std::memcpy(w + 16, v + 8, 2);  // flags and kind
+          if (v[9] == 3) Put<double>(w, 18, Get<int32_t>(v, 10) * gOldCoordScale);
+        }
+        DisposeHandle(copy);
+        if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
+        format = 101;
+        break;
+      }
+      case 101: {
+        if (SizeOf(r) < 78) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 101)) return err;
+        int16_t n = 0;
+        if (const int16_t err = CheckedCount(r, 76, 78, 34, &n)) return err;
+        Handle copy = CopyOf(r, 78 + 34L * n);
+        if (!copy) return kNoMemory;
+        if (!ResizeZeroed(r, 80 + 36L * n)) {
+          DisposeHandle(copy);
+          return kNoMemory;
+        }
+        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+        unsigned char* b = Bytes(r);
+        std::memset(b + 76, 0, size_t(4 + 36L * n));
+        std::memcpy(b + 76, old + 74, 2);
+        Put<int16_t>(b, 78, n);
+        for (long k = 0; k < n; ++k) {
+          const unsigned char* v = old + 78 + 34 * k;
+          unsigned char* w = b + 80 + 36 * k;
+          std::memcpy(w, v, 18);  // point, flags and kind
+          if (v[17] == 3) std::memcpy(w + 20, v + 18, 8);
+        }
+        DisposeHandle(copy);
+        if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
+        format = 111;
+        break;
+      }
+      case 111: case 122: {
+        if (SizeOf(r) < 80) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kPolylineType, format)) return err;
+        // A record already as long as the current layout needs is left as
+        // it stands.
+        int16_t n = Get<int16_t>(*r, 78);
+        if (n < 0) n = 0;
+        if (SizeOf(r) >= 92 + 36L * n) return 0;
+        format = 140;
+        break;
+      }
+      case 140: {
+        if (SizeOf(r) < 80) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 140)) return err;
+        int16_t n = 0;
+        if (const int16_t err = CheckedCount(r, 78, 80, 36, &n)) return err;
+        Handle copy = CopyOf(r, 80 + 36L * n);
+        if (!copy) return kNoMemory;
+        if (SizeOf(r) < 92 + 36L * n && !ResizeZeroed(r, 92 + 36L * n)) {
+          DisposeHandle(copy);
+          return kNoMemory;
+        }
+        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+        unsigned char* b = Bytes(r);
+        std::memset(b + 88, 0, size_t(4 + 36L * n));
+        std::memcpy(b + 88, old + 76, 2);
+        Put<int16_t>(b, 90, n);
+        for (long k = 0; k < n; ++k) {
+          const unsigned char* v = old + 80 + 36 * k;
+          unsigned char* w = b + 92 + 36 * k;
+          std::memcpy(w, v, 18);
+          if (v[17] == 3) std::memcpy(w + 20, v + 20, 8);
+        }
+        DisposeHandle(copy);
+        if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
+        format = 146;
+        break;
+      }
+      default:
+        return kDamaged;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+// Converters of the plain 2D drawing objects read from older documents:
+// lines (node type 2), polygons and freehand shapes (5 and 8), arcs (6) and
+// polylines (21).
+//
+// Each walks its record from the layout of the file's format value up to the
+// current layout, one layout at a time, and byte-swaps it once, in the layout
+// it was written in, when the file holds the other byte order. Records are
+// untrusted: a record shorter than its layout or whose vertex count is
+// negative or larger than the record gives -50 before anything is resized; a
+// failed resize or copy gives -108. Format values the converters do not know
+// below the current layouts give -50.
+#pragma once
+
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+// Sizes of the fixed layouts.
+constexpr long kLineSize88 = 46;
+constexpr long kLineSize101 = 78;
+constexpr long kLineSize111 = 80;
+constexpr long kLineSizeCurrent = 92;
+constexpr long kArcSize88 = 80;
+constexpr long kArcSize101 = 144;
+constexpr long kArcSize111 = 146;
+constexpr long kArcSizeCurrent = 158;
