@@ -130,11 +130,18 @@ class SwapScenarioTest : public UndoFixture {
     SetObjectName(PStr63("Member"), c);
     DiscardUndoHistory();  // the naming is not part of the scenarios
   }
+  // A selected line with coordinates and bounds of its own, so that moves
+  // come back exactly.
   ObjectHandle Line(ObjectHandle container) {
     ObjectHandle h = MakeLine(true);
     InsertObject(h, kInsertLastChild, container);
+    const double v = double(++lines);
+    WriteNodeField(h, kLineStartOffset, WorldPt(v, 2 * v));
+    WriteNodeField(h, kLineEndOffset, WorldPt(v + 4, v - 3));
+    RecalcObjectBounds(h);
     return h;
   }
+  int lines = 0;
   static void Change(ObjectHandle h, double v) {
     const double bounds[4] = {v, v, v + 1, v + 1};
     WriteNodeField(h, offsetof(NodeRecord, fBounds), bounds);
@@ -223,6 +230,26 @@ TEST_F(SwapScenarioTest, ChangesUndoAndRedoToTheSameNodeLists) {
          DeleteObject(&y);
        },
        3},
+      {"an inner event moving an object changed before it, and keeping the selection",
+       [](SwapScenarioTest& t) {
+         // The line moves, changes under a snapshot, and moves again in an
+         // inner event: the second move must act on the line in the
+         // drawing, never on the snapshot that the first move is handed.
+         EXPECT_TRUE(AddUndoPrimitive(std::make_unique<TUndoMovePrimitive>(WorldPt(1, 1), t.b, true, false)));
+         UndoRotateObjectEntry()(t.b, 0, WorldPt3(1, 1, 0), false, false);
+         EXPECT_TRUE(AddBeforeChangeUndo(t.b));
+         WriteNodeField(t.b, kLineStartOffset, WorldPt(1, 2));
+         WriteNodeField(t.b, kLineEndOffset, WorldPt(5, 9));
+         RecalcObjectBounds(t.b);
+         PushUndoNesting();
+         BeginUndoEvent(2);
+         EXPECT_TRUE(AddUndoPrimitive(std::make_unique<TUndoMovePrimitive>(WorldPt(3, -4), t.b, true, false)));
+         UndoRotateObjectEntry()(t.b, 0, WorldPt3(3, -4, 0), false, false);
+         EXPECT_TRUE(AddUndoPrimitive(std::make_unique<TUndoSelectionPrimitive>(false, false)));
+         EndUndoEvent();
+         PopUndoNesting();
+       },
+       0},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
