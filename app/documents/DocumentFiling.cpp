@@ -8,6 +8,7 @@
 #include "app/view/ViewRegeneration.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
+#include "drawing/regeneration/WindowPainting.h"
 #include "host/system/TextEncoding.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/filing/commands/FileCommands.h"
@@ -306,7 +307,11 @@ void InstallDocumentFiling() {
   };
   // A document window that becomes active makes its document current.
   GetDrawingViewServices().setWindowActive = [](TDocumentWindowRecord* w, bool active, bool) {
-    if (active && w && w->fInUse) SelectDocumentWindow(WindowNumberOf(w));
+    if (!active || !w || !w->fInUse) return;
+    SelectDocumentWindow(WindowNumberOf(w));
+    // Its view's mapping and regeneration manager become the current ones.
+    if (CPlanoraView* view = CPlanoraView::FindView(w)) ApplyViewMapping(*view);
+    SelectCurrentWindowManager();
   };
   // The main frame gets Save and Save As... once it is made, and quitting
   // closes the documents first, then saves the preferences.

@@ -200,9 +200,17 @@ void InstallViewRegeneration() {
       image.fill(view.BackgroundColor());
       return true;
     }
+    TDocumentWindowRecord* current = CurrentDocumentWindow();
     SelectDocumentWindow(record->fWindowNumber);
     ApplyViewMapping(view);
-    return PaintArea(record->fWindowNumber, RegionOf(region));
+    const bool painted = PaintArea(record->fWindowNumber, RegionOf(region));
+    // The current window keeps its own mapping.
+    if (current && current != record) {
+      SelectDocumentWindow(current->fWindowNumber);
+      if (CPlanoraView* currentView = CPlanoraView::FindView(current)) ApplyViewMapping(*currentView);
+      SelectCurrentWindowManager();
+    }
+    return painted;
   };
   s.scrollBy = [](TDocumentWindowRecord* record, double dx, double dy, int flag) {
     const bool moved = scroll(record, dx, dy, flag);

@@ -22,6 +22,7 @@
 #include "model/bounds/Invalidation.h"
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/FileCommands.h"
+#include "model/filing/commands/OpenDocument.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/SaveModes.h"
 
@@ -157,6 +158,34 @@ TEST_F(ViewRegenerationTest, TheDocumentsShapesShowAndAChangeRedrawsOnlyItsArea)
   Settle();
   Paint(view);
   ExpectShapes(view, shapes);
+}
+
+TEST_F(ViewRegenerationTest, PaintingAnotherWindowLeavesTheCurrentWindowsMapping) {
+  ASSERT_TRUE(fApp->InitInstance({}));
+  CPlanoraView* first = View();
+  ASSERT_NE(first, nullptr);
+  TDocumentWindowRecord* firstWindow = first->GetDocumentWindow();
+  uint8_t cancelled = 0;
+  ASSERT_TRUE(DoFileCommand(kFileNewUntitled, TFileIdentifier(), &cancelled, false, false));
+  Settle();
+  CPlanoraView* second = View();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  TDocumentWindowRecord* secondWindow = second->GetDocumentWindow();
+  first->resize(400, 300);
+  second->resize(400, 300);
+  first->SetDocWindowVisibleRect(WorldRect(100, 0, 25, 100));   // 4 pixels a unit
+  second->SetDocWindowVisibleRect(WorldRect(200, 0, 50, 200));  // 2 pixels a unit
+  GetDrawingViewServices().setWindowActive(secondWindow, true, false);
+  EXPECT_EQ(gCurrentLayerViewRecord.fValues[0], 2);
+  EXPECT_EQ(gRegenerationManager, secondWindow->fRegenerationManager);
+  Paint(first);
+  EXPECT_EQ(CurrentDocumentWindow(), secondWindow);
+  EXPECT_EQ(gCurrentLayerViewRecord.fValues[0], 2);
+  EXPECT_EQ(gRegenerationManager, secondWindow->fRegenerationManager);
+  GetDrawingViewServices().setWindowActive(firstWindow, true, false);
+  EXPECT_EQ(gCurrentLayerViewRecord.fValues[0], 4);
+  EXPECT_EQ(gRegenerationManager, firstWindow->fRegenerationManager);
 }
 
 TEST_F(ViewRegenerationTest, TheFixtureDocumentShowsItsShapes) {
