@@ -1,5 +1,6 @@
 #include "drawing/engine/LayerDrawing.h"
 
+#include "drawing/drawpad/DrawPad.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "foundation/values/ScreenRects.h"
@@ -41,4 +42,25 @@ void DrawVisibleLayers(const Rect16& r) {
     if (GetLayerVisibility(layer, false) < 0) continue;
     DrawOneLayer(layer, r);
   }
+}
+
+bool DrawDrawingIntoPort(TDrawPad* pad, const Rect16& r, bool blackBackground) {
+  if (!pad || r.IsEmpty() || !gCurrentDrawing || !gCurrentDrawing->fDocumentHeader) return false;
+  TDrawPad* savedPad = gDrawPad;
+  TRedrawContext* savedContext = gRedrawContext;
+  TRedrawContext context(pad);
+  for (int mode : {9, 11, 32}) context.SetMode(mode, true);
+  gRedrawContext = &context;
+  gDrawPad = pad;
+  int32_t originH = 0, originV = 0;
+  pad->GetDeviceOrigin(&originH, &originV);
+  pad->SetDeviceOrigin(originH - r.left, originV - r.top);
+  pad->SetCanvasColor(blackBackground ? kPadBlack : kPadWhite);
+  pad->EraseRect(r);
+  DrawVisibleLayers(r);
+  pad->SetDeviceOrigin(originH, originV);
+  pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  gDrawPad = savedPad;
+  gRedrawContext = savedContext;
+  return true;
 }

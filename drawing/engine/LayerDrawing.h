@@ -4,6 +4,8 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+
+class TDrawPad;
 #include "model/objects/NodeRecord.h"
 
 // The clip of the list being drawn: a rectangle and whether it is set.
@@ -19,3 +21,10 @@ void DrawOneLayer(ObjectHandle layer, const Rect16& r);
 // Calls DrawOneLayer for every visible layer of the current drawing, in
 // list order.
 void DrawVisibleLayers(const Rect16& r);
+
+// Draws every visible layer of the current drawing into a pad that a
+// plug-in hands over (its port): the rectangle's top-left corner at the
+// pad's origin, erased in the canvas colour (black with `blackBackground`)
+// first. gDrawPad and the redraw context are put back afterwards. False,
+// drawing nothing, without a pad, a drawing or an area.
+bool DrawDrawingIntoPort(TDrawPad* pad, const Rect16& r, bool blackBackground);

@@ -189,6 +189,26 @@ TEST_F(ObjectDrawingTest, WallsAndGroupsDrawTheirShownParts) {
   }
 }
 
+TEST_F(ObjectDrawingTest, TheDrawingGoesIntoAPluginsPort) {
+  Rect(WorldRect(20, -10, -10, 30));
+  TRecordingDrawPad port;
+  TRedrawContext* context = gRedrawContext;
+  EXPECT_FALSE(DrawDrawingIntoPort(nullptr, Rect16{-50, -50, 50, 50}, false));
+  EXPECT_FALSE(DrawDrawingIntoPort(&port, Rect16{}, false));
+  ASSERT_TRUE(DrawDrawingIntoPort(&port, Rect16{-50, -50, 50, 50}, true));
+  EXPECT_EQ(port.CallsOf(Op::LineTo).size(), 4u);
+  EXPECT_EQ(port.CallsOf(Op::EraseRect).size(), 1u);
+  EXPECT_EQ(port.GetCanvasColor(), kPadBlack);
+  // Nothing reached the window's pad; the globals are back.
+  EXPECT_TRUE(screen.pad.CallsOf(Op::LineTo).empty());
+  EXPECT_EQ(gDrawPad, &screen.pad);
+  EXPECT_EQ(gRedrawContext, context);
+  int32_t h = 1, v = 1;
+  port.GetDeviceOrigin(&h, &v);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(v, 0);
+}
+
 TEST_F(ObjectDrawingTest, APolygonCountBeyondItsNodeDrawsNothing) {
   ObjectHandle poly = nullptr;
   CreatePolygonObject(&poly, 2, false, false, false, 0);
