@@ -120,6 +120,7 @@ struct Session {
   bool running = false;
   bool general = false;
   int failNext = 0;
+  int failSkip = 0;
   KernelErrorHandler handler = nullptr;
   int32_t nextPartition = 1;
   int32_t nextMark = 1;
@@ -148,7 +149,9 @@ KernelError Report(KernelError e) {
 template <class F>
 KernelError Run(bool changes, F&& f) {
   if (!S().running) return KernelError::kNoSession;
-  if (changes && S().failNext > 0) {
+  if (changes && S().failNext > 0 && S().failSkip > 0) {
+    --S().failSkip;
+  } else if (changes && S().failNext > 0) {
     --S().failNext;
     return Report(KernelError::kKernelFailure);
   }
@@ -517,6 +520,7 @@ void StopKernelSession() {
   s.attdefs.clear();
   s.current = 0;
   s.failNext = 0;
+  s.failSkip = 0;
 }
 
 bool IsKernelSessionRunning() { return S().running; }
@@ -524,7 +528,10 @@ double KernelLinearPrecision() { return kPrecision; }
 bool AskKernelGeneralTopology() { return S().general; }
 void SetKernelGeneralTopology(bool on) { S().general = on; }
 void SetKernelErrorHandler(KernelErrorHandler handler) { S().handler = handler; }
-void FailNextKernelCalls(int count) { S().failNext = count < 0 ? 0 : count; }
+void FailNextKernelCalls(int count, int skip) {
+  S().failNext = count < 0 ? 0 : count;
+  S().failSkip = skip < 0 ? 0 : skip;
+}
 
 // --- Partitions and marks ----------------------------------------------------
 
@@ -570,7 +577,8 @@ std::pair<Partition*, size_t> FindMark(int32_t mark) {
 
 KernelError MakeKernelMark(int32_t partition, int32_t* mark) {
   *mark = 0;
-  return Run(true, [&] {
+  // Marks are how callers protect an operation: the test switch leaves them alone.
+  return Run(false, [&] {
     auto it = S().partitions.find(partition);
     if (it == S().partitions.end()) return KernelError::kNotFound;
     Mark m;

@@ -116,9 +116,10 @@ void SetKernelGeneralTopology(bool on);
 using KernelErrorHandler = void (*)(KernelError);
 void SetKernelErrorHandler(KernelErrorHandler handler);
 
-// Test switch: the next `count` calls that make or change entities fail
-// with kKernelFailure (through the error handler) without doing anything.
-void FailNextKernelCalls(int count);
+// Test switch: after `skip` more calls that make or change entities, the
+// next `count` such calls fail with kKernelFailure (through the error
+// handler) without doing anything.
+void FailNextKernelCalls(int count, int skip = 0);
 
 // --- Partitions and rollback marks ------------------------------------------
 
