@@ -8,15 +8,23 @@
 
 #include "drawing/drawpad/DrawPad.h"
 
+#include "model/geometry/Transform.h"
+#include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 // Modes of the redraw context that polygon framing tests.
 enum : int {
-  kRedrawModeOwnDashes = 0x12,   // with kRedrawModeOwnDashes2: the context supplies its dashes
-  kRedrawModeOwnDashes2 = 0x17,
-  kRedrawModeWholePaths = 0x1d,  // paths are framed whole, runs ignored
+  kRedrawModeOwnDashes = 18,   // with kRedrawModeOwnDashes2: the context supplies its dashes
+  kRedrawModeOwnDashes2 = 23,
+  kRedrawModeWholePaths = 29,  // paths are framed whole, runs ignored
 };
 
 // A dash record: a flag byte (lengths follow the line weight), the number of
@@ -46,18 +54,270 @@ extern Handle gDocumentDashTable;
 // beyond the block, or a record whose entry count does not fit.
 bool GetDocumentDashRecord(int lineStyle, TDashRecord* out);
 
+// The output kind of a redraw: what the drawing is for.
+enum : int32_t {
+  kOutputScreen = 2,           // drawing on screen (the default)
+  kOutputScreenOther = 3,      // on-screen display of another kind
+  kOutputImageExport = 4,      // image export
+  kOutputOffscreen = 5,        // drawing into an offscreen image
+  kOutputPictureComments = 6,  // picture with comments
+  kOutputPicturePad = 7,       // picture pad for previews and picture output
+  kOutputPrinting = 8,
+  kOutputPostScriptPrinting = 9,
+  kOutputPostScriptComments = 10,
+  kOutputPageTiles = 11,       // raster printing by page tiles
+  kOutputEPSComments = 12,     // EPS output through picture comments
+  kOutputPostScriptFile = 13,  // PostScript and EPS file output (13 cannot render)
+  kOutputPostScriptFile2 = 14,
+  kOutputPostScriptFile3 = 15,
+  kOutputDevice16 = 16,
+  kOutputDevice17 = 17,
+  kOutputDeviceSettings = 18,  // carries the print settings record
+  kOutputRegeneration = 19,    // the regeneration manager's screen pass
+};
+
+// The output kind and the set tests that the pass and the stop test ask.
+class TContext {
+ public:
+  explicit TContext(int32_t kind = kOutputScreen) : fKind(kind) {}
+  virtual ~TContext() = default;
+  TContext(const TContext&) = default;
+  TContext& operator=(const TContext&) = default;
+
+  int32_t Kind() const { return fKind; }
+  void SetKind(int32_t kind) { fKind = kind; }
+
+  bool IsRasterDevice() const { return In({3, 4, 5, 11, 13, 14}); }
+  bool IsExportOrTiles() const { return In({4, 11, 14}); }
+  bool IsImageExport() const { return fKind == kOutputImageExport; }
+  bool IsPictureDevice() const { return In({6, 7, 12, 15, 16, 17, 18}); }
+  bool IsNotPicturePad() const { return fKind != kOutputPicturePad; }
+  bool IsPrinting() const { return In({8, 9, 10}); }
+
+ private:
+  bool In(std::initializer_list<int32_t> kinds) const {
+    for (int32_t k : kinds)
+      if (k == fKind) return true;
+    return false;
+  }
+  int32_t fKind;
+};
+
+// Drawing modes with a name of their own (the others are used by number).
+enum : int {
+  kModeHiddenLineCollect = 0,
+  kModeNestedContents = 1,
+  kModeParametricContents = 3,
+  kModeInContainer = 4,
+  kModeUseDrawLists = 5,
+  kModeMakeDrawLists = 6,
+  kModeActiveLayer = 7,
+  kModeObjectColors = 8,
+  kModeLayerRendered = 9,
+  kModeLayer3DView = 10,
+  kModeLayerVisible = 11,
+  kModeFastInteractive = 12,
+  kModeColorDevice = 13,
+  kModeFeedback = 14,
+  kModePlanRotationOff = 15,
+  kModeSnapHighlight = 17,
+  kModeOverridesOn = 18,
+  kModePenPatternOverride = 19,
+  kModePenSizeOverride = 20,
+  kModePenColorOverride = 21,
+  kModeFrameOpacityOverride = 22,
+  kModeLineStyleOverride = 23,
+  kModeDashRunsOn = 24,
+  kModeFillPatternOverride = 25,
+  kModeFillColorOverride = 26,
+  kModeFillOpacityOverride = 27,
+  kModeDrawnFlat = 37,
+  kLastDrawingMode = 38,
+};
+
+// A pair of opacities in percent (pen and fill, or the two of a fill).
+struct TOpacityPair {
+  uint8_t first = 100;
+  uint8_t second = 100;
+  friend bool operator==(const TOpacityPair&, const TOpacityPair&) = default;
+};
+
+// What SaveLayerRedrawSettings keeps of the layer being drawn.
+struct TLayerRedrawSettings {
+  uint32_t fillColors = 0;
+  uint32_t penColors = 0;
+  bool objectColors = true;  // mode 8
+  bool layer3DView = false;  // mode 10
+  bool layerRendered = false;  // mode 9
+};
+
+// What the redraw context asks of the subsystems around it. Each entry may be
+// left null: the stated default answers then.
+struct TRedrawContextHooks {
+  // Whether the print settings ask for PostScript. Null: false.
+  bool (*printsPostScript)() = nullptr;
+  // The document's default layer colours (fill pair, pen pair). Null: 0, 0.
+  void (*defaultLayerColors)(uint32_t* fill, uint32_t* pen) = nullptr;
+  // Whether the drawing is shown on a black background. Null: false.
+  bool (*drawingInBlackBackground)() = nullptr;
+  // Brings the palette ends and the grey table in step with the background.
+  // Null: nothing.
+  void (*updateBackgroundColors)() = nullptr;
+  // Tells the regeneration manager whether the background is black. Null:
+  // nothing.
+  void (*setBlackBackground)(bool black) = nullptr;
+  // Escape or the command-period key pressed, and whether stop tests are
+  // suppressed for now. Null: false.
+  bool (*userAbortKey)() = nullptr;
+  bool (*stopTestsSuppressed)() = nullptr;
+  // The document's font scale. Null: 0.
+  double (*documentFontScale)() = nullptr;
+  // Whether the document edits the group of a viewport or of a design-layer
+  // viewport. Null: false.
+  bool (*editingViewportGroup)() = nullptr;
+  // The document's mirror of mode 8. Null: not kept.
+  bool (*documentObjectColors)() = nullptr;
+  void (*setDocumentObjectColors)(bool on) = nullptr;
+  // Flat drawing: whether the current view is the top view, whether an object
+  // needs no planar projection, the planar-drawing preference bit, and the
+  // current renderer's answer (-1 when no renderer decides). Null: false,
+  // false, false, -1.
+  bool (*viewIsTop)() = nullptr;
+  bool (*needsNoPlanarProjection)(ObjectHandle object) = nullptr;
+  bool (*planarDrawingPreference)() = nullptr;
+  int (*rendererDrawsFlat)(ObjectHandle object) = nullptr;
+  // The document's own print record. Null: none.
+  void* (*documentPrintRecord)() = nullptr;
+};
+TRedrawContextHooks& RedrawContextHooks();
+
 class TRedrawContext {
  public:
-  explicit TRedrawContext(TDrawPad* pad) : pad_(pad) {}
-  virtual ~TRedrawContext() = default;
+  explicit TRedrawContext(TDrawPad* pad = nullptr);
+  TRedrawContext(const TRedrawContext& other);
+  TRedrawContext& operator=(const TRedrawContext&) = delete;
+  virtual ~TRedrawContext();
 
   TDrawPad* Pad() const { return pad_; }
+  void SetPad(TDrawPad* pad) { pad_ = pad; }
 
-  bool IsInMode(int mode) const { return mode >= 0 && mode < 64 && modes_.test(size_t(mode)); }
-  void SetMode(int mode, bool on) {
-    if (mode >= 0 && mode < 64) modes_.set(size_t(mode), on);
+  // Drawing modes 0 .. 38; a higher number is ignored when set and answered
+  // false. Setting mode 18 on clears the seven attribute-override flags.
+  void SetDrawingMode(int mode, bool value);
+  bool IsInDrawingMode(int mode) const { return mode >= 0 && mode <= kLastDrawingMode && modes_.test(size_t(mode)); }
+  // Short names of the two above.
+  bool IsInMode(int mode) const { return IsInDrawingMode(mode); }
+  void SetMode(int mode, bool on) { SetDrawingMode(mode, on); }
+  bool OwnDashesOn() const { return IsInMode(kModeOverridesOn) && IsInMode(kModeLineStyleOverride); }
+  // Modes 0, 1, 3 or 4.
+  bool IsInAnyOutputMode() const;
+
+  // Output kind. SetContext pushes the current kind first when told to and
+  // answers true; RestoreSavedContext goes back to the last pushed kind.
+  bool SetContext(int32_t kind, bool push);
+  void RestoreSavedContext();
+  int32_t GetContextKind() const { return fContext.Kind(); }
+  const TContext& Context() const { return fContext; }
+  size_t SavedContextCount() const { return fContextStack.size(); }
+
+  bool IsForDisplayOnScreen() const { return KindIn({2, 3, 19}); }
+  bool NeedToDrawLoci() const { return KindIn({2, 19}); }
+  bool NeedToDrawConstraints() const { return KindIn({2, 19}); }
+  bool NeedToDrawLights() const { return KindIn({2, 19}); }
+  bool IsRasterOutput() const { return KindIn({2, 3, 4, 5, 11, 14}); }
+  bool IsRasterOrDeviceOutput() const { return KindIn({2, 3, 4, 5, 11, 14, 16, 17, 18, 19}); }
+  bool IsPostScriptOutput() const { return KindIn({9, 10, 12}); }
+  bool IsNotPrintOrPicture() const { return !KindIn({6, 8, 9, 10}); }
+  bool CanDoRendering() const { return fContext.Kind() != kOutputPostScriptFile; }
+  bool IsOutputSettingsSwitchOn() const;
+  // The plain screen pass: kind 2, no viewport group edited, modes 0 and 4
+  // off. Draw lists are made and used only then.
+  bool IsPlainScreenPass() const;
+  bool IsLargeScaleOrLineStyle() const;
+  bool IsObjectDrawnFlat(ObjectHandle object) const;
+  // On screen (kind 2) and unless stop tests are suppressed: the user-abort
+  // key test into flag; else flag stays.
+  void GetScreenAbortState(bool& flag) const;
+
+  // Attribute overrides (they apply while mode 18 is on).
+  void SetPenColorOverride(const PadColor& fore, const PadColor& back);
+  void SetPenPatternOverride(int16_t pattern);  // 0 also zeroes the pen size
+  void SetPenSizeOverride(uint16_t size);
+  void SetFrameOpacityOverride(uint8_t a, uint8_t b);
+  void SetFillPatternOverride(int16_t pattern);
+  void SetFillColorOverride(const PadColor& fore, const PadColor& back);
+  void SetFillOpacityOverride(uint8_t a, uint8_t b);
+  // The block is a stored dash record (kDashRecordSize bytes).
+  void SetLineStyleOverride(const uint8_t* block, uint8_t selector);
+  // The block and its selector while mode 23 is on; null and 0 otherwise.
+  const uint8_t* GetLineStyleOverride(uint8_t* selector) const;
+  int16_t GetPenPatternOverride() const { return fOverridePenPattern; }
+  uint16_t GetPenSizeOverride() const { return fOverridePenSize; }
+  int16_t GetFillPatternOverride() const { return fOverrideFillPattern; }
+  PadColor OverridePenFore() const { return fOverridePenFore; }
+  PadColor OverridePenBack() const { return fOverridePenBack; }
+  PadColor OverrideFillFore() const { return fOverrideFillFore; }
+  PadColor OverrideFillBack() const { return fOverrideFillBack; }
+  TOpacityPair OverrideFrameOpacity() const { return fOverrideFrameOpacity; }
+  TOpacityPair OverrideFillOpacity() const { return fOverrideFillOpacity; }
+  void SetCropFillOverride(void* p) { fCropFillOverride = p; }
+  void* GetCropFillOverride() const { return fCropFillOverride; }
+
+  // Layer state.
+  void GetLayerColors(uint32_t* fill, uint32_t* pen) const;
+  void SetLayerColors(uint32_t fill, uint32_t pen) {
+    fLayerFillColors = fill;
+    fLayerPenColors = pen;
   }
-  bool OwnDashesOn() const { return IsInMode(kRedrawModeOwnDashes) && IsInMode(kRedrawModeOwnDashes2); }
+  void SaveLayerRedrawSettings(TLayerRedrawSettings& out) const;
+  void RestoreLayerRedrawSettings(const TLayerRedrawSettings& in);
+  void SetInteractiveDrawGlobals();
+
+  // Wall direction of the object being drawn (16 bytes).
+  void SetWallDirection(const uint8_t* direction);
+  void InvalWallDirection() { fWallDirection.reset(); }
+  const uint8_t* WallDirection() const { return fWallDirection ? fWallDirection->data() : nullptr; }
+
+  // Drawing transforms.
+  void PushTransform(const TransformMatrix& matrix, bool concatenate);
+  void PopTransform();
+  bool GetTransformAt(size_t i, TransformMatrix* out) const;
+  size_t TransformCount() const { return fTransformStack.size(); }
+
+  // The integer stack of the object walk.
+  void PushInt(int32_t v) { fIntStack.push_back(v); }
+  void PopInt() {
+    if (!fIntStack.empty()) fIntStack.pop_back();
+  }
+  size_t IntCount() const { return fIntStack.size(); }
+
+  void SetPrintJob(void* p) { fPrintJob = p; }
+  void* GetPrintRecord() const;
+  void SetPrintSettings(const uint8_t* p) { fPrintSettings = p; }
+  const uint8_t* GetPrintSettings() const { return fPrintSettings; }
+  WorldPt GetRefPlanOffset() const { return fRefPlanOffset; }
+  void SetRefPlanOffset(const WorldPt& p) { fRefPlanOffset = p; }
+  int32_t& GetDashIndex() { return fDashIndex; }
+  double& GetDashOffset() { return fDashOffset; }
+  int32_t GetDashIndex() const { return fDashIndex; }
+  double GetDashOffset() const { return fDashOffset; }
+  const std::array<uint8_t, 26>& StateBlock() const { return fState; }
+  std::array<uint8_t, 26>& StateBlock() { return fState; }
+
+  // The image of an interrupted pass, shown scaled while the next one runs.
+  std::unique_ptr<TDrawPad> fInterruptedImage;
+
+  WorldPt fReferencePoint{1e100, 1e100};
+  bool fPrintingLowered = false;
+  double fPrintScale = 1.0;
+  float fGrayLevel = 0.62f;
+  bool fStopRequested = false;
+  bool fStoppedForViewChange = false;
+  bool fStopCheckEnabled = true;
+  bool fViewChangeStopEnabled = true;
+  // The document's drawing options, read at the start of each pass: drawn
+  // flat, a text-layout flag and the planar-object opacity in percent.
+  std::array<uint8_t, 3> fDrawOptions{0, 0, 40};
 
   // Whether a polygon has more vertices than the pad frames in one call.
   virtual bool NeedToSplitPoly(PolyHandle poly) const;
@@ -87,8 +347,9 @@ class TRedrawContext {
     if (pad_) pad_->SetFrameAttributes(attributes);
   }
 
-  // The context's own dash record, used while both own-dash modes are on;
-  // with ownDashesClearOption the frame option's low byte is cleared then.
+  // The dash record of the dash-style override, decoded, used while modes 18
+  // and 23 are on; with ownDashesClearOption the frame option's low byte is
+  // cleared then.
   TDashRecord ownDashRecord;
   bool ownDashesClearOption = false;
 
@@ -106,8 +367,36 @@ class TRedrawContext {
   bool grayedObjectsIncluded = false;
 
  private:
+  bool KindIn(std::initializer_list<int32_t> kinds) const {
+    for (int32_t k : kinds)
+      if (k == fContext.Kind()) return true;
+    return false;
+  }
+
   TDrawPad* pad_;
-  std::bitset<64> modes_;
+  std::bitset<kLastDrawingMode + 1> modes_;
+  PadColor fOverridePenFore = kPadBlack, fOverridePenBack = kPadWhite;
+  int16_t fOverridePenPattern = 2;
+  uint16_t fOverridePenSize = 1;
+  TOpacityPair fOverrideFrameOpacity;
+  PadColor fOverrideFillFore = kPadBlack, fOverrideFillBack = kPadWhite;
+  int16_t fOverrideFillPattern = 1;
+  TOpacityPair fOverrideFillOpacity;
+  std::array<uint8_t, kDashRecordSize> fOverrideLineStyle{};
+  uint8_t fOverrideLineStyleSelector = 0;
+  TContext fContext;
+  std::unique_ptr<std::array<uint8_t, 16>> fWallDirection;
+  uint32_t fLayerFillColors = 0, fLayerPenColors = 0;
+  std::vector<int32_t> fContextStack;
+  std::array<uint8_t, 26> fState{26};
+  void* fPrintJob = nullptr;
+  std::vector<int32_t> fIntStack;
+  const uint8_t* fPrintSettings = nullptr;
+  std::deque<TransformMatrix> fTransformStack;
+  WorldPt fRefPlanOffset{0, 0};
+  int32_t fDashIndex = 0;
+  double fDashOffset = 0.0;
+  void* fCropFillOverride = nullptr;
 };
 
 // The redraw context of the drawing in progress; null outside drawing.
