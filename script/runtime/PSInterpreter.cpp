@@ -4,6 +4,7 @@
 #include "foundation/strings/TXString.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/compiler/ScriptEntry.h"
+#include "script/runtime/PluginScriptCalls.h"
 #include "script/runtime/ScriptWarnings.h"
 
 #include <fcntl.h>
@@ -48,6 +49,7 @@ struct TRunErrors {
 };
 TRunErrors gRun;
 int gRunDepth = 0;
+bool gSavedRunning = false;
 
 std::vector<std::string>& Messages() {
   static std::vector<std::string> m;
@@ -86,9 +88,11 @@ void Report(bool error, int16_t code, const std::string& extra) {
   line += ": ";
   if (!gRun.routine.empty()) line += gRun.routine + " - ";
   line += "line " + std::to_string(gRun.line) + ": " + message;
-  if (Messages().size() < 1000) Messages().push_back(line);
-  WriteErrorOutput(line);
-  LogMessage(3, "PlanScript: %s", line.c_str());
+  if (!gSuppressScriptMessages) {
+    if (Messages().size() < 1000) Messages().push_back(line);
+    WriteErrorOutput(line);
+    LogMessage(3, "PlanScript: %s", line.c_str());
+  }
   if (!error) ScriptRunState().warningsWritten = true;
   if (error) {
     ++gRun.errors;
@@ -997,23 +1001,33 @@ void TInterpreter::Execute(TFrame& frame) {
 
 // Nested runs share one error state; the outermost run resets it.
 struct TRunBracket {
-  TRunBracket() {
-    if (gRunDepth++ == 0) {
-      gRun = TRunErrors();
-      int marker = 0;
-      gStackBase = reinterpret_cast<uintptr_t>(&marker);
-    }
-    ScriptRunState().runActive = true;
-  }
-  ~TRunBracket() {
-    if (--gRunDepth == 0) {
-      ScriptRunState().runActive = false;
-      gStackBase = 0;
-    }
-  }
+  TRunBracket() { EnterScriptRunDepth(); }
+  ~TRunBracket() { LeaveScriptRunDepth(); }
 };
 
 }  // namespace
+
+void EnterScriptRunDepth() {
+  if (gRunDepth++ == 0) {
+    gRun = TRunErrors();
+    int marker = 0;
+    gStackBase = reinterpret_cast<uintptr_t>(&marker);
+    gSavedRunning = gScriptRunning;
+  }
+  gScriptRunning = true;
+  ScriptRunState().runActive = true;
+}
+
+void LeaveScriptRunDepth() {
+  if (gRunDepth == 0) return;
+  if (--gRunDepth == 0) {
+    ScriptRunState().runActive = false;
+    gScriptRunning = gSavedRunning;
+    gStackBase = 0;
+  }
+}
+
+int ScriptRunDepth() { return gRunDepth; }
 
 bool RunScriptRoutine(TPSRoutine* routine) {
   if (!routine) return false;

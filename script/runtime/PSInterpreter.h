@@ -85,6 +85,12 @@ bool RunScriptRoutine(TPSRoutine* routine);
 bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vector<TPSValue>& args,
                        TPSValue* result);
 
+// The run bracket: the first entry resets the run's error state and marks
+// the run active; the last exit marks it ended. Runs and plug-in brackets
+// share it, so a run inside either is nested.
+void EnterScriptRunDepth();
+void LeaveScriptRunDepth();
+
 // Installs the interpreter as the compiler's run hook.
 void InstallScriptInterpreter();
 
