@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -485,6 +486,57 @@ TEST_F(UndoManagerTest, UndoToMarkAndDropFromMarkStopAtTheMarkersLevel) {
   M().PopMark();
   PopUndoNesting();
   EndUndoEvent();
+}
+
+}  // namespace
+
+namespace {
+
+// The marker of an inner scope keeps the view of its begin; only a rollback
+// of that scope puts it back, never an ordinary undo or redo.
+TEST_F(UndoManagerTest, TheMarkersViewComesBackOnlyByARollbackOfItsScope) {
+  static int captured = 0;
+  static std::vector<int> restored;
+  captured = 0;
+  restored.clear();
+  UndoHooks().captureSavedView = [] {
+    ObjectHandle h = nullptr;
+    NewObjectNode(kNodeHeaderSize, kLineNode, false, &h);
+    WriteNodeField(h, 16, int16_t(++captured));
+    return h;
+  };
+  UndoHooks().restoreSavedView = [](ObjectHandle view) {
+    int16_t id = 0;
+    ReadNodeField(view, 16, &id);
+    restored.push_back(id);
+    return true;
+  };
+  UndoHooks().disposeSavedView = [](ObjectHandle view) { DisposeObjectNode(view); };
+  BeginUndoEvent(1);
+  Add("a");
+  PushUndoNesting();
+  const int before = captured;
+  BeginUndoEvent(2, 1);
+  const int markerView = before + 1;  // the marker captures first
+  Add("b");
+  EXPECT_FALSE(RollBackUndoScope(1));
+  EXPECT_EQ(restored, std::vector<int>{markerView});
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"swap b", "~b"}));
+  EndUndoEvent();
+  PopUndoNesting();
+
+  // An inner scope without a rollback: undo and redo leave its view alone.
+  PushUndoNesting();
+  BeginUndoEvent(3, 1);
+  Add("c");
+  EndUndoEvent();
+  PopUndoNesting();
+  EndUndoEvent();
+  restored.clear();
+  UndoLastEvent();
+  RedoNextEvent();
+  EXPECT_TRUE(std::find(restored.begin(), restored.end(), markerView) == restored.end());
+  DiscardUndoHistory();
 }
 
 }  // namespace
