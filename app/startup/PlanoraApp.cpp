@@ -11,6 +11,7 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "host/system/TextEncoding.h"
+#include "host/win/input/KeyStates.h"
 #include "host/win/input/PendingEvents.h"
 #include "script/compiler/PSCompiler.h"
 #include "script/runtime/PSInterpreter.h"
@@ -444,6 +445,8 @@ void CPlanoraApp::InstallEventFilter() {
   if (fEventFilter) return;
   fEventFilter = std::make_unique<TAppEventFilter>();
   qApp->installEventFilter(fEventFilter.get());
+  // The key states that a long operation's abort check reads.
+  hostwin::InstallKeyStateTracker();
 }
 
 int CPlanoraApp::Run() {
