@@ -6,9 +6,11 @@
 #include "app/startup/ShellWindows.h"
 #include "app/startup/StartupSequence.h"
 #include "app/startup/UserSettings.h"
+#include "foundation/platform/CycleTimers.h"
 #include "foundation/platform/UserLog.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 #include <cxxabi.h>
@@ -108,6 +110,13 @@ void InstallShutDown() {
         return true;
       };
       main->Hooks().shutDownPhase4 = [] { ShutDownKernel(4); };
+      // The snapping and preview rate meters show in the status bar's readouts.
+      QPointer<CMainFrame> target(main);
+      gRateMeterReadoutHook = [target](int field, const std::string& label, const std::string& value) {
+        if (!target) return;
+        target->SetReadoutLabel(field, TXString(label.c_str()));
+        target->SetReadoutValue(field, TXString(value.c_str()));
+      };
     }
     return frame;
   };

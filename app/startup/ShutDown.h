@@ -35,6 +35,7 @@ struct TShutDownHooks {
 };
 TShutDownHooks& ShutDownHooks();
 
-// Installs the quit routine's storing step, shut-down phase 4 and the File
-// menu's recent documents on the main frame when it is made.
+// Installs on the main frame, when it is made, the quit routine's storing
+// step, shut-down phase 4, the File menu's recent documents and the status
+// bar's rate meters.
 void InstallShutDown();
