@@ -2,6 +2,7 @@
 
 #include "app/frames/WindowUtilities.h"
 #include "app/startup/FileAssociations.h"
+#include "app/startup/LoadTimeValues.h"
 #include "app/startup/RecentDocuments.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
@@ -140,6 +141,8 @@ bool DefaultStep(TStartupStep step) {
       return DefaultLoadIcons();
     case TStartupStep::kCacheSystemColors:
       CacheSystemColors();
+      TakeLoadTimeColors();
+      FollowSystemColorChanges();
       return true;
     case TStartupStep::kReadUserSettings:
       return DefaultReadUserSettings();
