@@ -1,6 +1,7 @@
 #include "app/startup/ShutDown.h"
 
 #include "app/frames/MainFrame.h"
+#include "app/startup/AboutDialog.h"
 #include "app/startup/RecentDocuments.h"
 #include "app/startup/RecentDocumentsMenu.h"
 #include "app/startup/ShellWindows.h"
@@ -9,7 +10,11 @@
 #include "foundation/platform/CycleTimers.h"
 #include "foundation/platform/UserLog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <cstdio>
@@ -96,12 +101,35 @@ void ShutDownKernel(int phase) {
 bool ShutDownPhase4Ran() { return gPhase4Ran; }
 void ResetShutDownForTesting() { gPhase4Ran = false; }
 
+namespace {
+
+// Help > About Planora... runs the About dialog.
+void AddAboutMenuItem(QWidget* frame) {
+  auto* window = qobject_cast<QMainWindow*>(frame);
+  if (!window || !window->menuBar()) return;
+  QMenu* help = nullptr;
+  for (QAction* action : window->menuBar()->actions())
+    if (action->menu() && action->text().remove('&') == QStringLiteral("Help")) help = action->menu();
+  if (!help) help = window->menuBar()->addMenu(QObject::tr("&Help"));
+  for (QAction* action : help->actions())
+    if (action->objectName() == QStringLiteral("PlanoraAbout")) return;
+  QAction* about = help->addAction(QObject::tr("&About Planora..."));
+  about->setObjectName(QStringLiteral("PlanoraAbout"));
+  QObject::connect(about, &QAction::triggered, window, [] {
+    TAboutDialog dialog;
+    if (dialog.Build()) dialog.Run();
+  });
+}
+
+}  // namespace
+
 void InstallShutDown() {
   TShellWindows& windows = ShellWindows();
   auto make = windows.createMainFrame;
   windows.createMainFrame = [make]() -> QWidget* {
     QWidget* frame = make ? make() : nullptr;
     AddRecentDocumentsMenu(frame);
+    AddAboutMenuItem(frame);
     if (auto* main = qobject_cast<CMainFrame*>(frame)) {
       auto quit = main->Hooks().doQuit;
       main->Hooks().doQuit = [quit] {

@@ -36,6 +36,6 @@ struct TShutDownHooks {
 TShutDownHooks& ShutDownHooks();
 
 // Installs on the main frame, when it is made, the quit routine's storing
-// step, shut-down phase 4, the File menu's recent documents and the status
-// bar's rate meters.
+// step, shut-down phase 4, the File menu's recent documents, Help > About
+// and the status bar's rate meters.
 void InstallShutDown();

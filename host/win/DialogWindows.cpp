@@ -501,6 +501,14 @@ class QtDialogWindow final : public QDialog, public DialogWindow {
     const int extent = StandardIconExtent();
     label->setPixmap(StandardIcon(iconNumber).pixmap(extent, extent));
   }
+  bool SetItemPictureFile(int id, const std::string& path) override {
+    auto* label = qobject_cast<QLabel*>(Widget(id));
+    if (!label) return false;
+    QPixmap picture;
+    if (!picture.load(QString::fromStdString(path))) return false;
+    label->setPixmap(picture);
+    return true;
+  }
   void AddTab(int id, std::string_view title) override {
     if (auto* tabs = qobject_cast<QTabBar*>(Widget(id))) {
       fSilentTabs = true;

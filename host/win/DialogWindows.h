@@ -129,6 +129,9 @@ class DialogWindow {
   virtual void SetGroupBoxCheckable(int id) = 0;
   // Shows a standard dialog icon (numbers as StandardIconSize) in an item.
   virtual void SetStandardIcon(int id, int iconNumber) = 0;
+  // Shows the picture of an image file in an item; false when the item takes
+  // no picture or the file cannot be read. Hosts without pictures answer false.
+  virtual bool SetItemPictureFile(int /*id*/, const std::string& /*path*/) { return false; }
   // Appends a tab to a tab control, without notifying.
   virtual void AddTab(int id, std::string_view title) = 0;
   virtual void SetCurrentTab(int id, int index) = 0;

@@ -695,6 +695,12 @@ bool TDialogAccess::SetItemClickable(int32_t item, bool clickable) {
   return true;
 }
 
+bool TDialogAccess::SetItemPictureFile(int32_t item, const std::string& path) {
+  hostwin::DialogWindow* w = Window();
+  const int16_t id = static_cast<int16_t>(item);
+  return w && w->HasItem(id) && w->SetItemPictureFile(id, path);
+}
+
 bool TDialogAccess::SetSliderLiveUpdate(int32_t item, bool live) {
   hostwin::DialogWindow* w = Window();
   const int16_t id = static_cast<int16_t>(item);

@@ -13,6 +13,7 @@
 #include "ui/dialogs/LayoutDialogWindow.h"
 
 #include <cstdint>
+#include <string>
 
 class TDialogAccess {
  public:
@@ -74,6 +75,8 @@ class TDialogAccess {
   bool SetStaticTextColor(int32_t item, int32_t red, int32_t green, int32_t blue);
   // A static text or image control that reports clicks like a button.
   bool SetItemClickable(int32_t item, bool clickable);
+  // Shows the picture of an image file (a POSIX path) in a picture or image item.
+  bool SetItemPictureFile(int32_t item, const std::string& path);
   // While set, a slider reports its position during a drag, not only at its end.
   bool SetSliderLiveUpdate(int32_t item, bool live);
   // Tool tips are kept only by list browsers; for edit fields, list boxes

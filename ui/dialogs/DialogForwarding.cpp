@@ -110,6 +110,11 @@ bool RefreshItem(int32_t d, int32_t item) {
   return a && a->RefreshItem(item);
 }
 
+bool SetLayoutPictureFile(int32_t d, int32_t item, const std::string& path) {
+  TDialogAccess* a = GetDialogAccess(d);
+  return a && a->SetItemPictureFile(item, path);
+}
+
 bool SetItemClickable(int32_t d, int16_t item, bool clickable) {
   TDialogAccess* a = GetDialogAccess(d);
   return a && a->SetItemClickable(item, clickable);

@@ -8,6 +8,7 @@
 #include "host/toolbox/MacTypes.h"
 
 #include <cstdint>
+#include <string>
 
 bool SetLayoutDialogPosition(int32_t dialogId, int16_t left, int16_t top);
 bool GetLayoutDialogPosition(int32_t dialogId, int16_t& left, int16_t& top, int16_t& right, int16_t& bottom);
@@ -35,6 +36,8 @@ void GetSelectionRange(int32_t dialogId, int32_t item, int32_t& start, int32_t& 
 bool GetComponentTextWidth(int32_t dialogId, int32_t item, int32_t& width);
 bool RefreshItem(int32_t dialogId, int32_t item);
 bool SetItemClickable(int32_t dialogId, int16_t item, bool clickable);
+// Shows the picture of an image file (a POSIX path) in a picture item.
+bool SetLayoutPictureFile(int32_t dialogId, int32_t item, const std::string& path);
 bool SetSliderLiveUpdate(int32_t dialogId, int16_t item, bool live);
 // Always remembers the owner's wish in the component, so that enabling a
 // group later does not enable a member the owner disabled.

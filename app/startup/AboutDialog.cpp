@@ -1,0 +1,155 @@
+#include "app/startup/AboutDialog.h"
+
+#include "app/startup/Splash.h"
+#include "foundation/platform/Alerts.h"
+#include "foundation/platform/ResourceFiles.h"
+#include "host/system/FileSystem.h"
+#include "ui/dialogs/DialogForwarding.h"
+#include "ui/dialogs/LayoutRegistry.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A length-prefixed copy of a text (program characters), "&" doubled so that
+// it is shown and not taken as a shortcut.
+struct TPText {
+  unsigned char bytes[256] = {0};
+  explicit TPText(const TXString& text, bool doubleAmpersands = false) {
+    std::string s(text.fText, text.GetLength());
+    if (doubleAmpersands) {
+      std::string out;
+      for (char c : s) {
+        out += c;
+        if (c == '&') out += '&';
+      }
+      s = out;
+    }
+    const size_t n = std::min<size_t>(s.size(), 255);
+    bytes[0] = static_cast<unsigned char>(n);
+    std::memcpy(bytes + 1, s.data(), n);
+  }
+  operator const unsigned char*() const { return bytes; }  // NOLINT
+};
+
+TXString ListText(short list, short item) {
+  TXString text;
+  GetIndexedString(text, list, item);
+  return text;
+}
+
+// A resource text as a name in a path.
+std::string PathName(short list, short item) {
+  TXString text = ListText(list, item);
+  text.ConvertMacToWindows();
+  return hostfs::ToSystemPath(std::string(text.fText, text.GetLength()));
+}
+
+void HandleEvent(int32_t /*dialogId*/, int32_t* item, intptr_t* data, intptr_t userData) {
+  auto* dialog = reinterpret_cast<TAboutDialog*>(userData);
+  if (!dialog || !item) return;
+  if (*item == -12605) {
+    dialog->OnSetup();
+  } else if (*item == -12609) {
+    if (data) *data = -12610;
+  } else {
+    dialog->HandleItem(*item);
+  }
+}
+
+}  // namespace
+
+bool UsageReportingEnabled() { return false; }
+
+bool TAboutDialog::Build() {
+  fDialogId = CreateLayout(TPText(ListText(1002, 18)), false, TPText(TXString("")), TPText(TXString("")));
+  if (fDialogId == 0) return false;
+  // The picture's size from the file itself.
+  QImageReader reader(QString::fromStdString(GetSplashBitmapPath()));
+  const QSize size = reader.canRead() ? reader.size() : QSize(480, 240);
+  CreateImageControl(fDialogId, kPicture, size.width(), size.height(), 0);
+  SetFirstLayoutItem(fDialogId, kPicture);
+  if (fMode == 0) return true;
+
+  // Labels and values beside the picture.
+  const TXString version = GetVersionDisplayText();
+  CreateStaticText(fDialogId, kVersionLabel, TPText(ListText(1002, 12)), -1, 0);
+  // Beside the picture: a layout dialog draws the picture above any item
+  // placed over it.
+  SetRightItem(fDialogId, kPicture, kVersionLabel, 2, 40);
+  CreateStaticText(fDialogId, kLicenseLabel, TPText(ListText(1002, 4)), -1, 0);
+  SetBelowItem(fDialogId, kVersionLabel, kLicenseLabel, 0, -3);
+  const int16_t labelWidth =
+      int16_t(std::max(ListText(1002, 12).GetLength(), ListText(1002, 4).GetLength()) + 1);
+  CreateStaticText(fDialogId, kVersionValue, TPText(version, true), -1, 0);
+  SetRightItem(fDialogId, kVersionLabel, kVersionValue, labelWidth, 0);
+  const struct {
+    int32_t item;
+    short text;
+  } values[] = {{kLicenseValue, 33}, {kCopyrightValue, 6}, {kCreditsValue, 7}};
+  int32_t above = kVersionValue;
+  for (const auto& v : values) {
+    CreateStaticText(fDialogId, v.item, TPText(ListText(1002, v.text), true), 40, 0);
+    SetBelowItem(fDialogId, above, v.item, 0, -3);
+    above = v.item;
+  }
+
+  // The row of buttons under the picture.
+  CreateGroupBox(fDialogId, kButtonGroup, TPText(TXString("")), false);
+  SetBelowItem(fDialogId, kPicture, kButtonGroup, 0, 5);
+  int32_t previous = 0;
+  auto addButton = [&](int32_t item, short text) {
+    CreatePushButton(fDialogId, item, TPText(ListText(1002, text)));
+    if (previous == 0) SetFirstGroupItem(fDialogId, kButtonGroup, item);
+    else SetRightItem(fDialogId, previous, item, 0, 0);
+    previous = item;
+  };
+  if (UsageReportingEnabled()) addButton(kReportButton, 21);
+  addButton(kToolsButton, 15);
+  addButton(kCreditsButton, 16);
+  addButton(kOK, 17);
+  return true;
+}
+
+void TAboutDialog::OnSetup() {
+  SetLayoutPictureFile(fRunningId, kPicture, GetSplashBitmapPath());
+  if (fAfterSetup) fAfterSetup();
+}
+
+bool TAboutDialog::HandleItem(int32_t item) {
+  switch (item) {
+    case kToolsButton:
+      LaunchAboutToolProgram();
+      return false;
+    case kCreditsButton:
+      AlertInform(ListText(1002, 7), ListText(1002, 6));
+      return false;
+    case kOK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t TAboutDialog::Run() {
+  if (fDialogId == 0) return 0;
+  fRunningId = fDialogId;
+  fDialogId = 0;  // the run frees the layout
+  const int32_t result = RunLayoutDialog(fRunningId, HandleEvent, reinterpret_cast<intptr_t>(this));
+  fRunningId = 0;
+  return result;
+}
+
+bool LaunchAboutToolProgram() {
+  const std::string folderName = PathName(210, 62);
+  const std::string fileName = PathName(212, 3);
+  if (folderName.empty() || fileName.empty()) return false;
+  const std::string folder = SplashApplicationFolder() + folderName;
+  if (hostfs::GetPathStatus(folder).kind != hostfs::PathKind::kFolder) return false;
+  const std::string file = folder + "/" + fileName;
+  if (hostfs::GetPathStatus(file).kind != hostfs::PathKind::kFile) return false;
+  return hostfs::OpenWithDesktop(file);
+}
