@@ -5,6 +5,7 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/TextConverter.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
 
@@ -101,6 +102,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 2: return ConvertLineNode;
     case 5: case 8: return ConvertPolygonNode;
     case 6: return ConvertArcNode;
+    case 10: return ConvertTextNode;
     case 21: return ConvertPolylineNode;
     default: return nullptr;
   }
@@ -125,18 +127,7 @@ TNodeConversionKind NodeConversionKind(int typeCode) {
 
 int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record) {
   const int type = GetNodeType(*record);
-  if (type == kTextNode) {
-    // The characters follow the record's block in the file.
-    int16_t count = 0;
-    if (!ReadNodeField(*record, kTextCharCountOffset, &count)) return paramErr;
-    if (swap) ReverseBytes(&count, 2);
-    Handle block = nullptr;
-    if (count > 0) {
-      if (GetNodeSize(*record) - 2L * count < kTextCharBlockOffset + 4) return paramErr;
-      if (const int16_t err = SplitTrailingData(record, 2L * count, &block)) return err;
-    }
-    WriteNodeField(*record, kTextCharBlockOffset, block ? HandleToId(block) : uint32_t(0));
-  } else if (type == kPictNode) {
+  if (type == kPictNode) {
     if (GetNodeSize(*record) < kPictureNodeSize) return paramErr;
     Handle block = nullptr;
     const long extra = GetNodeSize(*record) - kPictureNodeSize;

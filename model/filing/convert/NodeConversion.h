@@ -13,7 +13,7 @@
 // Records of the current format value whose type has no converter installed
 // run the final part of every converter: the swap in the current layout and
 // the split of the data that a file stores behind a record's block (the
-// characters of a text, the data of a picture). A record of an older format
+// data of a picture; the text converter splits a text's characters). A record of an older format
 // value whose type needs a converter that is not installed is refused (-50):
 // it never passes unconverted.
 #pragma once
@@ -43,7 +43,7 @@ void SetNodeConverter(int typeCode, TNodeConverter converter);
 // built in for it (null when neither exists).
 TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
-// shapes, arcs and polylines.
+// shapes, arcs, texts and polylines.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
@@ -64,8 +64,8 @@ TNodeConversionKind NodeConversionKind(int typeCode);
 int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard);
 
 // The final part of every converter for a record in the current layout: the
-// split of the characters of a text and the data of a picture from the
-// record's end, then, when `swap` is set, the swap in the current layout.
+// split of the data of a picture from the record's end, then, when `swap` is
+// set, the swap in the current layout.
 int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record);
 
 // Converts the document header node; `swap` is the byte-order switch of the

@@ -228,7 +228,9 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
       n->fFirstChild = n->fLastChild = 0;
     // The words of the record's own blocks hold nothing in a file; they are
     // cleared before anything could take them for handles.
-    if (type == kTextNode) WriteNodeField(record, kTextCharBlockOffset, uint32_t(0));
+    // Older text layouts keep other fields there; their converter sees to
+    // the word.
+    if (type == kTextNode && format >= kFormatValue146) WriteNodeField(record, kTextCharBlockOffset, uint32_t(0));
     if (type == kPictNode) WriteNodeField(record, kPictureDataOffset, uint32_t(0));
     if (type == kEndNode) WriteNodeField(record, 40, uint32_t(0));
 

@@ -1,0 +1,280 @@
+#include "model/filing/convert/TextConverter.h"
+
+#include "foundation/memory/ByteAccess.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/FixedPoint.h"
+#include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
+#include "model/filing/NodeSwapping.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kDamaged = -50;
+constexpr int16_t kNoMemory = -108;
+constexpr int kTextType = 10;
+constexpr uint16_t kTextFlagObsolete = 0x2000;
+
+unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
+long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
+
+template <class T>
+T Get(const void* p, long at) {
+  return LoadAt<T>(p, at);
+}
+template <class T>
+void Put(void* p, long at, T v) {
+  StoreAt<T>(p, at, v);
+}
+
+int16_t CountAt(ObjectHandle r, long at, bool reversed) {
+  int16_t v = Get<int16_t>(*r, at);
+  if (reversed) ReverseBytes(&v, 2);
+  return v;
+}
+
+int16_t SwapOnce(uint8_t& swap, ObjectHandle record, int format) {
+  if (!swap) return 0;
+  if (SwapNodeRecordLayout(*record, SizeOf(record), kTextType, format, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
+    return kDamaged;
+  swap = 0;
+  return 0;
+}
+
+bool GrowAt(ObjectHandle record, long at, long count) {
+  const long old = SizeOf(record);
+  if (old < at || !ResizeRecord(record, old + count)) return false;
+  unsigned char* r = Bytes(record);
+  std::memmove(r + at + count, r + at, size_t(old - at));
+  std::memset(r + at, 0, size_t(count));
+  return true;
+}
+
+// Cuts `length` bytes of characters (rounded up to even) from the record's
+// end into a block; the record must keep at least `keep` bytes.
+int16_t SplitCharacters(ObjectHandle* record, long length, long keep, Handle* block) {
+  if (length < 0) return kDamaged;
+  const long rounded = (length + 1) & ~1L;
+  if (SizeOf(*record) - rounded < keep) return kDamaged;
+  return SplitTrailingData(record, length, block);
+}
+
+// The end of the arrays A, B, C (and D, E when the layout has them) from
+// `start`, checked against the record: -1 when a count is negative or the
+// arrays run past the record.
+long ArraysEnd(ObjectHandle r, long start, const int16_t counts[5], const long strides[5]) {
+  long end = start;
+  for (int i = 0; i < 5; ++i) {
+    if (counts[i] < 0) return -1;
+    end += long(counts[i]) * strides[i];
+  }
+  return end <= SizeOf(r) ? end : -1;
+}
+
+void StoreBlock(ObjectHandle r, long at, Handle block) { Put<uint32_t>(*r, at, block ? HandleToId(block) : 0u); }
+
+// Layout 88 rebuilt in the layout of 101: integers become doubles, style
+// runs grow from 14 to 18 bytes, the rest (the characters, when they are
+// still in the record) moves behind the new arrays.
+int16_t StepFrom88(ObjectHandle r) {
+  if (SizeOf(r) < 96) return kDamaged;
+  const int16_t a = Get<int16_t>(*r, 90), b = Get<int16_t>(*r, 92), c = Get<int16_t>(*r, 94);
+  const int16_t counts[5] = {a, b, c, 0, 0};
+  const long strides[5] = {2, 14, 4, 0, 0};
+  const long oldEnd = ArraysEnd(r, 96, counts, strides);
+  if (oldEnd < 0) return kDamaged;
+  const long oldSize = SizeOf(r);
+  Handle copy = NewHandle(oldSize);
+  if (!copy) return kNoMemory;
+  std::memcpy(*copy, *r, size_t(oldSize));
+  if (!ResizeRecord(r, oldSize + 68 + 4L * b)) {
+    DisposeHandle(copy);
+    return kNoMemory;
+  }
+  const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+  unsigned char* n = Bytes(r);
+  std::memset(n + 42, 0, size_t(SizeOf(r) - 42));
+  Put<double>(n, 74, Get<int32_t>(old, 42) * gOldCoordScale);
+  Put<double>(n, 82, Get<int32_t>(old, 46) * gOldCoordScale);
+  Put<double>(n, 90, FractToDouble(Get<Fract>(old, 50)));
+  Put<double>(n, 98, FractToDouble(Get<Fract>(old, 54)));
+  for (int i = 0; i < 4; ++i) Put<double>(n, 106 + 8 * i, Get<int32_t>(old, 58 + 4 * i) * gOldCoordScale);
+  std::memcpy(n + 138, old + 74, 4);
+  std::memcpy(n + 142, old + 78, 2);
+  Put<double>(n, 144, Get<int32_t>(old, 80) * gOldCoordScale);
+  std::memcpy(n + 152, old + 84, 2);
+  std::memcpy(n + 154, old + 86, 4);
+  Put<int16_t>(n, 158, a);
+  Put<int16_t>(n, 160, b);
+  Put<int16_t>(n, 162, c);
+  long from = 96, to = 164;
+  std::memcpy(n + to, old + from, 2 * size_t(a));
+  from += 2L * a;
+  to += 2L * a;
+  for (long i = 0; i < b; ++i, from += 14, to += 18) {
+    std::memcpy(n + to, old + from, 10);
+    Put<double>(n, to + 10, Get<int32_t>(old, from + 10) * gOldCoordScale);
+  }
+  std::memcpy(n + to, old + from, 4 * size_t(c));
+  from += 4L * c;
+  to += 4L * c;
+  std::memcpy(n + to, old + from, size_t(oldSize - from));
+  DisposeHandle(copy);
+  return ConvertBoundedNodeHeader(88, 0, r, true);
+}
+
+// Style runs of 18 bytes widened to 22 (layouts 146 to 153).
+int16_t WidenStyleRuns(ObjectHandle r) {
+  if (SizeOf(r) < 206) return kDamaged;
+  const int16_t counts[5] = {Get<int16_t>(*r, 200), Get<int16_t>(*r, 202), Get<int16_t>(*r, 204),
+                             Get<int16_t>(*r, 112), Get<int16_t>(*r, 114)};
+  const long strides[5] = {2, 18, 4, 10, 8};
+  if (ArraysEnd(r, 206, counts, strides) < 0) return kDamaged;
+  const long b = counts[1];
+  const long oldSize = SizeOf(r);
+  Handle copy = NewHandle(oldSize);
+  if (!copy) return kNoMemory;
+  std::memcpy(*copy, *r, size_t(oldSize));
+  if (!ResizeRecord(r, oldSize + 4 * b)) {
+    DisposeHandle(copy);
+    return kNoMemory;
+  }
+  const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+  unsigned char* n = Bytes(r);
+  const long runs = 206 + 2L * counts[0];
+  for (long i = 0; i < b; ++i) {
+    const unsigned char* o = old + runs + 18 * i;
+    unsigned char* w = n + runs + 22 * i;
+    std::memcpy(w, o, 7);
+    w[7] = (o[7] == 1 || o[7] == 2) ? o[7] : 0;
+    std::memcpy(w + 8, o + 8, 10);
+    Put<uint32_t>(w, 18, 0);
+  }
+  const long restFrom = runs + 18 * b;
+  std::memcpy(n + runs + 22 * b, old + restFrom, size_t(oldSize - restFrom));
+  DisposeHandle(copy);
+  Put<uint16_t>(n, 184, uint16_t(Get<uint16_t>(n, 184) & ~kTextFlagObsolete));
+  return 0;
+}
+
+}  // namespace
+
+int16_t ConvertTextNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  return ConvertTextNodeWithBlock(fileVersion, swap, record, nullptr);
+}
+
+namespace {
+
+int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record, Handle& characters);
+
+}  // namespace
+
+int16_t ConvertTextNodeWithBlock(int16_t fileVersion, uint8_t swap, ObjectHandle* record, Handle characters) {
+  const Handle given = characters;
+  const int16_t result = ConvertTextSteps(fileVersion, swap, record, characters);
+  if (result != 0) {
+    // A record that failed is disposed of by the reader, which releases the
+    // block named at 196: that word names the block split off here, or
+    // nothing, never the bytes an older layout keeps there.
+    ObjectHandle r = *record;
+    const bool named = r && *r && SizeOf(r) >= 200;
+    const Handle own = characters != given ? characters : nullptr;
+    if (named) StoreBlock(r, 196, own);
+    if (own && !named) DisposeHandle(own);
+  }
+  return result;
+}
+
+namespace {
+
+int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record, Handle& characters) {
+  ObjectHandle r = *record;
+  int format = fileVersion;
+  for (;;) {
+    if (format >= 162) {
+      if (characters) {
+        if (SizeOf(r) < 200) return kDamaged;
+        StoreBlock(r, 196, characters);
+        return 0;
+      }
+      if (SizeOf(r) < 206) return kDamaged;
+      const int16_t count = CountAt(r, 194, swap != 0);
+      if (count > 0) {
+        if (const int16_t err = SplitCharacters(record, 2L * count, 206, &characters)) return err;
+        r = *record;
+      }
+      StoreBlock(r, 196, characters);
+      if (swap) SwapCurrentRecord(r, kSwapIntoMemoryOrder);
+      return 0;
+    }
+    switch (format) {
+      case 88:
+        if (SizeOf(r) < 96) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, 88)) return err;
+        if (const int16_t err = StepFrom88(r)) return err;
+        format = 101;
+        break;
+      case 101:
+        if (SizeOf(r) < 164) return kDamaged;
+        if (!GrowAt(r, 74, 30)) return kNoMemory;
+        if (const int16_t err = ConvertBoundedNodeHeader(101, swap, r, true)) return err;
+        format = 122;
+        break;
+      case 111: case 122: case 140: {
+        if (SizeOf(r) < 194) return kDamaged;
+        // Layouts 111 to 140 share one swap layout; a record of 140 is
+        // swapped in it here, before any step writes into it.
+        if (const int16_t err = SwapOnce(swap, r, 122)) return err;
+        if (!characters) {
+          const int16_t count = Get<int16_t>(*r, 182);
+          if (count > 0) {
+            if (const int16_t err = SplitCharacters(record, count, 194, &characters)) return err;
+            r = *record;
+          }
+        }
+        StoreBlock(r, 184, characters);
+        if (format != 140) {
+          format = 140;
+          break;
+        }
+        if (!GrowAt(r, 76, 12)) return kNoMemory;
+        if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
+        format = 146;
+        break;
+      }
+      case 146: case 147: case 153: {
+        if (SizeOf(r) < 206) return kDamaged;
+        if (!characters) {
+          const int16_t count = CountAt(r, 194, swap != 0);
+          if (count > 0) {
+            if (const int16_t err = SplitCharacters(record, 2L * count, 206, &characters)) return err;
+            r = *record;
+          }
+          StoreBlock(r, 196, characters);
+          if (swap) {
+            if (const int16_t err = SwapOnce(swap, r, 146)) return err;
+            // The state and link words, which the layout's table leaves to
+            // the current layout's swap, are swapped with it.
+            ReverseBytes(Bytes(r) + 18, 2);
+            ReverseBytes(Bytes(r) + 30, 2);
+            if (characters)
+              for (long i = 0; i + 1 < GetHandleSize(characters); i += 2) ReverseBytes(*characters + i, 2);
+          }
+        } else if (const int16_t err = SwapOnce(swap, r, 146)) {
+          return err;
+        }
+        if (const int16_t err = WidenStyleRuns(r)) return err;
+        StoreBlock(r, 196, characters);
+        format = 162;
+        break;
+      }
+      default:
+        return kDamaged;  // the layouts before 88 are rebuilt by a later step
+    }
+  }
+}
+
+}  // namespace
