@@ -192,6 +192,9 @@ TPSValue Load(const TPSVarRef& r) {
       v.array = r.array;
       v.text.assign(reinterpret_cast<const char*>(p), size_t(r.array.Count() * r.elementSize));
       break;
+    case kTypeStructure:
+      v.text.assign(reinterpret_cast<const char*>(p), size_t(StructureSize(r.table, r.index)));
+      break;
     default: Fail(kErrUnsupported);
   }
   return v;
@@ -236,6 +239,12 @@ void Store(const TPSVarRef& r, const TPSValue& v) {
     case kTypeArray: {
       const size_t n = size_t(r.array.Count() * r.elementSize);
       if (v.type != kTypeArray || v.text.size() != n) Fail(kErrArrayMismatch);
+      std::memcpy(p, v.text.data(), n);
+      break;
+    }
+    case kTypeStructure: {
+      const size_t n = size_t(StructureSize(r.table, r.index));
+      if (v.type != kTypeStructure || v.text.size() != n) Fail(kErrArrayMismatch);
       std::memcpy(p, v.text.data(), n);
       break;
     }
@@ -341,6 +350,8 @@ TPSVarRef TInterpreter::Reference(const TPSElement& e, TFrame& frame, TReader& r
       ref.array = TPSArrayDescriptor::From(entry);
       ref.elementSize = ElementSize(TPSTypeInfo::Of(entry));
     }
+    ref.table = entry.descriptorTable;
+    ref.index = entry.descriptorIndex;
   }
   if (selectors) Selectors(ref, frame, rd);
   return ref;
@@ -349,11 +360,39 @@ TPSVarRef TInterpreter::Reference(const TPSElement& e, TFrame& frame, TReader& r
 void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
   for (;;) {
     const TPSElement s = rd.Peek();
+    // A selector applies only to a value that has parts; otherwise the
+    // element belongs to what follows (an index list without its closing
+    // bracket ends at the next selector of the outer variable).
+    const bool arrays = ref.type == kTypeArray || ref.type == kTypeDynArray;
+    const bool parts = arrays || ref.type == kTypeStructure || ref.type == kTypePoint || ref.type == kTypePoint3D ||
+                       ref.type == kTypeVector || ref.type == kTypeColor;
+    if (!parts) return;
     if (s.kind == tkConstOffset) {
       rd.Next();
-      // A precomputed element offset into an ARRAY (a field of a structure
-      // lands here too; its type is unknown to the code stream).
-      if (ref.type != kTypeArray) Fail(kErrUnsupported);
+      if (ref.type == kTypeStructure) {
+        // A field: the first one of the structure type at that offset (a
+        // nested structure comes before its own first field).
+        const TPSSymbolTable* t = ref.table;
+        if (!t || ref.index < 0 || ref.index >= t->Count()) Fail(kErrBadCode);
+        int32_t f;
+        std::memcpy(&f, t->At(ref.index).value, 4);
+        int guard = 0;
+        while (f > 0 && f < t->Count() && t->At(f).poolOffset != s.longValue && ++guard < 100000)
+          f = t->At(f).nextField;
+        if (f <= 0 || f >= t->Count()) Fail(kErrBadCode);
+        const TPSToken& field = t->At(f);
+        ref.address += field.poolOffset;
+        ref.type = field.type;
+        if (field.type == kTypeArray || field.type == kTypeDynArray) {
+          ref.array = TPSArrayDescriptor::From(field);
+          ref.elementSize = ElementSize(TPSTypeInfo::Of(field));
+        }
+        ref.table = field.descriptorTable;
+        ref.index = field.descriptorIndex;
+        continue;
+      }
+      // A precomputed element offset into an ARRAY.
+      if (ref.type != kTypeArray) Fail(kErrBadCode);
       if (s.longValue < 0 || s.longValue + ref.elementSize > ref.array.Count() * ref.elementSize)
         Fail(kErrIndexOutOfRange);
       ref.address += s.longValue;
@@ -402,7 +441,7 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
       if (!simple && rd.Peek().kind == tkRightBracket) rd.Next();
       ref.address = base + number * ref.elementSize;
       ref.type = d.elementType;
-      if (ref.type == kTypeArray || ref.type == kTypeDynArray || ref.type == kTypeStructure) Fail(kErrUnsupported);
+      if (ref.type == kTypeArray || ref.type == kTypeDynArray) Fail(kErrUnsupported);
     } else if (s.kind == tkComponent) {
       rd.Next();
       const TPSElement n = rd.Next();
@@ -695,6 +734,8 @@ void TInterpreter::Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue
     TPSVarRef ref;
     ref.address = frame.data.data() + formal.poolOffset;
     ref.type = formal.type;
+    ref.table = formal.descriptorTable;
+    ref.index = formal.descriptorIndex;
     if (formal.type == kTypeArray) {
       ref.array = TPSArrayDescriptor::From(formal);
       ref.elementSize = ElementSize(TPSTypeInfo::Of(formal));
@@ -711,6 +752,8 @@ TPSValue TInterpreter::ResultOf(TPSRoutine* r, TFrame& frame) {
   TPSVarRef ref;
   ref.address = frame.data.data() + entry.poolOffset;
   ref.type = entry.type;
+  ref.table = entry.descriptorTable;
+  ref.index = entry.descriptorIndex;
   if (entry.type == kTypeArray) {
     ref.array = TPSArrayDescriptor::From(entry);
     ref.elementSize = ElementSize(TPSTypeInfo::Of(entry));
@@ -764,6 +807,8 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
     TPSVarRef ref;
     ref.address = callee->data.data() + formal.poolOffset;
     ref.type = formal.type;
+    ref.table = formal.descriptorTable;
+    ref.index = formal.descriptorIndex;
     if (formal.type == kTypeArray) {
       ref.array = TPSArrayDescriptor::From(formal);
       ref.elementSize = ElementSize(TPSTypeInfo::Of(formal));

@@ -37,6 +37,8 @@ struct TPSVarRef {
   int16_t type = kTypeNone;
   TPSArrayDescriptor array;  // ARRAY and DYNARRAY
   int64_t elementSize = 0;
+  const TPSSymbolTable* table = nullptr;  // STRUCTURE (or its arrays): the type's table and entry
+  int32_t index = 0;
 };
 
 // The call context of one built-in call: the evaluated arguments (VAR

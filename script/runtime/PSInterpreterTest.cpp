@@ -112,6 +112,18 @@ TEST_F(Run, Programs) {
       {"AllocateBoundsReversed", pstest::Program(V, "a := 5; ALLOCATE d[a..1];"), " !Run-time error: T - line 4: #119"},
       {"AllocateTooLarge", pstest::Program("d: DYNARRAY[,] OF REAL; a: LONGINT;", "a := 30000; ALLOCATE d[1..a, 1..a];"),
        " !Run-time error: T - line 4: #124 D"},
+      // Structures: fields, nested structures, arrays of structures, whole copies.
+      {"StructureFields",
+       "PROCEDURE T;\nTYPE P = STRUCTURE x, y: REAL; END;\nR = STRUCTURE cnt: LONGINT; title: STRING; pos: P; "
+       "pts: ARRAY[1..3] OF P; END;\nVAR w, q: R; i: LONGINT;\nBEGIN\nw.cnt := 3; w.title := 'door'; w.pos.y := 2.5;\n"
+       "FOR i := 1 TO 3 DO w.pts[i].x := i;\nq := w; q.cnt := 4;\nWriteLn(w.cnt, q.cnt, ' ', q.title, ' ', q.pos.y:0:1, ' ', "
+       "q.pts[3].x:0:1, ' ', w.pos.x:0:1);\nEND;\nRUN(T);",
+       "34 door 2.5 3.0 0.0\n"},
+      {"ArrayOfStructures",
+       "PROCEDURE T;\nTYPE P = STRUCTURE x, y: REAL; END;\nVAR v: ARRAY[1..4] OF P; d: DYNARRAY[] OF P; i: LONGINT;\n"
+       "BEGIN\nALLOCATE d[1..4];\nFOR i := 1 TO 4 DO BEGIN v[i].y := i * 2; d[i] := v[i]; END;\n"
+       "WriteLn(d[3].y:0:1, ' ', v[4].y:0:1);\nEND;\nRUN(T);",
+       "6.0 8.0\n"},
       // User routines.
       {"Recursion", "PROCEDURE T;\nFUNCTION F(n: LONGINT): LONGINT;\nBEGIN\nIF n < 2 THEN F := 1 ELSE F := n * F(n - 1);\n"
                     "END;\nBEGIN\nWriteLn(F(10), ' ', F(3) + F(4));\nEND;\nRUN(T);",
