@@ -13,6 +13,7 @@
 //   - other types with a handler of their own draw through it; the rest
 //     draw nothing (false).
 #include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/BackgroundColors.h"
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/Loci.h"
 #include "drawing/engine/ObjectDrawing.h"
@@ -38,26 +39,6 @@ bool InDrawingMode(int mode) { return gRedrawContext && gRedrawContext->IsInMode
 constexpr long kVertexCountOffset = 90;
 constexpr long kPolygonVertexOffset = 92;
 constexpr long kPolygonVertexSize = 16;
-
-// The standard palette: 0 white, the 6x6x6 cube from white to black, then
-// ramps of red, green, blue and grey without their zero entries, 255 black.
-PadColor StandardColor(int index) {
-  if (index <= 0) return kPadWhite;
-  if (index >= 255) return kPadBlack;
-  if (index < 215) {
-    return PadColor{int16_t((5 - index / 36) * 51), int16_t((5 - (index / 6) % 6) * 51),
-                    int16_t((5 - index % 6) * 51)};
-  }
-  static const int16_t kRamp[10] = {238, 221, 187, 170, 136, 119, 85, 68, 34, 17};
-  const int ramp = (index - 215) / 10;
-  const int16_t step = kRamp[(index - 215) % 10];
-  switch (ramp) {
-    case 0: return PadColor{step, 0, 0};
-    case 1: return PadColor{0, step, 0};
-    case 2: return PadColor{0, 0, step};
-    default: return PadColor{step, step, step};
-  }
-}
 
 // Sets the pen unless the pad has it already: a new pen makes a device
 // rebuild its drawing state, and neighbouring objects mostly share theirs.
@@ -188,7 +169,7 @@ PadColor ColorOfIndex(uint16_t index) {
   // The extended palette numbers white 256 and black 257.
   if (index == 256) return kPadWhite;
   if (index == 257) return kPadBlack;
-  return StandardColor(index);
+  return PaletteIndexToPadColor(index);
 }
 
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {

@@ -55,6 +55,7 @@ bool IsTypeDrawnInPrePass(int type);
 // The least drawers (LeastObjectDrawers.cpp): the drawing of one object by
 // its type; false when the type draws nothing.
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip);
-// The pad colour of a colour index of the standard palette (0 white, 255
-// black, the 6x6x6 cube, then ramps of red, green, blue and grey).
+// The pad colour of a colour index of the program's palette (0 the
+// background, 255 the foreground; 256 white and 257 black in the extended
+// palette mode).
 PadColor ColorOfIndex(uint16_t index);

@@ -1,5 +1,6 @@
 #include "drawing/objects/RedrawContext.h"
 
+#include "drawing/engine/BackgroundColors.h"
 #include "drawing/engine/ContainerWalkers.h"
 #include "host/toolbox/MemoryManager.h"
 
@@ -138,8 +139,8 @@ bool TRedrawContext::SetContext(int32_t kind, bool push) {
       pad->GetPen(&pen);
       pad->SetPen(pen.width, kPadWhite, kPadBlack, pen.pattern, pen.height);
     }
-  } else if (hooks.updateBackgroundColors) {
-    hooks.updateBackgroundColors();
+  } else {
+    UpdateBackgroundDependentColors();
   }
   if (hooks.setBlackBackground) hooks.setBlackBackground(black);
   return true;

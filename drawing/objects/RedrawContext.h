@@ -160,9 +160,6 @@ struct TRedrawContextHooks {
   void (*defaultLayerColors)(uint32_t* fill, uint32_t* pen) = nullptr;
   // Whether the drawing is shown on a black background. Null: false.
   bool (*drawingInBlackBackground)() = nullptr;
-  // Brings the palette ends and the grey table in step with the background.
-  // Null: nothing.
-  void (*updateBackgroundColors)() = nullptr;
   // Tells the regeneration manager whether the background is black. Null:
   // nothing.
   void (*setBlackBackground)(bool black) = nullptr;

@@ -178,14 +178,12 @@ TEST(RedrawContext, SavedKindsComeBackInOrder) {
 TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   RedrawContextHooksScope scope;
   static bool black = false;
-  static int updates = 0;
   static int toldBlack = -1;
   RedrawContextHooks().defaultLayerColors = [](uint32_t* fill, uint32_t* pen) {
     *fill = 0x00010002;
     *pen = 0x00030004;
   };
   RedrawContextHooks().drawingInBlackBackground = [] { return black; };
-  RedrawContextHooks().updateBackgroundColors = [] { ++updates; };
   RedrawContextHooks().setBlackBackground = [](bool b) { toldBlack = b; };
   TRecordingDrawPad pad;
   TRedrawContext context(&pad);
@@ -198,7 +196,6 @@ TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   EXPECT_EQ(pen, 0x00030004u);
   EXPECT_TRUE(context.IsInDrawingMode(8));
   EXPECT_TRUE(context.IsInDrawingMode(13));  // a 32-bit device
-  EXPECT_EQ(updates, 1);
   EXPECT_EQ(toldBlack, 0);
 
   black = true;
@@ -209,7 +206,6 @@ TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   EXPECT_EQ(record.foreground, kPadWhite);
   EXPECT_EQ(record.background, kPadBlack);
   EXPECT_EQ(record.width, 3);
-  EXPECT_EQ(updates, 1);
   EXPECT_EQ(toldBlack, 1);
 }
 
