@@ -18,6 +18,7 @@
 #include "host/gdi/DrawPadGDI.h"
 #include "host/pdf/DrawPadPDF.h"
 #include "host/win/DialogWindows.h"
+#include "host/win/QtWindowBinding.h"
 
 #include <QApplication>
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   RegisterRasterDrawPads();
   RegisterPDFDrawPad();
   hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
+  InstallQtWindowBinding();        // framework views bind to Qt widgets
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;

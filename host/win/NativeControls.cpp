@@ -1,0 +1,356 @@
+#include "host/win/NativeControls.h"
+
+#include "foundation/platform/PortBridge.h"
+#include "foundation/strings/CharacterSets.h"
+#include "host/gdi/PadImages.h"
+#include "host/system/TextEncoding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int gTextHeight = 16;
+
+constexpr const char* kViewProperty = "TViewPtr";
+constexpr const char* kIdProperty = "ControlId";
+constexpr const char* kPortProperty = "PlanoraPort";
+
+// Internal text as the host's: internal to Windows-1252 to UTF-8.
+QString HostText(const char* text) {
+  if (!text) return QString();
+  const size_t n = std::min<size_t>(std::strlen(text), 255);
+  std::string windows(n * 4 + 1, '\0');
+  windows.resize(TranslateMacToWindows(text, windows.data(), n, true));
+  return QString::fromStdString(Windows1252ToUtf8(windows));
+}
+
+TPort PortProperty(QWidget* w) {
+  return w ? reinterpret_cast<TPort>(w->property(kPortProperty).value<qulonglong>()) : nullptr;
+}
+
+// A custom widget shows what the framework draws into its port.
+class TCustomWidget : public QWidget {
+ public:
+  TCustomWidget(QWidget* parent, bool takesFocus) : QWidget(parent), fTakesFocus(takesFocus) {}
+  bool TakesFocus() const { return fTakesFocus; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QImage* image = PadImageOf(WindowPortPad(PortProperty(this)));
+    QPainter p(this);
+    if (image) p.drawImage(0, 0, *image);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (TPort port = PortProperty(this)) ResizeWindowPort(port, int16_t(width()), int16_t(height()));
+  }
+
+ private:
+  bool fTakesFocus;
+};
+
+// Rows too low for the dialog font grow evenly to its height, an odd pixel
+// at the bottom. `margin` is what the height may lack before it grows.
+void GrowToHeight(Rect16& rect, int least, int margin) {
+  const int height = rect.bottom - rect.top;
+  if (height + margin >= least) return;
+  const int extra = least - height;
+  rect.top = int16_t(rect.top - extra / 2);
+  rect.bottom = int16_t(rect.bottom + extra - extra / 2);
+}
+
+// The common end of every creation: geometry, properties, view binding and port.
+TNativeWindow Finish(QWidget* w, const Rect16& rect, TView* view, int id, bool exclusiveSize, bool withPort) {
+  const int width = rect.right - rect.left + (exclusiveSize ? 0 : 1);
+  const int height = rect.bottom - rect.top + (exclusiveSize ? 0 : 1);
+  w->setGeometry(rect.left, rect.top, std::max(width, 0), std::max(height, 0));
+  w->setProperty(kViewProperty, QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(view))));
+  w->setProperty(kIdProperty, id);
+  if (withPort) {
+    TPort port = NewWindowPort(int16_t(std::max(width, 1)), int16_t(std::max(height, 1)));
+    w->setProperty(kPortProperty, QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(port))));
+  }
+  w->show();
+  TNativeWindow native = NativeOf(w);
+  view->SetNativeWindow(native);
+  return native;
+}
+
+}  // namespace
+
+int DialogTextHeight() { return gTextHeight; }
+void SetDialogTextHeightForTesting(int height) { gTextHeight = height; }
+
+TNativeWindow CreateNativeGroupBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title) {
+  if (!view) return nullptr;
+  auto* w = new QGroupBox(HostText(title), WidgetOf(parent));
+  return Finish(w, rect, view, kControlGroupBox, false, false);
+}
+
+TNativeWindow CreateNativeTrackbar(TNativeWindow parent, Rect16& rect, TView* view) {
+  if (!view) return nullptr;
+  auto* w = new QSlider(Qt::Horizontal, WidgetOf(parent));
+  w->setTickPosition(QSlider::TicksAbove);
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, kControlSlider, false, true);
+}
+
+TNativeWindow CreateNativeListBox(TNativeWindow parent, Rect16& rect, TView* view, bool sorted, bool multiple) {
+  if (!view) return nullptr;
+  GrowToHeight(rect, gTextHeight, 1);
+  auto* w = new QListWidget(WidgetOf(parent));
+  w->setSortingEnabled(sorted);
+  w->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, kControlListBox, false, true);
+}
+
+TNativeWindow CreateNativeEditText(TNativeWindow parent, Rect16& rect, TView* view, bool multiLine, bool scrollBars,
+                                   bool wrap) {
+  if (!view) return nullptr;
+  QWidget* w;
+  if (multiLine) {
+    auto* edit = new QPlainTextEdit(WidgetOf(parent));
+    edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    const auto policy = scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    edit->setVerticalScrollBarPolicy(policy);
+    edit->setHorizontalScrollBarPolicy(policy);
+    edit->setTabChangesFocus(true);
+    w = edit;
+  } else {
+    w = new QLineEdit(WidgetOf(parent));
+  }
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, kControlEditText, true, true);
+}
+
+TNativeWindow CreateNativeStaticText(TNativeWindow parent, Rect16& rect, TView* view, const char* text,
+                                     int alignment) {
+  if (!view) return nullptr;
+  auto* w = new QLabel(HostText(text), WidgetOf(parent));
+  w->setAlignment((alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+                  Qt::AlignTop);
+  return Finish(w, rect, view, kControlStaticText, true, true);
+}
+
+TNativeWindow CreateNativeComboBox(TNativeWindow parent, Rect16& rect, TView* view, bool editable) {
+  if (!view) return nullptr;
+  auto* w = new QComboBox(WidgetOf(parent));
+  w->setEditable(editable);
+  w->setMaxVisibleItems(13);
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, kControlComboBox, true, true);
+}
+
+TNativeWindow CreateNativeCustomWidget(TNativeWindow parent, Rect16& rect, TView* view, bool tabStop, bool sunken,
+                                       bool takesFocus) {
+  if (!view) return nullptr;
+  if (sunken) {
+    rect.top = int16_t(rect.top + 2);
+    rect.left = int16_t(rect.left + 2);
+    rect.bottom = int16_t(rect.bottom - 2);
+    rect.right = int16_t(rect.right - 2);
+  }
+  auto* w = new TCustomWidget(WidgetOf(parent), takesFocus);
+  w->setFocusPolicy(tabStop ? Qt::StrongFocus : takesFocus ? Qt::ClickFocus : Qt::NoFocus);
+  return Finish(w, rect, view, kControlCustomWidget, false, true);
+}
+
+TNativeWindow CreateNativeCheckBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
+                                   bool ownerDrawn, bool threeStates) {
+  if (!view) return nullptr;
+  if (!ownerDrawn) GrowToHeight(rect, gTextHeight, 1);
+  auto* w = new QCheckBox(HostText(title), WidgetOf(parent));
+  w->setTristate(threeStates);
+  w->setProperty("ButtonType", 2);
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, kControlCheckBox, false, true);
+}
+
+TNativeWindow CreateNativeRadioButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
+                                      bool ownerDrawn) {
+  if (!view) return nullptr;
+  if (!ownerDrawn) GrowToHeight(rect, gTextHeight, 1);
+  auto* w = new QRadioButton(HostText(title), WidgetOf(parent));
+  // The framework sets the values of radio groups itself.
+  w->setAutoExclusive(false);
+  w->setProperty("ButtonType", 1);
+  return Finish(w, rect, view, kControlRadioButton, false, true);
+}
+
+TNativeWindow CreateNativePushButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title, int role,
+                                     bool isDefault, bool) {
+  if (!view) return nullptr;
+  GrowToHeight(rect, gTextHeight + 3, 0);
+  auto* w = new QPushButton(HostText(title), WidgetOf(parent));
+  int id = kControlPushButton;
+  const bool inPalette = IsToolWindow(parent) || NativeControlId(parent) == kControlTabControl;
+  if (role == 1 && !inPalette) {
+    id = kControlOK;
+    w->setDefault(true);
+  } else if (role == 2) {
+    id = kControlCancel;
+  }
+  if (isDefault) w->setDefault(true);
+  if (id == kControlPushButton) w->setProperty("ButtonType", 1);
+  w->setFocusPolicy(Qt::StrongFocus);
+  return Finish(w, rect, view, id, false, true);
+}
+
+TNativeWindow CreateNativeDialogWindow(TNativeWindow owner, Rect16& rect, TView* view, const char* title,
+                                       bool isPalette, bool resizable, bool, int minWidth, int minHeight,
+                                       bool closeBox) {
+  if (!view) return nullptr;
+  QWidget* ownerWidget = WidgetOf(owner);
+  Qt::WindowFlags flags = isPalette ? Qt::Tool : Qt::Dialog;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeBox || !isPalette) flags |= Qt::WindowCloseButtonHint;
+  auto* w = new QWidget(ownerWidget, flags);
+  w->setWindowTitle(HostText(title));
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  const int leastWidth = minWidth >= 0 ? minWidth : std::min(width, 150);
+  const int leastHeight = minHeight >= 0 ? minHeight : std::min(height, 250);
+  if (resizable) {
+    w->setProperty("MinWidth", leastWidth);
+    w->setProperty("MinHeight", leastHeight);
+    w->setMinimumSize(leastWidth, leastHeight);
+  } else {
+    w->setFixedSize(std::max(width, 0), std::max(height, 0));
+  }
+  w->setProperty("ToolPalette", 0);
+  w->setProperty("DocumentPalette", 0);
+  w->setProperty("OrigPaletteSize", 0);
+  w->resize(std::max(width, 0), std::max(height, 0));
+  // Centred over the owner, else over the screen; never left of or above its origin.
+  QRect over = ownerWidget ? ownerWidget->frameGeometry()
+                           : (QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect());
+  int x = rect.left, y = rect.top;
+  if (!over.isEmpty()) {
+    x = over.left() + (over.width() - width) / 2;
+    y = over.top() + (over.height() - height) / 2;
+  }
+  w->move(std::max(x, 0), std::max(y, 0));
+  gTextHeight = QFontMetrics(w->font()).boundingRect(QStringLiteral("Hg")).height();
+  w->setProperty(kViewProperty, QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(view))));
+  w->setProperty(kIdProperty, 0);
+  TPort port = NewWindowPort(int16_t(std::max(width, 1)), int16_t(std::max(height, 1)));
+  w->setProperty(kPortProperty, QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(port))));
+  if (port) BridgeSetPort(port);
+  TNativeWindow native = NativeOf(w);
+  view->SetNativeWindow(native);
+  return native;
+}
+
+void ReleaseNativeWindowProperties(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return;
+  w->setProperty(kViewProperty, QVariant());
+  w->setProperty("OrigPaletteSize", QVariant());
+  const int id = NativeControlId(window);
+  if (id == kControlCheckBox || id == kControlRadioButton || id == kControlPushButton)
+    w->setProperty("ButtonType", QVariant());
+}
+
+void DestroyNativeControl(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return;
+  if (TView* view = GetViewOfWindow(window); view && view->GetOwnNativeWindow() == window)
+    view->SetNativeWindow(nullptr);
+  ReleaseNativeWindowProperties(window);
+  if (TPort port = PortProperty(w)) {
+    w->setProperty(kPortProperty, QVariant());
+    DisposeWindowPort(port);
+  }
+  // The widget's children go with it: their ports first.
+  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) DestroyNativeControl(NativeOf(child));
+  delete w;
+}
+
+void DestroyNativeDialogWindow(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return;
+  w->setProperty("ToolPalette", QVariant());
+  w->setProperty("DocumentPalette", QVariant());
+  if (IsToolWindow(window)) {
+    w->setProperty("MinWidth", QVariant());
+    w->setProperty("MinHeight", QVariant());
+  }
+  DestroyNativeControl(window);
+}
+
+TView* GetViewOfWindow(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  return w ? reinterpret_cast<TView*>(w->property(kViewProperty).value<qulonglong>()) : nullptr;
+}
+
+int NativeControlId(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  return w ? w->property(kIdProperty).toInt() : 0;
+}
+
+TPort NativeWindowPort(TNativeWindow window) { return PortProperty(WidgetOf(window)); }
+
+bool IsToolWindow(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  return w && w->isWindow() && (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
+}
+
+bool IsInPalette(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w || !w->parentWidget()) return false;
+  QWidget* parent = w->parentWidget();
+  if (IsToolWindow(NativeOf(parent))) return true;
+  return NativeControlId(NativeOf(parent)) == kControlTabControl && IsToolWindow(NativeOf(parent->parentWidget()));
+}
+
+bool GetNativeBounds(TView* view, Rect16& out) {
+  QWidget* w = WidgetOf(view ? view->GetOwnNativeWindow() : nullptr);
+  if (!w) return false;
+  const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
+  out = Rect16{int16_t(topLeft.y()), int16_t(topLeft.x()), int16_t(topLeft.y() + w->height()),
+               int16_t(topLeft.x() + w->width())};
+  return true;
+}
+
+bool SetNativeBounds(TView* view, const Rect16& rect) {
+  QWidget* w = WidgetOf(view ? view->GetOwnNativeWindow() : nullptr);
+  if (!w) return false;
+  w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  view->SetSize(int16_t(rect.bottom - rect.top), int16_t(rect.right - rect.left));
+  return true;
+}
+
+void SetNativeTitle(TView* view, const unsigned char* title) {
+  QWidget* w = WidgetOf(view ? view->GetOwnNativeWindow() : nullptr);
+  if (!w || !title) return;
+  std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
+  const QString host = HostText(text.c_str());
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(host);
+  else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(host);
+  else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(host);
+  else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(host);
+  else w->setWindowTitle(host);
+}
+
+void SetGroupAndTabStop(TNativeWindow first, TNativeWindow second) {
+  if (QWidget* w = WidgetOf(second)) w->setFocusPolicy(Qt::StrongFocus);
+  (void)first;
+}

@@ -1,0 +1,76 @@
+// Framework views bound to Qt widgets: one creation function per kind of
+// control, the dialog and palette windows, their properties, and the
+// binding through which the view tree moves, shows, focuses and draws them.
+//
+// A native window is a QWidget. Every one carries the property "TViewPtr"
+// (the view it belongs to) and "ControlId" (its kind's id); dialog and
+// palette windows carry "MinWidth", "MinHeight", "ToolPalette",
+// "DocumentPalette" and "OrigPaletteSize". Every control but the group box
+// has a drawing port of its size; custom widgets show their port's pixels.
+#pragma once
+
+#include "foundation/views/View.h"
+
+#include <QWidget>
+
+// Control ids by kind.
+enum : int {
+  kControlOK = 1,
+  kControlCancel = 2,
+  kControlListBox = 100,
+  kControlEditText = 101,
+  kControlStaticText = 102,
+  kControlGroupBox = 103,
+  kControlComboBox = 104,
+  kControlCheckBox = 105,
+  kControlRadioButton = 106,
+  kControlPushButton = 107,
+  kControlCustomWidget = 109,
+  kControlTabControl = 110,
+  kControlSlider = 112,
+};
+
+inline QWidget* WidgetOf(TNativeWindow window) { return reinterpret_cast<QWidget*>(window); }
+inline TNativeWindow NativeOf(QWidget* widget) { return reinterpret_cast<TNativeWindow>(widget); }
+
+// Texts are in the internal character set, null-terminated; null is none.
+// Rectangles are in the parent's client coordinates; the caller's rectangle
+// receives the outer frame the control was given.
+TNativeWindow CreateNativeGroupBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title);
+TNativeWindow CreateNativeTrackbar(TNativeWindow parent, Rect16& rect, TView* view);
+TNativeWindow CreateNativeListBox(TNativeWindow parent, Rect16& rect, TView* view, bool sorted, bool multiple);
+TNativeWindow CreateNativeEditText(TNativeWindow parent, Rect16& rect, TView* view, bool multiLine, bool scrollBars,
+                                   bool wrap);
+TNativeWindow CreateNativeStaticText(TNativeWindow parent, Rect16& rect, TView* view, const char* text,
+                                     int alignment);
+TNativeWindow CreateNativeComboBox(TNativeWindow parent, Rect16& rect, TView* view, bool editable);
+TNativeWindow CreateNativeCustomWidget(TNativeWindow parent, Rect16& rect, TView* view, bool tabStop, bool sunken,
+                                       bool takesFocus);
+TNativeWindow CreateNativeCheckBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
+                                   bool ownerDrawn, bool threeStates);
+TNativeWindow CreateNativeRadioButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
+                                      bool ownerDrawn);
+TNativeWindow CreateNativePushButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title, int role,
+                                     bool isDefault, bool ownerDrawn);
+// A dialog (or palette: a tool window) of the rectangle's size, centred
+// over its owner; minimum sizes of -1 take the window's own size, at most
+// 150 wide and 250 high.
+TNativeWindow CreateNativeDialogWindow(TNativeWindow owner, Rect16& rect, TView* view, const char* title,
+                                       bool isPalette, bool resizable, bool sizeGrip, int minWidth, int minHeight,
+                                       bool closeBox);
+void ReleaseNativeWindowProperties(TNativeWindow window);
+void DestroyNativeControl(TNativeWindow window);
+void DestroyNativeDialogWindow(TNativeWindow window);
+
+TView* GetViewOfWindow(TNativeWindow window);
+int NativeControlId(TNativeWindow window);
+TPort NativeWindowPort(TNativeWindow window);
+bool IsToolWindow(TNativeWindow window);
+bool IsInPalette(TNativeWindow window);
+bool GetNativeBounds(TView* view, Rect16& out);
+bool SetNativeBounds(TView* view, const Rect16& rect);
+void SetNativeTitle(TView* view, const unsigned char* title);
+void SetGroupAndTabStop(TNativeWindow first, TNativeWindow second);
+// The height of "Hg" in the dialog font, measured when a dialog window is made.
+int DialogTextHeight();
+void SetDialogTextHeightForTesting(int height);
