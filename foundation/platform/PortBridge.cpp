@@ -134,3 +134,5 @@ void BridgeButtonFaceColor(uint8_t* red, uint8_t* green, uint8_t* blue) {
   if (green) *green = uint8_t(c.green);
   if (blue) *blue = uint8_t(c.blue);
 }
+
+void BridgeInvalidateWindowRect(TPortTag* port, const Rect16& rect) { InvalidateWindowRect(port, &rect); }

@@ -31,6 +31,8 @@ TRegionTag* BridgeNewRectRegion(const Rect16& rect);
 void BridgeDisposeRegion(TRegionTag* region);
 bool BridgeUpdateRegionIntersects(TPortTag* port, const Rect16& rect);
 void BridgeFrameFocusRect(const Rect16& rect, bool on, uint16_t red, uint16_t green, uint16_t blue);
+// Marks a rectangle of a window's port for redrawing, the current port kept.
+void BridgeInvalidateWindowRect(TPortTag* port, const Rect16& rect);
 // Paints the rectangle with the current port's pen.
 void BridgePaintRect(const Rect16& rect);
 // The cached system colour of button faces, 8 bits a component.

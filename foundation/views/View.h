@@ -219,8 +219,10 @@ class TDlgView : public TView {
   int16_t fItemId = 0;
 };
 
-// A top-level window of the framework. Only what the view tree needs of it
-// is here: its help list and its port through the window registry.
+// A top-level window of the framework: it routes events to its subviews,
+// keeps the subview that has the keyboard focus (the target), turns the
+// Edit menu's command keys into edit commands for the target, and reaches
+// its items by item number (Window.cpp).
 class TWindow : public TView {
  public:
   TWindow() = default;
@@ -229,9 +231,49 @@ class TWindow : public TView {
   int16_t GetWindowHelpListId() const { return fWindowHelpListId; }
   void SetWindowHelpListId(int16_t id) { fWindowHelpListId = id; }
 
+  void DeleteChildren() override;
+  bool DispatchEvent(EventRecord& event) override;
+  bool HandleEvent(EventRecord& event) override;
+  void ItemEvent(TView* view, int16_t message, int32_t value) override;
+  void DrawSelf() override;
+  TPort GetPort() const override { return fWindowPort ? fWindowPort : TView::GetPort(); }
+
+  // An item of the window's item list; false here (dialogs read their list).
+  virtual bool GetItemInfo(int16_t item, uint8_t* type, Rect16* rect, uint8_t* text);
+  bool GetItemRect(int16_t item, Rect16* rect);
+  void DisableItem(int16_t item, bool disabled);
+  void ShowItem(int16_t item, bool shown);
+  TWindow* GetWindow() { return this; }
+  virtual void ShowHelp() {}
+  virtual void EditCommitted(TView* /*view*/, int32_t /*value*/) {}
+  virtual void CreateNativeWindow() {}
+  virtual bool CreateItems() { return true; }
+  // The item with the number among the subviews (dialog views only).
+  TView* FindItem(int16_t item);
+
+  void SetWindowPort(TPort port) { fWindowPort = port; }
+  TView* GetTarget() const { return fTarget; }
+  int32_t GetResourceId() const { return fResourceId; }
+  // The resource id, also the window's help list id.
+  void SetResourceId(int32_t id);
+
  protected:
   int16_t fWindowHelpListId = 0;
+  TPort fWindowPort = nullptr;
+  int32_t fResourceId = 0;
+  TView* fHelpView = nullptr;
+  TView* fTarget = nullptr;
 };
+
+// What a window needs of the menus for command keys: the command of a
+// Ctrl key (0 when no menu item has it), and running a command.
+struct TWindowMenuHooks {
+  int32_t (*commandOfKey)(char key) = nullptr;
+  void (*doCommand)(int32_t command, uint16_t modifiers) = nullptr;
+};
+TWindowMenuHooks& WindowMenuHooks();
+// The edit command code of a menu command (undo 1 ... select all 7), 0 for others.
+uint32_t EditCommandOfMenuCommand(int32_t command);
 
 // A dialog window.
 class TDialog : public TWindow {
