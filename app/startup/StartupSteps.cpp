@@ -9,11 +9,16 @@
 #include "app/startup/UserSettings.h"
 #include "foundation/files/StandardFolders.h"
 #include "foundation/platform/Alerts.h"
+#include "foundation/memory/QuickDrawGlobals.h"
 #include "foundation/platform/ImageCache.h"
 #include "foundation/platform/PortDrawing.h"
+#include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
 #include "host/gdi/SystemServices.h"
+#include "host/win/DocumentWindows.h"
+#include "host/win/MainWindow.h"
+#include "host/win/QtWindowBinding.h"
 #include "host/system/FileSystem.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
@@ -132,13 +137,26 @@ bool DefaultReadPreferences() {
 // loose images of the images folder in the image cache.
 bool DefaultLoadIcons() {
   RegisterRasterSystemServices();
+  InitQuickDrawGlobals(nullptr);
   return LoadImageBundle(nullptr);
+}
+
+// The main frame receives the keys palettes do not use and arranges the
+// document windows.
+bool DefaultAttachMainWindow() {
+  SetMainWindowForKeys(GetDialogOwnerWindow());
+  SystemWrapperHooks().arrangeDocumentWindows = [](short kind) {
+    if (auto* main = qobject_cast<hostwin::MainWindow*>(GetDialogOwnerWindow())) ArrangeMdiWindows(main->MdiArea(), kind);
+  };
+  return true;
 }
 
 bool DefaultStep(TStartupStep step) {
   switch (step) {
     case TStartupStep::kLoadIcons:
       return DefaultLoadIcons();
+    case TStartupStep::kAttachMainWindow:
+      return DefaultAttachMainWindow();
     case TStartupStep::kCacheSystemColors:
       CacheSystemColors();
       TakeLoadTimeColors();

@@ -1,6 +1,8 @@
 #include "host/gdi/SystemServices.h"
 
+#include "foundation/memory/QuickDrawGlobals.h"
 #include "foundation/platform/PortDrawing.h"
+#include "host/gdi/Monitors.h"
 #include "host/gdi/Images.h"
 #include "host/gdi/PortText.h"
 
@@ -63,6 +65,7 @@ bool ReadQtSystemColors(uint32_t* colors) {
 
 void RegisterRasterSystemServices() {
   DisplayHooks().displays = &QtDisplayDevices;
+  QuickDrawHooks().screenSize = &GetPrimaryMonitorSize;
   SystemColorHooks().read = &ReadQtSystemColors;
   RegisterImageCodecs();
   RegisterPortText();

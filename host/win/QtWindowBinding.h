@@ -3,4 +3,11 @@
 // start-up once the QApplication exists.
 #pragma once
 
+class QWidget;
+
 void InstallQtWindowBinding();
+
+// The main window, which receives the keys that palettes and controls do
+// not use (the application's main frame, set at start-up).
+void SetMainWindowForKeys(QWidget* mainWindow);
+QWidget* MainWindowForKeys();

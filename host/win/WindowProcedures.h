@@ -6,12 +6,9 @@
 #pragma once
 
 #include "host/win/NativeControls.h"
+#include "host/win/QtWindowBinding.h"
 
 #include <QKeyEvent>
-
-// The main window, which receives the keys palettes and controls do not use.
-void SetMainWindowForKeys(QWidget* mainWindow);
-QWidget* MainWindowForKeys();
 
 // Windows virtual-key code of a key event (letters and digits as their
 // capitals, Tab 9, Return 13, Escape 27, End 35 ... Down 40, keypad

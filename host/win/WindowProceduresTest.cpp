@@ -194,6 +194,7 @@ TEST_F(WindowProcedures, TheModalLoopEndsOnEscapeOrWithTheResult) {
 }
 
 TEST(VirtualKeys, QtKeysAsTheTablesNumberThem) {
+  hostwin::testing::EnsureTestApplication();  // key events ask for the keyboard device
   struct Case {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
