@@ -7,6 +7,7 @@
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
+#include "app/startup/SessionEnd.h"
 #include "app/startup/ShutDown.h"
 #include "app/startup/Splash.h"
 #include "app/startup/StartupSequence.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   InstallSplash();
   InstallDocumentFiling();
   InstallShutDown();
+  InstallSessionEndHandling();
   RegisterRasterDrawPads();
   RegisterPDFDrawPad();
   hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
