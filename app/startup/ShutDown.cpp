@@ -7,8 +7,11 @@
 #include "app/startup/ShellWindows.h"
 #include "app/startup/StartupSequence.h"
 #include "app/startup/UserSettings.h"
+#include "app/startup/StandardPaths.h"
 #include "foundation/platform/CycleTimers.h"
 #include "foundation/platform/UserLog.h"
+
+#include "settings/saved/SavedSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +58,12 @@ void SetDownMisc() {
   Run(h.unregisterRequestHandlers);
   Run(h.tearDownMenuBar);
   Run(h.shutDownPlugins);
-  Run(h.writeSavedSettings);
+  if (h.writeSavedSettings) {
+    h.writeSavedSettings();
+  } else {
+    CXMLSettingsManager::Instance()->WriteDocuments(SettingsFolderPath());
+    CXMLSettingsManager::Instance()->DeleteDocuments();
+  }
   RecentDocuments().Release();
   Run(h.releaseDocumentTables);
   Run(h.stopSolidKernel);

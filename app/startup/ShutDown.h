@@ -27,7 +27,7 @@ struct TShutDownHooks {
   std::function<void()> unregisterRequestHandlers;
   std::function<void()> tearDownMenuBar;
   std::function<void()> shutDownPlugins;
-  std::function<void()> writeSavedSettings;
+  std::function<void()> writeSavedSettings;  // default: the three saved-settings files
   std::function<void()> releaseDocumentTables;
   std::function<void()> stopSolidKernel;
   std::function<void()> renderClipboard;

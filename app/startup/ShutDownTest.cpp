@@ -3,6 +3,7 @@
 #include "app/startup/RecentDocuments.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/platform/UserLog.h"
+#include "settings/saved/SavedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ class ShutDownTest : public ::testing::Test {
   void SetUp() override {
     ResetShutDownForTesting();
     ShutDownHooks() = TShutDownHooks();
+    CXMLSettingsManager::Instance()->DeleteDocuments();  // nothing to write anywhere
     ResetUserLogForTesting();
     gLoggingOn = 1;
     gBufferLogMessages = 1;

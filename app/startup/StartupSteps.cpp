@@ -23,6 +23,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
 #include "settings/SettingsHooks.h"
+#include "settings/saved/SavedSettings.h"
 #include "settings/preferences/PreferencesFile.h"
 #include "settings/xml/XMLComponent.h"
 
@@ -173,6 +174,9 @@ bool DefaultStep(TStartupStep step) {
     case TStartupStep::kCheckFileAssociations:
       CheckFileAssociations();
       return true;
+    case TStartupStep::kLoadSavedSettings:
+      CXMLSettingsManager::Instance()->CreateDocuments();
+      return true;
     case TStartupStep::kInitRecentDocuments:
       RecentDocuments().Init();
       FilingCommandHooks().addRecentFile = [](const TFileIdentifier& file) { RecentDocuments().AddFile(file); };
@@ -206,7 +210,12 @@ std::function<TInternalSettings()> gLoadInternalSettingsHook = [] {
   return GetInternalSettings();
 };
 std::function<bool(const std::string&, const std::string&)> gLoadSavedSettingsFileHook =
-    [](const std::string&, const std::string&) { return true; };
+    [](const std::string& path, const std::string& root) {
+      for (int selector : {0, 1, 2})
+        if (root == CXMLSettingsManager::RootName(selector))
+          return CXMLSettingsManager::Instance()->LoadDocument(selector, path);
+      return false;
+    };
 std::function<int()> gDisplayDepthHook = DefaultDisplayDepth;
 std::function<bool()> gNewDocumentAtStartupHook = [] { return true; };
 std::function<bool()> gStartupDocumentActionWantedHook = [] { return false; };

@@ -58,7 +58,7 @@ enum class TStartupStep : int {
   kHelpTables,
   kBackgroundColors,
   kStartupDocumentAction,  // only when the preferences ask for it
-  kLoadSavedSettings,      // prepares the saved-settings manager
+  kLoadSavedSettings,      // default: the saved-settings manager's three documents, empty
   kMenuCommands,           // built-in menu commands, markers, version texts, selection indicators
   kAppendMarkerResources,
   kExternalCodeModules,    // false: error 13
@@ -91,8 +91,8 @@ extern std::function<void(TStartupStep)> gStartupStepObserver;
 // Default: the files of the settings folder, read once.
 extern std::function<TInternalSettings()> gLoadInternalSettingsHook;
 
-// Loads one saved-settings file (path, root element). The default leaves the
-// file for the saved-settings manager of a later release and answers true.
+// Loads one saved-settings file (path, root element) into the saved-settings
+// manager's document of that root.
 extern std::function<bool(const std::string& path, const std::string& rootElement)> gLoadSavedSettingsFileHook;
 
 // The smallest colour depth among the attached displays; 16 when none is

@@ -11,6 +11,7 @@
 #include "foundation/platform/UserLog.h"
 #include "host/system/RegistryKey.h"
 #include "host/toolbox/ResourceManager.h"
+#include "settings/saved/SavedSettings.h"
 #include "host/win/testing/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ class StartupFixture : public ::testing::Test {
     StandardFolderHooks() = TStandardFolderHooks();
     ResetStartupStateForTesting();
     hostreg::ResetRegistryForTesting();
+    CXMLSettingsManager::Instance()->DeleteDocuments();
     std::error_code ec;
     std::filesystem::remove_all(fHome, ec);
   }
