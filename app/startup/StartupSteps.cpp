@@ -8,6 +8,7 @@
 #include "app/startup/StandardPaths.h"
 #include "app/startup/UserSettings.h"
 #include "foundation/files/StandardFolders.h"
+#include "foundation/platform/FontNameMap.h"
 #include "foundation/platform/Alerts.h"
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "foundation/platform/ImageCache.h"
@@ -20,6 +21,7 @@
 #include "host/win/MainWindow.h"
 #include "host/win/QtWindowBinding.h"
 #include "host/system/FileSystem.h"
+#include "host/win/FontFamilies.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
 #include "settings/SettingsHooks.h"
@@ -173,6 +175,12 @@ bool DefaultStep(TStartupStep step) {
       return DefaultReadPreferences();
     case TStartupStep::kCheckFileAssociations:
       CheckFileAssociations();
+      return true;
+    case TStartupStep::kFontNameList:
+      hostwin::InstalledFontFamilies();  // enumerated once, kept for the menus
+      return true;
+    case TStartupStep::kCreateFontMapper:
+      InitFontNameMap();
       return true;
     case TStartupStep::kLoadSavedSettings:
       CXMLSettingsManager::Instance()->CreateDocuments();

@@ -30,13 +30,13 @@ enum class TStartupStep : int {
   // --- the launch ---
   kResetGlobalRecords,     // preference records, module lists, draw-pad state: nothing held yet
   kInitRecentDocuments,    // default: the recent-documents list of 10 empty entries, fed by the filing layer
-  kCreateFontMapper,       // font mapper: none
+  kCreateFontMapper,       // default: the font numbers' faces resolved to installed families
   kSetUpComponentLayer,    // move and offset handlers, the component-object layer: nothing
   kLoadResourceBrowserFiles,
   // --- SetUpMain ---
   kSolidKernelSession,
   kRenderPipeline,
-  kFontNameList,
+  kFontNameList,           // default: the installed scalable font families, enumerated once
   kScriptEngine,
   kPluginLists,            // code-module list, plug-in manager, plug-in library list; false: error 5
   kComponentInterface,
