@@ -13,6 +13,7 @@
 #include "model/filing/DrawingRecord.h"
 #include "model/handlers/GraphicObjectHandler.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <memory>
@@ -274,4 +275,18 @@ TInPlaceEditFadeScope::TInPlaceEditFadeScope(ObjectHandle object) {
 
 TInPlaceEditFadeScope::~TInPlaceEditFadeScope() {
   if (fChanged) SetObjectOpacity(fObject, fSavedOpacity, 0);
+}
+
+bool GetWallDirection(ObjectHandle wall, WorldPt* out) {
+  constexpr long kStart = 96, kEnd = 112;  // two WorldPt, y before x
+  const int type = GetNodeType(wall);
+  const NodeRecord* n = NodeWithSize(wall, kEnd + long(sizeof(WorldPt)));
+  if (!n || (type != kWallNode && type != kRoundWallNode) || !out) return false;
+  WorldPt a, b;
+  std::memcpy(static_cast<void*>(&a), reinterpret_cast<const uint8_t*>(n) + kStart, sizeof a);
+  std::memcpy(static_cast<void*>(&b), reinterpret_cast<const uint8_t*>(n) + kEnd, sizeof b);
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  *out = WorldPt(dx / length, dy / length);
+  return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "drawing/objects/RedrawContext.h"
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -131,6 +132,30 @@ extern TSymbolDrawCosts SymbolDrawCosts;
 void ResetSymbolCacheCostModel();
 void UpdateCachedDrawCost(const Rect16& r, double* cost, double time);
 void UpdateDirectDrawCost(const Rect16& r, double* cost, double* overhead, double time);
+
+// The wall direction of the redraw context for a scope: set from the record
+// when it is set, cleared when the scope ends.
+struct TWallDirectionRecord {
+  bool set = false;
+  WorldPt direction;
+};
+class TWallDirectionScope {
+ public:
+  explicit TWallDirectionScope(const TWallDirectionRecord& record) : fRecord(record) {
+    if (fRecord.set && gRedrawContext) gRedrawContext->SetWallDirection(fRecord.direction);
+  }
+  ~TWallDirectionScope() {
+    if (gRedrawContext) gRedrawContext->InvalWallDirection();
+  }
+  TWallDirectionScope(const TWallDirectionScope&) = delete;
+  TWallDirectionScope& operator=(const TWallDirectionScope&) = delete;
+
+ private:
+  TWallDirectionRecord fRecord;
+};
+// The normalised direction from a wall's start to its end point; false for
+// a node that is not a wall or a wall of no length.
+bool GetWallDirection(ObjectHandle wall, WorldPt* out);
 
 // Keeps a rectangle and writes a new one; the old one comes back at the end.
 class TRectSwapScope {

@@ -258,3 +258,33 @@ TEST(ContainerWalkDecisions, AnnotationsOfARenderedViewportAreHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContainerWalkDecisions, AWallsDirectionHoldsWhileItsPartsAreDrawn) {
+  TRecordingScreen screen;
+  ObjectHandle wall = nullptr;
+  NewObjectNode(kGroupNodeSize, kWallNode, false, &wall);
+  WriteNodeField(wall, 96, WorldPt(0, 0));
+  WriteNodeField(wall, 112, WorldPt(3, 4));
+  TWallDirectionRecord record;
+  record.set = GetWallDirection(wall, &record.direction);
+  ASSERT_TRUE(record.set);
+  EXPECT_DOUBLE_EQ(record.direction.x, 0.6);
+  EXPECT_DOUBLE_EQ(record.direction.y, 0.8);
+  WorldPt seen;
+  {
+    TWallDirectionScope scope(record);
+    ASSERT_TRUE(screen.context.GetWallDirection(&seen));
+    EXPECT_DOUBLE_EQ(seen.y, 0.8);
+  }
+  EXPECT_FALSE(screen.context.GetWallDirection(&seen));
+  // A wall of no length has no direction; other nodes neither.
+  WriteNodeField(wall, 112, WorldPt(0, 0));
+  EXPECT_FALSE(GetWallDirection(wall, &seen));
+  NodeOf(wall)->fType = kGroupNode;
+  EXPECT_FALSE(GetWallDirection(wall, &seen));
+  DisposeObjectTree(wall);
+}
+
+}  // namespace

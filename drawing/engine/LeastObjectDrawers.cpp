@@ -189,16 +189,20 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
     case kLocusNode: return DrawLocus(object);
     case kLocus3DNode: return DrawLocus3D(object);
     case kWallNode:
-    case kRoundWallNode:
+    case kRoundWallNode: {
       // In plan the wall's parts; previews and highlights only its lines
       // and arcs.
       if (!planView) return true;
+      TWallDirectionRecord direction;
+      direction.set = GetWallDirection(object, &direction.direction);
+      TWallDirectionScope wallDirection(direction);
       if (InDrawingMode(14) || InDrawingMode(17)) {
         DrawWallMembers(object, clip);
       } else {
         DrawContainerChildren(object, clip);
       }
       return true;
+    }
     case kSlabNode:
       if (planView) {
         DrawContainerChildren(object, clip);
