@@ -290,3 +290,19 @@ bool GetWallDirection(ObjectHandle wall, WorldPt* out) {
   *out = WorldPt(dx / length, dy / length);
   return true;
 }
+
+bool GetScreenBoundsForPass(ObjectHandle object, Rect32* out) {
+  if (!out) return false;
+  *out = Rect32{};
+  const NodeRecord* n = NodeWithSize(object, 88);
+  if (!n || !NodeTypeHasFlag(n->fType, kTypeHas2DBounds)) return false;
+  WorldRect r(n->fBounds[0], n->fBounds[1], n->fBounds[2], n->fBounds[3]);
+  if (InMode(0) && !InMode(1) && !InMode(3) && gCurrentViewProjection != 6) {
+    WorldCube cube;
+    if (GetObjectWorldCube(object, cube)) r = ProjectWorldCubeToViewRect(cube);
+  }
+  Rect16 s;
+  if (!WorldRectToScreenRectChecked(r, s)) return false;
+  *out = Rect32{s.top, s.left, s.bottom, s.right};
+  return true;
+}

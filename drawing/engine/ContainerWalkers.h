@@ -90,6 +90,12 @@ bool GetObjectDrawBounds3D(ObjectHandle object, bool inViewport, int16_t project
 // group, while constraints are shown.
 void DrawChainDimensionConstraints(ObjectHandle object, const Rect16* clip);
 
+// The object's screen rectangle for the pass: its stored bounds, or, while
+// a 3D view draws through its view transform (drawing mode 0 without 1 and
+// 3), its 3D extent projected into the view. False (all zero) when it cannot
+// be placed on the screen.
+bool GetScreenBoundsForPass(ObjectHandle object, Rect32* out);
+
 // Two quadrilaterals, every coordinate unset.
 struct TQuadPair {
   WorldQuad a, b;

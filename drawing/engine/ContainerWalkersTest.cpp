@@ -288,3 +288,22 @@ TEST(ContainerWalkDecisions, AWallsDirectionHoldsWhileItsPartsAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContainerWalkDecisions, ScreenBoundsForThePass) {
+  TRecordingScreen screen;
+  ObjectHandle rect = nullptr;
+  NewObjectNode(200, kRectNode, false, &rect);
+  WriteNodeField(rect, offsetof(NodeRecord, fBounds), WorldRect(20, -10, 0, 30));
+  Rect32 r;
+  ASSERT_TRUE(GetScreenBoundsForPass(rect, &r));
+  EXPECT_EQ(r, (Rect32{-20, -10, 0, 30}));
+  // Beyond the drawable area it cannot be placed.
+  WriteNodeField(rect, offsetof(NodeRecord, fBounds), WorldRect(500, -10, 0, 30));
+  EXPECT_FALSE(GetScreenBoundsForPass(rect, &r));
+  EXPECT_EQ(r, (Rect32{}));
+  DisposeObjectTree(rect);
+}
+
+}  // namespace
