@@ -148,7 +148,7 @@ struct TWallDirectionRecord {
 class TWallDirectionScope {
  public:
   explicit TWallDirectionScope(const TWallDirectionRecord& record) : fRecord(record) {
-    if (fRecord.set && gRedrawContext) gRedrawContext->SetWallDirection(fRecord.direction);
+    if (fRecord.set && gRedrawContext) gRedrawContext->SetWallDirection(reinterpret_cast<const uint8_t*>(&fRecord.direction));
   }
   ~TWallDirectionScope() {
     if (gRedrawContext) gRedrawContext->InvalWallDirection();

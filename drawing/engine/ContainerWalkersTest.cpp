@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -275,10 +276,14 @@ TEST(ContainerWalkDecisions, AWallsDirectionHoldsWhileItsPartsAreDrawn) {
   WorldPt seen;
   {
     TWallDirectionScope scope(record);
-    ASSERT_TRUE(screen.context.GetWallDirection(&seen));
+    // The context keeps the direction as 16 bytes: y, then x.
+    const uint8_t* bytes = screen.context.WallDirection();
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(static_cast<void*>(&seen), bytes, sizeof seen);
     EXPECT_DOUBLE_EQ(seen.y, 0.8);
+    EXPECT_DOUBLE_EQ(seen.x, 0.6);
   }
-  EXPECT_FALSE(screen.context.GetWallDirection(&seen));
+  EXPECT_EQ(screen.context.WallDirection(), nullptr);
   // A wall of no length has no direction; other nodes neither.
   WriteNodeField(wall, 112, WorldPt(0, 0));
   EXPECT_FALSE(GetWallDirection(wall, &seen));

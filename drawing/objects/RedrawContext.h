@@ -358,20 +358,6 @@ class TRedrawContext {
   bool keepsVertexBudget = false;
   long vertexBudget = -1;
 
-  // The direction of the wall being drawn (its start to its end point,
-  // normalised) while its parts are drawn.
-  void SetWallDirection(const WorldPt& direction) {
-    wallDirection = direction;
-    wallDirectionSet = true;
-  }
-  void InvalWallDirection() { wallDirectionSet = false; }
-  bool GetWallDirection(WorldPt* out) const {
-    if (wallDirectionSet && out) *out = wallDirection;
-    return wallDirectionSet;
-  }
-  WorldPt wallDirection;
-  bool wallDirectionSet = false;
-
   // Whether objects of grayed classes count for point walks (snapping and
   // bounds take their points too).
   bool IsGrayedObjectsIncluded() const { return grayedObjectsIncluded; }
