@@ -78,7 +78,7 @@ bool DrawContainerChildren(ObjectHandle container, const Rect16* clip) {
     if (NodeStateHas(child, kNodeVisible) && InMode(11) && !(InMode(34) && !IsContainerOrWallType(child))) {
       const bool insertSkipped =
           (InMode(14) || InMode(17)) && wall && hooks.isWallInsertType && hooks.isWallInsertType(child);
-      if (!insertSkipped) drew = result = LLDrwObject(child, clip);
+      if (!insertSkipped) drew = result = DrawListObject(child, clip);
     }
     const bool stop = drew ? (hooks.userStopDrawing && hooks.userStopDrawing()) : UserStopDrawingEveryNth(5);
     if (stop) break;

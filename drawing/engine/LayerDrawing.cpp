@@ -18,7 +18,7 @@ void DrawTDList(ObjectHandle first, const Rect16* clip) {
   if (gRedrawContext && gRedrawContext->IsInMode(11)) {
     for (ObjectHandle h = first; h; h = GetNodeNext(h)) {
       if (GetNodeType(h) == kEndNode) break;
-      if (NodeStateHas(h, kNodeVisible)) LLDrwObject(h, clip);
+      if (NodeStateHas(h, kNodeVisible)) DrawListObject(h, clip);
     }
   }
   gListClip = savedClip;

@@ -12,6 +12,7 @@
 //     loci: their crosses; 3D objects: their wire frames;
 //   - other types with a handler of their own draw through it; the rest
 //     draw nothing (false).
+// Objects of greyed classes come out half-way to white.
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/engine/BackgroundColors.h"
 #include "drawing/engine/ContainerWalkers.h"
@@ -53,6 +54,15 @@ void SetPenIfChanged(TDrawPad* pad, int16_t width, const PadColor& fg, const Pad
   pad->SetPen(width, fg, bg, pattern, height);
 }
 
+// The colour as the object's pen or fill shows it: half-way to white while
+// the object is drawn grey.
+PadColor Shown(uint16_t index) {
+  PadColor c = ColorOfIndex(index);
+  if (gRedrawContext && gRedrawContext->redrawToGray)
+    c = PadColor{int16_t((c.red + 255) / 2), int16_t((c.green + 255) / 2), int16_t((c.blue + 255) / 2)};
+  return c;
+}
+
 int16_t PenWidthOf(ObjectHandle object) {
   const uint8_t weight = GetEffectiveLineWeight(object);
   const int16_t w = LineWeightPixelTable[weight];
@@ -63,8 +73,8 @@ int16_t PenWidthOf(ObjectHandle object) {
 bool SetFillPen(TDrawPad* pad, ObjectHandle object) {
   const int32_t fill = GetEffectiveFillPattern(object);
   if (fill <= 0 || fill > kPadOwnPattern) return false;
-  SetPenIfChanged(pad, kKeepPenWidth, ColorOfIndex(GetEffectiveFillForeColor(object)),
-                  ColorOfIndex(GetEffectiveFillBackColor(object)), int16_t(fill), kKeepPenWidth);
+  SetPenIfChanged(pad, kKeepPenWidth, Shown(GetEffectiveFillForeColor(object)),
+                  Shown(GetEffectiveFillBackColor(object)), int16_t(fill), kKeepPenWidth);
   return true;
 }
 
@@ -75,8 +85,8 @@ bool SetFramePen(TDrawPad* pad, ObjectHandle object) {
   const int16_t width = PenWidthOf(object);
   // Dash styles are drawn solid until the full drawers take them over.
   const int16_t pattern = style > 0 ? int16_t(style) : int16_t(2);
-  SetPenIfChanged(pad, width, ColorOfIndex(GetEffectivePenForeColor(object)),
-                  ColorOfIndex(GetEffectivePenBackColor(object)), pattern, width);
+  SetPenIfChanged(pad, width, Shown(GetEffectivePenForeColor(object)), Shown(GetEffectivePenBackColor(object)),
+                  pattern, width);
   return true;
 }
 

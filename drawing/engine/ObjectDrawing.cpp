@@ -127,3 +127,14 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   if (!prePass) AfterObjectDrawn();
   return result;
 }
+
+bool DrawListObject(ObjectHandle object, const Rect16* clip) {
+  TRedrawContext* context = gRedrawContext;
+  if (!context || context->refusesGray || context->redrawToGray ||
+      GetObjectClassVisibility(object, -1, false) != kGrayed)
+    return LLDrwObject(object, clip);
+  context->redrawToGray = true;
+  const bool drew = LLDrwObject(object, clip);
+  context->redrawToGray = false;
+  return drew;
+}

@@ -52,6 +52,10 @@ TObjectDrawingHooks& ObjectDrawingHooks();
 // through.
 bool IsTypeDrawnInPrePass(int type);
 
+// Draws a child of a list or container: objects of a greyed class are drawn
+// grey (unless the redraw context refuses it).
+bool DrawListObject(ObjectHandle object, const Rect16* clip);
+
 // The least drawers (LeastObjectDrawers.cpp): the drawing of one object by
 // its type; false when the type draws nothing.
 bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip);

@@ -9,7 +9,9 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/bounds/BoundsCalculator.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/objects/LayerVisibility.h"
 #include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
 
@@ -207,6 +209,35 @@ TEST_F(ObjectDrawingTest, TheDrawingGoesIntoAPluginsPort) {
   port.GetDeviceOrigin(&h, &v);
   EXPECT_EQ(h, 0);
   EXPECT_EQ(v, 0);
+}
+
+ObjectHandle gGreyClass = nullptr;
+
+TEST_F(ObjectDrawingTest, ObjectsOfAGreyedClassAreDrawnGrey) {
+  NewObjectNode(120, kClassNode, false, &gGreyClass);
+  NodeOf(gGreyClass)->fRefNumber = 9;
+  WriteNodeField(gGreyClass, kClassVisibilityOffset, int8_t(kGrayed));
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == 9 ? gGreyClass : ObjectHandle(nullptr); };
+  ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
+  NodeOf(r)->fClass = 9;
+  NodeOf(r)->fPenFore = 255;  // black
+  DrawVisibleLayers(Rect16{-50, -50, 50, 50});
+  const auto pens = screen.pad.CallsOf(Op::SetPen);
+  ASSERT_FALSE(pens.empty());
+  bool grey = false;
+  // SetPen records width, pattern, height, then the foreground's red, green
+  // and blue.
+  for (const auto& call : pens)
+    grey |= call.values.size() >= 6 && call.values[3] == 127 && call.values[4] == 127 && call.values[5] == 127;
+  EXPECT_TRUE(grey) << "the black pen came out half-way to white";
+  EXPECT_FALSE(screen.context.redrawToGray);
+  // A context that refuses greying draws it black.
+  screen.pad.calls.clear();
+  screen.context.refusesGray = true;
+  DrawVisibleLayers(Rect16{-50, -50, 50, 50});
+  for (const auto& call : screen.pad.CallsOf(Op::SetPen)) EXPECT_NE(call.values.size() >= 4 ? call.values[3] : 0, 127);
+  ObjectModelHooks() = TObjectModelHooks{};
+  DisposeObjectTree(gGreyClass);
 }
 
 TEST_F(ObjectDrawingTest, APolygonCountBeyondItsNodeDrawsNothing) {

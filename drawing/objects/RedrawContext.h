@@ -358,6 +358,12 @@ class TRedrawContext {
   bool keepsVertexBudget = false;
   long vertexBudget = -1;
 
+  // Objects of greyed classes are drawn grey while this is set (the list
+  // walks set it for one object at a time); a context that refuses greying
+  // never has it set.
+  bool redrawToGray = false;
+  bool refusesGray = false;
+
   // Whether objects of grayed classes count for point walks (snapping and
   // bounds take their points too).
   bool IsGrayedObjectsIncluded() const { return grayedObjectsIncluded; }
