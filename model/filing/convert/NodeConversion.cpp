@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/TextConverter.h"
@@ -100,9 +101,11 @@ void SetNodeConverter(int typeCode, TNodeConverter converter) {
 TNodeConverter BuiltInNodeConverter(int typeCode) {
   switch (typeCode) {
     case 2: return ConvertLineNode;
+    case 3: case 4: return ConvertBoxNode;
     case 5: case 8: return ConvertPolygonNode;
     case 6: return ConvertArcNode;
     case 10: return ConvertTextNode;
+    case 13: return ConvertRoundBoxNode;
     case 21: return ConvertPolylineNode;
     default: return nullptr;
   }

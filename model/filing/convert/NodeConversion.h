@@ -43,7 +43,8 @@ void SetNodeConverter(int typeCode, TNodeConverter converter);
 // built in for it (null when neither exists).
 TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
-// shapes, arcs, texts and polylines.
+// shapes, rectangles, ovals and rounded rectangles, arcs, texts and
+// polylines.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
