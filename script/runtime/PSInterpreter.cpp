@@ -108,6 +108,10 @@ void ReportRuntimeWarning(int16_t code, const std::string& extra) { Report(false
 const std::vector<std::string>& RuntimeMessages() { return Messages(); }
 void ClearRuntimeMessages() { Messages().clear(); }
 
+struct TDynBlock {
+  std::vector<uint8_t> bytes;
+};
+
 ScriptRunHooks& RunHooks() {
   static ScriptRunHooks hooks;
   return hooks;
@@ -123,9 +127,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Frames: the storage of one activation, laid out as the compiler planned.
 
-struct TDynBlock {
-  std::vector<uint8_t> bytes;
-};
 
 struct TFrame {
   TPSRoutine* routine = nullptr;
@@ -170,12 +171,35 @@ int32_t RealToLong(double x) {
   return int32_t(std::llround(x));
 }
 
+// Bytes a reference covers.
+int64_t StorageSize(const TPSVarRef& r) {
+  switch (r.type) {
+    case kTypeArray: return r.array.Count() * r.elementSize;
+    case kTypeStructure: return StructureSize(r.table, r.index);
+    case kTypeDynArray: return 22;
+    default: return std::max<int32_t>(ValueSize(r.type), 1);
+  }
+}
+
+// The current address of a reference; one into a dynamic array is found
+// again in the array's block and checked against its present size.
+uint8_t* Address(const TPSVarRef& r, int64_t size) {
+  if (!r.block) return r.address;
+  if (r.offset < 0 || r.offset + size > int64_t(r.block->bytes.size())) Fail(kErrIndexOutOfRange);
+  return r.block->bytes.data() + r.offset;
+}
+
+void Advance(TPSVarRef& r, int64_t n) {
+  r.address += n;
+  r.offset += n;
+}
+
 std::string Pascal(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 TPSValue Load(const TPSVarRef& r) {
   TPSValue v;
   v.type = r.type;
-  const uint8_t* p = r.address;
+  const uint8_t* p = Address(r, StorageSize(r));
   switch (r.type) {
     case kTypeInteger: { int16_t x; std::memcpy(&x, p, 2); v.whole = x; break; }
     case kTypeLongint:
@@ -201,7 +225,7 @@ TPSValue Load(const TPSVarRef& r) {
 }
 
 void Store(const TPSVarRef& r, const TPSValue& v) {
-  uint8_t* p = r.address;
+  uint8_t* p = Address(r, StorageSize(r));
   auto needNumber = [&] {
     if (!(v.IsWhole() || v.type == kTypeReal || v.type == kTypeLength)) Fail(kErrArrayMismatch);
   };
@@ -381,7 +405,7 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
           f = t->At(f).nextField;
         if (f <= 0 || f >= t->Count()) Fail(kErrBadCode);
         const TPSToken& field = t->At(f);
-        ref.address += field.poolOffset;
+        Advance(ref, field.poolOffset);
         ref.type = field.type;
         if (field.type == kTypeArray || field.type == kTypeDynArray) {
           ref.array = TPSArrayDescriptor::From(field);
@@ -395,7 +419,7 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
       if (ref.type != kTypeArray) Fail(kErrBadCode);
       if (s.longValue < 0 || s.longValue + ref.elementSize > ref.array.Count() * ref.elementSize)
         Fail(kErrIndexOutOfRange);
-      ref.address += s.longValue;
+      Advance(ref, s.longValue);
       ref.type = ref.array.elementType;
     } else if (s.kind == tkLeftBracket ||
                (s.kind == tkComponent && (ref.type == kTypeArray || ref.type == kTypeDynArray))) {
@@ -403,13 +427,17 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
       const bool simple = s.kind == tkComponent;
       TPSArrayDescriptor d = ref.array;
       uint8_t* base = ref.address;
+      TDynBlock* dynamic = nullptr;
       if (ref.type == kTypeDynArray) {
-        const TDynSlot slot = ReadDyn(ref.address);
+        const TDynSlot slot = ReadDyn(Address(ref, 22));
+        dynamic = slot.block;
         if (!slot.block) Fail(kErrArrayNotAllocated);
         d.low1 = slot.low1, d.high1 = slot.high1, d.low2 = slot.low2, d.high2 = slot.high2;
         base = slot.block->bytes.data();
       } else if (ref.type != kTypeArray) {
         Fail(kErrBadCode);
+      } else {
+        base = Address(ref, ref.array.Count() * ref.elementSize);
       }
       // A general index is an expression; a simple one (after a component
       // element) is one constant or one plain variable.
@@ -440,6 +468,12 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
       }
       if (!simple && rd.Peek().kind == tkRightBracket) rd.Next();
       ref.address = base + number * ref.elementSize;
+      if (dynamic) {
+        ref.block = dynamic;
+        ref.offset = number * ref.elementSize;
+      } else if (ref.block) {
+        ref.offset += number * ref.elementSize;
+      }
       ref.type = d.elementType;
       if (ref.type == kTypeArray || ref.type == kTypeDynArray) Fail(kErrUnsupported);
     } else if (s.kind == tkComponent) {
@@ -448,15 +482,15 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
       const int32_t at = n.kind == tkIntegerConst ? n.shortValue : n.longValue;
       if (ref.type == kTypeVector) {
         if (at < 1 || at > 3) Fail(kErrIndexOutOfRange);
-        ref.address += (at - 1) * 8;
+        Advance(ref, (at - 1) * 8);
         ref.type = kTypeReal;
       } else if (ref.type == kTypePoint || ref.type == kTypePoint3D) {
         if (at < 0 || at > (ref.type == kTypePoint ? 8 : 16)) Fail(kErrIndexOutOfRange);
-        ref.address += at;
+        Advance(ref, at);
         ref.type = kTypeReal;
       } else if (ref.type == kTypeColor) {
         if (at < 0 || at > 8) Fail(kErrIndexOutOfRange);
-        ref.address += at;
+        Advance(ref, at);
         ref.type = kTypeLongint;
       } else {
         Fail(kErrBadCode);

@@ -30,10 +30,17 @@ struct TPSValue {
   bool AsBool() const { return whole != 0; }
 };
 
+struct TDynBlock;
+
 // Storage of one variable or component: its address and type. A VAR
-// argument is handed on as such a reference (pointer-sized address).
+// argument is handed on as such a reference (pointer-sized address). Inside
+// a dynamic array the reference is the array's block and an offset, so that
+// re-allocating the array while the reference is held never leaves it
+// pointing at freed memory.
 struct TPSVarRef {
   uint8_t* address = nullptr;
+  TDynBlock* block = nullptr;
+  int64_t offset = 0;
   int16_t type = kTypeNone;
   TPSArrayDescriptor array;  // ARRAY and DYNARRAY
   int64_t elementSize = 0;

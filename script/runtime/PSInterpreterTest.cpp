@@ -139,6 +139,13 @@ TEST_F(Run, Programs) {
       {"FunctionArgumentsNest", "PROCEDURE T;\nFUNCTION G(a, b: REAL): REAL;\nBEGIN\nG := a - b;\nEND;\nBEGIN\n"
                                 "WriteLn(G(G(10, 4), Sqrt(4)) + 1:0:1, ' ', G(1, G(2, 3)):0:1);\nEND;\nRUN(T);",
        "5.0 2.0\n"},
+      // A VAR argument inside a dynamic array that the callee re-allocates
+      // follows the array: it never writes freed memory.
+      {"VarArgumentSurvivesGrowth",
+       "PROCEDURE T;\nVAR d: DYNARRAY[] OF LONGINT;\nPROCEDURE P(VAR x: LONGINT; n: LONGINT);\nBEGIN\n"
+       "ALLOCATE d[1..n]; x := 5;\nEND;\nBEGIN\nALLOCATE d[1..2]; P(d[2], 30000); WriteLn(d[2]);\n"
+       "P(d[2], 1);\nWriteLn('not reached');\nEND;\nRUN(T);",
+       "5\n !Run-time error: P - line 5: #52"},
       {"EndlessRecursionStops", "PROCEDURE T;\nPROCEDURE P(n: LONGINT);\nBEGIN\nP(n + 1);\nEND;\nBEGIN\nP(1);\n"
                                 "WriteLn('not reached');\nEND;\nRUN(T);",
        " !Run-time error: P - line 4: #7 P"},
