@@ -1,5 +1,6 @@
 #include "app/startup/ShellWindows.h"
 
+#include "app/cursors/ProgramCursors.h"
 #include "app/frames/MainFrame.h"
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
@@ -118,6 +119,9 @@ QWidget* MakeMainFrame() {
     return nullptr;
   }
   frame->setWindowTitle(QStringLiteral("Planora"));
+  // Tools and commands set the program's cursors by id.
+  frame->Hooks().programCursor = [] { return CurrentAppCursor(); };
+  InstallProgramCursors();
   frame->Hooks().openDocument = [](const QString& path) {
     CPlanoraApp* app = GetPlanoraApp();
     return app && app->OpenDocumentFile(path.toStdString()) != nullptr;
