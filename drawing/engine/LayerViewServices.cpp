@@ -19,6 +19,7 @@ namespace {
 
 TUnifiedViewState gUnifiedViewStates[kMaxDocumentWindows];
 bool gPlanRotationActive[kMaxDocumentWindows] = {};
+bool gPlanRotatedView[kMaxDocumentWindows] = {};
 
 int CurrentWindowSlot() {
   if (!HasCurrentDrawingWindow() || gCurrentDocWindowIndex > kMaxDocumentWindows) return -1;
@@ -349,6 +350,18 @@ bool IsPlanRotationActive() {
 void SetPlanRotationActive(bool on) {
   int slot = CurrentWindowSlot();
   if (slot >= 0) gPlanRotationActive[slot] = on;
+}
+
+bool HasCurrentPlanWindow() { return CurrentWindowSlot() >= 0; }
+
+bool IsPlanRotatedViewFlagSet() {
+  int slot = CurrentWindowSlot();
+  return slot >= 0 && gPlanRotatedView[slot];
+}
+
+void SetPlanRotatedViewFlag(bool on) {
+  int slot = CurrentWindowSlot();
+  if (slot >= 0) gPlanRotatedView[slot] = on;
 }
 
 ViewSettingsRecord* GetLayerViewSettingsInWindow(ViewSettingsRecord* out, ObjectHandle layer) {

@@ -134,6 +134,13 @@ int16_t GetLayerViewKind(ObjectHandle layer);
 // The plan-rotation switch of the current window.
 bool IsPlanRotationActive();
 void SetPlanRotationActive(bool on);
+// The current window's plan-rotated-view flag: a rotation was applied to the
+// current view matrix, so that an orthogonal view counts as a plan-rotation
+// view. Off, and not settable, without a current window.
+bool IsPlanRotatedViewFlagSet();
+void SetPlanRotatedViewFlag(bool on);
+// Whether there is a current document window (index 1..18).
+bool HasCurrentPlanWindow();
 
 // The view settings a layer is seen with in the current window: a design
 // layer while unified view is on takes the source layer's settings, or the

@@ -39,13 +39,6 @@ bool IsPlanarContainerType(int type) {
 
 }  // namespace
 
-void PlanRotationInverseTransformPoint(WorldPt& p) {
-  if (!IsPlanRotationActive()) return;
-  const double* m = gCurrentViewSettings.fViewMatrix.m;
-  const double x = p.x - m[9], y = p.y - m[10];
-  p.Set(x * m[0] + y * m[1], x * m[3] + y * m[4]);
-}
-
 bool PlanarRefNeedsProjection(int32_t planarRef) {
   // A working plane may be tilted: it is never seen flat.
   if (planarRef == -1 || IsWorkingPlane(planarRef)) return true;

@@ -10,16 +10,12 @@
 // a plane of its own, possibly tilted, which always needs the projection.
 #pragma once
 
+#include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
-
-// Removes the plan rotation from a point in place: the rotation origin is
-// subtracted and the transposed rotation applied. Nothing while the plan
-// rotation is off.
-void PlanRotationInverseTransformPoint(WorldPt& p);
 
 // Whether drawing in the reference's plane needs the 3D projection: any
 // reference other than 0 outside the Top/Plan projection, and -1 always.
