@@ -4,6 +4,13 @@
 #include "host/win/input/KeyStates.h"
 #include "ui/palettes/UserInputPending.h"
 
+#include "foundation/strings/CharacterSets.h"
+#include "host/system/TextEncoding.h"
+
+#include <QChar>
+#include <QString>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -55,6 +62,73 @@ bool InputPendingThrottled(void*) {
 bool ModalFeedbackAllowed() { return gStartupState.autobuildMode == 0; }
 
 bool IsFiniteDouble(double value) { return std::isfinite(value); }
+
+bool MultiByteToWide(unsigned codePage, const char* narrow, size_t byteCount, char16_t* wide, size_t bufferLength,
+                     size_t& count) {
+  count = 0;
+  if (!wide || bufferLength == 0) return false;
+  if (byteCount == 0 || !narrow) {
+    wide[0] = 0;
+    return true;
+  }
+  QString text;
+  if (codePage == kCodePageSymbol) {
+    // Symbol fonts map their bytes into the private-use area.
+    for (size_t i = 0; i < byteCount; ++i) text += QChar(char16_t(0xF000 + static_cast<unsigned char>(narrow[i])));
+  } else if (codePage == kCodePageUtf8) {
+    text = QString::fromUtf8(narrow, qsizetype(byteCount));
+  } else {
+    text = QString::fromStdString(Windows1252ToUtf8(std::string_view(narrow, byteCount)));
+  }
+  if (text.isEmpty() || size_t(text.size()) > bufferLength) return false;
+  std::copy(text.utf16(), text.utf16() + text.size(), wide);
+  if (size_t(text.size()) < bufferLength) wide[text.size()] = 0;
+  count = size_t(text.size());
+  return true;
+}
+
+bool WideToMacText(unsigned codePage, const char16_t* wide, size_t charCount, char* narrow, size_t bufferSize,
+                   size_t& count) {
+  count = 0;
+  if (bufferSize == 0 || !narrow) return false;
+  if (charCount == 0 || !wide) {
+    narrow[0] = 0;
+    return true;
+  }
+  const std::string utf8 = QString::fromUtf16(wide, qsizetype(charCount)).toStdString();
+  std::string out;
+  if (codePage == kCodePageUtf8) {
+    out = utf8;
+  } else if (codePage == kCodePageSymbol) {
+    for (size_t i = 0; i < charCount; ++i) out += char(wide[i] >= 0xF000 && wide[i] <= 0xF0FF ? wide[i] - 0xF000 : wide[i] & 0xFF);
+  } else {
+    out = Utf8ToWindows1252(utf8);
+  }
+  if (out.empty() || out.size() > bufferSize) return false;
+  if (codePage != kCodePageUtf8) TranslateWindowsToMac(out.data(), out.data(), out.size());
+  std::copy(out.begin(), out.end(), narrow);
+  if (out.size() < bufferSize) narrow[out.size()] = 0;
+  count = out.size();
+  return true;
+}
+
+size_t WideTextLength(const char16_t* wide) {
+  size_t n = 0;
+  while (wide && wide[n]) ++n;
+  return n;
+}
+
+char16_t LowerCaseWideChar(char16_t c) { return QChar(c).toLower().unicode(); }
+
+Rect16 Pt2Rect16(Point16 a, Point16 b) {
+  return Rect16{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+bool PointInRect16(const Rect16& r, Point16 p) { return r.left < p.h && p.h < r.right && r.top < p.v && p.v < r.bottom; }
+
+TRGB16 WidenColor8(uint8_t red, uint8_t green, uint8_t blue) {
+  return TRGB16{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257)};
+}
 
 void ResetShellUtilitiesForTesting() {
   gLastAbortCheck = 0;

@@ -3,6 +3,8 @@
 // feedback may be shown, and a few checks and sizes.
 #pragma once
 
+#include "drawing/drawpad/PadTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,40 @@ bool IsFiniteDouble(double value);
 // bytes for the narrow form of a wide text of n characters.
 constexpr size_t WideBufferSize(size_t n) { return n * 3 + 1; }
 constexpr size_t NarrowBufferSize(size_t n) { return n * 3 + 4; }
+
+// --- wide and narrow text ---
+enum : unsigned {
+  kCodePageWindows = 1252,
+  kCodePageSymbol = 42,
+  kCodePageUtf8 = 65001,
+};
+// Narrow text of a code page (1252, 42 symbol, 65001 UTF-8; any other is
+// taken as 1252) into UTF-16. False and count 0 without a buffer; an empty
+// text gives an empty wide text, count 0 and true; false when the result
+// does not fit or nothing came out.
+bool MultiByteToWide(unsigned codePage, const char* narrow, size_t byteCount, char16_t* wide, size_t bufferLength,
+                     size_t& count);
+// UTF-16 into narrow text: UTF-8 for code page 65001, else the Windows
+// character set translated into the program's own (Mac) characters.
+// False for a buffer size of 0, without a buffer (count 0), when the result
+// does not fit or nothing came out; an empty text gives "", count 0 and true.
+bool WideToMacText(unsigned codePage, const char16_t* wide, size_t charCount, char* narrow, size_t bufferSize,
+                   size_t& count);
+// Characters before the terminating 0.
+size_t WideTextLength(const char16_t* wide);
+char16_t LowerCaseWideChar(char16_t c);
+
+// --- 16-bit rectangles ---
+// The smallest rectangle with both points as corners.
+Rect16 Pt2Rect16(Point16 a, Point16 b);
+// Strictly inside: points on an edge are outside.
+bool PointInRect16(const Rect16& r, Point16 p);
+
+// A colour of 8-bit components widened to 16-bit components (times 257).
+struct TRGB16 {
+  uint16_t red, green, blue;
+};
+TRGB16 WidenColor8(uint8_t red, uint8_t green, uint8_t blue);
 
 // The tick count in sixtieths of a second (a monotonic clock); tests replace it.
 extern std::function<uint32_t()> gShellTickCountHook;

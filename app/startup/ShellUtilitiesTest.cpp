@@ -89,3 +89,51 @@ TEST_F(ShellUtilitiesTest, SmallChecksAndSizes) {
   EXPECT_TRUE(ModalFeedbackAllowed());
   gStartupState.autobuildMode = autobuild;
 }
+
+TEST(ShellTextConversions, WideAndNarrowTextByCodePage) {
+  char16_t wide[16];
+  size_t count = 99;
+  EXPECT_FALSE(MultiByteToWide(kCodePageWindows, "abc", 3, nullptr, 16, count));
+  EXPECT_EQ(count, 0u);
+  ASSERT_TRUE(MultiByteToWide(kCodePageWindows, "", 0, wide, 16, count));
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(wide[0], 0);
+  ASSERT_TRUE(MultiByteToWide(kCodePageWindows, "caf\xE9 \x80", 6, wide, 16, count));
+  EXPECT_EQ(count, 6u);
+  EXPECT_EQ(wide[3], u'\u00E9');
+  EXPECT_EQ(wide[5], u'\u20AC');  // the euro sign of the Windows character set
+  ASSERT_TRUE(MultiByteToWide(kCodePageUtf8, "\xC3\xA9", 2, wide, 16, count));
+  EXPECT_EQ(count, 1u);
+  ASSERT_TRUE(MultiByteToWide(kCodePageSymbol, "\x41", 1, wide, 16, count));
+  EXPECT_EQ(wide[0], char16_t(0xF041));
+  EXPECT_FALSE(MultiByteToWide(kCodePageWindows, "abcdef", 6, wide, 3, count));  // does not fit
+
+  char narrow[16];
+  EXPECT_FALSE(WideToMacText(kCodePageWindows, u"x", 1, narrow, 0, count));
+  ASSERT_TRUE(WideToMacText(kCodePageWindows, u"", 0, narrow, 16, count));
+  EXPECT_STREQ(narrow, "");
+  ASSERT_TRUE(WideToMacText(kCodePageWindows, u"caf\u00E9", 4, narrow, 16, count));
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(static_cast<unsigned char>(narrow[3]), 0x8E);  // e acute in the program's characters
+  ASSERT_TRUE(WideToMacText(kCodePageUtf8, u"\u00E9", 1, narrow, 16, count));
+  EXPECT_EQ(count, 2u);
+  EXPECT_FALSE(WideToMacText(kCodePageWindows, u"abcdef", 6, narrow, 3, count));
+  EXPECT_EQ(WideTextLength(u"abc"), 3u);
+  EXPECT_EQ(WideTextLength(nullptr), 0u);
+  EXPECT_EQ(LowerCaseWideChar(u'\u00C9'), u'\u00E9');
+}
+
+TEST(ShellRectangles, CornersInsidePointsAndWidenedColours) {
+  const Rect16 r = Pt2Rect16(Point16{30, 5}, Point16{10, 20});
+  EXPECT_EQ(r.top, 10);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.bottom, 30);
+  EXPECT_EQ(r.right, 20);
+  EXPECT_FALSE(PointInRect16(r, Point16{10, 5}));  // the top-left corner is outside
+  EXPECT_FALSE(PointInRect16(r, Point16{20, 20}));
+  EXPECT_TRUE(PointInRect16(r, Point16{11, 6}));
+  const TRGB16 c = WidenColor8(255, 1, 0);
+  EXPECT_EQ(c.red, 65535);
+  EXPECT_EQ(c.green, 257);
+  EXPECT_EQ(c.blue, 0);
+}
