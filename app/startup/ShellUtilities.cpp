@@ -1,6 +1,7 @@
 #include "app/startup/ShellUtilities.h"
 
 #include "app/startup/StartupSequence.h"
+#include "foundation/platform/UserLog.h"
 #include "host/win/input/KeyStates.h"
 #include "ui/palettes/UserInputPending.h"
 
@@ -57,6 +58,22 @@ bool InputPendingThrottled(void*) {
   if (now - gLastInputCheck <= 250000.0) return false;
   gLastInputCheck = now;
   return gInputWaitingHook && gInputWaitingHook();
+}
+
+uint64_t TakeTimeStamp() {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+double SecondsSince(uint64_t stamp) {
+  const uint64_t now = TakeTimeStamp();
+  return now > stamp ? double(now - stamp) / 1e9 : 0.0;
+}
+
+void LogTimerResolution() {
+  LogMessage(3, "Windows timer resolution - %f units/sec", 1e9);
+  const uint64_t stamp = TakeTimeStamp();
+  LogMessage(6, "Minimum Timer Result - %f sec", SecondsSince(stamp));
 }
 
 bool ModalFeedbackAllowed() { return gStartupState.autobuildMode == 0; }

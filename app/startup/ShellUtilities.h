@@ -21,6 +21,14 @@ bool CheckUserAbort();
 // (without taking it); false otherwise.
 bool InputPendingThrottled(void* unused);
 
+// Time stamps of the high-resolution clock (nanoseconds of the monotonic
+// clock), and the seconds since one.
+uint64_t TakeTimeStamp();
+double SecondsSince(uint64_t stamp);
+// Logs the clock's counts per second (level 3) and the shortest time it can
+// measure (level 6).
+void LogTimerResolution();
+
 // False in AUTOBUILD mode, true otherwise.
 bool ModalFeedbackAllowed();
 

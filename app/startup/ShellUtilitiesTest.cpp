@@ -137,3 +137,11 @@ TEST(ShellRectangles, CornersInsidePointsAndWidenedColours) {
   EXPECT_EQ(c.green, 257);
   EXPECT_EQ(c.blue, 0);
 }
+
+TEST(ShellTiming, SecondsSinceAStampAreNeverNegative) {
+  const uint64_t stamp = TakeTimeStamp();
+  const double elapsed = SecondsSince(stamp);
+  EXPECT_GE(elapsed, 0.0);
+  EXPECT_LT(elapsed, 60.0);
+  EXPECT_EQ(SecondsSince(TakeTimeStamp() + 1000000000ull), 0.0);  // a stamp from the future
+}

@@ -1,6 +1,7 @@
 #include "app/startup/StartupSequence.h"
 
 #include "app/startup/ShellAPI.h"
+#include "app/startup/ShellUtilities.h"
 #include "app/startup/StandardPaths.h"
 #include "app/startup/StartupSteps.h"
 #include "foundation/files/FileIdentifier.h"
@@ -511,8 +512,7 @@ void TApplicationMain::Launch() {
     const int topLevel = QApplication::instance() ? int(QApplication::topLevelWidgets().size()) : 0;
     LogMessage(3, "Windows Resource Handles - USER:%d   GDI:%d", topLevel, 0);
     LogMessage(3, "Windows RAM usage - %d", int(ResidentKilobytes()));
-    LogMessage(3, "Windows timer resolution - %f units/sec", 1e9);
-    LogMessage(6, "Minimum Timer Result - %f sec", 0.0);
+    LogTimerResolution();
     LogMessage(3, "Time since last system reboot: %8.2f hours", HoursSinceBoot());
     LogMessage(4, "Logging level: %d", int(gLoggingLevel));
 
