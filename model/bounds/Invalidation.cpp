@@ -2,6 +2,7 @@
 
 #include "drawing/engine/InvalidationSink.h"
 #include "drawing/engine/RenderState.h"
+#include "foundation/platform/ProgramNames.h"
 #include "foundation/values/ScreenRects.h"
 #include "model/bounds/BoundsCalculator.h"
 #include "model/bounds/ScreenBounds.h"
@@ -45,9 +46,8 @@ bool CurrentToolPostsNoEdit() {
   unsigned char name[256] = {};
   if (!get(&id, name)) return false;
   if (id == kToolIdWithoutEditRequest) return true;
-  static const char kPlantTool[] = "Plant Tool";
-  const size_t length = sizeof(kPlantTool) - 1;
-  return name[0] == length && std::memcmp(name + 1, kPlantTool, length) == 0;
+  const size_t length = kPlantToolName.GetLength();
+  return name[0] == length && std::memcmp(name + 1, kPlantToolName.fText, length) == 0;
 }
 
 }  // namespace

@@ -8,21 +8,11 @@
 //   at a time: a category followed by its names.
 #pragma once
 
-#include "foundation/strings/PascalStrings.h"
+#include "foundation/strings/PStrKey.h"
 #include "foundation/strings/TXString.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// A length-prefixed constant of at most N characters (N + 1 bytes).
-template <unsigned N>
-struct TPStrKey {
-  unsigned char bytes[N + 1] = {0};
-  explicit TPStrKey(const char* text) { CStringToStr255(text, bytes, N + 1); }
-  ConstStr255Param Get() const { return bytes; }
-  unsigned Length() const { return bytes[0]; }
-};
-using TStr255Key = TPStrKey<255>;
 
 // A run of 256-byte entries: entry 0 the category, then the names.
 template <size_t Count>
