@@ -63,6 +63,13 @@ const TStr255Key kResetAlwaysDoSelectSettings("ResetAlwaysDoSelectSettings");
 const TStr255Key kValueTrue("T");
 const TStr255Key kValueFalse("F");
 const TXString kAutomaticUpdates("AutomaticUpdates");
+const TXString kAppearanceSortColumn("AppearanceSortColumn");
+const TXString kAppearanceSortOrder("AppearanceSortOrder");
+const TXString kAppearanceSelectedRow("AppearanceSelectedRow");
+const TXString kAppearanceColumn0Width("AppearanceColumn0Width");
+const TXString kAppearanceColumn1Width("AppearanceColumn1Width");
+const TXString kSmartCursorSelectedCategory("SelectedCategory");
+const TXString kSmartCursorCategoryColumnWidth("CategoryColumnWidth");
 
 const TStr255Key& QuestionAnswerName(int index) {
   return kQuestionNames[index < 0 || index >= kQuestionAnswerNameCount ? 0 : index];

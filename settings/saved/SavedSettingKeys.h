@@ -50,6 +50,16 @@ extern const TStr255Key kResetAlwaysDoSelectSettings;
 extern const TStr255Key kValueTrue;   // "T"
 extern const TStr255Key kValueFalse;  // "F"
 
+// The list layout two preference dialogs remember (the appearance settings
+// and the smart cursor dialogs), as texts kept for the dialog.
+extern const TXString kAppearanceSortColumn;     // "%lu"
+extern const TXString kAppearanceSortOrder;      // "%d": 1 one direction, 0 the other
+extern const TXString kAppearanceSelectedRow;    // "%lu"
+extern const TXString kAppearanceColumn0Width;   // "%lu"
+extern const TXString kAppearanceColumn1Width;   // "%lu"
+extern const TXString kSmartCursorSelectedCategory;
+extern const TXString kSmartCursorCategoryColumnWidth;
+
 // Names that the update check and the usage reports would use; the program
 // sends nothing, so these only name settings.
 extern const TXString kAutomaticUpdates;
