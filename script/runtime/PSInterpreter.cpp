@@ -315,7 +315,9 @@ class TInterpreter {
   void Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd);
   TPSValue Evaluate(TFrame& frame, TReader& rd);
   TPSValue Constant(const TPSElement& e, TReader& rd);
-  void Apply(int16_t op, std::vector<TPSValue>& stack);
+  void Apply(int16_t op, std::vector<TPSValue>& stack, size_t base);
+  // The value stack, shared by nested evaluations (each works above its base).
+  std::vector<TPSValue> fStack;
   TPSValue CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
   TPSValue CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
   void Allocate(TFrame& frame, TReader& rd);
@@ -547,9 +549,9 @@ bool NearlyEqual(double a, double b) {
   return std::fabs(a - b) <= bound;
 }
 
-void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack) {
+void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack, size_t base) {
   if (op == tkNegate || op == tkNot) {
-    if (stack.empty()) Fail(kErrBadCode);
+    if (stack.size() <= base) Fail(kErrBadCode);
     TPSValue& v = stack.back();
     if (op == tkNot) {
       v.whole = v.whole ? 0 : 1;
@@ -564,7 +566,7 @@ void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack) {
     }
     return;
   }
-  if (stack.size() < 2) Fail(kErrBadCode);
+  if (stack.size() < base + 2) Fail(kErrBadCode);
   TPSValue r = std::move(stack.back());
   stack.pop_back();
   TPSValue l = std::move(stack.back());
@@ -717,7 +719,14 @@ void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack) {
 }
 
 TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
-  std::vector<TPSValue> stack;
+  std::vector<TPSValue>& stack = fStack;
+  const size_t base = stack.size();
+  // Values left above the base by an evaluation that failed are dropped.
+  struct TDrop {
+    std::vector<TPSValue>& s;
+    size_t base;
+    ~TDrop() { s.resize(base); }
+  } drop{stack, base};
   for (;;) {
     const TPSElement e = rd.Peek();
     if (IsConstantKind(e.kind)) {
@@ -735,7 +744,7 @@ TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
       stack.push_back(CallBuiltin(e, frame, rd, true));
     } else if (e.kind == tkOrElseTest || e.kind == tkAndThenTest) {
       rd.Next();
-      if (stack.empty()) Fail(kErrBadCode);
+      if (stack.size() <= base) Fail(kErrBadCode);
       const bool decided = e.kind == tkOrElseTest ? stack.back().AsBool() : !stack.back().AsBool();
       if (decided) {
         // Pass over the right operand up to the matching closer.
@@ -752,12 +761,12 @@ TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
       }
     } else if (IsOperator(e.kind)) {
       rd.Next();
-      Apply(e.kind, stack);
+      Apply(e.kind, stack, base);
     } else {
       break;
     }
   }
-  if (stack.size() != 1) Fail(kErrBadCode);
+  if (stack.size() != base + 1) Fail(kErrBadCode);
   return std::move(stack.back());
 }
 
