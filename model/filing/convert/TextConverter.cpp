@@ -5,10 +5,15 @@
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/OldTextGeometry.h"
+#include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
+#include "model/geometry/WorldGeometry.h"
 #include "model/filing/NodeSwapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -162,6 +167,92 @@ int16_t WidenStyleRuns(ObjectHandle r) {
 
 }  // namespace
 
+int16_t RebuildPre88TextNode(ObjectHandle record) {
+  if (!record) return 0;
+  if (!*record || SizeOf(record) < 72) return kDamaged;
+  const int16_t a = Get<int16_t>(*record, 70);
+  if (a < 0 || SizeOf(record) < 72 + 2L * a) return kDamaged;
+  const long oldSize = SizeOf(record);
+  Handle copy = NewHandle(oldSize);
+  if (!copy) return kNoMemory;
+  std::memcpy(*copy, *record, size_t(oldSize));
+  int32_t corners[4][2];
+  if (!OldTextBoxCorners(copy, corners)) {
+    DisposeHandle(copy);
+    return kDamaged;
+  }
+  if (!ResizeRecord(record, 114 + 2L * a)) {
+    DisposeHandle(copy);
+    return kNoMemory;
+  }
+  const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+  unsigned char* n = Bytes(record);
+  std::memset(n + 42, 0, size_t(72 + 2L * a));
+  uint8_t justification = old[60];
+  if (justification < 1 || justification > 3) justification = 1;
+  n[74] = 1;
+  n[75] = justification;
+  switch (old[64]) {
+    case 0: n[76] = 4; break;
+    case 3: n[76] = 2; break;
+    case 4: n[76] = 3; break;
+    default: n[76] = 1; break;
+  }
+  const int32_t e = corners[0][0], f = corners[0][1];
+  const int32_t c8 = corners[1][0], c12 = corners[1][1];
+  const int32_t c16 = corners[2][0], c20 = corners[2][1];
+  const int32_t width = Get<int32_t>(old, 50);
+  Put<int32_t>(n, 58, 0);
+  Put<int32_t>(n, 66, int32_t(-int64_t(Get<int32_t>(old, 54))));
+  int64_t originY = e, originX = f;
+  switch (justification) {
+    case 1:
+      Put<int32_t>(n, 62, 0);
+      Put<int32_t>(n, 70, width);
+      break;
+    case 2: {
+      const int32_t h = width / 2;
+      Put<int32_t>(n, 62, -h);
+      Put<int32_t>(n, 70, h);
+      originY = (int64_t(e) + c8) / 2;
+      originX = (int64_t(f) + c12) / 2;
+      break;
+    }
+    default:
+      Put<int32_t>(n, 62, int32_t(-int64_t(width)));
+      Put<int32_t>(n, 70, 0);
+      originY = c8;
+      originX = c12;
+      break;
+  }
+  uint16_t flags = 0;
+  if (old[49]) flags |= 0x200;
+  const double angle = Get<int16_t>(old, 62) * 0.017453292519943295;
+  Put<int32_t>(n, 54, RoundToLong(std::cos(angle) * 1073741824.0));
+  Put<int32_t>(n, 50, RoundToLong(std::sin(angle) * 1073741824.0));
+  if (old[61]) {
+    flags |= 0x100;
+    originY += int64_t(c16) - e;
+    originX += int64_t(c20) - f;
+  }
+  Put<int32_t>(n, 42, int32_t(std::clamp<int64_t>(originY, INT32_MIN, INT32_MAX)));
+  Put<int32_t>(n, 46, int32_t(std::clamp<int64_t>(originX, INT32_MIN, INT32_MAX)));
+  Put<uint16_t>(n, 78, flags);
+  std::memcpy(n + 84, old + 58, 2);
+  Put<int16_t>(n, 90, a);
+  Put<int16_t>(n, 92, 1);
+  Put<int16_t>(n, 94, 1);
+  std::memcpy(n + 96, old + 72, 2 * size_t(a));
+  unsigned char* run = n + 96 + 2L * a;
+  std::memcpy(run + 4, old + 46, 2);
+  run[6] = old[48];
+  Put<int16_t>(run, 8, old[22]);
+  std::memcpy(run + 10, old + 42, 4);
+  DisposeHandle(copy);
+  RecomputeOldTextBounds(record);
+  return 0;
+}
+
 int16_t ConvertTextNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
   return ConvertTextNodeWithBlock(fileVersion, swap, record, nullptr);
 }
@@ -211,6 +302,19 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
       return 0;
     }
     switch (format) {
+      case 40: case 46: case 61: {
+        if (SizeOf(r) < 72) return kDamaged;
+        if (const int16_t err = SwapOnce(swap, r, 61)) return err;
+        const int16_t a = Get<int16_t>(*r, 70), count = Get<int16_t>(*r, 58);
+        if (a < 0 || count < 0 || SizeOf(r) - ((count + 1L) & ~1L) < 72 + 2L * a) return kDamaged;
+        if (count > 0) {
+          if (const int16_t err = SplitCharacters(record, count, 72, &characters)) return err;
+          r = *record;
+        }
+        if (const int16_t err = RebuildPre88TextNode(r)) return err;
+        format = 88;
+        break;
+      }
       case 88:
         if (SizeOf(r) < 96) return kDamaged;
         if (const int16_t err = SwapOnce(swap, r, 88)) return err;
@@ -272,7 +376,7 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         break;
       }
       default:
-        return kDamaged;  // the layouts before 88 are rebuilt by a later step
+        return kDamaged;  // a format value with no text layout
     }
   }
 }

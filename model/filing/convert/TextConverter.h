@@ -18,3 +18,9 @@ int16_t ConvertTextNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
 // The same with the character block already split off in an earlier step
 // (null when none is): the steps then leave the characters alone.
 int16_t ConvertTextNodeWithBlock(int16_t fileVersion, uint8_t swap, ObjectHandle* record, Handle characters);
+
+// Rebuilds a text of layouts 40 to 61, its characters already split off, in
+// the layout of 88: origin, direction and box from the old box, width,
+// height, angle and justification, one style run and one item. 0 (also for
+// a null handle), -50 for a record that does not hold its layout, -108.
+int16_t RebuildPre88TextNode(ObjectHandle record);

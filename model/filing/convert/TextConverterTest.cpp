@@ -168,6 +168,8 @@ TEST_F(TextConverterTest, TextsOfEveryFormatValueBecomeTheirCurrentTwinsWithThei
   }
 }
 
+std::vector<uint8_t> Pre88Text(int format, bool bigEndian, uint8_t justification = 2, uint8_t flipped = 0);
+
 Handle HandleOf(const std::vector<uint8_t>& bytes) {
   Handle h = NewHandle(long(bytes.size()));
   std::memcpy(*h, bytes.data(), bytes.size());
@@ -190,12 +192,13 @@ TEST_F(TextConverterTest, DamagedTextsAreRefusedAndNameNoBlock) {
       {"slots past the record", 153, 112, 90, 0},
       {"16-bit characters past the record", 162, 194, 200, 0},
       {"record shorter than its layout", 101, -1, 0, 40},
-      {"layout before 88", 61, -1, 0, 0},
+      {"negative line count of 61", 61, 70, -1, 0},
+      {"character count of 46 past the record", 46, 58, 60, 0},
   };
   for (const Case& c : cases) {
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.what << (bigEndian ? " other order" : ""));
-      std::vector<uint8_t> bytes = TextRecord(c.format == 61 ? 88 : c.format, bigEndian);
+      std::vector<uint8_t> bytes = c.format <= 61 ? Pre88Text(c.format, bigEndian) : TextRecord(c.format, bigEndian);
       if (c.at >= 0) {
         StoreAt<int16_t>(bytes.data(), c.at, c.value);
         if (bigEndian) ReverseBytes(bytes.data() + c.at, 2);
@@ -230,6 +233,120 @@ TEST_F(TextConverterTest, MemoryShortageIsReported) {
     SetMemoryBudget(saved);
     DisposeHandle(h);
   }
+}
+
+// A text of layouts 40 to 61: rectangle top 20, left 0, bottom 0, right 10;
+// box width 10 and height 4, centred, angle 0; one line entry and the five
+// characters "Hello".
+std::vector<uint8_t> Pre88Text(int format, bool bigEndian, uint8_t justification, uint8_t flipped) {
+  TLaidOutRecord r(80, bigEndian);
+  Header(r, format, 10, false);
+  r.U8(12, 0);
+  const int32_t rect[4] = {20, 0, 0, 10};
+  for (int i = 0; i < 4; ++i) r.I32(26 + 4 * i, rect[i]);
+  r.I32(42, 24);  // the style run's size
+  r.I16(46, 3);
+  r.U8(48, 4);
+  r.U8(49, 1);
+  r.I32(50, 10);
+  r.I32(54, 4);
+  r.I16(58, 5);
+  r.U8(60, justification);
+  r.U8(61, flipped);
+  r.I16(62, 0);
+  r.U8(64, 3);
+  r.I16(70, 1);
+  r.U16(72, 0x0707);
+  std::memcpy(r.Bytes().data() + 74, "Hello", 5);
+  return r.Bytes();
+}
+
+// The same text as layout 88 holds it: the box about the origin (top 0,
+// left -5, bottom -4, right 5), the origin halfway along the box's top edge
+// (y 12, x 5), its bounds, one style run and one item.
+std::vector<uint8_t> Rebuilt88Text() {
+  TLaidOutRecord r(116 + 6, false);
+  Header(r, 88, 10, false);
+  r.U8(12, 0);
+  const int32_t bounds[4] = {12, 0, 8, 10};
+  for (int i = 0; i < 4; ++i) r.I32(26 + 4 * i, bounds[i]);
+  r.I32(42, 12);
+  r.I32(46, 5);
+  r.I32(50, 0);
+  r.I32(54, 0x40000000);
+  const int32_t box[4] = {0, -5, -4, 5};
+  for (int i = 0; i < 4; ++i) r.I32(58 + 4 * i, box[i]);
+  r.U8(74, 1);
+  r.U8(75, 2);
+  r.U8(76, 2);
+  r.U16(78, 0x200, false);
+  r.I16(84, 5);
+  r.I16(90, 1);
+  r.I16(92, 1);
+  r.I16(94, 1);
+  r.U16(96, 0x0707);
+  r.I16(98 + 4, 3);
+  r.U8(98 + 6, 4);
+  r.I16(98 + 8, 0x35);  // the header byte at 22
+  r.I32(98 + 10, 24);
+  std::memcpy(r.Bytes().data() + 116, "Hello", 5);
+  return r.Bytes();
+}
+
+TEST_F(TextConverterTest, TextsOfTheOldestLayoutsAreRebuiltInLayout88) {
+  for (int format : {40, 46, 61}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
+      Handle h = HandleOf(Pre88Text(format, bigEndian));
+      Handle twin = HandleOf(Rebuilt88Text());
+      bool discard = false;
+      gSwapOnRead = bigEndian ? 1 : 0;
+      ASSERT_EQ(ConvertNodeRecord(format, 10, &h, &discard), 0);
+      gSwapOnRead = 0;
+      ASSERT_EQ(ConvertNodeRecord(88, 10, &twin, &discard), 0);
+      std::vector<uint8_t> got(*h, *h + GetHandleSize(h)), want(*twin, *twin + GetHandleSize(twin));
+      Handle block = HandleFromId(LoadAt<uint32_t>(got.data(), 196));
+      Handle twinBlock = HandleFromId(LoadAt<uint32_t>(want.data(), 196));
+      ASSERT_TRUE(block && twinBlock);
+      EXPECT_EQ(std::vector<uint8_t>(*block, *block + GetHandleSize(block)), ExpectedCharacters(88));
+      StoreAt<uint32_t>(got.data(), 196, 0);
+      StoreAt<uint32_t>(want.data(), 196, 0);
+      EXPECT_EQ(FirstDifference(got, want), "");
+      DisposeHandle(block);
+      DisposeHandle(twinBlock);
+      DisposeHandle(h);
+      DisposeHandle(twin);
+    }
+  }
+}
+
+TEST_F(TextConverterTest, OldJustificationAndFlipRules) {
+  struct Case {
+    uint8_t justification, flipped;
+    int32_t left, right, originY, originX;
+    uint16_t flags;
+  } cases[] = {
+      {1, 0, 0, 10, 12, 0, 0x200},     // left: origin at the box's top left corner
+      {7, 0, 0, 10, 12, 0, 0x200},     // any other value counts as left
+      {3, 0, -10, 0, 12, 10, 0x200},   // right: origin at the top right corner
+      {2, 1, -5, 5, 8, 5, 0x300},      // flipped: the origin moves to the bottom edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "justification " << int(c.justification) << " flip " << int(c.flipped));
+    Handle h = HandleOf(Pre88Text(61, false, c.justification, c.flipped));
+    Handle characters = nullptr;
+    ASSERT_EQ(SplitTrailingData(&h, 5, &characters), 0);
+    ASSERT_EQ(RebuildPre88TextNode(h), 0);
+    EXPECT_EQ(GetHandleSize(h), 116);
+    EXPECT_EQ(LoadAt<int32_t>(*h, 62), c.left);
+    EXPECT_EQ(LoadAt<int32_t>(*h, 70), c.right);
+    EXPECT_EQ(LoadAt<int32_t>(*h, 42), c.originY);
+    EXPECT_EQ(LoadAt<int32_t>(*h, 46), c.originX);
+    EXPECT_EQ(LoadAt<uint16_t>(*h, 78), c.flags);
+    DisposeHandle(characters);
+    DisposeHandle(h);
+  }
+  EXPECT_EQ(RebuildPre88TextNode(nullptr), 0);
 }
 
 }  // namespace
