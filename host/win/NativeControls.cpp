@@ -256,6 +256,11 @@ TNativeWindow CreateNativeDialogWindow(TNativeWindow owner, Rect16& rect, TView*
   if (port) BridgeSetPort(port);
   TNativeWindow native = NativeOf(w);
   view->SetNativeWindow(native);
+  // A framework window keeps its port and is found by its native window.
+  if (auto* window = dynamic_cast<TWindow*>(view)) {
+    window->SetWindowPort(port);
+    RegisterWindow(window, port, native);
+  }
   return native;
 }
 
@@ -287,6 +292,10 @@ void DestroyNativeControl(TNativeWindow window) {
 void DestroyNativeDialogWindow(TNativeWindow window) {
   QWidget* w = WidgetOf(window);
   if (!w) return;
+  if (auto* view = dynamic_cast<TWindow*>(GetViewOfWindow(window))) {
+    UnregisterWindow(view);
+    view->SetWindowPort(nullptr);
+  }
   w->setProperty("ToolPalette", QVariant());
   w->setProperty("DocumentPalette", QVariant());
   if (IsToolWindow(window)) {

@@ -62,6 +62,10 @@ TEST_F(NativeControls, ADialogWithOneControlOfEachKind) {
     EXPECT_EQ(view->GetOwnNativeWindow(), w);
     made.push_back({w, rect, id, className});
   };
+  // The window is registered with its port and native window.
+  EXPECT_EQ(FindWindowOfNativeWindow(dialog), &window);
+  EXPECT_EQ(FindPortOfWindow(&window), NativeWindowPort(dialog));
+  EXPECT_EQ(window.GetPort(), NativeWindowPort(dialog));
   add(Rect16{10, 10, 100, 190}, [&](Rect16& r, TView* v) { return CreateNativeGroupBox(dialog, r, v, "Group"); },
       kControlGroupBox, "QGroupBox");
   add(Rect16{30, 20, 46, 180}, [&](Rect16& r, TView* v) { return CreateNativeStaticText(dialog, r, v, "Name", 0); },
@@ -123,6 +127,8 @@ TEST_F(NativeControls, ADialogWithOneControlOfEachKind) {
   EXPECT_TRUE(varied);
 
   DestroyNativeDialogWindow(dialog);
+  EXPECT_EQ(FindWindowOfNativeWindow(dialog), nullptr);
+  EXPECT_EQ(window.GetOwnNativeWindow(), nullptr);
 }
 
 TEST_F(NativeControls, LowRowsGrowToTheDialogFont) {

@@ -60,9 +60,13 @@ class TWindowProcedure : public QObject {
       case QEvent::FocusIn:
         if (id == kControlEditText)
           if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
+        if (TView* view = ViewOf(w)) view->FocusNotify(true);
         Send(w, kViewEventFocusGained);
         return false;
-      case QEvent::FocusOut: Send(w, kViewEventFocusLost); return false;
+      case QEvent::FocusOut:
+        if (TView* view = ViewOf(w)) view->FocusNotify(false);
+        Send(w, kViewEventFocusLost);
+        return false;
       case QEvent::MouseMove:
         if (id == kControlCustomWidget || (id == kControlSlider && (static_cast<QMouseEvent*>(event)->buttons())))
           SendMouse(w, kMouseEventDrag, static_cast<QMouseEvent*>(event));

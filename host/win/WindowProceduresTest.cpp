@@ -107,6 +107,9 @@ TEST_F(WindowProcedures, TabMovesTheFocusAndStopsInMultiLineFields) {
   hostwin::testing::PressKey(fFirst, Qt::Key_Tab);
   EXPECT_TRUE(fSecond->hasFocus());
   EXPECT_EQ(Events(), "first:2 second:1 ");
+  // The views learn it too: the second is focused and the window's target.
+  EXPECT_TRUE(fViews[1]->IsFocused());
+  EXPECT_FALSE(fViews[0]->IsFocused());
   hostwin::testing::PressKey(fSecond, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(fFirst->hasFocus());
   Focus(fMulti);
