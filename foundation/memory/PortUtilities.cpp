@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/DrawPad.h"
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/platform/PortDrawing.h"
 #include "host/toolbox/ResourceManager.h"
 
 #include <algorithm>
@@ -41,6 +42,22 @@ void ApplyTextStyle(const TTextStyle& style) {
   if (TextScaling().on && TextScaling().scale) size = TextScaling().scale(size);
   TextSize(size);
   TextFace(style.face);
+}
+
+void ComputeTextStyleMetrics(TTextStyleWithMetrics* style) {
+  if (!style) return;
+  TPortGWorldState scratch;
+  ApplyTextStyle(style->style);
+  FontInfo info;
+  GetPortFontInfo(&info, false);
+  style->ascent = info.ascent;
+  style->descent = info.descent;
+  style->widMax = info.widMax;
+  style->leading = info.leading;
+}
+
+void DrawTextBox(const char* text, long length, const Rect16& box, int16_t justification) {
+  TETextBox(text, length, box, justification);
 }
 
 void RestoreTextState(const TSavedTextState& saved) {

@@ -41,6 +41,8 @@ struct TTextScaling {
 TTextScaling& TextScaling();
 
 void ApplyTextStyle(const TTextStyle& style);
+// The font metrics of the style, measured in a scratch port.
+void ComputeTextStyleMetrics(TTextStyleWithMetrics* style);
 void RestoreTextState(const TSavedTextState& saved);
 TSavedTextState SaveTextState();
 
@@ -91,6 +93,9 @@ void PaintRectangle(const Rect16& r);
 void InvertRectangle(const Rect16& r);
 void FillRectangle(const Rect16& r, const Pattern& pattern);
 void FillRoundRectangle(const Rect16& r, int16_t ovalWidth, int16_t ovalHeight, const Pattern& pattern);
+// Text drawn into a box of the current port: justification 0 left, 1
+// centre, -1 right.
+void DrawTextBox(const char* text, long length, const Rect16& box, int16_t justification);
 // Makes the held region the current port's clip and disposes of it.
 void RestoreClipAndDispose(RgnHandle* holder);
 

@@ -183,6 +183,57 @@ void DrawPortStringAt(const char* text, Point16 at) {
   DrawPortString(pascal);
 }
 
+void TETextBox(const char* text, long length, const Rect16& box, int16_t justification) {
+  GrafPtr port = GetCurrentPort();
+  const TPortTextHooks& hooks = PortTextHooks();
+  if (!text || length <= 0 || !port || box.IsEmpty() || !hooks.stringWidth || !hooks.drawString ||
+      !hooks.fontInfo)
+    return;
+  TPortDC dc(false, false);
+  if (!dc.IsUsable()) return;
+  const TPortFontSpec font = CurrentPortFont();
+  FontInfo info;
+  hooks.fontInfo(font, false, &info);
+  const int lineHeight = std::max(1, info.ascent + info.descent + info.leading);
+  const int boxWidth = box.right - box.left;
+  const RGBColor fg = port->rgbFgColor;
+  const PadColor color{int16_t(fg.red >> 8), int16_t(fg.green >> 8), int16_t(fg.blue >> 8)};
+  // The box is the clip while the lines are drawn.
+  TRegion savedClip;
+  savedClip.CopyFrom(port->clipRgn);
+  TRegion boxRegion, clip;
+  boxRegion.SetRect(box);
+  clip.Intersect(savedClip, boxRegion);
+  port->clipRgn.CopyFrom(clip);
+  TRegion padClip(clip);
+  padClip.Offset(-port->portRect.left, -port->portRect.top);
+  dc.Pad()->SetClipRgn(&padClip);
+  int top = box.top;
+  long at = 0;
+  while (at < length && top < box.bottom) {
+    // The longest run of words that fits; a word wider than the box alone.
+    long end = at, lastBreak = -1;
+    while (end < length && text[end] != '\r' && text[end] != '\n') {
+      if (text[end] == ' ') lastBreak = end;
+      if (hooks.stringWidth(font, text + at, int(end - at + 1)) > boxWidth && end > at) break;
+      ++end;
+    }
+    long lineEnd = end;
+    if (end < length && text[end] != '\r' && text[end] != '\n' && lastBreak > at) lineEnd = lastBreak;
+    const int width = hooks.stringWidth(font, text + at, int(lineEnd - at));
+    int left = box.left;
+    if (justification == 1) left = box.left + (boxWidth - width) / 2;
+    else if (justification == -1) left = box.right - width;
+    hooks.drawString(dc.Pad(), font, text + at, int(lineEnd - at), left - port->portRect.left,
+                     top - port->portRect.top, color);
+    top += lineHeight;
+    at = lineEnd;
+    // Past the break: one space, or one line end.
+    if (at < length && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n')) ++at;
+  }
+  port->clipRgn.CopyFrom(savedClip);
+}
+
 void FillPortRect(const Rect16& rect) {
   GrafPtr port = GetCurrentPort();
   if (!port) return;

@@ -131,6 +131,10 @@ void ConvertPortPoint(Point16* point);
 // the ascent, in the port's foreground colour; the pen moves on by its width.
 void DrawPortString(ConstStr255Param text);
 void DrawPortStringAt(const char* text, Point16 at);
+// Draws text into a box of the current port in its font and foreground
+// colour, broken into lines at spaces (and at line ends); justification 0
+// left, 1 centre, -1 right. Lines below the box are not drawn.
+void TETextBox(const char* text, long length, const Rect16& box, int16_t justification);
 // Fills with the port's background colour and frames in its foreground colour.
 void FillPortRect(const Rect16& rect);
 

@@ -1,5 +1,6 @@
 // Framework drawing on ports: filled frames, pop-up buttons, sunken fields,
 // icons placed in rectangles, and text in the port's font.
+#include "foundation/memory/PortUtilities.h"
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/Images.h"
@@ -181,6 +182,56 @@ TEST_F(PortServices, TextInThePortFont) {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 50; ++x) ink += At(x, y) != 0xFFFFFFu;
   EXPECT_GT(ink, 10);
+}
+
+TEST_F(PortServices, TextStylesAndTextBoxes) {
+  EnsureGuiApplication();
+  TTextStyleWithMetrics small{{0, 9, 0, 0, 0}}, large{{0, 24, 0, bold, 0}};
+  ComputeTextStyleMetrics(&small);
+  ComputeTextStyleMetrics(&large);
+  EXPECT_GT(small.ascent, 0);
+  EXPECT_GT(large.ascent, small.ascent);
+  EXPECT_GT(large.widMax, small.widMax);
+  GrafPtr current = nullptr;
+  GetPort(&current);
+  EXPECT_EQ(current, fWorld);  // the scratch port is gone again
+
+  // Inked rows and the leftmost inked column of a band of the port.
+  auto inkRows = [&](int x0, int x1) {
+    int rows = 0;
+    for (int y = 0; y < 40; ++y) {
+      bool any = false;
+      for (int x = x0; x < x1; ++x) any = any || At(x, y) != 0xFFFFFFu;
+      rows += any;
+    }
+    return rows;
+  };
+  auto leftmost = [&](int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (At(x, y) != 0xFFFFFFu) return x;
+    return -1;
+  };
+  TextSize(9);
+  const char words[] = "Wall Slab";
+  // One line in a wide box, two in a box as wide as one word.
+  DrawTextBox(words, 9, Rect16{0, 0, 40, 60}, 0);
+  const int oneLine = inkRows(0, 60);
+  EXPECT_GT(oneLine, 3);
+  const Rect16 whole{0, 0, 40, 60};
+  EraseRect(&whole);
+  const int wordWidth = GetStringWidth(reinterpret_cast<ConstStr255Param>("\4Slab"), false);
+  DrawTextBox(words, 9, Rect16{0, 0, 40, int16_t(wordWidth + 4)}, 0);
+  EXPECT_GT(inkRows(0, 60), oneLine + 3);
+  EXPECT_EQ(leftmost(wordWidth + 4, 60), -1);  // nothing outside the box
+  EraseRect(&whole);
+  DrawTextBox("I", 1, Rect16{0, 0, 20, 60}, 1);
+  const int centred = leftmost(0, 60);
+  EraseRect(&whole);
+  DrawTextBox("I", 1, Rect16{0, 0, 20, 60}, -1);
+  const int right = leftmost(0, 60);
+  EXPECT_GT(centred, 20);
+  EXPECT_GT(right, centred);
 }
 
 TEST(PortRects, ConvertBothWays) {

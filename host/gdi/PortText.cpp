@@ -1,5 +1,6 @@
 #include "host/gdi/PortText.h"
 
+#include "foundation/strings/CharacterSets.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/Images.h"
 #include "host/system/TextEncoding.h"
@@ -14,9 +15,12 @@
 
 namespace {
 
+// Internal text (Mac Roman) as the host's.
 QString TextOf(const char* text, int length) {
   if (!text || length <= 0) return QString();
-  return QString::fromStdString(Windows1252ToUtf8(std::string_view(text, size_t(length))));
+  std::string windows(size_t(length) * 4, '\0');
+  windows.resize(TranslateMacToWindows(text, windows.data(), size_t(length), true));
+  return QString::fromStdString(Windows1252ToUtf8(windows));
 }
 
 int StringWidth(const TPortFontSpec& spec, const char* text, int length) {
