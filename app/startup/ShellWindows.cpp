@@ -2,6 +2,7 @@
 
 #include "app/cursors/ProgramCursors.h"
 #include "app/frames/MainFrame.h"
+#include "app/progress/StatusLineProgress.h"
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
 #include "app/view/KeyboardEntry.h"
@@ -122,6 +123,7 @@ QWidget* MakeMainFrame() {
   // Tools and commands set the program's cursors by id.
   frame->Hooks().programCursor = [] { return CurrentAppCursor(); };
   InstallProgramCursors();
+  InstallStatusLineProgress();
   frame->Hooks().openDocument = [](const QString& path) {
     CPlanoraApp* app = GetPlanoraApp();
     return app && app->OpenDocumentFile(path.toStdString()) != nullptr;

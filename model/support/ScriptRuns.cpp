@@ -1,6 +1,6 @@
 #include "model/support/ScriptRuns.h"
 
-#include "exchange/commands/WaitCursor.h"
+#include "foundation/progress/WaitCursor.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "exchange/commands/WaitCursor.h"
+#include "foundation/progress/WaitCursor.h"
 #include "model/support/PStr.h"
 #include "model/support/ScriptRuns.h"
 #include "model/support/ShortRect.h"

@@ -1,6 +1,6 @@
 #include "model/walkers/ObjectWalkers.h"
 
-#include "app/progress/ProgressIndicators.h"
+#include "foundation/progress/ProgressIndicators.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "architecture/roofs/RoofEntryArray.h"
 #include "drawing/engine/CurrentLayerView.h"
@@ -584,7 +584,7 @@ long CountTree(const TPartitionTreeNode* start) {
 
 bool ForEachPartitionTreeNode(const TPartitionTree* tree, ObjectWalkUntilProc proc, int16_t order,
                               bool withFirstList, bool withSecondList, bool selectedOnly,
-                              TProgressIndicator* progress, const TXString* progressText, void* userData) {
+                              ProgressIndicator* progress, const TXString* progressText, void* userData) {
   if (!tree || !proc) return false;
   const TPartitionTreeNode* start = StartOf(tree, &order);
   const bool bracketed = progress && progressText;
@@ -597,7 +597,7 @@ bool ForEachPartitionTreeNode(const TPartitionTree* tree, ObjectWalkUntilProc pr
 
   auto visitPolygon = [&](ObjectHandle h) {
     if (GetNodeType(h) != kRenderPolygonNode) return false;
-    if (progress) progress->Step(1);
+    if (progress) progress->Advance(1);
     if (selectedOnly) {
       int32_t ref = tree->fSourceRef ? tree->fSourceRef(h) : NodeOf(h)->fRefNumber;
       ObjectHandle source = RefToHandle(ref);

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-class TProgressIndicator;
+class ProgressIndicator;
 class TXString;
 struct TPartitionTree;
 
@@ -163,7 +163,7 @@ enum : int16_t {
 // walk and ended afterwards.
 bool ForEachPartitionTreeNode(const TPartitionTree* tree, ObjectWalkUntilProc proc, int16_t order,
                               bool withFirstList, bool withSecondList, bool selectedOnly,
-                              TProgressIndicator* progress, const TXString* progressText, void* userData);
+                              ProgressIndicator* progress, const TXString* progressText, void* userData);
 // The same with an indicator of its own: a timed one showing the text, a
 // spinning cursor while a container is edited, none while progress display
 // is suppressed.

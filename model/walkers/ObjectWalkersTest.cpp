@@ -1,6 +1,6 @@
 #include "model/walkers/ObjectWalkers.h"
 
-#include "app/progress/ProgressIndicators.h"
+#include "foundation/progress/ProgressIndicators.h"
 #include "architecture/roofs/RoofEntryArray.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/objects/DrawableArea.h"
@@ -676,7 +676,7 @@ class PartitionTreeTest : public ObjectWalkersTest {
     return h;
   }
   std::string Walk(int16_t order, bool first, bool second, bool selectedOnly = false,
-                   TProgressIndicator* progress = nullptr) {
+                   ProgressIndicator* progress = nullptr) {
     std::vector<ObjectHandle> got;
     TXString text("Hidden line");
     ForEachPartitionTreeNode(&tree, CollectUntil, order, first, second, selectedOnly, progress,
@@ -714,8 +714,37 @@ TEST_F(PartitionTreeTest, OrdersFlipAndLists) {
   }
 }
 
+// Counts what a walk reports.
+class CountingIndicator : public ProgressIndicator {
+ public:
+  using ProgressIndicator::Start;
+  void Start(int32_t total, ConstStr255Param) override {
+    total_ = total;
+    done_ = 0;
+    running_ = true;
+  }
+  bool Advance(int32_t delta) override {
+    done_ += delta;
+    return true;
+  }
+  void End() override { running_ = false; }
+  void GetState(bool* running, int32_t* count, int32_t* total, TXString*) const override {
+    *running = running_;
+    *count = done_;
+    *total = total_;
+  }
+  int32_t Total() const { return total_; }
+  int32_t Done() const { return done_; }
+  bool IsRunning() const { return running_; }
+
+ private:
+  int32_t total_ = 0;
+  int32_t done_ = 0;
+  bool running_ = false;
+};
+
 TEST_F(PartitionTreeTest, ProgressCountsTheWalkedPartAndSelectedOnlyFollowsTheSource) {
-  TProgressIndicator progress;
+  CountingIndicator progress;
   Walk(kPartitionSecondSubtree, false, false, false, &progress);
   EXPECT_EQ(progress.Total(), 2);  // only the root's second subtree
   EXPECT_EQ(progress.Done(), 2);
