@@ -87,6 +87,13 @@ void WriteSeeds(const std::string& folder) {
       bytes.insert(bytes.end(), stream.begin(), stream.end());
       const std::string name = "old-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
       WriteSeed(folder, name.c_str(), bytes);
+      // And with a line, a rectangle, a polygon, an arc and a polyline.
+      std::vector<uint8_t> drawing = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> objects = filingtesting::OldDrawingStream(kOldFormats[i], bigEndian);
+      drawing.insert(drawing.end(), objects.begin(), objects.end());
+      const std::string drawingName =
+          "old-drawing-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, drawingName.c_str(), drawing);
     }
 }
 

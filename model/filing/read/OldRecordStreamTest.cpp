@@ -156,6 +156,31 @@ TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirHeaderOnlyContaine
   }
 }
 
+TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirDrawingObjects) {
+  struct Expected {
+    int type;
+    long size;
+  } const expected[] = {{2, 92}, {3, 136}, {5, 124}, {6, 158}, {21, 92}, {67, 40}};
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
+      ASSERT_EQ(Read(filingtesting::OldDrawingStream(format, bigEndian), int16_t(format), bigEndian), 0);
+      ObjectHandle container = GetNodeFirstChild(Slot());
+      ASSERT_NE(container, nullptr);
+      ObjectHandle member = GetNodeFirstChild(container);
+      for (const Expected& e : expected) {
+        ASSERT_NE(member, nullptr) << e.type;
+        EXPECT_EQ(GetNodeType(member), e.type);
+        EXPECT_EQ(GetNodeSize(member), e.size) << e.type;
+        member = GetNodeNext(member);
+      }
+      DisposeRecordList(Slot());
+      Slot() = nullptr;
+      DisposeConvertedPrintNode();
+    }
+  }
+}
+
 TEST_F(OldRecordStreamTest, AHeaderThatCannotConvertEndsTheRead) {
   std::vector<uint8_t> header = OldHeader(88, false, false);
   StoreAt<int32_t>(header.data(), 440, 0);  // no resolution

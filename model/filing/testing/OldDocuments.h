@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
 #include <cstdint>
@@ -61,6 +62,18 @@ inline std::vector<uint8_t> OldDocumentStream(int format, bool bigEndian) {
   AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
   AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);  // the container's list
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
+  return stream;
+}
+
+// The same stream with drawing objects in the container's list: a line, a
+// rectangle, a polygon, an arc and a polyline before the unchanged record.
+inline std::vector<uint8_t> OldDrawingStream(int format, bool bigEndian) {
+  std::vector<uint8_t> stream;
+  AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
+  AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
+  for (int type : {2, 3, 5, 6, 21}) AppendRecord(stream, OldDrawingRecord(type, format, bigEndian), true, bigEndian);
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   return stream;
 }

@@ -5,6 +5,9 @@
 
 #include "model/filing/testing/OldRecordWriter.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace filingtesting {
 
 enum class Era { k88, k101, k140, kCurrent };
@@ -70,6 +73,47 @@ inline void Header(TLaidOutRecord& r, int format, int type, bool bounds) {
 inline void TwinHeader(TLaidOutRecord& r, int format, int type, bool bounds) {
   Header(r, 162, type, bounds);
   if (format <= 61) r.U16(24, 0);  // the by-class flags came from the type word's high byte
+}
+
+}  // namespace filingtesting
+
+namespace filingtesting {
+
+// A small record of a drawing object in the layout of a format value, as a
+// file holds it and the converters of lines (2), rectangles (3), polygons (5), arcs (6) and
+// polylines (21) read it: two vertices for a polygon, none for a polyline, an
+// arc with no flags set.
+inline std::vector<uint8_t> OldDrawingRecord(int type, int format, bool bigEndian) {
+  const Era era = EraOf(format);
+  const long p = PayloadAt(era);
+  const int i = era == Era::k88 ? 0 : era == Era::k101 ? 1 : era == Era::k140 ? 2 : 3;
+  const long lineSizes[4] = {46, 78, 80, 92}, boxSizes[4] = {42, 74, 76, 136}, arcSizes[4] = {80, 144, 146, 158};
+  const long vertex = era == Era::k88 ? 8 : 16;
+  long size = 0;
+  switch (type) {
+    case 2: size = lineSizes[i]; break;
+    case 3: size = boxSizes[i]; break;
+    case 5: size = p + 4 + 2 * vertex; break;
+    case 6: size = arcSizes[i]; break;
+    default: size = p + 4; break;
+  }
+  TLaidOutRecord r(size, bigEndian);
+  Header(r, format, type, type != 2 && type != 3);
+  // In a file of layout 61 the type is a 16-bit word at 12.
+  if (format == 61) {
+    r.U8(13, 0);
+    r.I16(12, int16_t(type));
+  }
+  if (type == 5) {
+    r.I16(p + 2, 2);
+    for (int k = 0; k < 4; ++k) {
+      if (era == Era::k88)
+        r.I32(p + 4 + 4 * k, 10 * k);
+      else
+        r.F64(p + 4 + 8 * k, 5.0 * k);
+    }
+  }
+  return r.Bytes();
 }
 
 }  // namespace filingtesting
