@@ -53,7 +53,10 @@ class FileAssociationsTest : public startuptesting::StartupFixture {
 }  // namespace
 
 TEST_F(FileAssociationsTest, ACleanProfileGetsEveryKindWithoutAQuestion) {
+  // The same extensions as the filing layer's documents, older documents and templates.
   EXPECT_EQ(AssociationExtension(AssociationKind(0)), "pnx");
+  EXPECT_EQ(AssociationExtension(AssociationKind(1)), "dlt");
+  EXPECT_EQ(AssociationExtension(AssociationKind(2)), "sta");
   EXPECT_FALSE(AllCorrect());
   CheckFileAssociations();
   EXPECT_EQ(fQuestions, 0);
