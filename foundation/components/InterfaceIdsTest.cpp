@@ -13,7 +13,8 @@ TEST(InterfaceIds, TextFormsReadIntoBytesAndBadTextsAreRefused) {
                                 IID_ViewportServices, IID_ScriptRoutines, IID_ScriptEditors};
   for (size_t i = 0; i < 7; ++i)
     for (size_t j = i + 1; j < 7; ++j) EXPECT_FALSE(all[i] == all[j]) << i << " " << j;
-  for (const char* bad : {"", "3a9e1448c7ca-4854-a3b1-cc29e0b58d76x", "3a9e1448-c7ca-4854-a3b1-cc29e0b58d7g",
-                          "3a9e1448-c7ca-4854-a3b1-cc29e0b58d7", nullptr})
+  const char* const bads[] = {"", "3a9e1448c7ca-4854-a3b1-cc29e0b58d76x", "3a9e1448-c7ca-4854-a3b1-cc29e0b58d7g",
+                              "3a9e1448-c7ca-4854-a3b1-cc29e0b58d7", nullptr};
+  for (const char* bad : bads)
     EXPECT_FALSE(ParseInterfaceId(bad, id)) << (bad ? bad : "null");
 }
