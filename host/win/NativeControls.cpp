@@ -363,3 +363,21 @@ void SetGroupAndTabStop(TNativeWindow first, TNativeWindow second) {
   if (QWidget* w = WidgetOf(second)) w->setFocusPolicy(Qt::StrongFocus);
   (void)first;
 }
+
+void BringWindowToFront(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return;
+  QWidget* top = w->window();
+  if (top->isMinimized()) top->showNormal();
+  top->raise();
+  top->activateWindow();
+}
+
+int ListBoxItemFromPoint(TNativeWindow list, Point16 point) {
+  auto* box = qobject_cast<QListWidget*>(WidgetOf(list));
+  if (!box) return -1;
+  // Client coordinates through the screen into the rows' own area.
+  const QPoint global = box->mapToGlobal(QPoint(point.h, point.v));
+  const QModelIndex index = box->indexAt(box->viewport()->mapFromGlobal(global));
+  return index.isValid() ? index.row() : -1;
+}

@@ -73,4 +73,8 @@ void SetNativeTitle(TView* view, const unsigned char* title);
 void SetGroupAndTabStop(TNativeWindow first, TNativeWindow second);
 // The height of "Hg" in the dialog font, measured when a dialog window is made.
 int DialogTextHeight();
+// Restores a minimised window (its top-level window) and brings it to the front.
+void BringWindowToFront(TNativeWindow window);
+// The row of a list box under a point of its client area; -1 for none.
+int ListBoxItemFromPoint(TNativeWindow list, Point16 point);
 void SetDialogTextHeightForTesting(int height);

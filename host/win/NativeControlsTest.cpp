@@ -131,6 +131,24 @@ TEST_F(NativeControls, ADialogWithOneControlOfEachKind) {
   EXPECT_EQ(window.GetOwnNativeWindow(), nullptr);
 }
 
+TEST_F(NativeControls, ListRowsUnderAPointAndWindowsToTheFront) {
+  TWindow window;
+  Rect16 frame{0, 0, 200, 200};
+  TNativeWindow dialog = CreateNativeDialogWindow(nullptr, frame, &window, "List", false, false, false, -1, -1, true);
+  Rect16 rect{10, 10, 150, 150};
+  TNativeWindow list = CreateNativeListBox(dialog, rect, NewView(), false, false);
+  auto* box = qobject_cast<QListWidget*>(WidgetOf(list));
+  box->addItems({"Wall", "Slab", "Roof"});
+  WidgetOf(dialog)->show();
+  BringWindowToFront(list);
+  const QRect second = box->visualItemRect(box->item(1));
+  const QPoint inClient = box->viewport()->mapTo(box, second.center());
+  EXPECT_EQ(ListBoxItemFromPoint(list, Point16{int16_t(inClient.y()), int16_t(inClient.x())}), 1);
+  EXPECT_EQ(ListBoxItemFromPoint(list, Point16{130, 60}), -1);  // below the rows
+  EXPECT_EQ(ListBoxItemFromPoint(dialog, Point16{20, 20}), -1);  // not a list
+  DestroyNativeDialogWindow(dialog);
+}
+
 TEST_F(NativeControls, LowRowsGrowToTheDialogFont) {
   TWindow window;
   Rect16 frame{0, 0, 100, 100};
