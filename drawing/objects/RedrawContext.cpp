@@ -2,6 +2,7 @@
 
 #include "drawing/engine/BackgroundColors.h"
 #include "drawing/engine/ContainerWalkers.h"
+#include "drawing/objects/PenFillColors.h"
 #include "host/toolbox/MemoryManager.h"
 
 #include <cstring>
@@ -132,7 +133,7 @@ bool TRedrawContext::SetContext(int32_t kind, bool push) {
   fLayerFillColors = fLayerPenColors = 0;
   if (hooks.defaultLayerColors) hooks.defaultLayerColors(&fLayerFillColors, &fLayerPenColors);
   modes_.set(kModeObjectColors);
-  const bool black = hooks.drawingInBlackBackground && hooks.drawingInBlackBackground();
+  const bool black = DrawingInBlackBackground(this);
   if (black) {
     if (pad) {
       TPenRecord pen;

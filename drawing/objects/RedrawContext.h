@@ -158,8 +158,6 @@ struct TRedrawContextHooks {
   bool (*printsPostScript)() = nullptr;
   // The document's default layer colours (fill pair, pen pair). Null: 0, 0.
   void (*defaultLayerColors)(uint32_t* fill, uint32_t* pen) = nullptr;
-  // Whether the drawing is shown on a black background. Null: false.
-  bool (*drawingInBlackBackground)() = nullptr;
   // Tells the regeneration manager whether the background is black. Null:
   // nothing.
   void (*setBlackBackground)(bool black) = nullptr;

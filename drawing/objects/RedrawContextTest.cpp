@@ -1,7 +1,9 @@
 #include "drawing/objects/RedrawContext.h"
 
 #include "drawing/drawpad/RecordingDrawPad.h"
+#include "drawing/engine/BackgroundColors.h"
 #include "drawing/objects/DrawingModeSaver.h"
+#include "model/support/GeneralPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +179,13 @@ TEST(RedrawContext, SavedKindsComeBackInOrder) {
 
 TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   RedrawContextHooksScope scope;
-  static bool black = false;
+  const uint16_t savedOptions = GeneralPreferences().fOptions2;
+  GeneralPreferences().fOptions2 &= uint16_t(~kPrefBlackBackground);
   static int toldBlack = -1;
   RedrawContextHooks().defaultLayerColors = [](uint32_t* fill, uint32_t* pen) {
     *fill = 0x00010002;
     *pen = 0x00030004;
   };
-  RedrawContextHooks().drawingInBlackBackground = [] { return black; };
   RedrawContextHooks().setBlackBackground = [](bool b) { toldBlack = b; };
   TRecordingDrawPad pad;
   TRedrawContext context(&pad);
@@ -198,7 +200,7 @@ TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   EXPECT_TRUE(context.IsInDrawingMode(13));  // a 32-bit device
   EXPECT_EQ(toldBlack, 0);
 
-  black = true;
+  GeneralPreferences().fOptions2 |= kPrefBlackBackground;
   pad.SetPen(3, kPadBlack, kPadWhite, 2, 3);
   context.SetContext(19, false);
   TPenRecord record;
@@ -207,6 +209,11 @@ TEST(RedrawContext, SetContextTakesLayerColoursAndTheBackground) {
   EXPECT_EQ(record.background, kPadBlack);
   EXPECT_EQ(record.width, 3);
   EXPECT_EQ(toldBlack, 1);
+  // Printing is never drawn on black.
+  context.SetContext(8, false);
+  EXPECT_EQ(toldBlack, 0);
+  GeneralPreferences().fOptions2 = savedOptions;
+  ResetColorPalette();
 }
 
 TEST(RedrawContext, ACopyStartsWithEmptyStacks) {
