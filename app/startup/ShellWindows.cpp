@@ -2,6 +2,7 @@
 
 #include "app/cursors/ProgramCursors.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/ProgressDialog.h"
 #include "app/progress/StatusLineProgress.h"
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
@@ -124,6 +125,7 @@ QWidget* MakeMainFrame() {
   frame->Hooks().programCursor = [] { return CurrentAppCursor(); };
   InstallProgramCursors();
   InstallStatusLineProgress();
+  InstallProgressDialog();
   frame->Hooks().openDocument = [](const QString& path) {
     CPlanoraApp* app = GetPlanoraApp();
     return app && app->OpenDocumentFile(path.toStdString()) != nullptr;
