@@ -22,7 +22,11 @@
 #include <GProp_GProps.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
@@ -782,6 +786,79 @@ KernelError AskKernelCurveInterval(KernelTag curve, double* t0, double* t1) {
       *t0 = e->curve->FirstParameter();
       *t1 = e->curve->LastParameter();
     }
+    return KernelError::kOk;
+  });
+}
+
+KernelError CreateKernelBCurve(const KernelBCurveData& d, KernelTag* curve) {
+  *curve = 0;
+  return Run(true, [&] {
+    const size_t n = d.vertices.size();
+    if (d.degree < 1 || d.degree > 28 || n < 2 || n > 100000 || size_t(d.degree) >= n ||
+        d.knots.size() != n + size_t(d.degree) + 1 || (!d.weights.empty() && d.weights.size() != n))
+      return KernelError::kBadValue;
+    for (const KernelVector& v : d.vertices)
+      if (KernelError e = CheckPoint(v); e != KernelError::kOk) return e;
+    for (double w : d.weights)
+      if (!std::isfinite(w) || !(w > 0)) return KernelError::kBadValue;
+    std::vector<double> distinct;
+    std::vector<int> mults;
+    for (double k : d.knots) {
+      if (!std::isfinite(k) || (!distinct.empty() && k < distinct.back())) return KernelError::kBadValue;
+      if (!distinct.empty() && k == distinct.back()) {
+        if (++mults.back() > d.degree + 1) return KernelError::kBadValue;
+      } else {
+        distinct.push_back(k);
+        mults.push_back(1);
+      }
+    }
+    if (!(d.knots[n] > d.knots[size_t(d.degree)])) return KernelError::kBadValue;
+    TColgp_Array1OfPnt poles(1, int(n));
+    for (size_t i = 0; i < n; ++i) poles.SetValue(int(i) + 1, ToPnt(d.vertices[i]));
+    TColStd_Array1OfReal knots(1, int(distinct.size()));
+    TColStd_Array1OfInteger m(1, int(mults.size()));
+    for (size_t i = 0; i < distinct.size(); ++i) {
+      knots.SetValue(int(i) + 1, distinct[i]);
+      m.SetValue(int(i) + 1, mults[i]);
+    }
+    Handle(Geom_BSplineCurve) b;
+    if (d.weights.empty()) {
+      b = new Geom_BSplineCurve(poles, knots, m, d.degree);
+    } else {
+      TColStd_Array1OfReal w(1, int(n));
+      for (size_t i = 0; i < n; ++i) w.SetValue(int(i) + 1, d.weights[i]);
+      b = new Geom_BSplineCurve(poles, w, knots, m, d.degree);
+    }
+    Entity e;
+    e.cls = KernelClass::kBCurve;
+    e.curve = b;
+    *curve = Add(S().current, std::move(e));
+    return KernelError::kOk;
+  });
+}
+
+KernelError AskKernelBCurve(KernelTag curve, KernelBCurveData* data) {
+  *data = KernelBCurveData{};
+  return Run(false, [&] {
+    KernelError err;
+    Entity* e = FindOf(curve, KernelClass::kCurve, &err);
+    if (!e) return err;
+    double t0, t1;
+    if (e->role == Role::kEdgeCurve) EdgeCurve(TopoDS::Edge(e->sub), &t0, &t1);
+    else t0 = e->curve->FirstParameter(), t1 = e->curve->LastParameter();
+    if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1)) return KernelError::kBadValue;
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(e->curve);
+    if (b.IsNull() || t0 != b->FirstParameter() || t1 != b->LastParameter())
+      b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(e->curve, t0, t1));
+    else
+      b = Handle(Geom_BSplineCurve)::DownCast(b->Copy());
+    if (b->IsPeriodic()) b->SetNotPeriodic();
+    data->degree = b->Degree();
+    for (int i = 1; i <= b->NbPoles(); ++i) data->vertices.push_back(ToVector(b->Pole(i)));
+    if (b->IsRational())
+      for (int i = 1; i <= b->NbPoles(); ++i) data->weights.push_back(b->Weight(i));
+    const TColStd_Array1OfReal& flat = b->KnotSequence();
+    data->knots.assign(flat.begin(), flat.end());
     return KernelError::kOk;
   });
 }

@@ -166,6 +166,23 @@ KernelError CreateKernelCircle(const KernelVector& centre, const KernelVector& n
 KernelError CreateKernelPlane(const KernelVector& origin, const KernelVector& normal, const KernelVector& xAxis,
                               KernelTag* plane);
 KernelError AskKernelCurveInterval(KernelTag curve, double* t0, double* t1);
+
+// A B-curve: Cartesian vertices, weights (empty: not rational) and the
+// expanded knot vector (vertices + degree + 1 knots).
+struct KernelBCurveData {
+  int degree = 0;
+  std::vector<KernelVector> vertices;
+  std::vector<double> weights;
+  std::vector<double> knots;
+};
+
+// kBadValue for a degree outside 1..28, counts that disagree, knots that
+// decrease or repeat more than degree + 1 times, weights that are not
+// positive; kOutsideBox for a vertex outside the box.
+KernelError CreateKernelBCurve(const KernelBCurveData& data, KernelTag* curve);
+// Any curve as a B-curve over its interval (a whole circle as one closed
+// turn from parameter 0); kBadValue for an unbounded line.
+KernelError AskKernelBCurve(KernelTag curve, KernelBCurveData* data);
 KernelError AskKernelSurfaceUVBox(KernelTag surface, KernelUVBox* box);
 
 // The body that owns a curve or surface of one of its edges or faces; 0 for
