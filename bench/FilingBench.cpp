@@ -3,6 +3,11 @@
 // reading the same number of bytes with plain write and read calls. The
 // throughput of each is reported in MB/s; the ratio lines say how much slower
 // saving and reading are than the plain system calls.
+//
+// Also: reading the record stream of a format-88 document of 100,000 lines,
+// 10,000 polygons of 20 vertices and 1,000 texts stored in the other byte
+// order, through the conversions of older layouts, against reading its
+// format-162 twin.
 #include "app/windows/DocumentWindowRecord.h"
 #include "bench/BenchRatio.h"
 #include "foundation/files/StorageAccess.h"
@@ -10,7 +15,11 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/NodeConversion.h"
 #include "model/filing/testing/DocumentFiles.h"
+#include "model/filing/testing/MemoryRead.h"
+#include "model/filing/testing/OldDocuments.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -22,6 +31,10 @@
 
 #include <string>
 #include <vector>
+
+// From the document header conversion, whose header cannot be included beside
+// the writer's: both name a header offset kHeaderWindowRectOffset.
+void DisposeConvertedPrintNode();
 
 namespace {
 
@@ -152,9 +165,69 @@ void BM_PlainReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
 
+// The stream of a document of the format value: the header, a container of
+// the drawing objects, and a record after it.
+std::vector<uint8_t> DrawingObjectStream(int format, bool bigEndian) {
+  using filingtesting::TLaidOutRecord;
+  const bool old = format <= 88;
+  std::vector<uint8_t> stream;
+  filingtesting::AppendRecord(stream, filingtesting::OldDocumentHeader(format, bigEndian), false, bigEndian);
+  filingtesting::AppendRecord(stream, filingtesting::OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
+  const std::vector<uint8_t> line = filingtesting::OldDrawingRecord(2, format, bigEndian);
+  for (int i = 0; i < kRects; ++i) filingtesting::AppendRecord(stream, line, true, bigEndian);
+  const long p = old ? 42 : 88, vertex = old ? 8 : 16;
+  TLaidOutRecord poly(p + 4 + vertex * kVertices, bigEndian);
+  filingtesting::Header(poly, format, kPolyNode, true);
+  poly.I16(p + 2, kVertices);
+  for (int i = 0; i < kPolygons; ++i) filingtesting::AppendRecord(stream, poly.Bytes(), true, bigEndian);
+  // Texts of four characters and no arrays.
+  const long fixed = old ? 96 : 206, count = old ? 84 : 194;
+  TLaidOutRecord text(fixed + (old ? 4 : 8), bigEndian);
+  filingtesting::Header(text, format, kTextNode, true);
+  text.I16(count, 4);
+  for (int i = 0; i < 1000; ++i) filingtesting::AppendRecord(stream, text.Bytes(), true, bigEndian);
+  filingtesting::AppendRecord(stream, filingtesting::UnchangedRecord(format, bigEndian), false, bigEndian);
+  filingtesting::AppendRecord(stream, filingtesting::UnchangedRecord(format, bigEndian), false, bigEndian);
+  return stream;
+}
+
+void ReadStream(benchmark::State& state, int format, bool bigEndian) {
+  const std::vector<uint8_t> stream = DrawingObjectStream(format, bigEndian);
+  gCurrentDocWindowIndex = 1;
+  TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
+  gCurrentDrawing = &window.fDrawing;
+  ObjectHandle saved = window.fDrawing.fDocumentHeader;
+  for (auto _ : state) {
+    filingtesting::MemoryRead file(stream, int16_t(format));
+    TDocumentReadBuffer reader(&file.state);
+    reader.Seek(0);
+    gSwapOnRead = bigEndian ? 1 : 0;
+    ObjectHandle first = nullptr, last = nullptr;
+    if (ReadRecordList(&first, &last, reader) != 0) state.SkipWithError("the stream did not read");
+    state.PauseTiming();
+    if (window.fDrawing.fDocumentHeader != first) DisposeRecordList(first);
+    DisposeRecordList(window.fDrawing.fDocumentHeader);
+    window.fDrawing.fDocumentHeader = nullptr;
+    DisposeConvertedPrintNode();
+    state.ResumeTiming();
+  }
+  gSwapOnRead = 0;
+  gOldCoordScale = 1.0;
+  window.fDrawing.fDocumentHeader = saved;
+  state.SetBytesProcessed(int64_t(state.iterations() * int64_t(stream.size())));
+}
+
+void BM_ReadFormat88OtherOrder(benchmark::State& state) { ReadStream(state, 88, true); }
+BENCHMARK(BM_ReadFormat88OtherOrder)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFormat162Twin(benchmark::State& state) { ReadStream(state, 162, false); }
+BENCHMARK(BM_ReadFormat162Twin)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {{"BM_SaveNativeFile", "BM_PlainWriteSameBytes"}, {"BM_ReadNativeFile", "BM_PlainReadSameBytes"}});
+                       {{"BM_SaveNativeFile", "BM_PlainWriteSameBytes"},
+                        {"BM_ReadNativeFile", "BM_PlainReadSameBytes"},
+                        {"BM_ReadFormat88OtherOrder", "BM_ReadFormat162Twin"}});
 }
