@@ -3,6 +3,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/view/DrawingView.h"
 #include "app/startup/FileAssociations.h"
+#include "app/startup/LoadTimeValues.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
@@ -154,12 +155,14 @@ class TIdleDriver : public QObject {
   bool fRunning = false;
 };
 
-// What the application looks at before any window gets an event: clicks in
-// context-help mode and the Escape key.
+// What the application looks at before any window gets an event: the time of
+// the last user action, clicks in context-help mode and the Escape key.
 class TAppEventFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     TShellWindows& windows = ShellWindows();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel) NoteUserActivity();
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
