@@ -4,9 +4,9 @@
 // layer and the keyboard entry include this header without the window
 // library.
 //
-// The codes keep the values of the platform the program was first written
-// for: mouse-key flags, virtual-key codes and the event codes below are the
-// program's vocabulary, whatever the host delivers.
+// The codes are the program's own fixed values: mouse-key flags, virtual-key
+// codes and the event codes below are what tools, scripts and plug-ins see,
+// whatever the window system delivers.
 #pragma once
 
 #include <cstdint>
