@@ -12,6 +12,50 @@ namespace roofkernel {
 
 namespace {
 
+// Detaches a record from its handle and deletes it, leaving the pointer null.
+template <class Record>
+void Release(Record*& record)
+{
+    Record* r = record;
+    record = nullptr;
+    if (r) {
+        r->handle = nullptr;
+        delete r;
+    }
+}
+
+// Replaces a handle's record with a copy of another's; when the copy cannot
+// be made the handle keeps what it had.
+template <class Handle, class Record, class Copier>
+Handle& AssignCopy(Handle& self, const Handle& other, Record* Handle::*member, Copier copy)
+{
+    if (&self == &other) return self;
+    Record* fresh = copy(other.*member, &self);
+    if (!fresh) return self;
+    Release(self.*member);
+    self.*member = fresh;
+    return self;
+}
+
+// Makes a handle, lets `link` give it a new record and `fill` set it up; on
+// failure nothing is left behind and the result code is returned.
+template <class Handle, class Link, class Fill>
+int CreateHandle(Handle** out, Link link, Fill fill)
+{
+    Handle* h = new (std::nothrow) Handle();
+    if (!h || !link(h)) {
+        delete h;
+        return kRoofFailed;
+    }
+    const int r = fill(h);
+    if (r != kRoofOk) {
+        delete h;
+        return r;
+    }
+    *out = h;
+    return kRoofOk;
+}
+
 bool Finite(const rfPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool AngleOk(double a) { return std::isfinite(a) && a >= 2 && a <= 90; }
 
@@ -156,35 +200,16 @@ int CreateDormer(Handle** out, rfWall* wall, const rfDormerBase& base, const Sha
     if (!out) return kRoofFailed;
     *out = nullptr;
     if (!wall || !wall->wall_) return kRoofFailed;
-    Handle* h = new (std::nothrow) Handle();
-    DORMER* d = h ? new (std::nothrow) DORMER(h, wall->wall_) : nullptr;
-    if (!d) {
-        delete h;
-        return kRoofFailed;
-    }
-    h->dormer_ = d;
-    const int r = setter(d, base, shape);
-    if (r != kRoofOk) {
-        delete h;
-        return r;
-    }
-    *out = h;
-    return kRoofOk;
+    return CreateHandle(
+        out, [&](Handle* h) { return (h->dormer_ = new (std::nothrow) DORMER(h, wall->wall_)) != nullptr; },
+        [&](Handle* h) { return setter(h->dormer_, base, shape); });
 }
 
 }  // namespace
 
 // --- dormers ----------------------------------------------------------------
 
-rfDormer::~rfDormer()
-{
-    DORMER* d = dormer_;
-    dormer_ = nullptr;
-    if (d) {
-        d->handle = nullptr;
-        delete d;
-    }
-}
+rfDormer::~rfDormer() { Release(dormer_); }
 
 void rfDormer::SetPosition(const rfPoint& position)
 {
@@ -316,15 +341,7 @@ int rfCreateBatDormer(rfBatDormer** out, rfWall* wall, rfDormerBase base, rfBatS
 
 // --- skylights --------------------------------------------------------------
 
-rfSkylight::~rfSkylight()
-{
-    SKYLIGHT* s = skylight_;
-    skylight_ = nullptr;
-    if (s) {
-        s->handle = nullptr;
-        delete s;
-    }
-}
+rfSkylight::~rfSkylight() { Release(skylight_); }
 
 int rfSkylight::Set(const rfPoint& position, double length, double width)
 {
@@ -354,18 +371,9 @@ int rfCreateSkylight(rfSkylight** out, rfWall* wall, rfPoint position, double le
     *out = nullptr;
     if (!wall || !wall->wall_) return kRoofFailed;
     if (!Finite(position) || !std::isfinite(length) || !std::isfinite(width)) return kRoofBadValue;
-    rfSkylight* h = new (std::nothrow) rfSkylight();
-    SKYLIGHT* s = h ? new (std::nothrow) SKYLIGHT(h, wall->wall_) : nullptr;
-    if (!s) {
-        delete h;
-        return kRoofFailed;
-    }
-    h->skylight_ = s;
-    s->position = POINT(position);
-    s->length = length;
-    s->width = width;
-    *out = h;
-    return kRoofOk;
+    return CreateHandle(
+        out, [&](rfSkylight* h) { return (h->skylight_ = new (std::nothrow) SKYLIGHT(h, wall->wall_)) != nullptr; },
+        [&](rfSkylight* h) { return h->Set(position, length, width); });
 }
 
 // --- prisms and areas -------------------------------------------------------
@@ -393,15 +401,7 @@ std::vector<POINT> ToPoints(const rfPoint* outline, int count)
 
 }  // namespace
 
-rfPrism::~rfPrism()
-{
-    PRISM* p = prism_;
-    prism_ = nullptr;
-    if (p) {
-        p->handle = nullptr;
-        delete p;
-    }
-}
+rfPrism::~rfPrism() { Release(prism_); }
 
 int rfPrism::Set(const rfPoint& position, double angle, const rfPoint* outline, int count, double depth)
 {
@@ -440,31 +440,12 @@ int rfCreatePrism(rfPrism** out, rfPoint position, double angle, const rfPoint* 
 {
     if (!out) return kRoofFailed;
     *out = nullptr;
-    rfPrism* h = new (std::nothrow) rfPrism();
-    PRISM* p = h ? new (std::nothrow) PRISM(h) : nullptr;
-    if (!p) {
-        delete h;
-        return kRoofFailed;
-    }
-    h->prism_ = p;
-    const int r = h->Set(position, angle, outline, count, depth);
-    if (r != kRoofOk) {
-        delete h;
-        return r;
-    }
-    *out = h;
-    return kRoofOk;
+    return CreateHandle(
+        out, [](rfPrism* h) { return (h->prism_ = new (std::nothrow) PRISM(h)) != nullptr; },
+        [&](rfPrism* h) { return h->Set(position, angle, outline, count, depth); });
 }
 
-rfArea::~rfArea()
-{
-    AREA* a = area_;
-    area_ = nullptr;
-    if (a) {
-        a->handle = nullptr;
-        delete a;
-    }
-}
+rfArea::~rfArea() { Release(area_); }
 
 int rfArea::Set(const rfPoint& position, double angle, const rfPoint* outline, int count)
 {
@@ -495,20 +476,8 @@ int rfCreateArea(rfArea** out, rfPoint position, double angle, const rfPoint* ou
 {
     if (!out) return kRoofFailed;
     *out = nullptr;
-    rfArea* h = new (std::nothrow) rfArea();
-    AREA* a = h ? new (std::nothrow) AREA(h) : nullptr;
-    if (!a) {
-        delete h;
-        return kRoofFailed;
-    }
-    h->area_ = a;
-    const int r = h->Set(position, angle, outline, count);
-    if (r != kRoofOk) {
-        delete h;
-        return r;
-    }
-    *out = h;
-    return kRoofOk;
+    return CreateHandle(out, [](rfArea* h) { return (h->area_ = new (std::nothrow) AREA(h)) != nullptr; },
+                        [&](rfArea* h) { return h->Set(position, angle, outline, count); });
 }
 
 // --- the house's lists ------------------------------------------------------
@@ -623,8 +592,7 @@ PRISM* CopyPrism(const PRISM* source, rfPrism* handle)
     if (!p || !source) return p;
     p->depth = source->depth;
     if (source->outline && !p->SetOutline(source->outline, source->count)) {
-        p->handle = nullptr;
-        delete p;
+        Release(p);
         return nullptr;
     }
     p->Solve();
@@ -636,8 +604,7 @@ AREA* CopyArea(const AREA* source, rfArea* handle)
     AREA* a = new (std::nothrow) AREA(handle);
     if (!a || !source) return a;
     if (source->outline && !a->SetOutline(source->outline, source->count)) {
-        a->handle = nullptr;
-        delete a;
+        Release(a);
         return nullptr;
     }
     a->Solve();
@@ -648,48 +615,15 @@ AREA* CopyArea(const AREA* source, rfArea* handle)
 
 rfSkylight::rfSkylight(const rfSkylight& other) : skylight_(CopySkylight(other.skylight_, this)) {}
 
-rfSkylight& rfSkylight::operator=(const rfSkylight& other)
-{
-    if (this == &other) return *this;
-    SKYLIGHT* copy = CopySkylight(other.skylight_, this);
-    if (!copy) return *this;
-    if (skylight_) {
-        skylight_->handle = nullptr;
-        delete skylight_;
-    }
-    skylight_ = copy;
-    return *this;
-}
+rfSkylight& rfSkylight::operator=(const rfSkylight& other) { return AssignCopy(*this, other, &rfSkylight::skylight_, CopySkylight); }
 
 rfPrism::rfPrism(const rfPrism& other) : prism_(CopyPrism(other.prism_, this)) {}
 
-rfPrism& rfPrism::operator=(const rfPrism& other)
-{
-    if (this == &other) return *this;
-    PRISM* copy = CopyPrism(other.prism_, this);
-    if (!copy) return *this;
-    if (prism_) {
-        prism_->handle = nullptr;
-        delete prism_;
-    }
-    prism_ = copy;
-    return *this;
-}
+rfPrism& rfPrism::operator=(const rfPrism& other) { return AssignCopy(*this, other, &rfPrism::prism_, CopyPrism); }
 
 rfArea::rfArea(const rfArea& other) : area_(CopyArea(other.area_, this)) {}
 
-rfArea& rfArea::operator=(const rfArea& other)
-{
-    if (this == &other) return *this;
-    AREA* copy = CopyArea(other.area_, this);
-    if (!copy) return *this;
-    if (area_) {
-        area_->handle = nullptr;
-        delete area_;
-    }
-    area_ = copy;
-    return *this;
-}
+rfArea& rfArea::operator=(const rfArea& other) { return AssignCopy(*this, other, &rfArea::area_, CopyArea); }
 
 }  // namespace roofkernel
 
@@ -711,17 +645,6 @@ DORMER* CopyDormer(const DORMER* source, rfDormer* handle)
 
 rfDormer::rfDormer(const rfDormer& other) : dormer_(CopyDormer(other.dormer_, this)) {}
 
-rfDormer& rfDormer::operator=(const rfDormer& other)
-{
-    if (this == &other) return *this;
-    DORMER* copy = CopyDormer(other.dormer_, this);
-    if (!copy) return *this;
-    if (dormer_) {
-        dormer_->handle = nullptr;
-        delete dormer_;
-    }
-    dormer_ = copy;
-    return *this;
-}
+rfDormer& rfDormer::operator=(const rfDormer& other) { return AssignCopy(*this, other, &rfDormer::dormer_, CopyDormer); }
 
 }  // namespace roofkernel
