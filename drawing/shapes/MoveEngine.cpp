@@ -69,6 +69,37 @@ void SendMoveObjectState(ObjectHandle object, const MoveState& state) {
   send(object, 1, record, sizeof record);
 }
 
+// Fits the 2D offset to the object's own plane. Sets *leavesPlane when the
+// offset cannot stay in that plane and the plane itself has to move. False
+// when the object is on the current layer plane and such objects are left out.
+bool FitOffsetToObjectPlane(ObjectHandle object, MoveState& state, bool* leavesPlane) {
+  if (state.use3D) {
+    if (IsOnCurrentLayerPlane(object) && !state.includeLayerPlaneObjects) return false;
+    WorldPt projected;
+    if (ProjectOffsetOntoObjectPlane(object, state.offset3D, &projected)) {
+      state.offset2D = projected;
+    } else {
+      TakeViewMatrix(state);
+      ComputeMoveOffsets(state);
+      if (IsPlanar(object))
+        *leavesPlane = true;
+      else
+        state.offset2D = state.viewOffset2D;
+    }
+  } else if (IsPlanar(object) && !state.inObjectPlane) {
+    TakeViewMatrix(state);
+    ComputeMoveOffsets(state);
+    WorldPt projected;
+    if (ProjectOffsetOntoObjectPlane(object, state.worldOffset3D, &projected)) {
+      state.inObjectPlane = 1;
+      state.offset2D = projected;
+    } else {
+      *leavesPlane = true;
+    }
+  }
+  return true;
+}
+
 int16_t ResetReason(ObjectHandle object) {
   if (GetNodeType(object) != kPluginObjectNode) return 1;
   auto isFeature = MoveEngineHooks().isWallFeatureObject;
@@ -94,29 +125,8 @@ bool MoveThroughHandler(ObjectHandle object, MoveState& state) {
     TakeViewMatrix(state);
     ComputeMoveOffsets(state);
     use3DFunctions = true;
-  } else if (state.use3D) {
-    if (IsOnCurrentLayerPlane(object) && !state.includeLayerPlaneObjects) return false;
-    WorldPt projected;
-    if (ProjectOffsetOntoObjectPlane(object, state.offset3D, &projected)) {
-      state.offset2D = projected;
-    } else {
-      TakeViewMatrix(state);
-      ComputeMoveOffsets(state);
-      if (IsPlanar(object))
-        use3DFunctions = true;
-      else
-        state.offset2D = state.viewOffset2D;
-    }
-  } else if (IsPlanar(object) && !state.inObjectPlane) {
-    TakeViewMatrix(state);
-    ComputeMoveOffsets(state);
-    WorldPt projected;
-    if (ProjectOffsetOntoObjectPlane(object, state.worldOffset3D, &projected)) {
-      state.inObjectPlane = 1;
-      state.offset2D = projected;
-    } else {
-      use3DFunctions = true;
-    }
+  } else if (!FitOffsetToObjectPlane(object, state, &use3DFunctions)) {
+    return false;
   }
 
   std::unique_ptr<TOffsetHandlerFunctions> functions;
@@ -159,30 +169,7 @@ bool MoveThroughNode(ObjectHandle object, MoveState& state) {
   const bool deriving = type != kGroupNode && type != kSymbolDefNode && type != kSymbolNode && type != kLightNode;
   if (deriving) {
     bool matrixBranch = false;
-    if (state.use3D) {
-      if (IsOnCurrentLayerPlane(object) && !state.includeLayerPlaneObjects) return false;
-      WorldPt projected;
-      if (ProjectOffsetOntoObjectPlane(object, state.offset3D, &projected)) {
-        state.offset2D = projected;
-      } else {
-        TakeViewMatrix(state);
-        ComputeMoveOffsets(state);
-        if (IsPlanar(object))
-          matrixBranch = true;
-        else
-          state.offset2D = state.viewOffset2D;
-      }
-    } else if (IsPlanar(object) && !state.inObjectPlane) {
-      TakeViewMatrix(state);
-      ComputeMoveOffsets(state);
-      WorldPt projected;
-      if (ProjectOffsetOntoObjectPlane(object, state.worldOffset3D, &projected)) {
-        state.inObjectPlane = 1;
-        state.offset2D = projected;
-      } else {
-        matrixBranch = true;
-      }
-    }
+    if (!FitOffsetToObjectPlane(object, state, &matrixBranch)) return false;
     if (matrixBranch) {
       // The offset leaves the object's plane: its plane moves instead.
       TransformMatrix m;

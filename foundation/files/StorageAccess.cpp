@@ -231,6 +231,15 @@ int16_t RenameTo(const std::string& path, const char* name, std::string& newPath
   return kStorageNoError;
 }
 
+// One stat() of a folder's or a file's path, for Exists and GetSize; a
+// failure goes through the access's own error mapping.
+template <class Identifier>
+int16_t StatOf(TXBaseStorageAccess& access, const Identifier& item, struct stat& info) {
+  if (!access.IsValid()) return kStorageOtherError;
+  if (::stat(SystemPath(item).c_str(), &info) != 0) return access.MapSystemError(errno);
+  return kStorageNoError;
+}
+
 bool TryWholeFileLock(int fd, short type) {
   struct flock lock {};
   lock.l_type = type;
@@ -264,21 +273,17 @@ int16_t TPosixFolderStorageAccess::Delete() {
 }
 
 int16_t TPosixFolderStorageAccess::Exists(bool& out) {
-  out = false;
-  if (!IsValid()) return kStorageOtherError;
   struct stat info {};
-  if (::stat(SystemPath(fFolder).c_str(), &info) != 0) return MapSystemError(errno);
-  out = true;
-  return kStorageNoError;
+  const int16_t result = StatOf(*this, fFolder, info);
+  out = result == kStorageNoError;
+  return result;
 }
 
 int16_t TPosixFolderStorageAccess::GetSize(uint64_t& out) {
-  out = 0;
-  if (!IsValid()) return kStorageOtherError;
   struct stat info {};
-  if (::stat(SystemPath(fFolder).c_str(), &info) != 0) return MapSystemError(errno);
-  out = uint64_t(info.st_size);
-  return kStorageNoError;
+  const int16_t result = StatOf(*this, fFolder, info);
+  out = result == kStorageNoError ? uint64_t(info.st_size) : 0;
+  return result;
 }
 
 int16_t TPosixFolderStorageAccess::MoveTo(const TFolderIdentifier& destination) {
@@ -363,21 +368,17 @@ int16_t TPosixFileStorageAccess::Delete() {
 }
 
 int16_t TPosixFileStorageAccess::Exists(bool& out) {
-  out = false;
-  if (!IsValid()) return kStorageOtherError;
   struct stat info {};
-  if (::stat(SystemPath(fFile).c_str(), &info) != 0) return MapSystemError(errno);
-  out = true;
-  return kStorageNoError;
+  const int16_t result = StatOf(*this, fFile, info);
+  out = result == kStorageNoError;
+  return result;
 }
 
 int16_t TPosixFileStorageAccess::GetSize(uint64_t& out) {
-  out = 0;
-  if (!IsValid()) return kStorageOtherError;
   struct stat info {};
-  if (::stat(SystemPath(fFile).c_str(), &info) != 0) return MapSystemError(errno);
-  out = uint64_t(info.st_size);
-  return kStorageNoError;
+  const int16_t result = StatOf(*this, fFile, info);
+  out = result == kStorageNoError ? uint64_t(info.st_size) : 0;
+  return result;
 }
 
 int16_t TPosixFileStorageAccess::MoveTo(const TFolderIdentifier& destination) {
