@@ -15,6 +15,7 @@
 
 using filingtesting::Era;
 using filingtesting::EraOf;
+using filingtesting::FirstDifference;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -22,14 +23,6 @@ using filingtesting::TwinHeader;
 namespace {
 
 constexpr double kScale = 0.5;
-
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i])
-      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-  return "";
-}
 
 // Bounds top 100, left 20, bottom 0, right 220 in old integers; the corner
 // diameters of a rounded rectangle 10 (along the height) and 20.

@@ -301,6 +301,41 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
   }
 }
 
+namespace {
+
+// Where a polyline layout keeps its vertex count and its vertices.
+struct VertexLayout {
+  long countAt, first, stride;
+};
+
+// Lays a polyline's vertices out anew: the record is zeroed from `clearFrom`
+// to the end of the new layout (only grown, never shrunk, when `growOnly`),
+// the word before the count and the count move to their new places and each
+// vertex is written by `vertex` from its old bytes.
+template <class VertexFn>
+int16_t MoveVertices(ObjectHandle r, VertexLayout from, VertexLayout to, long clearFrom, bool growOnly,
+                     VertexFn vertex) {
+  int16_t n = 0;
+  if (const int16_t err = CheckedCount(r, from.countAt, from.first, from.stride, &n)) return err;
+  Handle copy = CopyOf(r, from.first + from.stride * n);
+  if (!copy) return kNoMemory;
+  const long size = to.first + to.stride * n;
+  if ((!growOnly || SizeOf(r) < size) && !ResizeZeroed(r, size)) {
+    DisposeHandle(copy);
+    return kNoMemory;
+  }
+  const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
+  unsigned char* b = Bytes(r);
+  std::memset(b + clearFrom, 0, size_t(size - clearFrom));
+  std::memcpy(b + to.countAt - 2, old + from.countAt - 2, 2);
+  Put<int16_t>(b, to.countAt, n);
+  for (long k = 0; k < n; ++k) vertex(old + from.first + from.stride * k, b + to.first + to.stride * k);
+  DisposeHandle(copy);
+  return 0;
+}
+
+}  // namespace
+
 int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
   ObjectHandle r = *record;
   int format = fileVersion == 46 || fileVersion == 61 ? 88 : fileVersion;
@@ -310,28 +345,14 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       case 88: {
         if (SizeOf(r) < 46) return kDamaged;
         if (const int16_t err = SwapOnce(swap, r, kPolylineType, 88)) return err;
-        int16_t n = 0;
-        if (const int16_t err = CheckedCount(r, 44, 46, 18, &n)) return err;
-        Handle copy = CopyOf(r, 46 + 18L * n);
-        if (!copy) return kNoMemory;
-        if (!ResizeZeroed(r, 78 + 34L * n)) {
-          DisposeHandle(copy);
-          return kNoMemory;
-        }
-        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
-        unsigned char* b = Bytes(r);
-        std::memset(b + 42, 0, size_t(36 + 34L * n));
-        std::memcpy(b + 74, old + 42, 2);
-        Put<int16_t>(b, 76, n);
-        for (long k = 0; k < n; ++k) {
-          const unsigned char* v = old + 46 + 18 * k;
-          unsigned char* w = b + 78 + 34 * k;
-          Put<double>(w, 0, Get<int32_t>(v, 0) * gOldCoordScale);
-          Put<double>(w, 8, Get<int32_t>(v, 4) * gOldCoordScale);
-          std::memcpy(w + 16, v + 8, 2);  // flags and kind
-          if (v[9] == 3) Put<double>(w, 18, Get<int32_t>(v, 10) * gOldCoordScale);
-        }
-        DisposeHandle(copy);
+        const int16_t err = MoveVertices(r, {44, 46, 18}, {76, 78, 34}, 42, false,
+                                         [](const unsigned char* v, unsigned char* w) {
+                                           Put<double>(w, 0, Get<int32_t>(v, 0) * gOldCoordScale);
+                                           Put<double>(w, 8, Get<int32_t>(v, 4) * gOldCoordScale);
+                                           std::memcpy(w + 16, v + 8, 2);  // flags and kind
+                                           if (v[9] == 3) Put<double>(w, 18, Get<int32_t>(v, 10) * gOldCoordScale);
+                                         });
+        if (err) return err;
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
         format = 101;
         break;
@@ -339,26 +360,12 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       case 101: {
         if (SizeOf(r) < 78) return kDamaged;
         if (const int16_t err = SwapOnce(swap, r, kPolylineType, 101)) return err;
-        int16_t n = 0;
-        if (const int16_t err = CheckedCount(r, 76, 78, 34, &n)) return err;
-        Handle copy = CopyOf(r, 78 + 34L * n);
-        if (!copy) return kNoMemory;
-        if (!ResizeZeroed(r, 80 + 36L * n)) {
-          DisposeHandle(copy);
-          return kNoMemory;
-        }
-        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
-        unsigned char* b = Bytes(r);
-        std::memset(b + 76, 0, size_t(4 + 36L * n));
-        std::memcpy(b + 76, old + 74, 2);
-        Put<int16_t>(b, 78, n);
-        for (long k = 0; k < n; ++k) {
-          const unsigned char* v = old + 78 + 34 * k;
-          unsigned char* w = b + 80 + 36 * k;
-          std::memcpy(w, v, 18);  // point, flags and kind
-          if (v[17] == 3) std::memcpy(w + 20, v + 18, 8);
-        }
-        DisposeHandle(copy);
+        const int16_t err = MoveVertices(r, {76, 78, 34}, {78, 80, 36}, 76, false,
+                                         [](const unsigned char* v, unsigned char* w) {
+                                           std::memcpy(w, v, 18);  // point, flags and kind
+                                           if (v[17] == 3) std::memcpy(w + 20, v + 18, 8);
+                                         });
+        if (err) return err;
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
         format = 111;
         break;
@@ -377,26 +384,12 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       case 140: {
         if (SizeOf(r) < 80) return kDamaged;
         if (const int16_t err = SwapOnce(swap, r, kPolylineType, 140)) return err;
-        int16_t n = 0;
-        if (const int16_t err = CheckedCount(r, 78, 80, 36, &n)) return err;
-        Handle copy = CopyOf(r, 80 + 36L * n);
-        if (!copy) return kNoMemory;
-        if (SizeOf(r) < 92 + 36L * n && !ResizeZeroed(r, 92 + 36L * n)) {
-          DisposeHandle(copy);
-          return kNoMemory;
-        }
-        const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
-        unsigned char* b = Bytes(r);
-        std::memset(b + 88, 0, size_t(4 + 36L * n));
-        std::memcpy(b + 88, old + 76, 2);
-        Put<int16_t>(b, 90, n);
-        for (long k = 0; k < n; ++k) {
-          const unsigned char* v = old + 80 + 36 * k;
-          unsigned char* w = b + 92 + 36 * k;
-          std::memcpy(w, v, 18);
-          if (v[17] == 3) std::memcpy(w + 20, v + 20, 8);
-        }
-        DisposeHandle(copy);
+        const int16_t err = MoveVertices(r, {78, 80, 36}, {90, 92, 36}, 88, true,
+                                         [](const unsigned char* v, unsigned char* w) {
+                                           std::memcpy(w, v, 18);
+                                           if (v[17] == 3) std::memcpy(w + 20, v + 20, 8);
+                                         });
+        if (err) return err;
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
         break;

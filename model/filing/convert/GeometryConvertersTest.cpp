@@ -17,6 +17,7 @@
 
 using filingtesting::Era;
 using filingtesting::EraOf;
+using filingtesting::FirstDifference;
 using filingtesting::Header;
 using filingtesting::PayloadAt;
 using filingtesting::TLaidOutRecord;
@@ -25,14 +26,6 @@ using filingtesting::TwinHeader;
 namespace {
 
 constexpr double kScale = 0.5;
-
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i])
-      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-  return "";
-}
 
 Handle HandleOf(const std::vector<uint8_t>& bytes) {
   Handle h = NewHandle(long(bytes.size()));

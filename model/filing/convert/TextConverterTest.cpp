@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+using filingtesting::FirstDifference;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -20,14 +21,6 @@ using filingtesting::TwinHeader;
 namespace {
 
 constexpr double kScale = 0.5;
-
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i])
-      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-  return "";
-}
 
 // Where a text layout keeps its fields; -1 for fields it does not have.
 struct TextLayout {

@@ -5,7 +5,9 @@
 
 #include "model/filing/testing/OldRecordWriter.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace filingtesting {
@@ -73,6 +75,16 @@ inline void Header(TLaidOutRecord& r, int format, int type, bool bounds) {
 inline void TwinHeader(TLaidOutRecord& r, int format, int type, bool bounds) {
   Header(r, 162, type, bounds);
   if (format <= 61) r.U16(24, 0);  // the by-class flags came from the type word's high byte
+}
+
+// Where two byte images first differ, in words for a failure message; empty
+// when they are the same.
+inline std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
+  return "";
 }
 
 }  // namespace filingtesting
