@@ -220,6 +220,18 @@ Entity* FindOf(KernelTag tag, KernelClass super, KernelError* error) {
   return e;
 }
 
+// Runs a call on the entity `tag` names, which must be of class `super`; a tag
+// that names none (or one of another class) fails the call with its error.
+template <class F>
+KernelError RunOn(bool changes, KernelTag tag, KernelClass super, F&& f) {
+  return Run(changes, [&] {
+    KernelError err;
+    Entity* e = FindOf(tag, super, &err);
+    if (!e) return err;
+    return f(*e);
+  });
+}
+
 int32_t PartitionOf(KernelTag tag) {
   auto h = S().home.find(tag);
   return h == S().home.end() ? S().current : h->second;
@@ -700,11 +712,8 @@ KernelError CreateKernelPoint(const KernelVector& at, KernelTag* point) {
 
 KernelError AskKernelPoint(KernelTag point, KernelVector* at) {
   *at = KernelVector{};
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(point, KernelClass::kPoint, &err);
-    if (!e) return err;
-    *at = ToVector(e->point);
+  return RunOn(false, point, KernelClass::kPoint, [&](Entity& e) {
+    *at = ToVector(e.point);
     return KernelError::kOk;
   });
 }
@@ -776,15 +785,12 @@ KernelError CreateKernelPlane(const KernelVector& origin, const KernelVector& no
 
 KernelError AskKernelCurveInterval(KernelTag curve, double* t0, double* t1) {
   *t0 = *t1 = 0;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(curve, KernelClass::kCurve, &err);
-    if (!e) return err;
-    if (e->role == Role::kEdgeCurve) {
-      EdgeCurve(TopoDS::Edge(e->sub), t0, t1);
+  return RunOn(false, curve, KernelClass::kCurve, [&](Entity& e) {
+    if (e.role == Role::kEdgeCurve) {
+      EdgeCurve(TopoDS::Edge(e.sub), t0, t1);
     } else {
-      *t0 = e->curve->FirstParameter();
-      *t1 = e->curve->LastParameter();
+      *t0 = e.curve->FirstParameter();
+      *t1 = e.curve->LastParameter();
     }
     return KernelError::kOk;
   });
@@ -839,17 +845,14 @@ KernelError CreateKernelBCurve(const KernelBCurveData& d, KernelTag* curve) {
 
 KernelError AskKernelBCurve(KernelTag curve, KernelBCurveData* data) {
   *data = KernelBCurveData{};
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(curve, KernelClass::kCurve, &err);
-    if (!e) return err;
+  return RunOn(false, curve, KernelClass::kCurve, [&](Entity& e) {
     double t0, t1;
-    if (e->role == Role::kEdgeCurve) EdgeCurve(TopoDS::Edge(e->sub), &t0, &t1);
-    else t0 = e->curve->FirstParameter(), t1 = e->curve->LastParameter();
+    if (e.role == Role::kEdgeCurve) EdgeCurve(TopoDS::Edge(e.sub), &t0, &t1);
+    else t0 = e.curve->FirstParameter(), t1 = e.curve->LastParameter();
     if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1)) return KernelError::kBadValue;
-    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(e->curve);
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(e.curve);
     if (b.IsNull() || t0 != b->FirstParameter() || t1 != b->LastParameter())
-      b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(e->curve, t0, t1));
+      b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(e.curve, t0, t1));
     else
       b = Handle(Geom_BSplineCurve)::DownCast(b->Copy());
     if (b->IsPeriodic()) b->SetNotPeriodic();
@@ -865,22 +868,16 @@ KernelError AskKernelBCurve(KernelTag curve, KernelBCurveData* data) {
 
 KernelError AskKernelSurfaceUVBox(KernelTag surface, KernelUVBox* box) {
   *box = KernelUVBox{};
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(surface, KernelClass::kSurface, &err);
-    if (!e) return err;
-    e->surface->Bounds(box->u0, box->u1, box->v0, box->v1);
+  return RunOn(false, surface, KernelClass::kSurface, [&](Entity& e) {
+    e.surface->Bounds(box->u0, box->u1, box->v0, box->v1);
     return KernelError::kOk;
   });
 }
 
 KernelError AskKernelGeometryOwner(KernelTag geometry, KernelTag* body) {
   *body = 0;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(geometry, KernelClass::kGeometry, &err);
-    if (!e) return err;
-    *body = e->owner;
+  return RunOn(false, geometry, KernelClass::kGeometry, [&](Entity& e) {
+    *body = e.owner;
     return KernelError::kOk;
   });
 }
@@ -901,11 +898,8 @@ KernelError CreateKernelAssembly(const std::vector<KernelTag>& parts, KernelTag*
 
 KernelError AskKernelAssemblyParts(KernelTag assembly, std::vector<KernelTag>* parts) {
   parts->clear();
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(assembly, KernelClass::kAssembly, &err);
-    if (!e) return err;
-    *parts = e->parts;
+  return RunOn(false, assembly, KernelClass::kAssembly, [&](Entity& e) {
+    *parts = e.parts;
     return KernelError::kOk;
   });
 }
@@ -914,17 +908,14 @@ KernelError AskKernelAssemblyParts(KernelTag assembly, std::vector<KernelTag>* p
 
 KernelError CreateKernelSheetFromPlane(KernelTag plane, const KernelUVBox& box, KernelTag* body) {
   *body = 0;
-  return Run(true, [&] {
-    KernelError err;
-    Entity* e = FindOf(plane, KernelClass::kPlane, &err);
-    if (!e) return err;
+  return RunOn(true, plane, KernelClass::kPlane, [&](Entity& e) {
     if (!std::isfinite(box.u0) || !std::isfinite(box.u1) || !std::isfinite(box.v0) || !std::isfinite(box.v1) ||
         !(box.u1 - box.u0 > kPrecision) || !(box.v1 - box.v0 > kPrecision))
       return KernelError::kBadValue;
     for (double u : {box.u0, box.u1})
       for (double v : {box.v0, box.v1})
-        if (!InBox(e->surface->Value(u, v))) return KernelError::kOutsideBox;
-    BRepBuilderAPI_MakeFace make(e->surface, box.u0, box.u1, box.v0, box.v1, Precision::Confusion());
+        if (!InBox(e.surface->Value(u, v))) return KernelError::kOutsideBox;
+    BRepBuilderAPI_MakeFace make(e.surface, box.u0, box.u1, box.v0, box.v1, Precision::Confusion());
     if (!make.IsDone()) return KernelError::kKernelFailure;
     BRepLib::BuildCurves3d(make.Face());
     *body = NewBody(S().current, Compound({make.Face()}), {});
@@ -934,11 +925,8 @@ KernelError CreateKernelSheetFromPlane(KernelTag plane, const KernelUVBox& box, 
 
 KernelError AskKernelBodyType(KernelTag body, KernelBodyType* type) {
   *type = KernelBodyType::kEmpty;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(body, KernelClass::kBody, &err);
-    if (!e) return err;
-    *type = BodyType(e->shape);
+  return RunOn(false, body, KernelClass::kBody, [&](Entity& e) {
+    *type = BodyType(e.shape);
     return KernelError::kOk;
   });
 }
@@ -946,12 +934,9 @@ KernelError AskKernelBodyType(KernelTag body, KernelBodyType* type) {
 namespace {
 KernelError BodySubs(KernelTag body, TopAbs_ShapeEnum kind, std::vector<KernelTag>* out) {
   out->clear();
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(body, KernelClass::kBody, &err);
-    if (!e) return err;
+  return RunOn(false, body, KernelClass::kBody, [&](Entity& e) {
     TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(e->shape, kind, map);
+    TopExp::MapShapes(e.shape, kind, map);
     for (int i = 1; i <= map.Extent(); ++i)
       out->push_back(SubTag(body, Role::kTopology, ShapeClass(kind), map(i).Oriented(TopAbs_FORWARD)));
     return KernelError::kOk;
@@ -971,12 +956,9 @@ KernelError AskKernelBodyVertices(KernelTag body, std::vector<KernelTag>* vertic
 
 KernelError AskKernelOwningBody(KernelTag topology, KernelTag* body) {
   *body = 0;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(topology, KernelClass::kTopology, &err);
-    if (!e) return err;
-    if (e->role != Role::kTopology) return KernelError::kWrongClass;
-    *body = e->owner;
+  return RunOn(false, topology, KernelClass::kTopology, [&](Entity& e) {
+    if (e.role != Role::kTopology) return KernelError::kWrongClass;
+    *body = e.owner;
     return KernelError::kOk;
   });
 }
@@ -992,12 +974,10 @@ TopoDS_Face FaceInBody(const Entity& body, const TopoDS_Shape& face) {
 
 KernelError AskKernelFaceLoops(KernelTag face, std::vector<KernelTag>* loops) {
   loops->clear();
-  return Run(false, [&] {
+  return RunOn(false, face, KernelClass::kFace, [&](Entity& e) {
     KernelError err;
-    Entity* e = FindOf(face, KernelClass::kFace, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
-    const TopoDS_Face f = FaceInBody(*Find(owner, &err), e->sub);
+    const KernelTag owner = e.owner;
+    const TopoDS_Face f = FaceInBody(*Find(owner, &err), e.sub);
     const TopoDS_Wire outer = BRepTools::OuterWire(f);
     if (!outer.IsNull()) loops->push_back(SubTag(owner, Role::kTopology, KernelClass::kLoop, outer, f));
     for (TopExp_Explorer x(f, TopAbs_WIRE); x.More(); x.Next())
@@ -1009,13 +989,10 @@ KernelError AskKernelFaceLoops(KernelTag face, std::vector<KernelTag>* loops) {
 
 KernelError AskKernelFaceEdges(KernelTag face, std::vector<KernelTag>* edges) {
   edges->clear();
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(face, KernelClass::kFace, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
+  return RunOn(false, face, KernelClass::kFace, [&](Entity& e) {
+    const KernelTag owner = e.owner;
     TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(e->sub, TopAbs_EDGE, map);
+    TopExp::MapShapes(e.sub, TopAbs_EDGE, map);
     for (int i = 1; i <= map.Extent(); ++i)
       edges->push_back(SubTag(owner, Role::kTopology, KernelClass::kEdge, map(i).Oriented(TopAbs_FORWARD)));
     return KernelError::kOk;
@@ -1025,41 +1002,33 @@ KernelError AskKernelFaceEdges(KernelTag face, std::vector<KernelTag>* edges) {
 KernelError AskKernelFaceSurface(KernelTag face, KernelTag* surface, bool* reversed) {
   *surface = 0;
   *reversed = false;
-  return Run(false, [&] {
+  return RunOn(false, face, KernelClass::kFace, [&](Entity& e) {
     KernelError err;
-    Entity* e = FindOf(face, KernelClass::kFace, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
-    const TopoDS_Face f = FaceInBody(*Find(owner, &err), e->sub);
+    const KernelTag owner = e.owner;
+    const TopoDS_Face f = FaceInBody(*Find(owner, &err), e.sub);
     Handle(Geom_Surface) s = FaceSurface(f);
     if (s.IsNull()) return KernelError::kOk;
     *reversed = f.Orientation() == TopAbs_REVERSED;
-    *surface = SubTag(owner, Role::kFaceSurface, SurfaceClass(s), e->sub);
+    *surface = SubTag(owner, Role::kFaceSurface, SurfaceClass(s), e.sub);
     return KernelError::kOk;
   });
 }
 
 KernelError AskKernelLoopType(KernelTag loop, KernelLoopType* type) {
   *type = KernelLoopType::kOuter;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(loop, KernelClass::kLoop, &err);
-    if (!e) return err;
-    const TopoDS_Wire outer = BRepTools::OuterWire(TopoDS::Face(e->face));
-    *type = outer.IsSame(e->sub) ? KernelLoopType::kOuter : KernelLoopType::kInner;
+  return RunOn(false, loop, KernelClass::kLoop, [&](Entity& e) {
+    const TopoDS_Wire outer = BRepTools::OuterWire(TopoDS::Face(e.face));
+    *type = outer.IsSame(e.sub) ? KernelLoopType::kOuter : KernelLoopType::kInner;
     return KernelError::kOk;
   });
 }
 
 KernelError AskKernelLoopFins(KernelTag loop, std::vector<KernelTag>* fins) {
   fins->clear();
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(loop, KernelClass::kLoop, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
-    const TopoDS_Wire w = TopoDS::Wire(e->sub);
-    const TopoDS_Face f = TopoDS::Face(e->face);
+  return RunOn(false, loop, KernelClass::kLoop, [&](Entity& e) {
+    const KernelTag owner = e.owner;
+    const TopoDS_Wire w = TopoDS::Wire(e.sub);
+    const TopoDS_Face f = TopoDS::Face(e.face);
     std::vector<TopoDS_Shape> ordered;
     for (BRepTools_WireExplorer x(w, f); x.More(); x.Next()) ordered.push_back(x.Current());
     // A wire the explorer cannot walk (not connected) is given in stored order.
@@ -1078,25 +1047,20 @@ KernelError AskKernelLoopFins(KernelTag loop, std::vector<KernelTag>* fins) {
 KernelError AskKernelFinEdge(KernelTag fin, KernelTag* edge, bool* reversed) {
   *edge = 0;
   *reversed = false;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(fin, KernelClass::kFin, &err);
-    if (!e) return err;
-    const TopoDS_Shape sub = e->sub;
-    *reversed = (sub.Orientation() == TopAbs_REVERSED) != (e->face.Orientation() == TopAbs_REVERSED);
-    *edge = SubTag(e->owner, Role::kTopology, KernelClass::kEdge, sub.Oriented(TopAbs_FORWARD));
+  return RunOn(false, fin, KernelClass::kFin, [&](Entity& e) {
+    const TopoDS_Shape sub = e.sub;
+    *reversed = (sub.Orientation() == TopAbs_REVERSED) != (e.face.Orientation() == TopAbs_REVERSED);
+    *edge = SubTag(e.owner, Role::kTopology, KernelClass::kEdge, sub.Oriented(TopAbs_FORWARD));
     return KernelError::kOk;
   });
 }
 
 KernelError AskKernelEdgeFins(KernelTag edge, std::vector<KernelTag>* fins) {
   fins->clear();
-  return Run(false, [&] {
+  return RunOn(false, edge, KernelClass::kEdge, [&](Entity& e) {
     KernelError err;
-    Entity* e = FindOf(edge, KernelClass::kEdge, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
-    const TopoDS_Shape sub = e->sub;
+    const KernelTag owner = e.owner;
+    const TopoDS_Shape sub = e.sub;
     const TopoDS_Shape body = Find(owner, &err)->shape;
     for (TopExp_Explorer fx(body, TopAbs_FACE); fx.More(); fx.Next())
       for (TopExp_Explorer ex(fx.Current(), TopAbs_EDGE); ex.More(); ex.Next())
@@ -1113,13 +1077,10 @@ KernelError AskKernelEdgeFins(KernelTag edge, std::vector<KernelTag>* fins) {
 
 KernelError AskKernelEdgeVertices(KernelTag edge, KernelTag* start, KernelTag* end) {
   *start = *end = 0;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(edge, KernelClass::kEdge, &err);
-    if (!e) return err;
-    const KernelTag owner = e->owner;
+  return RunOn(false, edge, KernelClass::kEdge, [&](Entity& e) {
+    const KernelTag owner = e.owner;
     TopoDS_Vertex v0, v1;
-    TopExp::Vertices(TopoDS::Edge(e->sub), v0, v1);
+    TopExp::Vertices(TopoDS::Edge(e.sub), v0, v1);
     if (!v0.IsNull()) *start = SubTag(owner, Role::kTopology, KernelClass::kVertex, v0.Oriented(TopAbs_FORWARD));
     if (!v1.IsNull()) *end = SubTag(owner, Role::kTopology, KernelClass::kVertex, v1.Oriented(TopAbs_FORWARD));
     return KernelError::kOk;
@@ -1129,38 +1090,29 @@ KernelError AskKernelEdgeVertices(KernelTag edge, KernelTag* start, KernelTag* e
 KernelError AskKernelEdgeCurve(KernelTag edge, KernelTag* curve, double* t0, double* t1) {
   *curve = 0;
   *t0 = *t1 = 0;
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(edge, KernelClass::kEdge, &err);
-    if (!e) return err;
-    const TopoDS_Edge ed = TopoDS::Edge(e->sub);
+  return RunOn(false, edge, KernelClass::kEdge, [&](Entity& e) {
+    const TopoDS_Edge ed = TopoDS::Edge(e.sub);
     Handle(Geom_Curve) c = EdgeCurve(ed, t0, t1);
     if (c.IsNull()) return KernelError::kOk;
-    *curve = SubTag(e->owner, Role::kEdgeCurve, CurveClass(c), ed);
+    *curve = SubTag(e.owner, Role::kEdgeCurve, CurveClass(c), ed);
     return KernelError::kOk;
   });
 }
 
 KernelError AskKernelVertexPoint(KernelTag vertex, KernelVector* at) {
   *at = KernelVector{};
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(vertex, KernelClass::kVertex, &err);
-    if (!e) return err;
-    *at = ToVector(VertexPoint(TopoDS::Vertex(e->sub)));
+  return RunOn(false, vertex, KernelClass::kVertex, [&](Entity& e) {
+    *at = ToVector(VertexPoint(TopoDS::Vertex(e.sub)));
     return KernelError::kOk;
   });
 }
 
 KernelError EvalKernelEdge(KernelTag edge, double t, KernelVector* at) {
   *at = KernelVector{};
-  return Run(false, [&] {
-    KernelError err;
-    Entity* e = FindOf(edge, KernelClass::kEdge, &err);
-    if (!e) return err;
+  return RunOn(false, edge, KernelClass::kEdge, [&](Entity& e) {
     if (!std::isfinite(t)) return KernelError::kBadValue;
     double f, l;
-    Handle(Geom_Curve) c = EdgeCurve(TopoDS::Edge(e->sub), &f, &l);
+    Handle(Geom_Curve) c = EdgeCurve(TopoDS::Edge(e.sub), &f, &l);
     if (c.IsNull()) return KernelError::kWrongClass;
     *at = ToVector(c->Value(t));
     return KernelError::kOk;
@@ -1245,12 +1197,9 @@ KernelError CheckKernelEntity(KernelTag tag, int* faults) {
 
 KernelError DisjoinKernelBody(KernelTag body, std::vector<KernelTag>* pieces) {
   pieces->clear();
-  return Run(true, [&] {
-    KernelError err;
-    Entity* e = FindOf(body, KernelClass::kBody, &err);
-    if (!e) return err;
+  return RunOn(true, body, KernelClass::kBody, [&](Entity& e) {
     TopTools_IndexedMapOfShape faces;
-    const auto groups = FaceGroups(e->shape, faces);
+    const auto groups = FaceGroups(e.shape, faces);
     if (groups.size() <= 1) {
       pieces->push_back(body);
       return KernelError::kOk;
@@ -1261,14 +1210,14 @@ KernelError DisjoinKernelBody(KernelTag body, std::vector<KernelTag>* pieces) {
       for (int i : g) fs.push_back(faces(i));
       shapes.push_back(Compound(fs));
     }
-    const std::vector<Attrib> attribs = e->attribs;
+    const std::vector<Attrib> attribs = e.attribs;
     const int32_t partition = PartitionOf(body);
     auto same = [](const TopoDS_Shape& s) { return std::vector<TopoDS_Shape>{s}; };
     std::vector<std::vector<Attrib>> carried;
     for (const TopoDS_Shape& s : shapes) carried.push_back(CarryAttribs(attribs, s, same));
-    DropSubs(*e);
-    e->shape = shapes[0];
-    e->attribs = carried[0];
+    DropSubs(e);
+    e.shape = shapes[0];
+    e.attribs = carried[0];
     pieces->push_back(body);
     for (size_t i = 1; i < shapes.size(); ++i) pieces->push_back(NewBody(partition, shapes[i], carried[i]));
     return KernelError::kOk;
