@@ -41,6 +41,17 @@ double Normalised(double a) {
   return a < 0 ? a + kTwoPi : a;
 }
 
+// Adds one piece to the open path; false when the library refuses it.
+template <class F>
+bool AddToPath(F&& add) {
+  try {
+    add();
+  } catch (const PdfError&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -645,11 +656,7 @@ void TDrawPadPDF::Extend(double x, double y) {
 
 bool TDrawPadPDF::PathMoveTo(double x, double y) {
   if (!pathOpen_) return false;
-  try {
-    painter_->MoveTo(x, y);
-  } catch (const PdfError&) {
-    return false;
-  }
+  if (!AddToPath([&] { painter_->MoveTo(x, y); })) return false;
   Extend(x, y);
   curX_ = x;
   curY_ = y;
@@ -659,11 +666,7 @@ bool TDrawPadPDF::PathMoveTo(double x, double y) {
 bool TDrawPadPDF::PathLineTo(double x, double y) {
   if (!pathOpen_) return false;
   if (!pathHasPoints_) return PathMoveTo(x, y);
-  try {
-    painter_->LineTo(x, y);
-  } catch (const PdfError&) {
-    return false;
-  }
+  if (!AddToPath([&] { painter_->LineTo(x, y); })) return false;
   Extend(x, y);
   curX_ = x;
   curY_ = y;
@@ -672,11 +675,7 @@ bool TDrawPadPDF::PathLineTo(double x, double y) {
 
 bool TDrawPadPDF::PathCurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (!pathOpen_ || !pathHasPoints_) return false;
-  try {
-    painter_->CubicBezierTo(x1, y1, x2, y2, x3, y3);
-  } catch (const PdfError&) {
-    return false;
-  }
+  if (!AddToPath([&] { painter_->CubicBezierTo(x1, y1, x2, y2, x3, y3); })) return false;
   for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}, std::pair{x3, y3}}) Extend(x, y);
   curX_ = x3;
   curY_ = y3;
@@ -701,11 +700,7 @@ bool TDrawPadPDF::PathArc(double cx, double cy, double radius, double start, dou
     while (end > start) end -= kTwoPi;
     while (start - end > kTwoPi) end += kTwoPi;
   }
-  try {
-    AddArc(cx, cy, radius, radius, start, end - start, false, pathHasPoints_);
-  } catch (const PdfError&) {
-    return false;
-  }
+  if (!AddToPath([&] { AddArc(cx, cy, radius, radius, start, end - start, false, pathHasPoints_); })) return false;
   Extend(cx - radius, cy - radius);
   Extend(cx + radius, cy + radius);
   curX_ = cx + radius * std::cos(end);
@@ -736,11 +731,7 @@ bool TDrawPadPDF::PathArcTo(double x1, double y1, double x2, double y2, double r
   if (sweep > std::numbers::pi) sweep -= kTwoPi;
   if (sweep < -std::numbers::pi) sweep += kTwoPi;
   if (!PathLineTo(t1x, t1y)) return false;
-  try {
-    AddArc(cx, cy, radius, radius, a1, sweep, false, true);
-  } catch (const PdfError&) {
-    return false;
-  }
+  if (!AddToPath([&] { AddArc(cx, cy, radius, radius, a1, sweep, false, true); })) return false;
   Extend(t2x, t2y);
   curX_ = t2x;
   curY_ = t2y;
