@@ -14,6 +14,22 @@ namespace roofkernel {
 
 // --- records ----------------------------------------------------------------
 
+namespace {
+
+// Replaces an owned outline with a copy of n points; on failure the old one stays.
+bool ReplaceOutline(POINT*& outline, int32_t& count, const POINT* points, int32_t n)
+{
+    POINT* copy = new (std::nothrow) POINT[static_cast<size_t>(n > 0 ? n : 1)];
+    if (!copy) return false;
+    for (int32_t i = 0; i < n; ++i) copy[i] = points[i];
+    delete[] outline;
+    outline = copy;
+    count = n;
+    return true;
+}
+
+}  // namespace
+
 DORMER::DORMER(rfDormer* h, WALL* w) : wall(w), handle(h)
 {
     if (h && w) ++w->userCount;
@@ -68,16 +84,7 @@ PRISM::~PRISM()
     if (handle) handle->prism_ = nullptr;
 }
 
-bool PRISM::SetOutline(const POINT* points, int32_t n)
-{
-    POINT* copy = new (std::nothrow) POINT[static_cast<size_t>(n > 0 ? n : 1)];
-    if (!copy) return false;
-    for (int32_t i = 0; i < n; ++i) copy[i] = points[i];
-    delete[] outline;
-    outline = copy;
-    count = n;
-    return true;
-}
+bool PRISM::SetOutline(const POINT* points, int32_t n) { return ReplaceOutline(outline, count, points, n); }
 
 void PRISM::Solve()
 {
@@ -108,16 +115,7 @@ AREA::~AREA()
     if (handle) handle->area_ = nullptr;
 }
 
-bool AREA::SetOutline(const POINT* points, int32_t n)
-{
-    POINT* copy = new (std::nothrow) POINT[static_cast<size_t>(n > 0 ? n : 1)];
-    if (!copy) return false;
-    for (int32_t i = 0; i < n; ++i) copy[i] = points[i];
-    delete[] outline;
-    outline = copy;
-    count = n;
-    return true;
-}
+bool AREA::SetOutline(const POINT* points, int32_t n) { return ReplaceOutline(outline, count, points, n); }
 
 void AREA::Solve()
 {
