@@ -11,6 +11,7 @@
 #pragma once
 
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/ViewProjection.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -25,19 +26,96 @@ bool PlanarRefNeedsProjection(int32_t planarRef);
 // The object has a planar reference and it needs the projection.
 bool ObjectNeedsPlanarProjection(ObjectHandle object);
 
-// A point of the reference's plane in model space: (x, y, 0) lifted to the
-// layer's elevation for a layer. False for reference 0, a reference number
-// naming nothing, or a node of another type than layer, group, symbol
-// definition, plug-in object or tile.
+// A point of the reference's plane (the default reference standing in for
+// 0) in model space: (x, y, 0), lifted to the layer's elevation for a layer
+// and carried by the plane's matrix for a working plane. False for 0 without
+// a default, a reference number naming nothing, or a node of another type
+// than layer, group, symbol definition, plug-in object or tile.
 bool PlanarPointTo3DModelPoint(int32_t planarRef, const WorldPt& p, WorldPt3* out);
 
 // Maps a point of the reference's plane into the view plane, in place: plan
 // rotation alone when no projection is needed, else through model space, the
 // current view matrix and the view's projection. False, the point unchanged,
-// for reference 0 or a plane that cannot be placed.
+// for 0 without a default or a plane that cannot be placed; in perspective
+// false also when the point reaches the near limit or falls outside the
+// view's clip rectangle.
 bool PlanarPointToScreenPoint(int32_t planarRef, WorldPt& p);
-// The same for four corners; false when any of them fails.
+// The same for four corners; a corner that fails is left as it is. False
+// only for 0 without a default.
 bool PlanarRectToScreenPoints(int32_t planarRef, WorldPt corners[4]);
+// The rectangle replaced by the bounds of its mapped corners. False for 0
+// without a default or an empty rectangle.
+bool PlanarRectToScreenBounds(int32_t planarRef, WorldRect& rect);
+
+// The other way: a point of the view plane onto the reference's plane, in
+// place. `approximate` says the view ray ran parallel to the plane and the
+// nearest point was taken. False for 0 without a default.
+bool ScreenPointToPlanarPoint(int32_t planarRef, WorldPt& p, bool* approximate);
+// The four corners; approximate when any is, the result that of the last.
+bool ScreenQuadToPlanarPoints(int32_t planarRef, WorldQuad& quad, bool* approximate);
+bool ScreenRectToPlanarBounds(int32_t planarRef, WorldRect& rect, bool* approximate);
+// Where the view ray through a view-plane point meets the reference's plane,
+// in the plane's 2D coordinates (out starts as the point's own x and y).
+bool ProjectScreenPointOntoPlane(WorldPt& out, const WorldPt3& screen, int32_t planarRef, bool* approximate);
+
+// Where the ray meets the plane through `planePoint` with `normal`. A ray
+// parallel to the plane sets `approximate` and gives the point of the ray
+// closest to the plane's line across it; false when there is none.
+bool IntersectRayWithPlane(const TPointDirection& ray, const WorldPt3& planePoint, const WorldPt3& normal, WorldPt3& out,
+                           bool* approximate);
+// The same with a plane matrix (third row the normal, translation a point of
+// the plane); the hit in the plane's 2D coordinates.
+bool IntersectRayWithPlaneMatrix(const TPointDirection& ray, const TransformMatrix& plane, WorldPt& out, bool* approximate);
+// The model point's orthogonal projection into the reference's plane.
+bool ProjectModelPointToPlanarRef(int32_t planarRef, const WorldPt3& p, WorldPt& out, bool* approximate);
+// A point of one plane carried onto another: along the target plane's
+// normal (alongTarget) or the source plane's.
+bool ConvertPointBetweenPlanarRefs(int32_t from, int32_t to, const WorldPt& p, bool alongTarget, WorldPt& out,
+                                   bool* approximate);
+
+// Two plane matrices describe one plane (normals equal or opposite within
+// 1e-7, origins apart only within the plane); `out`, when given, carries
+// plane B's 2D coordinates into plane A's.
+bool PlanesAreCoplanar(const TransformMatrix& a, const TransformMatrix& b, TransformMatrix* out);
+
+struct TPlanarRefTransform {
+  int32_t from = 0;
+  int32_t to = 0;
+  const TransformMatrix* extraFrom = nullptr;
+  const TransformMatrix* extraTo = nullptr;
+  TransformMatrix* out = nullptr;
+};
+// The transform from one reference's plane to another's (reference 0 is the
+// screen plane of the current view); false when the planes differ.
+bool TransformBetweenPlanarRefs(const TPlanarRefTransform& request);
+
+// The reference of a plane: the active layer's own reference for its ground
+// plane (unless for a definition), else the working plane of the table that
+// holds it, added when missing.
+bool GetPlanarRefForPlane(const TransformMatrix& plane, int32_t* out, bool isDefinition);
+
+struct TPlanarObjectTransform {
+  ObjectHandle object = nullptr;
+  TransformMatrix transform;
+  bool allowScreenPlane = false;
+};
+// Applies a 3D transform to a planar object and keeps it planar, choosing
+// its new plane (see the implementation for the container rules).
+bool TransformPlanarObject(const TPlanarObjectTransform& request);
+
+// Container node types: groups, definitions, layers, extrudes and the other
+// objects that hold a list of members.
+bool IsContainerNodeType(int type);
+// Extrudes, sweeps and slabs: their members lie in the container's own plane.
+bool IsLocalPlaneContainer(ObjectHandle object);
+// The nearest container above the object that gives it a plane: a symbol,
+// plug-in object, tile or any container other than a group. Null when none.
+ObjectHandle FindPlanarContainer(ObjectHandle object);
+
+// The rigid inverse: the rotation transposed, the translation
+// -(t . row0, t . row1, t . row2).
+void CopyInvertRigidTransform(const TransformMatrix& in, TransformMatrix& out);
+void InvertRigidTransform(TransformMatrix& m);
 
 // New objects are drawn in the screen plane: no document, no active layer,
 // or a sheet layer active.

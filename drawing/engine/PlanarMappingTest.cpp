@@ -1,6 +1,8 @@
 #include "drawing/engine/PlanarMapping.h"
 
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/PlaneTable.h"
+#include "drawing/engine/ViewProjection.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/support/ObjectNames.h"
@@ -197,6 +199,214 @@ TEST_F(PlanarMappingTest, NewAndInsertedObjectsTakeTheirContainersPlane) {
   NodeOf(extrude)->fPlanarRef = 9;
   AssignPlanarRefForInsertedObject(extrude);
   EXPECT_EQ(PlanarRefOf(extrude), 0);
+}
+
+TEST_F(PlanarMappingTest, DefaultReferenceStandsInForTheScreenPlane) {
+  TransformMatrix m;
+  m.m[0] = 7;
+  EXPECT_FALSE(GetPlanarRefMatrix(0, &m));
+  EXPECT_TRUE(IsIdentityTransform(m));
+  WorldPt3 out;
+  EXPECT_FALSE(PlanarPointTo3DModelPoint(0, WorldPt(1, 2), &out));
+  WorldPt corners[4] = {WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 1), WorldPt(1, 1)};
+  EXPECT_FALSE(PlanarRectToScreenPoints(0, corners));
+  {
+    TDefaultPlanarRefSaver saver(-1);
+    EXPECT_TRUE(GetPlanarRefMatrix(0, &m));
+    EXPECT_TRUE(IsIdentityTransform(m));
+    EXPECT_TRUE(PlanarPointTo3DModelPoint(0, WorldPt(1, 2), &out));
+    EXPECT_EQ(out.z, 0);
+    EXPECT_TRUE(PlanarRefNeedsProjection(0));  // it follows the default's plane
+  }
+  ObjectHandle layer = doc_.layers[1];
+  WriteNodeField(layer, 504, 300.0);
+  Refs() = {{3, layer}};
+  ASSERT_TRUE(GetPlanarRefMatrix(3, &m));
+  EXPECT_EQ(m.m[11], 300);
+  EXPECT_EQ(m.m[0], 1);
+}
+
+TEST_F(PlanarMappingTest, PerspectivePointsStopAtTheNearLimit) {
+  ObjectHandle layer = doc_.layers[1];
+  Refs() = {{3, layer}};
+  gCurrentViewSettings.fViewMatrix = TransformMatrix();
+  gCurrentViewSettings.fProjection = kProjectionPerspective;
+  gCurrentViewSettings.fPerspectiveDistance = 100;
+  gCurrentViewSettings.fNearZ = 50;
+  gCurrentViewSettings.SetViewRect(WorldRect(1000, -1000, -1000, 1000));
+  WriteNodeField(layer, 504, 10.0);
+  WorldPt p(20, 10);
+  EXPECT_TRUE(PlanarPointToScreenPoint(3, p));
+  EXPECT_NEAR(p.x, 20 / 0.9, 1e-9);  // z = 10 of 100: scaled by 1 / 0.9
+  WriteNodeField(layer, 504, 50.0);    // on the near limit
+  WorldPt q(20, 10);
+  EXPECT_FALSE(PlanarPointToScreenPoint(3, q));
+  // Outside the clip rectangle.
+  WriteNodeField(layer, 504, 0.0);
+  WorldPt far(5000, 0);
+  EXPECT_FALSE(PlanarPointToScreenPoint(3, far));
+}
+
+TEST_F(PlanarMappingTest, ScreenPointsLandOnPlanesAlongTheViewRay) {
+  ObjectHandle layer = doc_.layers[1];
+  WriteNodeField(layer, 504, 30.0);
+  Refs() = {{3, layer}};
+  // A view turned 30 degrees about x: the ray is oblique to the layer plane.
+  TransformMatrix view;
+  MakeAxisRotation(view, WorldPt3(1, 0, 0), 30);
+  gCurrentViewSettings.fViewMatrix = view;
+  gCurrentViewSettings.fProjection = kProjectionOrthogonal;
+  for (const WorldPt start : {WorldPt(4, 5), WorldPt(-12, 0.5)}) {
+    WorldPt p = start;
+    ASSERT_TRUE(PlanarPointToScreenPoint(3, p));
+    bool approximate = true;
+    ASSERT_TRUE(ScreenPointToPlanarPoint(3, p, &approximate));
+    EXPECT_FALSE(approximate);
+    EXPECT_NEAR(p.x, start.x, 1e-9);
+    EXPECT_NEAR(p.y, start.y, 1e-9);
+  }
+  // An elevation view looks along the ground: the ray is parallel to it and
+  // the nearest point is taken.
+  GetStandardViewMatrix(gCurrentViewSettings.fViewMatrix, 3);
+  WorldPt p(4, 5);
+  bool approximate = false;
+  EXPECT_TRUE(ScreenPointToPlanarPoint(-1, p, &approximate));
+  EXPECT_TRUE(approximate);
+  EXPECT_LT(std::fabs(p.x), 1e99);
+  // The screen plane without a default has no plane.
+  WorldPt s(1, 1);
+  EXPECT_FALSE(ScreenPointToPlanarPoint(0, s, &approximate));
+  EXPECT_FALSE(approximate);
+}
+
+TEST_F(PlanarMappingTest, RaysMeetPlanesAndParallelRaysAreApproximate) {
+  WorldPt3 hit;
+  bool approximate = true;
+  const TPointDirection down{WorldPt3(3, 4, 10), WorldPt3(0, 0, -1)};
+  ASSERT_TRUE(IntersectRayWithPlane(down, WorldPt3(0, 0, 2), WorldPt3(0, 0, 1), hit, &approximate));
+  EXPECT_FALSE(approximate);
+  EXPECT_EQ(hit.z, 2);
+  const TPointDirection level{WorldPt3(3, 4, 10), WorldPt3(1, 0, 0)};
+  ASSERT_TRUE(IntersectRayWithPlane(level, WorldPt3(0, 0, 2), WorldPt3(0, 0, 1), hit, &approximate));
+  EXPECT_TRUE(approximate);
+  EXPECT_NEAR(hit.x, 0, 1e-12);  // where the ray passes over the plane's line
+  // A tilted plane matrix: the hit in the plane's own 2D coordinates.
+  TransformMatrix plane;
+  MakeAxisRotation(plane, WorldPt3(0, 1, 0), 90);  // normal along x
+  plane.m[9] = 5;
+  WorldPt local;
+  ASSERT_TRUE(IntersectRayWithPlaneMatrix(TPointDirection{WorldPt3(0, 2, 3), WorldPt3(1, 0, 0)}, plane, local,
+                                          &approximate));
+  WorldPt3 back;
+  TransformPoint(WorldPt3(local.x, local.y, 0), plane, back);
+  EXPECT_NEAR(back.x, 5, 1e-12);
+  EXPECT_NEAR(back.y, 2, 1e-12);
+  EXPECT_NEAR(back.z, 3, 1e-12);
+}
+
+TEST_F(PlanarMappingTest, CoplanarPlanesAndTheTransformBetweenThem) {
+  TransformMatrix a, b;
+  b.m[9] = 7, b.m[10] = -2;  // the same plane, another origin
+  TransformMatrix carry;
+  ASSERT_TRUE(PlanesAreCoplanar(a, b, &carry));
+  EXPECT_EQ(carry.m[9], 7);  // b's coordinates into a's
+  // Opposite normals are one plane.
+  TransformMatrix flipped;
+  flipped.m[4] = -1, flipped.m[8] = -1;
+  EXPECT_TRUE(PlanesAreCoplanar(a, flipped, nullptr));
+  // A normal 2e-7 off in one component is another plane; a lifted one too.
+  TransformMatrix tilted;
+  tilted.m[6] = 2e-7;
+  EXPECT_FALSE(PlanesAreCoplanar(a, tilted, nullptr));
+  TransformMatrix lifted;
+  lifted.m[11] = 1;
+  EXPECT_FALSE(PlanesAreCoplanar(a, lifted, nullptr));
+
+  TPlanarRefTransform request;
+  TransformMatrix out;
+  out.m[0] = 9;
+  request.out = &out;
+  EXPECT_TRUE(TransformBetweenPlanarRefs(request));
+  EXPECT_TRUE(IsIdentityTransform(out));
+  TransformMatrix extra;
+  extra.m[9] = 4;
+  request.extraTo = &extra;
+  EXPECT_TRUE(TransformBetweenPlanarRefs(request));
+  EXPECT_EQ(out.m[9], -4);
+  // A layer plane and the screen plane of a top view are parallel.
+  ObjectHandle layer = doc_.layers[1];
+  Refs() = {{3, layer}};
+  gCurrentViewSettings.fViewMatrix = TransformMatrix();
+  gCurrentViewSettings.fProjection = kProjectionOrthogonal;
+  request = TPlanarRefTransform{3, 0, nullptr, nullptr, nullptr};
+  EXPECT_TRUE(TransformBetweenPlanarRefs(request));
+  GetStandardViewMatrix(gCurrentViewSettings.fViewMatrix, 3);
+  EXPECT_FALSE(TransformBetweenPlanarRefs(request));
+}
+
+TEST_F(PlanarMappingTest, PlanesGetReferencesAndPointsCrossBetweenThem) {
+  ObjectHandle layer = doc_.layers[0];
+  NodeOf(layer)->fRefNumber = 12;
+  Refs() = {{12, layer}};
+  int32_t ref = 0;
+  ASSERT_TRUE(GetPlanarRefForPlane(TransformMatrix(), &ref, false));
+  EXPECT_EQ(ref, 12);  // the active layer's ground plane
+  TransformMatrix tilted;
+  MakeAxisRotation(tilted, WorldPt3(1, 0, 0), 45);
+  ASSERT_TRUE(GetPlanarRefForPlane(tilted, &ref, false));
+  EXPECT_LT(ref, -1);
+  EXPECT_TRUE(IsWorkingPlane(ref));
+  int32_t again = 0;
+  GetPlanarRefForPlane(tilted, &again, true);
+  EXPECT_EQ(again, ref);  // found, not added twice
+  GetPlanarRefForPlane(TransformMatrix(), &again, true);
+  EXPECT_NE(again, 12);  // a definition's plane is never the layer's
+
+  // A point of the tilted plane dropped onto the layer plane along its
+  // normal keeps x and loses the height.
+  WorldPt out;
+  bool approximate = true;
+  ASSERT_TRUE(ConvertPointBetweenPlanarRefs(ref, 12, WorldPt(3, 4), true, out, &approximate));
+  EXPECT_NEAR(out.x, 3, 1e-12);
+  EXPECT_NEAR(out.y, 4 * std::cos(std::numbers::pi / 4), 1e-12);
+  EXPECT_TRUE(ConvertPointBetweenPlanarRefs(5, 5, WorldPt(1, 2), false, out, nullptr));
+  EXPECT_EQ(out.x, 1);
+  RemoveWorkingPlane(ref);
+  RemoveWorkingPlane(again);
+}
+
+TEST_F(PlanarMappingTest, RigidInverseUndoesARigidTransform) {
+  TransformMatrix m;
+  MakeAxisRotation(m, WorldPt3(1, 2, 3), 37);
+  m.m[9] = 4, m.m[10] = -5, m.m[11] = 6;
+  TransformMatrix inverse, product;
+  CopyInvertRigidTransform(m, inverse);
+  MultiplyTransforms(product, m, inverse);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(product.m[i], TransformMatrix().m[i], 1e-12) << i;
+  InvertRigidTransform(inverse);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(inverse.m[i], m.m[i], 1e-12) << i;
+}
+
+TEST_F(PlanarMappingTest, PlanarObjectsTakeTheLayerOrANewWorkingPlane) {
+  ObjectHandle layer = doc_.layers[0];
+  NodeOf(layer)->fRefNumber = 12;
+  Refs() = {{12, layer}};
+  ObjectHandle line = MakeLine();
+  InsertObject(line, kInsertLastChild, layer);
+  NodeOf(line)->fPlanarRef = 12;
+  TPlanarObjectTransform request;
+  request.object = line;
+  EXPECT_TRUE(TransformPlanarObject(request));  // the identity keeps the layer plane
+  EXPECT_EQ(PlanarRefOf(line), 12);
+  MakeAxisRotation(request.transform, WorldPt3(0, 1, 0), 90);
+  EXPECT_TRUE(TransformPlanarObject(request));
+  const int32_t ref = PlanarRefOf(line);
+  EXPECT_TRUE(IsWorkingPlane(ref));
+  NodeOf(line)->fPlanarRef = 0;
+  EXPECT_FALSE(TransformPlanarObject(request));  // the screen plane is refused
+  request.allowScreenPlane = true;
+  EXPECT_TRUE(TransformPlanarObject(request));
+  RemoveWorkingPlane(ref);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "drawing/engine/ViewProjection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -243,3 +244,186 @@ void ProjectCubeToViewRect(WorldRect& out, const WorldCube& cube, const ViewSett
     Include(out, p);
   }
 }
+
+void ProjectViewSpacePointCurrent(WorldPt& out, const WorldPt3& p) { ProjectViewSpacePoint(out, p, gCurrentViewSettings); }
+
+void ProjectPerspectiveCurrent(WorldPt& out, const WorldPt3& p) {
+  ProjectPerspective(out, p, gCurrentViewSettings.fPerspectiveDistance);
+}
+
+void GetRotationAnglesXYZ(const TransformMatrix& m, double angles[3], bool* mirrored) {
+  GetRotationAngles(m, 3, angles, mirrored);
+}
+
+double GetZRotationAngleMirrorX(const TransformMatrix& m) {
+  double angles[3];
+  GetRotationAngles(m, 1, angles, nullptr);
+  return angles[2];
+}
+
+void MakeAxisRotation(TransformMatrix& out, const WorldPt3& axis, double degrees) {
+  if (axis.x == 0 && axis.y == 0 && axis.z == 0) {
+    out = TransformMatrix();
+    return;
+  }
+  MakeRotationAboutVector(axis, degrees, out);
+}
+
+void MakeUniformScale(TransformMatrix& out, double s) {
+  out = TransformMatrix();
+  out.m[0] = out.m[4] = out.m[8] = s;
+}
+
+void ConjugateTransform(const TransformMatrix& a, const TransformMatrix& b, TransformMatrix& out) {
+  TransformMatrix inverse, ba;
+  InvertTransform(b, inverse);
+  MultiplyTransforms(ba, b, a);
+  MultiplyTransforms(out, ba, inverse);
+}
+
+void OrthonormalizeMatrix(TransformMatrix& m, int keep) {
+  WorldPt3 x = Row(m, 0), y = Row(m, 1), z = Row(m, 2);
+  switch (keep) {
+    case 1:  // x kept: z from x and y, then y from z and x
+      x = Normalized(x);
+      CrossProduct(x, y, z);
+      z = Normalized(z);
+      CrossProduct(z, x, y);
+      break;
+    case 2:  // y kept: x from y and z, then z from x and y
+      y = Normalized(y);
+      CrossProduct(y, z, x);
+      x = Normalized(x);
+      CrossProduct(x, y, z);
+      break;
+    default:  // z kept: y from z and x, then x from y and z
+      z = Normalized(z);
+      CrossProduct(z, x, y);
+      y = Normalized(y);
+      CrossProduct(y, z, x);
+      break;
+  }
+  SetRow(m, 0, x.x, x.y, x.z);
+  SetRow(m, 1, y.x, y.y, y.z);
+  SetRow(m, 2, z.x, z.y, z.z);
+}
+
+void LevelTransform(TransformMatrix& out, const TransformMatrix& m) {
+  out = m;
+  const WorldPt3 z = Normalized(Row(m, 2));
+  if (std::fabs(m.m[8]) == 1.0) return;
+  // The turn that carries the z row onto the vertical, about the axis
+  // perpendicular to both; the matrix's origin stays where it is.
+  WorldPt3 axis;
+  CrossProduct(z, WorldPt3(0, 0, 1), axis);
+  const double angle = std::acos(std::clamp(z.z, -1.0, 1.0)) * kDegreesPerRadian;
+  TransformMatrix turn;
+  MakeAxisRotation(turn, axis, angle);
+  TransformMatrix rotation = m;
+  rotation.m[9] = rotation.m[10] = rotation.m[11] = 0;
+  MultiplyTransforms(out, rotation, turn);
+  out.m[9] = m.m[9], out.m[10] = m.m[10], out.m[11] = m.m[11];
+  OrthonormalizeMatrix(out, 3);
+}
+
+void MakeCameraMatrix(TransformMatrix& out, const TransformMatrix& view) {
+  InvertTransform(view, out);
+  WorldPt3 eye;
+  ApplyMatrixToWorldPt3(WorldPt3(0, 0, gCurrentViewSettings.fPerspectiveDistance), out, eye);
+  out.m[9] = eye.x, out.m[10] = eye.y, out.m[11] = eye.z;
+}
+
+void CameraToViewMatrix(TransformMatrix& m) {
+  // The camera's translation is the eye; the view's origin lies the
+  // perspective distance in front of it, along the camera's z row.
+  const double d = gCurrentViewSettings.fPerspectiveDistance;
+  TransformMatrix camera = m;
+  camera.m[9] -= d * m.m[6], camera.m[10] -= d * m.m[7], camera.m[11] -= d * m.m[8];
+  InvertTransform(camera, m);
+}
+
+bool IntersectPlaneLineRecords(const TPointDirection& plane, const TPointDirection& line, WorldPt3& out,
+                               bool forwardOnly) {
+  TPointDirection planeCopy, lineCopy;
+  CopyLineRecord(planeCopy, &plane);
+  CopyLineRecord(lineCopy, &line);
+  WorldPt3 hit;
+  if (!IntersectLinePlane(planeCopy, lineCopy, hit, forwardOnly)) return false;
+  out = hit;
+  return true;
+}
+
+bool ClosestPointLineToLine(const TPointDirection& line1, const TPointDirection& line2, WorldPt3& out) {
+  if (NearlyEqualRelative(std::fabs(DotProduct(line1.direction, line2.direction)), 1.0)) return false;
+  // Line 1 meets the plane through line 2 spanned by d2 and d1 x d2.
+  WorldPt3 across, normal;
+  CrossProduct(line1.direction, line2.direction, across);
+  CrossProduct(line2.direction, across, normal);
+  return IntersectLinePlane(TPointDirection{line2.point, normal}, line1, out, false);
+}
+
+void CopyLineRecord(TPointDirection& out, const TPointDirection* in) {
+  out = TPointDirection{WorldPt3(), WorldPt3()};
+  if (in) out = *in;
+}
+
+bool IntersectRayPlaneExact(const WorldPt3& origin, const WorldPt3& direction, const TPointDirection& plane, double& t,
+                            WorldPt3& out) {
+  const double denominator = DotProduct(plane.direction, direction);
+  if (denominator == 0) return false;
+  t = DotProduct(plane.point - origin, plane.direction) / denominator;
+  out = origin + direction * t;
+  return true;
+}
+
+void TransformCubeToRect2(WorldRect& out, const WorldCube& cube, const TransformMatrix& a, const TransformMatrix& b) {
+  TransformMatrix ab;
+  MultiplyTransforms(ab, a, b);
+  TransformCubeToRect(out, cube, ab);
+}
+
+void ProjectCubeToViewRectTransformed(WorldRect& out, const WorldCube& cube, const TransformMatrix& m,
+                                      const ViewSettingsRecord& view) {
+  ViewSettingsRecord moved = view;
+  MultiplyTransforms(moved.fViewMatrix, m, view.fViewMatrix);
+  ProjectCubeToViewRect(out, cube, moved);
+}
+
+void ProjectCubeToViewRectAny(WorldRect& out, const WorldCube& cube, const ViewSettingsRecord& view) {
+  if (view.fProjection == kProjectionPerspective)
+    ProjectCubeToViewRect(out, cube, view);
+  else
+    TransformCubeToRect(out, cube, view.fViewMatrix);
+}
+
+void ProjectCubeToCurrentViewRect(WorldRect& out, const WorldCube& cube) {
+  ProjectCubeToViewRect(out, cube, gCurrentViewSettings);
+}
+
+void ProjectCubeToCurrentViewRectTransformed(WorldRect& out, const WorldCube& cube, const TransformMatrix& m) {
+  ProjectCubeToViewRectTransformed(out, cube, m, gCurrentViewSettings);
+}
+
+void TransformCubeToCurrentViewRect(WorldRect& out, const WorldCube& cube) {
+  TransformCubeToRect(out, cube, gCurrentViewSettings.fViewMatrix);
+}
+
+void TransformRectCornersBounds(WorldRect& out, const TransformMatrix& m, const WorldRect& rect) {
+  out.SetEmpty();
+  if (rect.IsEmpty()) return;
+  const WorldPt corners[4] = {WorldPt(rect.left, rect.top), WorldPt(rect.right, rect.top),
+                              WorldPt(rect.left, rect.bottom), WorldPt(rect.right, rect.bottom)};
+  for (const WorldPt& c : corners) {
+    WorldPt t;
+    TransformPoint2D(c, m, t);
+    Include(out, t);
+  }
+}
+
+namespace {
+ObjectHandle gProcessedSymbolDefinition = nullptr;
+}  // namespace
+
+ObjectHandle GetProcessedSymbolDefinition() { return gProcessedSymbolDefinition; }
+
+void SetProcessedSymbolDefinition(ObjectHandle definition) { gProcessedSymbolDefinition = definition; }

@@ -154,4 +154,123 @@ TEST(ViewProjection, BoxesToRectangles) {
   EXPECT_TRUE(r.IsEmpty());
 }
 
+void ExpectMatricesNear(const TransformMatrix& a, const TransformMatrix& b) {
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-12) << "element " << i;
+}
+
+TEST(ViewProjection, AxisRotationScaleAndConjugation) {
+  TransformMatrix m;
+  MakeAxisRotation(m, WorldPt3(0, 0, 0), 45);
+  EXPECT_TRUE(IsIdentityTransform(m));
+  MakeAxisRotation(m, WorldPt3(0, 0, 5), 30);
+  ExpectMatricesNear(m, TurnedAboutZ(30));
+  MakeUniformScale(m, 2.5);
+  EXPECT_EQ(m.m[0], 2.5);
+  EXPECT_EQ(m.m[8], 2.5);
+  EXPECT_EQ(m.m[1], 0);
+  // Conjugating a turn about z by a move gives the turn about the moved
+  // origin: the moved origin stays put.
+  TransformMatrix move;
+  move.m[9] = 10;
+  TransformMatrix turnThere;
+  ConjugateTransform(TurnedAboutZ(90), move, turnThere);
+  WorldPt3 p;
+  ApplyMatrixToWorldPt3(WorldPt3(-10, 0, 0), turnThere, p);
+  EXPECT_NEAR(p.x, -10, 1e-12);
+  EXPECT_NEAR(p.y, 0, 1e-12);
+}
+
+TEST(ViewProjection, OrthonormalisingAndLevellingKeepTheChosenRow) {
+  for (int keep = 1; keep <= 3; ++keep) {
+    TransformMatrix m = TurnedAboutZ(20);
+    m.m[1] += 0.05;  // skewed x row
+    m.m[5] = 0.02;
+    const double keptBefore[3] = {m.m[(keep - 1) * 3], m.m[(keep - 1) * 3 + 1], m.m[(keep - 1) * 3 + 2]};
+    OrthonormalizeMatrix(m, keep);
+    EXPECT_TRUE(IsOrthonormalRotation(m)) << keep;
+    EXPECT_FALSE(IsLeftHandedMatrix(m)) << keep;
+    const double* kept = m.m + (keep - 1) * 3;
+    const double len = std::sqrt(keptBefore[0] * keptBefore[0] + keptBefore[1] * keptBefore[1] +
+                                 keptBefore[2] * keptBefore[2]);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(kept[j], keptBefore[j] / len, 1e-12) << keep;
+  }
+  TransformMatrix tilted;
+  MakeAxisRotation(tilted, WorldPt3(1, 1, 0), 25);
+  tilted.m[9] = 3, tilted.m[10] = 4, tilted.m[11] = 5;
+  TransformMatrix level;
+  LevelTransform(level, tilted);
+  EXPECT_NEAR(level.m[8], 1, 1e-12);
+  EXPECT_NEAR(level.m[6], 0, 1e-12);
+  EXPECT_EQ(level.m[11], 5);  // turned about its own origin
+  LevelTransform(level, TurnedAboutZ(10));
+  ExpectMatricesNear(level, TurnedAboutZ(10));
+}
+
+TEST(ViewProjection, CameraMatrixRoundTrip) {
+  const ViewSettingsRecord saved = gCurrentViewSettings;
+  gCurrentViewSettings.fPerspectiveDistance = 250;
+  TransformMatrix view;
+  MakeAxisRotation(view, WorldPt3(1, 0.3, 0), 60);
+  view.m[9] = 12, view.m[10] = -7, view.m[11] = 30;
+  TransformMatrix camera;
+  MakeCameraMatrix(camera, view);
+  // The camera's translation is the eye: in view space it is (0, 0, d).
+  WorldPt3 eye;
+  ApplyMatrixToWorldPt3(WorldPt3(camera.m[9], camera.m[10], camera.m[11]), view, eye);
+  EXPECT_NEAR(eye.x, 0, 1e-9);
+  EXPECT_NEAR(eye.z, 250, 1e-9);
+  CameraToViewMatrix(camera);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(camera.m[i], view.m[i], 1e-9) << i;
+  gCurrentViewSettings = saved;
+}
+
+TEST(ViewProjection, ClosestPointsAndExactRayHits) {
+  const TPointDirection xAxis{WorldPt3(0, 0, 0), WorldPt3(1, 0, 0)};
+  const TPointDirection above{WorldPt3(5, -3, 2), WorldPt3(0, 1, 0)};
+  WorldPt3 out(9, 9, 9);
+  ASSERT_TRUE(ClosestPointLineToLine(xAxis, above, out));
+  EXPECT_NEAR(out.x, 5, 1e-12);
+  EXPECT_NEAR(out.y, 0, 1e-12);
+  EXPECT_NEAR(out.z, 0, 1e-12);
+  EXPECT_FALSE(ClosestPointLineToLine(xAxis, TPointDirection{WorldPt3(0, 1, 0), WorldPt3(-1, 0, 0)}, out));
+
+  const TPointDirection floor{WorldPt3(0, 0, 1), WorldPt3(0, 0, 1)};
+  double t = 0;
+  ASSERT_TRUE(IntersectRayPlaneExact(WorldPt3(0, 0, 5), WorldPt3(0, 0, -2), floor, t, out));
+  EXPECT_EQ(t, 2);
+  EXPECT_EQ(out.z, 1);
+  EXPECT_FALSE(IntersectRayPlaneExact(WorldPt3(0, 0, 5), WorldPt3(1, 0, 0), floor, t, out));
+  // The record variant writes nothing when it fails.
+  WorldPt3 untouched(7, 7, 7);
+  EXPECT_FALSE(IntersectPlaneLineRecords(floor, TPointDirection{WorldPt3(0, 0, 5), WorldPt3(1, 0, 0)}, untouched,
+                                         true));
+  EXPECT_EQ(untouched.x, 7);
+  TPointDirection copy;
+  CopyLineRecord(copy, nullptr);
+  EXPECT_EQ(copy.point.x, 1e100);
+}
+
+TEST(ViewProjection, RectangleAndCubeBoundsUnderMatrices) {
+  WorldRect out;
+  TransformRectCornersBounds(out, TurnedAboutZ(90), WorldRect(2, 0, 0, 4));
+  EXPECT_NEAR(out.left, -2, 1e-12);
+  EXPECT_NEAR(out.right, 0, 1e-12);
+  EXPECT_NEAR(out.top, 4, 1e-12);
+  TransformRectCornersBounds(out, TurnedAboutZ(90), WorldRect());
+  EXPECT_TRUE(out.IsEmpty());
+  const WorldCube cube(WorldPt3(1, 2, 3), WorldPt3(0, 0, 0));
+  TransformMatrix move;
+  move.m[9] = 10;
+  TransformCubeToRect2(out, cube, TurnedAboutZ(90), move);
+  EXPECT_NEAR(out.left, 8, 1e-12);
+  ViewSettingsRecord view;
+  view.fProjection = kProjectionObliqueFull45;
+  WorldRect any, transformed;
+  ProjectCubeToViewRectAny(any, cube, view);
+  EXPECT_EQ(any.right, 1);  // not perspective: the matrix alone
+  ProjectCubeToViewRectTransformed(transformed, cube, move, view);
+  ProjectCubeToViewRect(out, cube, view);
+  EXPECT_NEAR(transformed.left, out.left + 10, 1e-12);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t kTiltedPlane = 0x40000001;
+constexpr int32_t kTiltedPlane = -7;
 
 // A plane tilted by 30 degrees about the x axis, 100 units up.
 TransformMatrix TiltedPlane() {
