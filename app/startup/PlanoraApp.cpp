@@ -15,6 +15,7 @@
 #include "host/win/input/KeyStates.h"
 #include "host/win/input/PendingEvents.h"
 #include "script/compiler/PSCompiler.h"
+#include "ui/palettes/UserInputPending.h"
 #include "script/runtime/PSInterpreter.h"
 
 #include <QAbstractEventDispatcher>
@@ -448,8 +449,10 @@ void CPlanoraApp::InstallEventFilter() {
   if (fEventFilter) return;
   fEventFilter = std::make_unique<TAppEventFilter>();
   qApp->installEventFilter(fEventFilter.get());
-  // The key states that a long operation's abort check reads.
+  // The key states that a long operation's abort check reads, and the look
+  // into the queue that tells a long walk the user clicked or typed.
   hostwin::InstallKeyStateTracker();
+  SetUserInputPendingProbe(&PeekPendingUserInput);
 }
 
 int CPlanoraApp::Run() {

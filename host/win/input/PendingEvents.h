@@ -1,4 +1,4 @@
-// Dropping the user input that waits in the event queue.
+// Looking at and dropping the user input that waits in the event queue.
 #pragma once
 
 // Delivers the events that are already queued, except keyboard, mouse,
@@ -10,3 +10,10 @@ void DiscardPendingInputEvents();
 // the input among them, and answers true when it held Escape or Ctrl+period
 // (no other input reaches the program meanwhile). False without a window.
 bool UserBreakRequested();
+
+// Whether a mouse-button, wheel or key event waits, without taking it:
+// delivers the queued events, holds the user input among them back and
+// queues it again in its order, so the event loop still gets every event.
+// A shortcut key met meanwhile arrives later as a plain key press (a command
+// never runs inside the operation that asked). False without a window.
+bool PeekPendingUserInput();
