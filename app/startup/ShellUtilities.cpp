@@ -1,5 +1,6 @@
 #include "app/startup/ShellUtilities.h"
 
+#include "app/startup/PlanoraApp.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/platform/UserLog.h"
 #include "host/win/input/KeyStates.h"
@@ -143,8 +144,49 @@ Rect16 Pt2Rect16(Point16 a, Point16 b) {
 
 bool PointInRect16(const Rect16& r, Point16 p) { return r.left < p.h && p.h < r.right && r.top < p.v && p.v < r.bottom; }
 
-TRGB16 WidenColor8(uint8_t red, uint8_t green, uint8_t blue) {
-  return TRGB16{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257)};
+void PumpPendingMessagesNow(void*) {
+  if (CPlanoraApp* app = GetPlanoraApp()) app->PumpPendingMessages(true, nullptr);
+}
+
+RGBColor WidenColor8(uint8_t red, uint8_t green, uint8_t blue) {
+  return RGBColor{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257)};
+}
+
+void CopyThreeWords(const RGBColor& from, RGBColor& to) {
+  to.red = from.red;
+  to.green = from.green;
+  to.blue = from.blue;
+}
+
+void SetTaggedRecordKind3(TTaggedRecord& record, int32_t first, int16_t second, int32_t third) {
+  record.kind = 3;
+  record.first = first;
+  record.second = second;
+  record.third = third;
+}
+
+void ReleaseDialogHelperArray(TDialogArrayHolder& holder) {
+  holder.items.reset();
+  holder.count = 0;
+}
+
+uint32_t MemoryStreamInCallback(TMemoryStream* stream, char* into, size_t requested, size_t& count) {
+  count = 0;
+  if (!stream || (!stream->buffer && stream->length > 0)) return 1;
+  if (stream->position >= stream->length || !into) return 0;
+  count = std::min(requested, stream->length - stream->position);
+  std::copy_n(stream->buffer + stream->position, count, into);
+  stream->position += count;
+  return 0;
+}
+
+std::string ReadMemoryStream(TMemoryStream& stream, size_t chunk) {
+  std::string text;
+  std::string piece(std::max<size_t>(chunk, 1), '\0');
+  size_t count = 0;
+  while (MemoryStreamInCallback(&stream, piece.data(), piece.size(), count) == 0 && count > 0)
+    text.append(piece.data(), count);
+  return text;
 }
 
 void ResetShellUtilitiesForTesting() {

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "foundation/platform/ToolboxPorts.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 // Whether the user asked to stop a long operation: Escape, or Ctrl and the
 // period key, held down. The keys are tested at most once every 15 ticks
@@ -20,6 +23,10 @@ bool CheckUserAbort();
 // At most every quarter second: whether mouse-button or keyboard input waits
 // (without taking it); false otherwise.
 bool InputPendingThrottled(void* unused);
+
+// Handles the paint and close events that wait for any window, then runs two
+// idle passes (nothing without the application object).
+void PumpPendingMessagesNow(void* unused);
 
 // Time stamps of the high-resolution clock (nanoseconds of the monotonic
 // clock), and the seconds since one.
@@ -68,11 +75,42 @@ Rect16 Pt2Rect16(Point16 a, Point16 b);
 // Strictly inside: points on an edge are outside.
 bool PointInRect16(const Rect16& r, Point16 p);
 
+// --- record helpers ---
 // A colour of 8-bit components widened to 16-bit components (times 257).
-struct TRGB16 {
-  uint16_t red, green, blue;
+RGBColor WidenColor8(uint8_t red, uint8_t green, uint8_t blue);
+// Copies a record of three 16-bit words field by field.
+void CopyThreeWords(const RGBColor& from, RGBColor& to);
+
+// A record tagged with its kind; kind 3 carries a 32-bit, a 16-bit and a
+// 32-bit value.
+struct TTaggedRecord {
+  int16_t kind = 0;
+  int32_t first = 0;
+  int16_t second = 0;
+  int32_t third = 0;
 };
-TRGB16 WidenColor8(uint8_t red, uint8_t green, uint8_t blue);
+void SetTaggedRecordKind3(TTaggedRecord& record, int32_t first, int16_t second, int32_t third);
+
+// A dialog helper's owned array (the items it shows); released when the
+// dialog is done with it.
+struct TDialogArrayHolder {
+  std::unique_ptr<int32_t[]> items;
+  size_t count = 0;
+};
+void ReleaseDialogHelperArray(TDialogArrayHolder& holder);
+
+// Feeds a rich-text reader from a memory buffer: each call copies at most
+// `requested` bytes from the current position on, advances it and reports
+// the count, 0 at the end. Answers 0 (no error), 1 without a stream.
+struct TMemoryStream {
+  const char* buffer = nullptr;
+  size_t length = 0;
+  size_t position = 0;
+};
+uint32_t MemoryStreamInCallback(TMemoryStream* stream, char* into, size_t requested, size_t& count);
+// Reads a whole memory stream through the callback in pieces of `chunk`
+// bytes, as a rich-text control does (the drawing view's clipboard text).
+std::string ReadMemoryStream(TMemoryStream& stream, size_t chunk);
 
 // The tick count in sixtieths of a second (a monotonic clock); tests replace it.
 extern std::function<uint32_t()> gShellTickCountHook;

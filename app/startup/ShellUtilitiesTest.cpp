@@ -132,10 +132,50 @@ TEST(ShellRectangles, CornersInsidePointsAndWidenedColours) {
   EXPECT_FALSE(PointInRect16(r, Point16{10, 5}));  // the top-left corner is outside
   EXPECT_FALSE(PointInRect16(r, Point16{20, 20}));
   EXPECT_TRUE(PointInRect16(r, Point16{11, 6}));
-  const TRGB16 c = WidenColor8(255, 1, 0);
+  const RGBColor c = WidenColor8(255, 1, 0);
   EXPECT_EQ(c.red, 65535);
   EXPECT_EQ(c.green, 257);
   EXPECT_EQ(c.blue, 0);
+}
+
+TEST(ShellRecords, CopiesTaggedRecordsAndTheDialogHelpersArray) {
+  RGBColor copy;
+  CopyThreeWords(RGBColor{1, 2, 3}, copy);
+  EXPECT_EQ(copy, (RGBColor{1, 2, 3}));
+
+  TTaggedRecord tagged;
+  SetTaggedRecordKind3(tagged, -70000, 12, 80000);
+  EXPECT_EQ(tagged.kind, 3);
+  EXPECT_EQ(tagged.first, -70000);
+  EXPECT_EQ(tagged.second, 12);
+  EXPECT_EQ(tagged.third, 80000);
+
+  TDialogArrayHolder holder{std::make_unique<int32_t[]>(4), 4};
+  ReleaseDialogHelperArray(holder);
+  EXPECT_EQ(holder.items, nullptr);
+  EXPECT_EQ(holder.count, 0u);
+  ReleaseDialogHelperArray(holder);  // twice is harmless
+}
+
+TEST(ShellRecords, TheMemoryStreamFeedsItsBufferInPiecesUpToTheEnd) {
+  const std::string text = "{\\rtf1 Planora}";
+  for (size_t chunk : {1u, 3u, 16u, 4096u}) {
+    TMemoryStream stream{text.data(), text.size(), 0};
+    EXPECT_EQ(ReadMemoryStream(stream, chunk), text) << chunk;
+    EXPECT_EQ(stream.position, text.size());
+  }
+  TMemoryStream stream{text.data(), text.size(), 0};
+  char piece[4];
+  size_t count = 0;
+  EXPECT_EQ(MemoryStreamInCallback(&stream, piece, 4, count), 0u);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(std::string(piece, 4), "{\\rt");
+  stream.position = text.size();
+  EXPECT_EQ(MemoryStreamInCallback(&stream, piece, 4, count), 0u);
+  EXPECT_EQ(count, 0u);  // the end
+  EXPECT_EQ(MemoryStreamInCallback(nullptr, piece, 4, count), 1u);
+  TMemoryStream empty;
+  EXPECT_EQ(ReadMemoryStream(empty, 8), "");
 }
 
 TEST(ShellTiming, SecondsSinceAStampAreNeverNegative) {
