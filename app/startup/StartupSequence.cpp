@@ -8,6 +8,7 @@
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
+#include "foundation/platform/LoadTimeTexts.h"
 #include "foundation/platform/Locks.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/platform/VersionNumber.h"
@@ -338,6 +339,7 @@ void InitApplicationFiles() {
   OpenApplicationFiles(error);
   if (error == 0) {
     ReadSeparators();
+    ReadLoadTimeTexts();
   }
   if (error != 0) {
     ShowFatalStartupError(error);

@@ -1,4 +1,5 @@
 #include "app/startup/StartupSequence.h"
+#include "foundation/platform/LoadTimeTexts.h"
 
 #include "app/startup/IdleWork.h"
 #include "app/startup/PlanoraApp.h"
@@ -281,6 +282,8 @@ TEST_F(StartupSequenceTest, PhaseOneReadsTheRegionalSeparatorsAndTheLoadTimeValu
   // The test program runs in the C locale.
   EXPECT_EQ(gStartupState.decimalSeparator, '.');
   EXPECT_EQ(gStartupState.thousandsSeparator, ',');
+  // The texts kept from load are read once the resource files are open.
+  EXPECT_GT(LoadTimeTexts().cueLabels[0].GetLength(), 0u);
 }
 
 // --- idle ---

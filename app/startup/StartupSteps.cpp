@@ -8,11 +8,13 @@
 #include "app/startup/StandardPaths.h"
 #include "app/startup/UserSettings.h"
 #include "foundation/files/StandardFolders.h"
+#include "foundation/platform/DefaultFontRecords.h"
 #include "foundation/platform/FontNameMap.h"
 #include "foundation/platform/Alerts.h"
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "foundation/platform/ImageCache.h"
 #include "foundation/platform/PortDrawing.h"
+#include "foundation/platform/SystemInformation.h"
 #include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
@@ -21,6 +23,7 @@
 #include "host/win/MainWindow.h"
 #include "host/win/QtWindowBinding.h"
 #include "host/system/FileSystem.h"
+#include "host/system/SystemLocale.h"
 #include "host/win/FontFamilies.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "host/system/TextEncoding.h"
@@ -177,7 +180,9 @@ bool DefaultStep(TStartupStep step) {
       CheckFileAssociations();
       return true;
     case TStartupStep::kFontNameList:
-      hostwin::InstalledFontFamilies();  // enumerated once, kept for the menus
+      // Enumerated once and kept for the menus; the default font records
+      // look their face up in it.
+      BuildDefaultFontRecords(hostwin::InstalledFontFamilies(), GetSystemFontNumber(), IsDoubleByteSystem());
       return true;
     case TStartupStep::kCreateFontMapper:
       InitFontNameMap();
