@@ -4,13 +4,17 @@
 #include "foundation/platform/Alerts.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "host/system/FileSystem.h"
+#include "ui/dialogs/DialogAccess.h"
 #include "ui/dialogs/DialogForwarding.h"
 #include "ui/dialogs/LayoutRegistry.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -77,9 +81,9 @@ bool TAboutDialog::Build() {
   // Labels and values beside the picture.
   const TXString version = GetVersionDisplayText();
   CreateStaticText(fDialogId, kVersionLabel, TPText(ListText(1002, 12)), -1, 0);
-  // Beside the picture: a layout dialog draws the picture above any item
-  // placed over it.
-  SetRightItem(fDialogId, kPicture, kVersionLabel, 2, 40);
+  // Pulled back over the picture, so that they do not widen the dialog; the
+  // set-up puts the columns where "Splash.dat" says.
+  SetRightItem(fDialogId, kPicture, kVersionLabel, -200, 0);
   CreateStaticText(fDialogId, kLicenseLabel, TPText(ListText(1002, 4)), -1, 0);
   SetBelowItem(fDialogId, kVersionLabel, kLicenseLabel, 0, -3);
   const int16_t labelWidth =
@@ -111,12 +115,89 @@ bool TAboutDialog::Build() {
   addButton(kToolsButton, 15);
   addButton(kCreditsButton, 16);
   addButton(kOK, 17);
+  CreateStaticText(fDialogId, kSpacer, TPText(TXString("")), SpacerWidth(), 0);
+  SetBelowItem(fDialogId, kButtonGroup, kSpacer, 0, 0);
   return true;
+}
+
+int16_t TAboutDialog::SpacerWidth() {
+  const int m = QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('M'));
+  return int16_t(355 / std::max(m, 1));
 }
 
 void TAboutDialog::OnSetup() {
   SetLayoutPictureFile(fRunningId, kPicture, GetSplashBitmapPath());
+  if (fMode != 0) {
+    CenterButtonRow();
+    AlignColumns();
+  }
   if (fAfterSetup) fAfterSetup();
+}
+
+namespace {
+
+struct TItemBox {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The box around the items that are there; false when none is.
+bool ItemsBox(TDialogAccess& access, std::initializer_list<int32_t> items, TItemBox& box) {
+  bool any = false;
+  for (int32_t item : items) {
+    TItemBox r;
+    if (!access.GetItemRect(item, r.left, r.top, r.right, r.bottom)) continue;
+    if (!any) {
+      box = r;
+    } else {
+      box.left = std::min(box.left, r.left);
+      box.top = std::min(box.top, r.top);
+      box.right = std::max(box.right, r.right);
+      box.bottom = std::max(box.bottom, r.bottom);
+    }
+    any = true;
+  }
+  return any;
+}
+
+void MoveItems(TDialogAccess& access, std::initializer_list<int32_t> items, int32_t dx, int32_t dy) {
+  if (dx == 0 && dy == 0) return;
+  for (int32_t item : items) access.AdjustComponentPixelPos(item, dx, dy);
+}
+
+}  // namespace
+
+void TAboutDialog::CenterButtonRow() {
+  TDialogAccess* access = GetDialogAccess(fRunningId);
+  TItemBox picture, group;
+  if (!access || !ItemsBox(*access, {kPicture}, picture) || !ItemsBox(*access, {kButtonGroup}, group)) return;
+  const int32_t centredLeft = (picture.left + picture.right + group.left - group.right) / 2;
+  MoveItems(*access, {kButtonGroup, kReportButton, kToolsButton, kCreditsButton, kOK}, centredLeft - group.left, 0);
+}
+
+void TAboutDialog::AlignColumns() {
+  TDialogAccess* access = GetDialogAccess(fRunningId);
+  TItemBox picture, spacer, labels, values;
+  if (!access || !ItemsBox(*access, {kPicture}, picture)) return;
+  // A spacer wider than the picture: the picture is centred over it.
+  if (ItemsBox(*access, {kSpacer}, spacer) && spacer.right - spacer.left > picture.right - picture.left) {
+    const int32_t dx = ((spacer.right - spacer.left) - (picture.right - picture.left)) / 2;
+    MoveItems(*access, {kPicture}, dx, 0);
+    picture.left += dx;
+    picture.right += dx;
+  }
+  const TSplashLayout layout = ReadSplashLayout(SplashApplicationFolder());
+  const int32_t top = picture.top + layout.y0;
+  if (ItemsBox(*access, {kVersionLabel, kLicenseLabel}, labels)) {
+    const int32_t left = picture.left + layout.x0;
+    MoveItems(*access, {kVersionLabel, kLicenseLabel}, left - labels.left, top - labels.top);
+    labels.right += left - labels.left;
+    labels.left = left;
+  } else {
+    labels.left = labels.right = picture.left + layout.x0;
+  }
+  if (ItemsBox(*access, {kVersionValue, kLicenseValue, kCopyrightValue, kCreditsValue}, values))
+    MoveItems(*access, {kVersionValue, kLicenseValue, kCopyrightValue, kCreditsValue},
+              labels.right + layout.gap - values.left, top - values.top);
 }
 
 bool TAboutDialog::HandleItem(int32_t item) {

@@ -34,8 +34,12 @@ class TAboutDialog {
   int32_t Run();
 
   int32_t DialogId() const { return fDialogId; }
-  // What the set-up does once the dialog runs (shows the picture).
+  // What the set-up does once the dialog runs: shows the picture; in the
+  // whole dialog also centres the button row under it and places the text
+  // columns over it as "Splash.dat" says.
   void OnSetup();
+  // Characters of the spacer under the buttons: 355 pixels in "M"s.
+  static int16_t SpacerWidth();
   // Reacts to an item; answers true when it closes the dialog.
   bool HandleItem(int32_t item);
 
@@ -43,6 +47,9 @@ class TAboutDialog {
   std::function<void()> fAfterSetup;
 
  private:
+  void CenterButtonRow();
+  void AlignColumns();
+
   int fMode;
   int32_t fDialogId = 0;
   int32_t fRunningId = 0;
