@@ -5,12 +5,12 @@
 #include "app/frames/ModalLevel.h"
 #include "app/frames/WindowUtilities.h"
 #include "foundation/platform/ThreadEvents.h"
+#include "host/system/FileSystem.h"
 #include "host/win/MenuCommands.h"
 #include "ui/controls/StatusMessage.h"
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -60,7 +60,8 @@ std::optional<QByteArray> ReadSettingsFile(const QString& path, qint64 limit) {
 }
 
 bool WriteSettingsFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  // The settings folder is the user's alone, as the other settings make it.
+  if (!hostfs::MakePrivateFolders(QFileInfo(path).absolutePath().toStdString())) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(bytes);

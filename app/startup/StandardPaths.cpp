@@ -22,16 +22,6 @@ std::string FromEnvironment(const char* variable, const char* homeRelative) {
 std::string UserDataFolderPath() { return FromEnvironment("XDG_DATA_HOME", "/.local/share"); }
 std::string SettingsFolderPath() { return FromEnvironment("XDG_CONFIG_HOME", "/.config"); }
 
-bool MakePrivateFolder(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakePrivateFolder(path.substr(0, slash))) return false;
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string PrivateRuntimeFolderPath() {
   std::string folder;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");

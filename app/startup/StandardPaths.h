@@ -10,10 +10,6 @@
 std::string UserDataFolderPath();
 std::string SettingsFolderPath();
 
-// Makes the folder (and its missing parents) with mode 0700 for what it makes.
-// True when the folder exists afterwards.
-bool MakePrivateFolder(const std::string& path);
-
 // A folder that only this user can reach, for the instance socket:
 // $XDG_RUNTIME_DIR/planora, or /tmp/planora-<uid> without it. The folder is
 // made with mode 0700 and refused (empty answer) unless it is a real folder

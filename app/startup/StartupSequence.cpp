@@ -15,6 +15,7 @@
 #include "foundation/strings/CharacterSets.h"
 #include "foundation/strings/HighResolutionTimer.h"
 #include "host/system/CrashHandler.h"
+#include "host/system/FileSystem.h"
 #include "host/system/SystemLocale.h"
 #include "host/system/TextEncoding.h"
 #include "model/requests/RequestDispatcher.h"
@@ -112,7 +113,7 @@ TMediaLayer DefaultMediaLayer() {
   };
   layer.storeVersion = [](long version) {
     const std::string path = MediaVersionFilePath();
-    if (path.empty() || !MakePrivateFolder(SettingsFolderPath())) return;
+    if (path.empty() || !hostfs::MakePrivateFolders(SettingsFolderPath())) return;
     std::ofstream out(path, std::ios::trunc);
     out << std::hex << version << "\n";
   };

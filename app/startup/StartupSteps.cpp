@@ -90,8 +90,8 @@ bool DefaultRefreshStandardFolders() {
   record.userDataFolder.GetFullPath(data);
   record.settingsFolder.GetFullPath(settings);
   if (!data.IsEmpty() && GetPathStatus(data) != kStatusFolderExists) SetUserDataFolderWasMissing(true);
-  if (!data.IsEmpty()) MakePrivateFolder(hostfs::ToSystemPath(data.fText));
-  if (!settings.IsEmpty()) MakePrivateFolder(hostfs::ToSystemPath(settings.fText));
+  if (!data.IsEmpty()) hostfs::MakePrivateFolders(hostfs::ToSystemPath(data.fText));
+  if (!settings.IsEmpty()) hostfs::MakePrivateFolders(hostfs::ToSystemPath(settings.fText));
   InitStandardFolders();
   return StandardFoldersInitialised();
 }

@@ -1,4 +1,5 @@
 #include "host/system/DesktopEntries.h"
+#include "host/system/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,19 +18,10 @@ extern char** environ;
 namespace hostdesk {
 namespace {
 
-bool MakeFolders(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 // Writes a temporary file beside the target, flushes it and renames it over.
 bool WriteAtomically(const std::string& path, const std::string& text) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || !MakeFolders(path.substr(0, slash))) return false;
+  if (slash == std::string::npos || !hostfs::MakeFolders(path.substr(0, slash), 0755)) return false;
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;

@@ -92,6 +92,18 @@ int MakeFolder(const std::string& path) {
   return ::mkdir(ToSystemPath(path).c_str(), 0777) == 0 ? 0 : errno;
 }
 
+bool MakeFolders(const std::string& systemPath, unsigned mode) {
+  if (systemPath.empty()) return false;
+  struct stat info {};
+  if (::stat(systemPath.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  const size_t slash = systemPath.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(systemPath.substr(0, slash), mode)) return false;
+  if (::mkdir(systemPath.c_str(), mode_t(mode)) != 0 && errno != EEXIST) return false;
+  return ::stat(systemPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakePrivateFolders(const std::string& systemPath) { return MakeFolders(systemPath, 0700); }
+
 int RemoveFolder(const std::string& path) {
   return ::rmdir(ToSystemPath(path).c_str()) == 0 ? 0 : errno;
 }

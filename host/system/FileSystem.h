@@ -52,6 +52,13 @@ int ReadLink(const std::string& path, std::string& target);
 
 // Folder and file operations. Each answers 0 on success or the errno value.
 int MakeFolder(const std::string& path);
+// Makes the folder and its missing parents, each new one with the mode; true
+// when the folder is there afterwards. Unlike the rest of this layer it takes
+// the path as the system spells it (UTF-8), as the settings and data folders
+// come from the environment.
+bool MakeFolders(const std::string& systemPath, unsigned mode);
+// The same with folders only the user may enter (0700).
+bool MakePrivateFolders(const std::string& systemPath);
 int RemoveFolder(const std::string& path);
 int RemoveFile(const std::string& path);
 // Moves from to to. Unless replaceExisting is set, an existing entry at to is

@@ -127,6 +127,26 @@ TEST_F(FileSystemTest, FolderOperationsAndListing) {
   EXPECT_EQ(hostfs::RemoveFile(root + "a/two"), ENOENT);
 }
 
+TEST_F(FileSystemTest, MissingFoldersAreMadeWithTheirModeAndExistingOnesKept) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_TRUE(hostfs::MakePrivateFolders(root + "p/q/r"));
+  for (const char* rel : {"p", "p/q", "p/q/r"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((root + rel).c_str(), &info), 0) << rel;
+    EXPECT_EQ(info.st_mode & 0777, 0700u & ~mask) << rel;
+  }
+  ASSERT_EQ(::mkdir((root + "open").c_str(), 0755), 0);
+  EXPECT_TRUE(hostfs::MakeFolders(root + "open", 0700));  // there already: left as it is
+  struct stat info {};
+  ASSERT_EQ(::stat((root + "open").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u & ~mask);
+  Write("file", "x");
+  EXPECT_FALSE(hostfs::MakePrivateFolders(root + "file"));      // a file in the way
+  EXPECT_FALSE(hostfs::MakePrivateFolders(root + "file/below"));
+  EXPECT_FALSE(hostfs::MakePrivateFolders(""));
+}
+
 TEST_F(FileSystemTest, TempFolderAndUniqueFiles) {
   const char* saved = std::getenv("TMPDIR");
   std::string savedText = saved ? saved : "";

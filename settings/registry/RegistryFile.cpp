@@ -1,6 +1,7 @@
 #include "settings/registry/RegistryFile.h"
 
 #include "foundation/platform/UserLog.h"
+#include "host/system/FileSystem.h"
 #include "settings/xml/XMLComponent.h"
 
 #include <cerrno>
@@ -109,16 +110,6 @@ IXMLFile* NewDocument() {
   return file;
 }
 
-// Makes the folder and its missing parents, private to the user.
-bool MakePrivateFolders(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
@@ -216,7 +207,7 @@ void InstallRegistryFile(std::function<std::string()> settingsFolder) {
     const std::string folder = settingsFolder ? settingsFolder() : std::string();
     if (folder.empty()) return false;
     // The settings folder is the user's own: made private when missing.
-    if (!MakePrivateFolders(folder)) {
+    if (!hostfs::MakePrivateFolders(folder)) {
       LogMessage(1, "The settings folder %s could not be made: %s", folder.c_str(), std::strerror(errno));
       return false;
     }

@@ -13,15 +13,6 @@ namespace {
 
 int Slot(int selector) { return selector == 0 ? 0 : selector == 2 ? 2 : 1; }
 
-bool MakePrivateFolders(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 TFileIdentifier FileAt(const std::string& path) {
   TFileIdentifier file;
   file.SetFullPath(hostfs::FromSystemPath(path).c_str(), false);
@@ -84,7 +75,7 @@ bool CXMLSettingsManager::WriteDocuments(const std::string& folder) {
   }
   // The session's settings are never dropped for a missing folder: it is
   // made, private to the user.
-  if (!MakePrivateFolders(folder)) {
+  if (!hostfs::MakePrivateFolders(folder)) {
     LogMessage(1, "The saved settings could not be written: the folder %s could not be made (%s)", folder.c_str(),
                std::strerror(errno));
     return false;
