@@ -511,7 +511,7 @@ void TApplicationMain::Launch() {
     gLoggingOn = 1;
     gBufferLogMessages = 1;
     LogMessage(2, "Launch Application     +++++++++++");
-    LogMessage(2, "Planora Version: %s", ProgramVersionText().c_str());
+    LogMessage(2, "Planora Version: %s", RunningVersionText().c_str());
     const int topLevel = QApplication::instance() ? int(QApplication::topLevelWidgets().size()) : 0;
     LogMessage(3, "Windows Resource Handles - USER:%d   GDI:%d", topLevel, 0);
     LogMessage(3, "Windows RAM usage - %d", int(ResidentKilobytes()));

@@ -1,5 +1,6 @@
 #include "app/startup/StartupSequence.h"
 #include "foundation/platform/LoadTimeTexts.h"
+#include "foundation/platform/VersionNumber.h"
 
 #include "app/startup/IdleWork.h"
 #include "app/startup/PlanoraApp.h"
@@ -30,9 +31,11 @@ using StartupSequenceTest = StartupFixture;
 }
 
 TEST_F(StartupSequenceTest, TheLaunchLogsItsLinesInOrderFilteredByTheLevelInForceWhenBufferingEnds) {
+  // The version in its long form, with stage and build.
+  const std::string version = "Planora Version: " + RunningVersionText();
   const std::vector<std::string> everything = {
       "Launch Application     +++++++++++",
-      "Planora Version: " PLANORA_VERSION,
+      version,
       "Windows Resource Handles - USER:",
       "Windows RAM usage - ",
       "Windows timer resolution - ",
@@ -65,10 +68,10 @@ TEST_F(StartupSequenceTest, TheLaunchLogsItsLinesInOrderFilteredByTheLevelInForc
       {"override to level 7", {.remoteLoggingLevel = 7}, everything},
       {"level 2 at load",
        {.remoteLoggingLevel = -1},
-       {"Launch Application     +++++++++++", "Planora Version: " PLANORA_VERSION, "Startup: Finished Setup"}},
+       {"Launch Application     +++++++++++", version, "Startup: Finished Setup"}},
       {"internet disabled",
        {.remoteLoggingLevel = 7, .disableInternetFeatures = 1},
-       {"Launch Application     +++++++++++", "Planora Version: " PLANORA_VERSION, "Internet connections disabled",
+       {"Launch Application     +++++++++++", version, "Internet connections disabled",
         "Startup: Finished Setup"}},
   };
   for (const auto& c : cases) {
