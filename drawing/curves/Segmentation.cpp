@@ -1,10 +1,8 @@
 #include "drawing/curves/Segmentation.h"
 
-TSegmentationContext gDefaultSegmentationContext;
+TSegmentation::~TSegmentation() { delete fContext; }
 
-int16_t GetSegmentationLevelForRadius(const TSegmentationContext& /*context*/, double /*radius*/, int16_t /*mode*/,
-                                      int16_t level) {
-  if (level < kMinSegmentationLevel) return kMinSegmentationLevel;
-  if (level > kMaxSegmentationLevel) return kMaxSegmentationLevel;
-  return level;
+int16_t TSegmentation::LevelForLength(double length) const {
+  if (!fContext) return fLevel;
+  return fContext->LevelForLength(length, GetMinLevel(), fMaxLevel);
 }

@@ -85,6 +85,8 @@ bool ClipAtEdge(WorldPt& a, WorldPt& b, bool onX, double edge, bool outsideBelow
 int16_t WorldXToScreen(double x) { return ToScreen(Zoom() * x + OriginH()); }
 int16_t WorldYToScreen(double y) { return ToScreen(OriginV() - Zoom() * y); }
 
+int16_t WorldToClampedShort(double length) { return ToScreen(Zoom() * length); }
+
 void WorldToScreenPoint(const WorldPt& p, Point16& out) {
   WorldPt q = p;
   RotateWhenPending(q);

@@ -30,6 +30,10 @@ extern int32_t gPlanRotationPending;
 int16_t WorldXToScreen(double x);
 int16_t WorldYToScreen(double y);
 
+// A world length in pixels of the current mapping, rounded and clamped as
+// the coordinates are.
+int16_t WorldToClampedShort(double length);
+
 // Converts a point; rotated first when gPlanRotationPending is 1.
 void WorldToScreenPoint(const WorldPt& p, Point16& out);
 

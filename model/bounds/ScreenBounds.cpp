@@ -66,22 +66,6 @@ double WorldLengthOfPixels(double pixels) {
   return zoom > 0 && std::isfinite(zoom) ? pixels / zoom : 0.0;
 }
 
-// A world length in pixels of the current mapping, rounded half away from
-// zero and kept in the 16-bit range (and the coordinate limit while set).
-int16_t WorldToClampedShort(double value) {
-  const double v = value * gCurrentLayerViewRecord.fValues[0];
-  if (std::isnan(v)) return 0;
-  double r;
-  if (v > 32767.0) r = 32767.0;
-  else if (v < -32767.0) r = -32767.0;
-  else if (v > 0) r = std::trunc(v + 0.5000000001);
-  else if (v < 0) r = std::trunc(v - 0.5000000001);
-  else r = 0;
-  const int limit = gScreenCoordLimit;
-  if (limit > 0) r = std::clamp(r, double(1 - limit), double(limit));
-  return int16_t(r);
-}
-
 double GetTextFrameMargin() {
   if (auto f = ScreenBoundsHooks().getTextFrameMargin) return f();
   return 2 * WorldLengthOfPixels(3);

@@ -41,12 +41,8 @@ void T3DSegmentHandlerFunctions::PolylineFromSource(int16_t& status, const T3DSe
   }
 }
 
-int16_t T3DSegmentHandlerFunctions::ArcSegmentCount(double radius, int16_t requested) {
-  const TSegmentationContext context = gDefaultSegmentationContext;
-  int16_t level = 1;
-  for (int16_t count = 8; level < kMaxSegmentationLevel && requested >= count; count = int16_t(count * 2)) ++level;
-  const int16_t used = GetSegmentationLevelForRadius(context, radius, 1, level);
-  return int16_t(2 << used);
+int16_t T3DSegmentHandlerFunctions::ArcSegmentCount(double /*radius*/, int16_t requested) {
+  return int16_t(2 << LevelForSegmentCount(requested));
 }
 
 void T3DSegmentHandlerFunctions::Object(int16_t& status, ObjectHandle object) {

@@ -104,10 +104,10 @@ ObjectHandle CreateArcPolyline(const WorldRect& rect, double startAngle, double 
     const double half = sweep / segments / 2;
     const double scale = std::cos(half);
     for (int k = 0; v < arcEnd; ++k)
-      WriteVertex(h, v++, pointAt(endAngle - half * (2 * k + 1), scale), kPolylineVertexFlag, kArcVertex);
+      WriteVertex(h, v++, pointAt(endAngle - half * (2 * k + 1), scale), kPolylineVertexFlag, kBezierVertex);
   } else {
     const double half = sweep / 2;
-    WriteVertex(h, v++, pointAt(endAngle - half, std::cos(half)), kPolylineVertexFlag, kArcVertex);
+    WriteVertex(h, v++, pointAt(endAngle - half, std::cos(half)), kPolylineVertexFlag, kBezierVertex);
   }
   if (!fullCircle) WriteVertex(h, count - 1, pointAt(startAngle, 1.0), 0, kCornerVertex);
   StoreNodeBounds(h, bounds);

@@ -10,7 +10,12 @@ constexpr long kPolylineCountOffset = 90;
 constexpr long kPolylineVerticesOffset = 92;
 constexpr long kPolylineVertexSize = 36;
 constexpr uint8_t kPolylineVertexFlag = 0x80;
-enum : uint8_t { kCornerVertex = 0, kArcVertex = 1 };
+// Vertex kinds: a corner; a quadratic Bezier control point (the curve runs
+// between the midpoints of its legs, or from a corner neighbour); a cubic
+// spline vertex, whose derived control point sits at offset 20; an arc
+// that rounds the corner, with its radius at offset 20 (0: fitted to the
+// shorter leg).
+enum : uint8_t { kCornerVertex = 0, kBezierVertex = 1, kCubicVertex = 2, kArcVertex = 3 };
 
 struct PolylineVertex {
   WorldPt point;

@@ -44,7 +44,7 @@ TEST(ArcPolyline, SmallOpenArcHasFourVertices) {
   // One arc vertex at the middle angle, where the end tangents meet.
   const double r = 1 / std::cos(kPi / 8);
   ExpectNear(v[2].point, 10 + r * std::cos(kPi / 8), 20 + r * std::sin(kPi / 8));
-  EXPECT_EQ(v[2].kind, kArcVertex);
+  EXPECT_EQ(v[2].kind, kBezierVertex);
   ExpectNear(v[3].point, 11, 20);  // the start point
   EXPECT_EQ(v[3].flags, 0);
   WorldRect b;
