@@ -9,6 +9,7 @@
 #include "app/startup/UserSettings.h"
 #include "app/startup/StandardPaths.h"
 #include "foundation/platform/CycleTimers.h"
+#include "foundation/platform/PlatformWindows.h"
 #include "foundation/platform/UserLog.h"
 
 #include "settings/saved/SavedSettings.h"
@@ -69,6 +70,7 @@ void SetDownMisc() {
   Run(h.stopSolidKernel);
   Run(h.renderClipboard);
   Run(h.releaseScriptEngine);
+  ShutDownPlatformWindows();
   const int topLevel = QApplication::instance() ? int(QApplication::topLevelWidgets().size()) : 0;
   LogMessage(3, "Windows Resource Handles - USER:%d   GDI:%d", topLevel, 0);
   LogMessage(3, "Windows RAM usage - %d", int(ResidentKilobytesNow()));

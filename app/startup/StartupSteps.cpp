@@ -150,7 +150,9 @@ bool DefaultLoadIcons() {
 // The main frame receives the keys palettes do not use and arranges the
 // document windows.
 bool DefaultAttachMainWindow() {
-  SetMainWindowForKeys(GetDialogOwnerWindow());
+  InitPlatformWindows(GetDialogOwnerWindow());
+  // The main window's port is the fallback port of the drawing globals.
+  InitQuickDrawForWindow(reinterpret_cast<TNativeWindowTag*>(GetDialogOwnerWindow()));
   SystemWrapperHooks().arrangeDocumentWindows = [](short kind) {
     if (auto* main = qobject_cast<hostwin::MainWindow*>(GetDialogOwnerWindow())) ArrangeMdiWindows(main->MdiArea(), kind);
   };
@@ -163,6 +165,9 @@ bool DefaultStep(TStartupStep step) {
       return DefaultLoadIcons();
     case TStartupStep::kAttachMainWindow:
       return DefaultAttachMainWindow();
+    case TStartupStep::kPlatformReport:
+      LogPlatformReport();
+      return true;
     case TStartupStep::kCacheSystemColors:
       CacheSystemColors();
       TakeLoadTimeColors();

@@ -381,6 +381,11 @@ bool TFolderIdentifier::IsReadOnly() const {
   return AttributesReadable(word) && !AttributesWritable(word);
 }
 
+bool TFolderIdentifier::GetFreeSpace(uint64_t& bytes) const {
+  if (!IsValid() || fPath.IsEmpty()) return false;
+  return hostfs::GetAvailableBytes(ToStd(fPath), bytes);
+}
+
 bool TFolderIdentifier::GetAttributes(uint32_t& word) const {
   if (!IsValid() || fPath.IsEmpty()) return false;
   return AttributesOf(ToStd(fPath), word);

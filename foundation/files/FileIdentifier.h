@@ -110,6 +110,9 @@ class TFolderIdentifier : public TBaseStorageSpecIdentifier {
   bool GetAttributes(uint32_t& word) const;
   void GetFileURL(TXString& out) const;
   void GetVolumeRoot(TXString& out) const;
+  // Bytes available to this user on the folder's volume; false for an
+  // invalid folder or when the system cannot tell.
+  bool GetFreeSpace(uint64_t& bytes) const;
 
   short ForEachFile(TForEachFileProc callback, bool recurse, void* userData) const;
   short ForEachFolder(TForEachFolderProc callback, bool recurse, void* userData) const;

@@ -446,6 +446,14 @@ TEST_F(FileIdentifierDiskTest, VolumeRootIsAFolderAboveThePath) {
   EXPECT_EQ(Get(TFolderIdentifier("/"), &TFolderIdentifier::GetVolumeRoot), "/");
 }
 
+TEST_F(FileIdentifierDiskTest, FreeSpaceOfAFolderAndOfNothing) {
+  uint64_t bytes = 0;
+  EXPECT_TRUE(TFolderIdentifier(dir.Path().c_str()).GetFreeSpace(bytes));
+  EXPECT_GT(bytes, 0u);
+  EXPECT_FALSE(TFolderIdentifier((dir / "missing").c_str()).GetFreeSpace(bytes));
+  EXPECT_FALSE(TFolderIdentifier().GetFreeSpace(bytes));
+}
+
 // --- Folder walks ---
 
 struct WalkLog {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,95 @@ TEST_F(PortUtilitiesTest, MenuAndControlFieldsThroughHandles) {
   (*control)[17] = char(255);
   EXPECT_EQ(GetControlHilite(control), 255);
   DisposeHandle(control);
+}
+
+// A menu record: the 14-byte head, the title "File", items "Open" and
+// "Save" (each with icon, key, mark and style bytes) and the ending zero.
+std::vector<uint8_t> MenuRecordBytes() {
+  std::vector<uint8_t> bytes(14, 0);
+  for (const char* text : {"File", "Open", "Save"}) {
+    bytes.push_back(uint8_t(std::strlen(text)));
+    bytes.insert(bytes.end(), text, text + std::strlen(text));
+    if (text[0] != 'F') bytes.insert(bytes.end(), {0, 0, 0, 0});
+  }
+  bytes.push_back(0);
+  return bytes;
+}
+
+TEST_F(PortUtilitiesTest, CheckMenuItemSetsTheMarkOfThatItemOnly) {
+  const std::vector<uint8_t> bytes = MenuRecordBytes();
+  constexpr long kOpenMark = 14 + 5 + 5 + 2, kSaveMark = kOpenMark + 9;
+  Handle menu = NewHandleClear(long(bytes.size()));
+  std::memcpy(*menu, bytes.data(), bytes.size());
+  CheckMenuItem(menu, 2, true);
+  EXPECT_EQ(uint8_t((*menu)[kSaveMark]), kMenuCheckMark);
+  EXPECT_EQ((*menu)[kOpenMark], 0);
+  CheckMenuItem(menu, 2, false);
+  EXPECT_EQ((*menu)[kSaveMark], 0);
+  for (int16_t outside : {0, 3, -1}) CheckMenuItem(menu, outside, true);
+  EXPECT_EQ(std::memcmp(*menu, bytes.data(), bytes.size()), 0);
+  // A record cut inside the second item's bytes is left alone.
+  SetHandleSize(menu, kSaveMark);
+  CheckMenuItem(menu, 2, true);
+  EXPECT_EQ(std::memcmp(*menu, bytes.data(), size_t(kSaveMark)), 0);
+  DisposeHandle(menu);
+  CheckMenuItem(nullptr, 1, true);
+}
+
+TEST_F(PortUtilitiesTest, DialogTextEditHandleAndPortPixMap) {
+  Handle text = NewHandle(8);
+  Ptr dialog = NewPtrClear(170);
+  const uint32_t id = HandleToId(text);
+  std::memcpy(dialog + kDialogTextEditOffset, &id, 4);
+  EXPECT_EQ(GetDialogTextEditHandle(dialog), text);
+  Ptr shortRecord = NewPtrClear(100);
+  EXPECT_EQ(GetDialogTextEditHandle(shortRecord), nullptr);
+  EXPECT_EQ(GetDialogTextEditHandle(nullptr), nullptr);
+  DisposePtr(shortRecord);
+  DisposePtr(dialog);
+  DisposeHandle(text);
+
+  fPort->portRect = Rect16{0, 0, 20, 30};
+  fPort->pixelSize = 32;
+  const PixMap* map = GetPortPixMap(fPort);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->bounds, fPort->portRect);
+  EXPECT_EQ(map->rowBytes & 0x3FFF, 120);
+  EXPECT_EQ(map->rowBytes & 0xC000, fPort->rowBytes & 0xC000);
+  EXPECT_EQ(map->pixelSize, 32);
+  const BitMap* bits = GetPortBitMapForCopyBits(fPort);
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(bits->bounds, map->bounds);
+  EXPECT_EQ(bits->rowBytes, map->rowBytes);
+  // A port too wide for the 14 bits keeps its row bytes in the extension.
+  fPort->portRect.right = 5000;
+  map = GetPortPixMap(fPort);
+  EXPECT_TRUE(map->hasExtension);
+  EXPECT_EQ(map->extensionRowBytes, 20000u);
+  EXPECT_EQ(GetPortPixMap(nullptr), nullptr);
+  EXPECT_EQ(GetPortBitMapForCopyBits(nullptr), nullptr);
+}
+
+GrafPtr gAssociatedPort = nullptr;
+GrafPtr AssociateTestPort(TNativeWindowTag*) { return gAssociatedPort; }
+
+TEST_F(QuickDrawGlobalsTest, InitForWindowTakesTheWindowsPortAsTheFallback) {
+  InitQuickDrawGlobals(nullptr);
+  GrafPtr before = QuickDrawGlobals().fallbackPort;
+  InitQuickDrawForWindow(nullptr);
+  EXPECT_EQ(QuickDrawGlobals().fallbackPort, before);
+  auto* window = reinterpret_cast<TNativeWindowTag*>(&before);
+  InitQuickDrawForWindow(window);  // no window layer: the globals stay
+  QuickDrawHooks().associatePort = &AssociateTestPort;
+  InitQuickDrawForWindow(window);  // no port: the globals stay
+  EXPECT_EQ(QuickDrawGlobals().fallbackPort, before);
+  gAssociatedPort = fPort;
+  InitQuickDrawForWindow(window);
+  QuickDrawHooks().associatePort = nullptr;
+  EXPECT_EQ(QuickDrawGlobals().fallbackPort, fPort);
+  Pattern gray;
+  GetQDGray(&gray);
+  EXPECT_EQ(gray.pat[0], 0xAA);
 }
 
 TEST(PortConversions, PackedPointsRowBytesAndPixMaps) {

@@ -1,7 +1,10 @@
 #include "foundation/memory/QuickDrawGlobals.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +70,11 @@ void InitQuickDrawGlobals(GrafPtr fallback) {
   gGlobals.black = Repeat(0xFF, 0xFF);
   gGlobals.white = Repeat(0x00, 0x00);
   gGlobals.fallbackPort = keep;
+}
+
+void InitQuickDrawForWindow(TNativeWindowTag* window) {
+  if (!window || !QuickDrawHooks().associatePort) return;
+  if (GrafPtr port = QuickDrawHooks().associatePort(window)) InitQuickDrawGlobals(port);
 }
 
 const TQuickDrawGlobals& QuickDrawGlobals() { return gGlobals; }
@@ -177,6 +185,30 @@ int16_t GetPortTextFace(GrafPtr port) { return port ? port->txFace : 0; }
 int16_t GetPortTextMode(GrafPtr port) { return port ? port->txMode : 0; }
 int16_t GetPortTextSize(GrafPtr port) { return port ? port->txSize : 0; }
 int16_t GetPortPixelSize(GrafPtr port) { return port ? port->pixelSize : 0; }
+PixMap* GetPortPixMap(GrafPtr port) {
+  if (!port) return nullptr;
+  PixMap& map = port->portPixMap;
+  map.baseAddr = nullptr;
+  map.bounds = port->portRect;
+  map.pixelSize = port->pixelSize;
+  const long width = std::max<long>(0, long(port->portRect.right) - port->portRect.left);
+  const long rowBytes = (width * std::max<int16_t>(port->pixelSize, 1) + 7) / 8;
+  // Row bytes too wide for the 14 bits of the word go to the extension.
+  map.hasExtension = rowBytes > 0x3FFF;
+  map.extensionRowBytes = map.hasExtension ? uint32_t(rowBytes) : 0;
+  map.rowBytes = int16_t((map.hasExtension ? 0 : rowBytes) | (port->rowBytes & 0xC000));
+  return &map;
+}
+
+BitMap* GetPortBitMapForCopyBits(GrafPtr port) {
+  const PixMap* map = GetPortPixMap(port);
+  if (!map) return nullptr;
+  port->portBits.baseAddr = map->baseAddr;
+  port->portBits.rowBytes = map->rowBytes;
+  port->portBits.bounds = map->bounds;
+  return &port->portBits;
+}
+
 bool IsPortColor(GrafPtr port) { return port && uint16_t(port->rowBytes) > 0x3FFF; }
 void SetPortGrafProcs(GrafPtr port, void* procs) {
   if (port) port->grafProcs = procs;
@@ -194,6 +226,35 @@ bool IsMenuItemEnabled(Handle menu, unsigned item) {
   std::memcpy(&flags, p + 10, 4);
   return (flags >> (item % 32)) & 1;
 }
+void CheckMenuItem(Handle menu, int16_t item, bool checked) {
+  // Title at 14, then the items.
+  constexpr long kMenuDataOffset = 14;
+  if (item < 1 || !menu || !*menu) return;
+  const long size = GetLiveHandleSize(menu);
+  auto* bytes = reinterpret_cast<uint8_t*>(*menu);
+  long at = kMenuDataOffset;
+  if (at >= size) return;
+  at += 1 + bytes[at];  // the title
+  for (int16_t number = 1; at < size; ++number) {
+    const uint8_t length = bytes[at];
+    if (length == 0) return;  // the end of the list
+    const long mark = at + 1 + length + 2;
+    if (mark >= size) return;
+    if (number == item) {
+      bytes[mark] = checked ? kMenuCheckMark : 0;
+      return;
+    }
+    at += 1 + length + 4;
+  }
+}
+
+Handle GetDialogTextEditHandle(Ptr dialog) {
+  if (!dialog || GetPtrSize(dialog) < kDialogTextEditOffset + 4) return nullptr;
+  uint32_t id = 0;
+  std::memcpy(&id, dialog + kDialogTextEditOffset, 4);
+  return HandleFromId(id);
+}
+
 uint8_t GetControlHilite(Handle control) {
   char* p = FieldBlock(control, 18);
   return p ? uint8_t(p[17]) : 0;

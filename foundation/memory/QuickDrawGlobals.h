@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct TNativeWindowTag;
+
 // The globals record, zero-filled until initialised.
 struct TQuickDrawGlobals {
   int32_t randSeed = 0;
@@ -25,6 +27,9 @@ struct TQuickDrawGlobals {
 // one the screen bits' bounds stay empty.
 struct TQuickDrawHooks {
   bool (*screenSize)(int32_t* width, int32_t* height) = nullptr;
+  // The drawing port of a native window, made for it when it has none yet;
+  // null when none can be made.
+  GrafPtr (*associatePort)(TNativeWindowTag* window) = nullptr;
 };
 TQuickDrawHooks& QuickDrawHooks();
 
@@ -32,6 +37,9 @@ TQuickDrawHooks& QuickDrawHooks();
 constexpr int16_t kArrowCursorId = 147;
 
 void InitQuickDrawGlobals(GrafPtr fallback);
+// Gives a native window its drawing port and initialises the globals with
+// that port as the fallback; nothing for a null window or one that gets no port.
+void InitQuickDrawForWindow(TNativeWindowTag* window);
 const TQuickDrawGlobals& QuickDrawGlobals();
 
 int32_t GetQDRandSeed();
@@ -80,6 +88,11 @@ int16_t GetPortTextFace(GrafPtr port);
 int16_t GetPortTextMode(GrafPtr port);
 int16_t GetPortTextSize(GrafPtr port);
 int16_t GetPortPixelSize(GrafPtr port);
+// The port's pixel map (bounds the port rectangle, row bytes with the
+// colour-port flag bits on top), and the same as the bit map that bit
+// copies take.
+PixMap* GetPortPixMap(GrafPtr port);
+BitMap* GetPortBitMapForCopyBits(GrafPtr port);
 bool IsPortColor(GrafPtr port);
 void SetPortGrafProcs(GrafPtr port, void* procs);
 
@@ -93,5 +106,16 @@ void SetMenuWidth(Handle menu, int16_t width);
 void SetMenuHeight(Handle menu, int16_t height);
 // Bit (item mod 32) of the enable flags; item 0 is the whole menu.
 bool IsMenuItemEnabled(Handle menu, unsigned item);
+// Sets or clears the check mark of an item (from 1) of a menu record: the
+// title and each item are length-prefixed texts, an item followed by its
+// icon, key, mark and style bytes, a zero length ending the list. A number
+// past the list, or a record that ends inside it, changes nothing.
+void CheckMenuItem(Handle menu, int16_t item, bool checked);
+constexpr uint8_t kMenuCheckMark = 0x12;
 // 255 means inactive.
 uint8_t GetControlHilite(Handle control);
+
+// The text-edit handle of a dialog record (a pointer block; the handle's id
+// at offset 160); null for no record, a record too short, or no handle.
+constexpr long kDialogTextEditOffset = 160;
+Handle GetDialogTextEditHandle(Ptr dialog);

@@ -1,8 +1,6 @@
 #include "foundation/platform/IconImages.h"
 
-#include "foundation/files/testing/TempFolder.h"
-#include "host/toolbox/MemoryManager.h"
-#include "host/toolbox/ResourceManager.h"
+#include "foundation/platform/testing/ScratchResourceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -49,24 +47,8 @@ std::vector<uint8_t> ColorIcon(int w, int h, int depth, bool mask32) {
 
 class IconImages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FSSpec spec;
-    FSMakeFSSpecFromPath((fFolder.Path() + "/icons.ziv").c_str(), &spec);
-    FSpCreateResFile(&spec, FourCharCode("PLAN"), FourCharCode("rsrc"), smSystemScript);
-    fRef = FSpOpenResFile(&spec, fsRdWrPerm);
-    ASSERT_GT(fRef, 0);
-  }
-  void TearDown() override {
-    if (fRef > 0) CloseResFile(fRef);
-  }
-  void Add(const char (&type)[5], int16_t id, const std::vector<uint8_t>& data) {
-    Handle h = nullptr;
-    ASSERT_EQ(PtrToHand(data.data(), &h, long(data.size())), noErr);
-    AddResource(h, FourCharCode(type), id, nullptr);
-    ASSERT_EQ(ResError(), noErr);
-  }
-  TempFolder fFolder;
-  int16_t fRef = -1;
+  void Add(const char (&type)[5], int16_t id, const std::vector<uint8_t>& data) { fFile.Add(type, id, data); }
+  ScratchResourceFile fFile;
 };
 
 TEST_F(IconImages, KindsDescribeTheirPixelsAndMasks) {

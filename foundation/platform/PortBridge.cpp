@@ -136,3 +136,7 @@ void BridgeButtonFaceColor(uint8_t* red, uint8_t* green, uint8_t* blue) {
 }
 
 void BridgeInvalidateWindowRect(TPortTag* port, const Rect16& rect) { InvalidateWindowRect(port, &rect); }
+
+void BridgeSetPortAssociation(TPortTag* (*associate)(TNativeWindowTag* window)) {
+  QuickDrawHooks().associatePort = associate;
+}

@@ -9,6 +9,7 @@
 
 struct TPortTag;
 struct TRegionTag;
+struct TNativeWindowTag;
 class TDrawPad;
 
 // A colour port for a native window of the size, drawing into an offscreen
@@ -19,6 +20,9 @@ void DisposeWindowPort(TPortTag* port);
 // same); false when no pad fits.
 bool ResizeWindowPort(TPortTag* port, int16_t width, int16_t height);
 TDrawPad* WindowPortPad(TPortTag* port);
+// How a native window gets its drawing port (the window layer installs it
+// for InitQuickDrawForWindow); null takes it away.
+void BridgeSetPortAssociation(TPortTag* (*associate)(TNativeWindowTag* window));
 
 TPortTag* BridgeGetPort();
 void BridgeSetPort(TPortTag* port);

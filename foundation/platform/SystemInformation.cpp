@@ -207,6 +207,25 @@ void LogDisplays() {
   for (const std::string& line : DisplayLogLines()) LogMessage(3, "%s", line.c_str());
 }
 
+std::vector<std::string> PlatformReportLines() {
+  int32_t processors = 0, type = 0, mhz = 0;
+  int16_t architecture = 0, level = 0, revision = 0;
+  uint64_t memory = 0;
+  GetSystemFacts(&processors, &architecture, &type, &level, &revision, &memory, &mhz);
+  std::vector<std::string> lines{
+      "osversion: " + GetOSDescription(),
+      Format("processor: %d x architecture %d type %d level %d revision %d, %d MHz", processors, architecture, type,
+             level, revision, mhz),
+      Format("memory: %llu bytes", static_cast<unsigned long long>(memory))};
+  for (std::string& line : DisplayLogLines()) lines.push_back(std::move(line));
+  return lines;
+}
+
+void LogPlatformReport() {
+  if (gLoggingLevel <= 2) return;
+  for (const std::string& line : PlatformReportLines()) LogMessage(3, "%s", line.c_str());
+}
+
 bool IsJapaneseLocale() { return GetSystemDefaultLocaleId() == kJapaneseLocaleId; }
 
 int16_t GetSystemFontNumber() { return IsDoubleByteSystem() ? int16_t(0x4000) : int16_t(1); }

@@ -62,6 +62,10 @@ std::string GetDisplaySummary();
 // "Display:[#%d - %s] %dbpp (%d,%d)" per attached display, at level 3.
 void LogDisplays();
 std::vector<std::string> DisplayLogLines();
+// The start-up report of the system: the OS line, the processors and the
+// memory, then the displays; logged only when the logging level is above 2.
+std::vector<std::string> PlatformReportLines();
+void LogPlatformReport();
 
 bool IsJapaneseLocale();
 int16_t GetSystemFontNumber();

@@ -90,6 +90,14 @@ TEST(SystemInformation, DisplaysFromTheWindowLayer) {
   EXPECT_FALSE(primary);
   EXPECT_EQ(GetMonitorRectForRect(Rect16{100, 1900, 200, 1930}, &r, &primary), 0);  // more on the first
   EXPECT_TRUE(primary);
+
+  // The start-up report: the OS line, the processors, the memory, then the displays.
+  const std::vector<std::string> report = PlatformReportLines();
+  ASSERT_EQ(report.size(), 5u);
+  EXPECT_EQ(report[0], "osversion: " + GetOSDescription());
+  EXPECT_EQ(report[1].rfind("processor: ", 0), 0u);
+  EXPECT_EQ(report[2].rfind("memory: ", 0), 0u);
+  EXPECT_EQ(report[3], "Display:[#1 - DP-1] 32bpp (1920,1080)");
   DisplayHooks() = TDisplayHooks{};
 }
 

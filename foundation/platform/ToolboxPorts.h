@@ -107,6 +107,11 @@ struct TPortTag {
   int16_t txMode = srcOr;
   int16_t txSize = 0;
   void* grafProcs = nullptr;
+  // The port's pixel map as the accessors hand it out (its pixels stay with
+  // the pad, so the base address is null), and the same as a bit map for
+  // the bit copies; both are brought up to date by the accessors.
+  PixMap portPixMap;
+  BitMap portBits;
   // Where the port's pixel 0, 0 lies on the screen.
   Point16 globalTopLeft;
   // Where the pixels go; owned when the port is a graphics world.

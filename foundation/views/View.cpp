@@ -393,6 +393,11 @@ void TView::FocusPort() const {
   if (TPort port = GetViewPort(this)) NativeWindowBinding().SetCurrentPort(port);
 }
 
+void TView::NotifyHelp() {
+  TNotification notification(this, kInterestHelp, nullptr);
+  Notify(notification);
+}
+
 void TView::FocusNotify(bool focused) {
   if (fSuperView && (fFocused != 0) != focused)
     fSuperView->ItemEvent(this, focused ? kItemGainedFocus : kItemLostFocus, 0);

@@ -91,6 +91,7 @@ constexpr int16_t kDefaultCursorId = 147;
 constexpr int16_t kFocusOwnerFramework = 3;
 
 class TWindow;
+class THelpView;
 
 class TView : public TObject, public virtual MSubject, public virtual MObserver {
  public:
@@ -151,6 +152,8 @@ class TView : public TObject, public virtual MSubject, public virtual MObserver 
   void FocusPort() const;
   // Called when the native window gains or loses the keyboard focus.
   void FocusNotify(bool focused);
+  // Tells the view's "Help" observers (its window) that the mouse is over it.
+  void NotifyHelp();
 
   TView* GetSuperView() const { return fSuperView; }
   TNativeWindow GetOwnNativeWindow() const { return fNativeWindow; }
@@ -243,6 +246,10 @@ class TWindow : public TView {
   bool GetItemRect(int16_t item, Rect16* rect);
   void DisableItem(int16_t item, bool disabled);
   void ShowItem(int16_t item, bool shown);
+  // The value of a button item as 0 or 1; 0 for a missing item or one that
+  // is no button. Setting stores (value != 0) in a button item.
+  int16_t GetItemValue(int16_t item);
+  void SetItemValue(int16_t item, int16_t value);
   TWindow* GetWindow() { return this; }
   virtual void ShowHelp() {}
   virtual void EditCommitted(TView* /*view*/, int32_t /*value*/) {}
@@ -250,6 +257,18 @@ class TWindow : public TView {
   virtual bool CreateItems() { return true; }
   // The item with the number among the subviews (dialog views only).
   TView* FindItem(int16_t item);
+
+  // Places a new help view on the rectangle of an item and shows there the
+  // help of the items under the mouse, from string list `listId` unless an
+  // item has its own text. False (and no help view) when it cannot be made
+  // or placed.
+  bool ShowHelpArea(int16_t item, int16_t listId);
+  // The same with the window's help list, or its resource id when that is not positive.
+  bool ShowHelpAreaDefault(int16_t item);
+  THelpView* GetHelpView() const { return fHelpView; }
+  void SetHelpView(THelpView* view) { fHelpView = view; }
+  // "Help" from an item: its own text or its string-list entry goes to the help view.
+  void HandleNotification(TNotification& notification) override;
 
   void SetWindowPort(TPort port) { fWindowPort = port; }
   TView* GetTarget() const { return fTarget; }
@@ -261,7 +280,7 @@ class TWindow : public TView {
   int16_t fWindowHelpListId = 0;
   TPort fWindowPort = nullptr;
   int32_t fResourceId = 0;
-  TView* fHelpView = nullptr;
+  THelpView* fHelpView = nullptr;
   TView* fTarget = nullptr;
 };
 
@@ -279,6 +298,8 @@ uint32_t EditCommandOfMenuCommand(int32_t command);
 class TDialog : public TWindow {
  public:
   TDialog() = default;
+  // From the window's item-list resource (the resource id).
+  bool GetItemInfo(int16_t item, uint8_t* type, Rect16* rect, uint8_t* text) override;
 };
 
 // The nearest native window, the view's own first; from the parent on.

@@ -1,7 +1,13 @@
 // The framework window: event routing, the target view, command keys of
 // the Edit menu, and item access by item number.
 #include "foundation/platform/PortBridge.h"
+#include "foundation/memory/HandleMemory.h"
+#include "foundation/views/Button.h"
+#include "foundation/views/HelpView.h"
 #include "foundation/views/View.h"
+#include "foundation/views/WindowItems.h"
+
+#include <new>
 
 namespace {
 
@@ -157,7 +163,58 @@ void TWindow::ShowItem(int16_t item, bool shown) {
   if (TView* view = FindItem(item)) view->ShowWithChildren(shown);
 }
 
+int16_t TWindow::GetItemValue(int16_t item) {
+  auto* button = dynamic_cast<TButton*>(FindItem(item));
+  return button && button->GetValue() != 0 ? 1 : 0;
+}
+
+void TWindow::SetItemValue(int16_t item, int16_t value) {
+  if (auto* button = dynamic_cast<TButton*>(FindItem(item))) button->SetValue(value != 0 ? 1 : 0);
+}
+
+bool TWindow::ShowHelpArea(int16_t item, int16_t listId) {
+  auto* help = new (std::nothrow) THelpView;
+  if (!help) {
+    SetMemErrorFlag();
+    return false;
+  }
+  Rect16 rect;
+  const bool added = AddSubView(help, false);
+  if (!added || !GetItemRect(item, &rect) || !help->PlaceItem(item, rect)) {
+    if (added) RemoveChild(help);
+    delete help;
+    fHelpView = nullptr;
+    return false;
+  }
+  fHelpView = help;
+  fWindowHelpListId = listId;
+  SetItemHelp(help, item, listId);
+  return true;
+}
+
+bool TWindow::ShowHelpAreaDefault(int16_t item) {
+  return ShowHelpArea(item, fWindowHelpListId > 0 ? fWindowHelpListId : int16_t(fResourceId));
+}
+
+void TWindow::HandleNotification(TNotification& notification) {
+  TInterest* interest = notification.fInterest;
+  auto* view = interest ? dynamic_cast<TView*>(interest->fSubject) : nullptr;
+  if (!view || interest->fKind != kInterestHelp || !fHelpView) return;
+  if (view->HasHelpText() && view->GetHelpText())
+    fHelpView->ShowText(view->GetHelpText(), view->GetHelpIndex());
+  else
+    fHelpView->ShowEntry(view->GetHelpListId(), view->GetHelpIndex());
+}
+
+bool TDialog::GetItemInfo(int16_t item, uint8_t* type, Rect16* rect, uint8_t* text) {
+  return GetDialogItemFromResource(int16_t(fResourceId), item, type, rect, text);
+}
+
 void TWindow::SetResourceId(int32_t id) {
   fResourceId = id;
   fWindowHelpListId = int16_t(id);
+  // The window listens to its own "Help" too: the mouse over no item empties the help line.
+  AddInterest(this, kInterestHelp, nullptr);
+  fHelpListId = 0;
+  fHelpIndex = 0;
 }

@@ -1,5 +1,10 @@
 #include "foundation/views/View.h"
 
+#include "foundation/platform/testing/ScratchResourceFile.h"
+#include "foundation/views/Button.h"
+#include "foundation/views/HelpView.h"
+#include "foundation/views/ViewEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +138,85 @@ TEST_F(WindowTest, ItemsByNumber) {
   EXPECT_EQ(fWindow.GetWindowHelpListId(), 4100);
   EXPECT_EQ(EditCommandOfMenuCommand(-180), kEditRedo);
   EXPECT_EQ(EditCommandOfMenuCommand(-31), 0u);
+}
+
+TEST_F(WindowTest, ButtonValuesByItemNumber) {
+  auto* check = new TButton;
+  ASSERT_TRUE(fWindow.AddSubView(check, true));
+  check->PlaceItem(6, Rect16{100, 10, 120, 100});
+  fWindow.SetItemValue(6, 5);
+  EXPECT_EQ(check->GetValue(), 1);
+  EXPECT_EQ(fWindow.GetItemValue(6), 1);
+  fWindow.SetItemValue(6, 0);
+  EXPECT_EQ(fWindow.GetItemValue(6), 0);
+  fWindow.SetItemValue(3, 1);  // the field is no button: nothing, and it reads 0
+  EXPECT_EQ(fWindow.GetItemValue(3), 0);
+  EXPECT_EQ(fWindow.GetItemValue(42), 0);
+}
+
+// A dialog whose items come from a scratch item list: item 1 the help line,
+// item 2 a button.
+class HelpAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Two items in the order the resource layer delivers them.
+    std::vector<uint8_t> list{1, 0};
+    for (int16_t top : {200, 20}) {
+      list.insert(list.end(), 4, 0);
+      for (int16_t v : {top, int16_t(10), int16_t(top + 20), int16_t(300)})
+        list.insert(list.end(), {uint8_t(v & 0xFF), uint8_t(v >> 8)});
+      list.insert(list.end(), {8, 0});
+    }
+    fFile.Add("DITL", 4300, list);
+    // String list 4300 with two help texts.
+    fFile.Add("STR#", 4300, {0, 2, 5, 'F', 'i', 'r', 's', 't', 6, 'S', 'e', 'c', 'o', 'n', 'd'});
+    fDialog.SetResourceId(4300);
+    fButton = new TButton;
+    ASSERT_TRUE(fDialog.AddSubView(fButton, true));
+  }
+  ScratchResourceFile fFile;
+  TDialog fDialog;
+  TButton* fButton = nullptr;
+};
+
+TEST_F(HelpAreaTest, TheDialogReadsItsItemsAndTheHelpLineFollowsTheMouse) {
+  Rect16 rect;
+  ASSERT_TRUE(fDialog.GetItemRect(1, &rect));
+  EXPECT_EQ(rect, (Rect16{200, 10, 220, 300}));
+  EXPECT_FALSE(fDialog.GetItemRect(3, &rect));
+
+  EXPECT_FALSE(fDialog.ShowHelpArea(7, 4300));  // no such item: no help view
+  EXPECT_EQ(fDialog.GetHelpView(), nullptr);
+  EXPECT_EQ(fDialog.CountChildren(), 1);
+  ASSERT_TRUE(fDialog.ShowHelpAreaDefault(1));
+  THelpView* help = fDialog.GetHelpView();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetItemId(), 1);
+  EXPECT_EQ(help->GetHeight(), 20);
+
+  // The mouse over the button shows entry 2 of the window's list.
+  fButton->PlaceItem(2, rect);
+  ASSERT_TRUE(SetItemHelp(fButton, 2, 0));
+  DispatchViewEvent(fButton, kViewEventMouseOver, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(help->GetShownText() + 1), help->GetShownText()[0]), "Second");
+  EXPECT_EQ(help->GetShownIndex(), 2);
+  // An item's own text wins over the list.
+  const uint8_t own[] = {3, 'O', 'w', 'n'};
+  ASSERT_TRUE(SetItemHelpText(fButton, own, 9));
+  DispatchViewEvent(fButton, kViewEventMouseOver, 0);
+  EXPECT_EQ(help->GetShownText()[0], 3);
+  EXPECT_EQ(help->GetShownIndex(), 9);
+  // Over the window itself, the help line empties.
+  DispatchViewEvent(&fDialog, kViewEventMouseOver, 0);
+  EXPECT_EQ(help->GetShownText()[0], 0);
+
+  ShowHelpText(&fDialog, own, 4);
+  EXPECT_EQ(help->GetShownIndex(), 4);
+  ShowHelpEntry(&fDialog, 4300, 1);
+  EXPECT_EQ(help->GetShownText()[0], 5);
+  SetHelpViewAndShowText(&fDialog, own, 1, nullptr);  // no help view: nothing shown
+  EXPECT_EQ(fDialog.GetHelpView(), nullptr);
+  fDialog.DeleteChildren();
 }
 
 }  // namespace

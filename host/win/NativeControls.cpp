@@ -317,6 +317,22 @@ int NativeControlId(TNativeWindow window) {
 
 TPort NativeWindowPort(TNativeWindow window) { return PortProperty(WidgetOf(window)); }
 
+TPort AssociateNativeWindowPort(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return nullptr;
+  if (TPort port = PortProperty(w)) return port;
+  TPort port = NewWindowPort(int16_t(std::clamp(w->width(), 1, 32767)), int16_t(std::clamp(w->height(), 1, 32767)));
+  if (!port) return nullptr;
+  w->setProperty(kPortProperty, QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(port))));
+  // A window that is not destroyed through the framework still frees its
+  // port; one that is has had the property cleared first.
+  QObject::connect(w, &QObject::destroyed, [](QObject* object) {
+    const QVariant v = object->property(kPortProperty);
+    if (v.isValid()) DisposeWindowPort(reinterpret_cast<TPort>(v.value<qulonglong>()));
+  });
+  return port;
+}
+
 bool IsToolWindow(TNativeWindow window) {
   QWidget* w = WidgetOf(window);
   return w && w->isWindow() && (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;

@@ -65,6 +65,8 @@ void DestroyNativeDialogWindow(TNativeWindow window);
 TView* GetViewOfWindow(TNativeWindow window);
 int NativeControlId(TNativeWindow window);
 TPort NativeWindowPort(TNativeWindow window);
+// The window's port; one of the window's size is made for a window without one.
+TPort AssociateNativeWindowPort(TNativeWindow window);
 bool IsToolWindow(TNativeWindow window);
 bool IsInPalette(TNativeWindow window);
 bool GetNativeBounds(TView* view, Rect16& out);

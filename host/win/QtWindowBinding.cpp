@@ -87,4 +87,5 @@ class TQtWindowBinding : public TNativeWindowBinding {
 void InstallQtWindowBinding() {
   static TQtWindowBinding binding;
   SetNativeWindowBinding(&binding);
+  BridgeSetPortAssociation(&AssociateNativeWindowPort);
 }

@@ -11,3 +11,6 @@ void InstallQtWindowBinding();
 // not use (the application's main frame, set at start-up).
 void SetMainWindowForKeys(QWidget* mainWindow);
 QWidget* MainWindowForKeys();
+// Keeps the main window and registers the framework's window classes;
+// called at launch.
+void InitPlatformWindows(QWidget* mainWindow);

@@ -1,6 +1,7 @@
 #include "host/win/WindowProcedures.h"
 
 #include "foundation/views/ViewEvents.h"
+#include "foundation/platform/PlatformWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -224,6 +227,37 @@ class TWindowProcedure : public QObject {
 };
 
 }  // namespace
+
+namespace {
+constexpr const char* kFrameworkClasses[] = {"PCCUSTOMSTATICCLASS", "PCCustomWidgetClass", "PCListBoxClass",
+                                             "PCMDEFPopUpClass",    "PCListControlClass",  "PCDialogViewClass"};
+bool gClassRegistered[std::size(kFrameworkClasses)] = {};
+
+// Shut-down takes back the two classes that hold the framework's windows.
+void UnregisterFrameworkWindowClasses() {
+  for (size_t i = 0; i < std::size(kFrameworkClasses); ++i)
+    if (std::strcmp(kFrameworkClasses[i], "PCCustomWidgetClass") == 0 ||
+        std::strcmp(kFrameworkClasses[i], "PCDialogViewClass") == 0)
+      gClassRegistered[i] = false;
+}
+}  // namespace
+
+void InitPlatformWindows(QWidget* mainWindow) {
+  SetMainWindowForKeys(mainWindow);
+  RegisterFrameworkWindowClasses();
+}
+
+bool RegisterFrameworkWindowClasses() {
+  for (bool& registered : gClassRegistered) registered = true;
+  PlatformWindowHooks().unregisterClasses = &UnregisterFrameworkWindowClasses;
+  return true;
+}
+
+bool IsFrameworkWindowClassRegistered(const char* name) {
+  for (size_t i = 0; i < std::size(kFrameworkClasses); ++i)
+    if (name && std::strcmp(kFrameworkClasses[i], name) == 0) return gClassRegistered[i];
+  return false;
+}
 
 void SetMainWindowForKeys(QWidget* mainWindow) { gMainWindow = mainWindow; }
 QWidget* MainWindowForKeys() { return gMainWindow; }

@@ -30,6 +30,13 @@ bool FocusMainWindow();
 // Collapses a palette to its caption, or gives it back its former size.
 void TogglePaletteCollapsed(QWidget* window);
 
+// Marks the framework's own window classes ("PCCUSTOMSTATICCLASS",
+// "PCCustomWidgetClass", "PCListBoxClass", "PCMDEFPopUpClass",
+// "PCListControlClass", "PCDialogViewClass") registered; the widget kinds
+// themselves need no registration. True when all are.
+bool RegisterFrameworkWindowClasses();
+bool IsFrameworkWindowClassRegistered(const char* name);
+
 // Installs the procedure of the control's kind (by its id) on the widget.
 void InstallWindowProcedure(QWidget* widget);
 
