@@ -76,6 +76,13 @@ class TDrawPad {
 
   // ---- life, device queries, focus ----
   virtual bool IsPostScriptDevice() const { return false; }
+  // PostScript output through a pad that is not a PostScript device (a
+  // picture that carries PostScript comments): on while the output runs,
+  // suspended for the parts drawn as plain picture output.
+  void SetPostScriptOutput(bool on) { postScriptOutput_ = on; }
+  bool IsPostScriptOutputOn() const { return postScriptOutput_; }
+  void SetPostScriptSuspended(bool on) { postScriptSuspended_ = on; }
+  bool IsPostScriptSuspended() const { return postScriptSuspended_; }
   virtual int32_t GetDeviceBitDepth() const = 0;
   virtual void GetDeviceResolution(int16_t* dpi) const = 0;
   virtual bool IsValid() const = 0;
@@ -532,6 +539,8 @@ class TDrawPad {
   uint8_t fillOpacity_ = 100;
 
   bool recording_ = false;
+  bool postScriptOutput_ = false;
+  bool postScriptSuspended_ = false;
   bool drawListIncomplete_ = false;
   WorldPt recordLocation_;
   TDrawList* drawList_ = nullptr;  // owned while recording

@@ -234,6 +234,13 @@ void TRecordingDrawPad::SetFrameAttributes(uint32_t attributes) {
 void TRecordingDrawPad::BeginGroup() { Watched({Op::BeginGroup, {}, {}, {}}); }
 void TRecordingDrawPad::EndGroup() { Watched({Op::EndGroup, {}, {}, {}}); }
 
+void TRecordingDrawPad::PictureComment(int16_t kind, int16_t size, const void* data) {
+  Call c{Op::PictureComment, {}, {kind, size}, {}};
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (int16_t i = 0; bytes && i < size; ++i) c.values.push_back(bytes[i]);
+  Watched(std::move(c));
+}
+
 void TRecordingDrawPad::FramePath(const TPadPath& path) {
   Call c{Op::FramePath, {}, {}, {}};
   for (const auto& e : path.elements) c.points.push_back(e.point);

@@ -24,6 +24,8 @@ class TRecordingDrawPad : public TDrawPad {
     SetPenStyle, SetPenFgColor, SetPenBgColor, SetTransferMode, SetDrawRect, SetFont, HidePen, ShowPen,
     SetCanvasColor, PushGraphicsState, PopGraphicsState, SetClip, BeginOpacityLayer, EndOpacityLayer, SetPattern,
     SetWorldTransform, TextMoveTo,
+    // Picture comments: the kind, the byte count, then the bytes one a value.
+    PictureComment,
   };
   struct Call {
     Op op;
@@ -93,6 +95,8 @@ class TRecordingDrawPad : public TDrawPad {
   void SetFrameAttributes(uint32_t attributes) override;
   void BeginGroup() override;
   void EndGroup() override;
+  void PictureComment(int16_t kind, int16_t size, const void* data) override;
+  bool IsPostScriptDevice() const override { return postScriptDevice; }
   bool TakesPaths() const override { return takesPaths; }
   void FramePath(const TPadPath& path) override;
   bool TakesWorldCoordinates() const override { return takesWorld; }
@@ -114,6 +118,8 @@ class TRecordingDrawPad : public TDrawPad {
   std::vector<Call> device;
   bool takesPaths = false;
   bool takesWorld = false;
+  // Answers the PostScript-device query.
+  bool postScriptDevice = false;
   // Stands for a pad that is recording a draw list.
   bool recordsDrawList = false;
   // Polygons made by ClosePoly and not yet killed.
@@ -176,6 +182,10 @@ class TRecordingDrawPad : public TDrawPad {
   // Every character is 10 units wide.
   void d_MeasureStringWidth(int32_t count, const char16_t*, float* positions) override {
     for (int32_t i = 0; positions && i <= count; ++i) positions[i] = 10.f * float(i);
+  }
+  void d_SetPenFillOpacity(uint8_t pen, uint8_t fill) override {
+    penOpacity = pen;
+    fillOpacity = fill;
   }
   void d_GetPenFillOpacity(uint8_t* pen, uint8_t* fill) const override {
     if (pen) *pen = penOpacity;

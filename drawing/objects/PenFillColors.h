@@ -7,6 +7,8 @@
 #include "drawing/drawpad/ColorValue.h"
 #include "drawing/objects/RedrawContext.h"
 
+#include "model/attributes/ByClassAttributes.h"
+
 #include <cstdint>
 
 // No tint.
@@ -18,6 +20,13 @@ struct TPenFillDocumentHooks {
   bool (*usesLayerColors)() = nullptr;
   bool (*isBlackAndWhite)() = nullptr;
   void (*defaultPenPair)(uint16_t pair[2]) = nullptr;
+  // The document's line-weight factor. Null: 1.
+  double (*lineWeightFactor)() = nullptr;
+  // The preference that rescales line weights on screen too. Null: off.
+  bool (*scalesWeightsOnScreen)() = nullptr;
+  // Unified view is on and the render pipeline renders the layer's render
+  // mode. Null: false.
+  bool (*unifiedViewRendersLayer)() = nullptr;
 };
 TPenFillDocumentHooks& PenFillDocumentHooks();
 
@@ -40,3 +49,15 @@ void AdjustFillColors(const uint16_t pair[2], int kind, TColorValue* fore, TColo
 void SetPaperColorPen(TDrawPad* pad, const PadColor& colour, int16_t pattern, bool usePattern);
 // The pen of the inside of ball arrowheads: filled with the paper colour.
 void SetupBallArrowPenAttributes(TDrawPad* pad);
+
+// The default fill and pen pairs of a black-and-white document: black on
+// white unless the document says otherwise.
+void DefaultColorPairs(TEffectiveColors* out);
+// Black on white through the fill colour rules.
+void GetAppropriateBWColors(TColorValue* fore, TColorValue* back);
+// The object's pen pair through the pen colour rules for bitmap colours
+// (kind 3), as three 16-bit components each; false without an object.
+bool GetAppropriateBitmapColors(ObjectHandle object, uint16_t fore[3], uint16_t back[3]);
+// The pattern of a tint in a black-and-white document: the standard grey
+// pattern whose darkness matches the tint's lightness (2 for kNoTint).
+int16_t GreyPatternOfTint(float tint);

@@ -2,6 +2,7 @@
 
 #include "drawing/engine/BackgroundColors.h"
 #include "drawing/engine/ContainerWalkers.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/PenFillColors.h"
 #include "host/toolbox/MemoryManager.h"
 
@@ -171,9 +172,9 @@ bool TRedrawContext::IsLargeScaleOrLineStyle() const {
 
 bool TRedrawContext::IsObjectDrawnFlat(ObjectHandle object) const {
   const TRedrawContextHooks& hooks = RedrawContextHooks();
-  if (IsInDrawingMode(kModeDrawnFlat) || (hooks.viewIsTop && hooks.viewIsTop()) ||
-      (hooks.needsNoPlanarProjection && hooks.needsNoPlanarProjection(object)))
-    return true;
+  const bool needsNoProjection =
+      hooks.needsNoPlanarProjection ? hooks.needsNoPlanarProjection(object) : !ObjectNeedsPlanarProjection(object);
+  if (IsInDrawingMode(kModeDrawnFlat) || (hooks.viewIsTop && hooks.viewIsTop()) || needsNoProjection) return true;
   if (!(hooks.planarDrawingPreference && hooks.planarDrawingPreference())) return false;
   const int renderer = hooks.rendererDrawsFlat ? hooks.rendererDrawsFlat(object) : -1;
   if (renderer >= 0) return renderer != 0;

@@ -176,7 +176,7 @@ struct TRedrawContextHooks {
   // Flat drawing: whether the current view is the top view, whether an object
   // needs no planar projection, the planar-drawing preference bit, and the
   // current renderer's answer (-1 when no renderer decides). Null: false,
-  // false, false, -1.
+  // the object's own planar projection test, false, -1.
   bool (*viewIsTop)() = nullptr;
   bool (*needsNoPlanarProjection)(ObjectHandle object) = nullptr;
   bool (*planarDrawingPreference)() = nullptr;
@@ -185,6 +185,8 @@ struct TRedrawContextHooks {
   void* (*documentPrintRecord)() = nullptr;
 };
 TRedrawContextHooks& RedrawContextHooks();
+
+struct TEffectiveColors;
 
 class TRedrawContext {
  public:
@@ -335,12 +337,44 @@ class TRedrawContext {
   }
   bool canGroup = true;
 
-  void MyPenSize(int16_t size) {
-    if (pad_) pad_->PenSize(size, size);
-  }
+  // The pad's frame option (the dash handling of polygon frames).
   void SetFrameAttributes(uint32_t attributes) {
     if (pad_) pad_->SetFrameAttributes(attributes);
   }
+
+  // Pens and fills of objects (PenFillColors.cpp). The pen info holds the
+  // pen pattern (line style) in its low byte and the weight in its high
+  // byte; the colour record the fill pair then the pen pair; the opacity
+  // pair's second value is the object's opacity in percent.
+  void SetFrameAttributes(uint16_t penInfo, const TEffectiveColors& colours, const TOpacityPair& opacity);
+  void SetFillAttributes(ObjectHandle object);
+  // The pen of a pattern (0 .. 71, else solid), the record's pen pair and a
+  // tint (kNoTint for none); size kept when kKeepPenWidth.
+  void SetObjPenPat(int16_t pattern, const TEffectiveColors& colours, int16_t size, float tint);
+  // The fill pen of a pattern (0 .. 71, else the background colour), the
+  // record's fill pair and a tint.
+  void SetObjFillPat(int16_t pattern, const TEffectiveColors& colours, float tint);
+  // The pen size of a line weight (mils) as the output draws it.
+  void MyPenSize(int16_t weight);
+  // The pen size of a weight at the device's own resolution, unzoomed.
+  void UnzoomedPenSize(int16_t weight);
+  // The PostScript line width of a weight (kinds 9 and 10).
+  void AdjustLineWeight(int16_t weight);
+  // The weight the output draws: rescaled by the document's line-weight
+  // factor for the kinds that rescale, clamped to 1 .. 255.
+  int RescaledLineWeight(int weight) const;
+  // Draws the object grey: its pen colour tinted, object colours off.
+  void SetRedrawToGray(ObjectHandle object);
+  void SetForGray(uint16_t colorIndex, int16_t pattern, bool usePattern);
+  // The last fill pattern and colours set by SetObjFillPat.
+  int16_t LastFillPattern() const { return fLastFillPattern; }
+  PadColor LastFillFore() const { return fLastFillFore; }
+  PadColor LastFillBack() const { return fLastFillBack; }
+  // The kind lowered from 10 to 8 while the plain drawing of PostScript
+  // comment output runs: true when this call lowered it (the flag was
+  // clear), and only then is it to be restored.
+  bool LowerContextKindForBackground();
+  void RestoreContextKindAfterBackground();
 
   // The dash record of the dash-style override, decoded, used while modes 18
   // and 23 are on; with ownDashesClearOption the frame option's low byte is
@@ -398,6 +432,8 @@ class TRedrawContext {
   int32_t fDashIndex = 0;
   double fDashOffset = 0.0;
   void* fCropFillOverride = nullptr;
+  int16_t fLastFillPattern = 0;
+  PadColor fLastFillFore = kPadBlack, fLastFillBack = kPadWhite;
 };
 
 // The redraw context of the drawing in progress; null outside drawing.

@@ -319,6 +319,9 @@ TEST(RedrawContext, ObjectDrawnFlat) {
   RedrawContextHooks().planarDrawingPreference = [] { return preference; };
   RedrawContextHooks().rendererDrawsFlat = [](ObjectHandle) { return renderer; };
   TRedrawContext context;
+  // Without the hook an object outside a projected plane is drawn flat.
+  EXPECT_TRUE(context.IsObjectDrawnFlat(nullptr));
+  RedrawContextHooks().needsNoPlanarProjection = [](ObjectHandle) { return false; };
   context.fDrawOptions[0] = 1;
   EXPECT_FALSE(context.IsObjectDrawnFlat(nullptr));  // preference off
   preference = true;

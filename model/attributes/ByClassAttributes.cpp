@@ -1,6 +1,7 @@
 #include "model/attributes/ByClassAttributes.h"
 
 #include "drawing/engine/RenderState.h"
+#include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/FillStyle.h"
 #include "model/filing/DrawingRecord.h"
 
@@ -212,14 +213,23 @@ bool IsValidFillReference(int32_t fill) {
   return FillKindOfResourceType(GetNodeType(FillResourceNode(fill))) != kFillKindInvalid;
 }
 
-bool IsAcceptedFillReference(int32_t fill) {
-  if (gFillsOffMode) return true;
+namespace {
+// Whether the reference names a viewport, a layer link or a design-layer
+// viewport.
+bool NamesCropSource(int32_t fill) {
   ObjectHandle node = FillResourceNode(fill);
   if (!node) return false;
   int type = GetNodeType(node);
   if (type == kViewportNode || type == kLayerLinkNode) return true;
   auto isDL = AttributeHooks().isDesignLayerViewport;
   return isDL && isDL(node);
+}
+}  // namespace
+
+bool IsAcceptedFillReference(int32_t fill) { return gFillsOffMode || NamesCropSource(fill); }
+
+bool IsCropFill(int32_t fill) {
+  return (gRedrawContext && gRedrawContext->GetCropFillOverride()) || NamesCropSource(fill);
 }
 
 // ---------------------------------------------------------------------------

@@ -38,6 +38,9 @@ bool IsValidFillReference(int32_t fill);
 // Any fill in the fills-off mode; a reference to a viewport, a layer link or a
 // design-layer viewport.
 bool IsAcceptedFillReference(int32_t fill);
+// A crop fill: a reference to a viewport, a layer link or a design-layer
+// viewport, and any fill while the redraw context has a crop-fill override.
+bool IsCropFill(int32_t fill);
 
 // ---------------------------------------------------------------------------
 // Simple node attributes.

@@ -87,8 +87,8 @@ void FrameDashedRect(const Rect16& r, int lineStyle, int16_t lineWeight, uint32_
 // Fills.
 
 // Fills (when `fill` is above 0 and the layer is drawn normally) and frames a
-// polygon. The pen word holds the line style in its low byte and the pen size
-// in its second byte.
+// polygon. The pen word holds the line style in its low byte and the line
+// weight in its second byte.
 void FillAndFrameQDPoly(PolyHandle poly, uint16_t pen, int16_t fill, uint32_t frameAttributes);
 
 // Installs the filler for the call and fills the polygon, halving it first

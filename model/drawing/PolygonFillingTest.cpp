@@ -1,7 +1,10 @@
 #include "model/drawing/PolygonFilling.h"
 
+#include "drawing/engine/ViewMetrics.h"
+
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewMetrics.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/AttributeServices.h"
@@ -429,7 +432,10 @@ TEST_F(PolygonFillingTest, FillAndFrame) {
     ctx.canGroup = c.canGroup;
     doc.fAttributes.drawAttributes = c.layerNormal ? 1 : 0;
     PolyHandle poly = Poly(HV({{0, 0}, {10, 0}, {10, 10}}));
+    // Weight 3 is 3 pixels wide at this zoom.
+    LineWeightPixelTable[3] = 3;
     FillAndFrameQDPoly(poly, uint16_t(uint8_t(c.style) | (3 << 8)), c.fill, 7);
+    ResetLineWeightPixelTable();
     EXPECT_EQ(pad.Ops(), c.ops);
     auto pen = pad.CallsOf(Op::PenSize);
     ASSERT_EQ(pen.size(), 1u);

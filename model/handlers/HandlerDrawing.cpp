@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t kRenderModeWithoutStrokeTest = 18;
-
 // Draws the segments in the view plane; whole objects are not its part. A
 // segment whose ends fall on the same pixel is not drawn in pixels (a
 // world-coordinate pad and the sketch style still take it).
@@ -41,16 +39,6 @@ struct TDraw3DSegsActiveSaver {
 
 bool PlaceHandlerSelectionHandles(const WorldRect& bounds, bool hitTest, Point16 where, int16_t* part, int16_t*) {
   return RectSelectionHandles(bounds, hitTest, !hitTest, where, part);
-}
-
-void TDrawBlankType::Draw() {
-  if (!NodeOf(fObject)) return;
-  if (gCurrentViewSettings.fRenderMode != kRenderModeWithoutStrokeTest &&
-      (GetEffectiveLineStyle(fObject) == 0 || GetEffectiveLineWeight(fObject) == 0))
-    return;
-  // Until the regeneration engine tells vector output apart, every pad takes
-  // the raster frame, which world-coordinate pads draw in world units.
-  DrawBitmapFrame();
 }
 
 TDraw3DGraphicObjectWireFrame::TDraw3DGraphicObjectWireFrame(TGraphic3DObjectHandler& handler)

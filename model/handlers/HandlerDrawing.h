@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "drawing/objects/ShapeDrawers.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 
@@ -18,28 +19,6 @@ class TGraphic3DObjectHandler;
 // the tools' choice.
 bool PlaceHandlerSelectionHandles(const WorldRect& bounds, bool hitTest, Point16 where, int16_t* part,
                                   int16_t* cursor);
-
-// The drawing unit of one object: Draw runs its frame part when the object
-// has a stroke (an effective line style and weight; render mode 18 draws
-// without that test). Only the raster frame is drawn until the regeneration
-// engine grows this into the full unit with its vector frame.
-class TDrawBlankType {
- public:
-  explicit TDrawBlankType(ObjectHandle object) : fObject(object) {}
-  virtual ~TDrawBlankType() = default;
-  void Draw();
-  virtual void DrawBitmapFrame() {}
-  virtual void DrawVectorFrame() {}
-
- protected:
-  ObjectHandle fObject;
-};
-
-// The wire-frame unit of 3D objects.
-class TDraw3DWireframeType : public TDrawBlankType {
- public:
-  using TDrawBlankType::TDrawBlankType;
-};
 
 // The wire frame of one 3D handler: its own segments, projected into the
 // current view, with the object's pen; objects it hands out whole are not
