@@ -15,6 +15,7 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/testing/DocumentFiles.h"
@@ -32,9 +33,6 @@
 #include <string>
 #include <vector>
 
-// From the document header conversion, whose header cannot be included beside
-// the writer's: both name a header offset kHeaderWindowRectOffset.
-void DisposeConvertedPrintNode();
 
 namespace {
 

@@ -444,7 +444,8 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
     pending = 0;
   }
   unsigned char* r = Bytes(record);
-  Put<int16_t>(r, 468, int16_t(Get<int16_t>(r, 468) - gMenuBarHeight));
-  Put<int16_t>(r, 472, int16_t(Get<int16_t>(r, 472) - gMenuBarHeight));
+  Put<int16_t>(r, kHeaderSavedWindowRectOffset, int16_t(Get<int16_t>(r, kHeaderSavedWindowRectOffset) - gMenuBarHeight));
+  Put<int16_t>(r, kHeaderSavedWindowRectOffset + 4,
+               int16_t(Get<int16_t>(r, kHeaderSavedWindowRectOffset + 4) - gMenuBarHeight));
   return 0;
 }

@@ -50,7 +50,8 @@ void InitDocumentHeaderImage88(void* buffer);
 bool SwapDimensionNode88(void* record, long size, int32_t direction);
 
 // Offsets of the current layout that the conversion sets.
-constexpr long kHeaderWindowRectOffset = 468;
+// The saved window rectangle (four 16-bit values) of the current layout.
+constexpr long kHeaderSavedWindowRectOffset = 468;
 constexpr long kHeaderFlagsOffset = 452;
 constexpr long kHeaderPrimaryUnitsOffset = 212;
 constexpr long kHeaderSecondaryUnitsOffset = 1542;

@@ -5,6 +5,7 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
+#include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/format/NativeFormat.h"
@@ -105,8 +106,10 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 5: case 8: return ConvertPolygonNode;
     case 6: return ConvertArcNode;
     case 10: return ConvertTextNode;
+    case 11: return ConvertGroupNode;
     case 13: return ConvertRoundBoxNode;
     case 21: return ConvertPolylineNode;
+    case 65: return ConvertType65Node;
     default: return nullptr;
   }
 }

@@ -1,0 +1,44 @@
+// Small steps that the converters of older node layouts share: access to a
+// record's bytes, growing it with zeroed bytes or opening room inside it, the
+// one swap of a record in the layout of its file, and a temporary copy of a
+// record that a rebuilding step works from.
+#pragma once
+
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+inline unsigned char* RecordBytes(ObjectHandle record) { return reinterpret_cast<unsigned char*>(*record); }
+
+// Resizes the record to `size`; bytes added beyond the old end are 0. False
+// when memory runs out (the record keeps its size).
+bool ResizeRecordZeroed(ObjectHandle record, long size);
+
+// Opens `count` zeroed bytes at `at`, moving the bytes from `at` to the end
+// up. False when memory runs out or the record is shorter than `at`.
+bool InsertRecordBytes(ObjectHandle record, long at, long count);
+
+// When `swap` is set, swaps the record in the layout of node type `type` and
+// format value `format` (the swap tables) and clears it. With `stateWords`
+// (a record a file held in the current layout) the state and link words are
+// swapped too, which the tables leave to the current layout's swap; older
+// layouts keep them as they stand. 0, or -50 when the record does not hold
+// its layout.
+int16_t SwapRecordLayoutOnce(uint8_t& swap, ObjectHandle record, int type, int format, bool stateWords = false);
+
+// A copy of a record's first bytes, disposed of when the copy goes out of
+// scope. `Valid()` is false when memory ran out.
+class TRecordCopy {
+ public:
+  TRecordCopy(ObjectHandle record, long bytes);
+  ~TRecordCopy();
+  TRecordCopy(const TRecordCopy&) = delete;
+  TRecordCopy& operator=(const TRecordCopy&) = delete;
+  bool Valid() const { return fCopy != nullptr; }
+  const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(*fCopy); }
+  long Size() const { return fSize; }
+
+ private:
+  Handle fCopy = nullptr;
+  long fSize = 0;
+};
