@@ -120,6 +120,44 @@ void SwapTextNode(ObjectHandle node, int32_t direction) {
   }
 }
 
+// Roof edge node: the roof attributes, then the edge records of 58 bytes.
+void SwapRoofEdgeNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 90, 8, 2);
+  SwapFields(node, 106, 2, 1);
+  SwapFields(node, 116, 8, 1);
+  SwapFields(node, 130, 8, 6);
+  const long count = SwapCount(node, 124, 2, direction);
+  WalkEntries(node, 178, count, 58, [&](long at) {
+    SwapFields(node, at, 8, 5);
+    SwapFields(node, at + 40, 2, 1);
+    SwapFields(node, at + 42, 8, 2);
+  });
+}
+
+// Roof adorner node: two thicknesses, then elements of 134 bytes, each a
+// dormer (kind 1) or a skylight (kind 2) followed by its two points.
+void SwapRoofAdornerNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 88, 8, 2);
+  const long count = SwapCount(node, 104, 2, direction);
+  WalkEntries(node, 106, count, kRoofAdornerElementSize, [&](long at) {
+    const long kind = SwapCount(node, at, 2, direction);
+    if (kind == 1) {
+      SwapFields(node, at + 2, 2, 1);
+      SwapFields(node, at + 6, 8, 2);
+      SwapFields(node, at + 22, 4, 1);
+      SwapFields(node, at + 26, 8, 2);
+      SwapFields(node, at + 44, 8, 1);
+      const long dormerKind = SwapCount(node, at + 52, 2, direction);
+      SwapDormerKindPart(reinterpret_cast<unsigned char*>(*node) + at, int16_t(dormerKind));
+    } else if (kind == 2) {
+      SwapFields(node, at + 2, 2, 1);
+      SwapFields(node, at + 4, 8, 2);
+      SwapFields(node, at + 22, 4, 1);
+    }
+    SwapFields(node, at + 86, 8, 6);
+  });
+}
+
 bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
   switch (type) {
     case kEndNode: SwapFields(node, 40, 4, 1); return true;
@@ -170,6 +208,15 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
       return true;
     }
     case kColorTableNode: SwapFields(node, 40, 2, 3 * 256); return true;
+    case kRoofEdgeNode: SwapRoofEdgeNode(node, direction); return true;
+    case kRoofElementNode: SwapRoofAdornerNode(node, direction); return true;
+    case kPluginObjectNode:
+      SwapFields(node, 144, 8, 4);
+      SwapFields(node, 176, 4, 1);
+      SwapFields(node, 180, 8, 12);
+      SwapFields(node, 276, 2, 2);
+      SwapFields(node, 282, 2, 1);
+      return true;
     case kClassNode:
       SwapFields(node, 42, 2, 4);
       SwapFields(node, 52, 4, 1);
@@ -188,7 +235,7 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
 bool HasBuiltInSwapLayout(int type) {
   switch (type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
-    case 31: case 33: case 55: case 76: case 80: case 94:
+    case 31: case 33: case 55: case 76: case 80: case 82: case 86: case 87: case 94:
       return true;
     default:
       return false;
@@ -244,6 +291,22 @@ void SwapNodeTypeData(ObjectHandle node, int32_t direction) {
   const int type = GetNodeType(node);
   if (type < 0) return;
   SwapNodeDataWith(NodeSwapRoutineFor(type), node, direction);
+}
+
+void SwapDormerKindPart(unsigned char* element, int16_t dormerKind) {
+  auto swap = [&](long at, int doubles) {
+    for (int i = 0; i < doubles; ++i) ReverseBytes(element + at + 8 * i, 8);
+  };
+  switch (dormerKind) {
+    case 0:
+      swap(54, 1);
+      swap(64, element[62] != 0 ? 1 : 2);
+      break;
+    case 1: swap(54, 3); break;
+    case 2: swap(54, 2); break;
+    case 3: case 4: swap(54, 4); break;
+    default: break;
+  }
 }
 
 void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension) {

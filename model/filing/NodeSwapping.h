@@ -44,8 +44,18 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // (9), text (10, with its character block), rounded rectangle (13), locus
 // (17), polyline (21), layer link (29), layer (31, the fields the program
 // reads), reference table (33), name table (55), tag node (76), colour table
-// (80) and class (94). Every other type swaps the common layout only.
+// (80), roof edge (82), plug-in object (86), roof element (87) and class
+// (94). Every other type swaps the common layout only.
 bool HasBuiltInSwapLayout(int type);
+
+// The dormer of a roof element (element kind 1) keeps from element offset
+// 54 on the doubles its dormer kind chooses: kind 0 one, then a flag byte at
+// 62 and one double at 64 when it is set, two when it is clear; kind 1
+// three; kind 2 two; kinds 3 and 4 four. Reverses them; `dormerKind` is in
+// memory order, other kinds have no such part. The caller makes sure the
+// element's 134 bytes are there.
+void SwapDormerKindPart(unsigned char* element, int16_t dormerKind);
+constexpr long kRoofAdornerElementSize = 134;
 
 // The common node header of the current layout: reference number, class,
 // by-class flags and the 32-bit attribute at 34, and the state and link

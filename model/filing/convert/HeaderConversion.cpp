@@ -41,10 +41,10 @@ bool GrowTo(ObjectHandle record, long size) {
   return true;
 }
 
-// The swap of the current graphic header: the record's current-layout swap,
-// and the header fields it leaves alone for types without attributes or 2D
-// bounds (the colour indices at 42, the 32-bit value at 52, the bounds).
-void SwapCurrentGraphicHeader(ObjectHandle record, int type) {
+}  // namespace
+
+void SwapCurrentGraphicRecord(ObjectHandle record) {
+  const int type = uint8_t(Bytes(record)[13]);
   SwapCurrentRecord(record, 0);
   unsigned char* r = reinterpret_cast<unsigned char*>(*record);
   const long size = GetHandleSize(record);
@@ -54,6 +54,8 @@ void SwapCurrentGraphicHeader(ObjectHandle record, int type) {
   }
   if (!NodeTypeHasFlag(type, kTypeHas2DBounds) && size >= 88) SwapFieldRun(r + 56, 8, 4);
 }
+
+namespace {
 
 // The swap of the old header of layouts up to 88: 14:2, 24:2, the integer
 // rectangle (node type 51: four 16-bit values instead), and the vertex count
@@ -173,7 +175,7 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
       }
       default: {  // the current layout
         if (swap) {
-          SwapCurrentGraphicHeader(record, type);
+          SwapCurrentGraphicRecord(record);
           if ((type == 25 || type == 41) && size >= 92) ReverseBytes(Bytes(record) + 90, 2);
         }
         if (type == 92 && size >= 88) {

@@ -25,6 +25,12 @@ extern double gOldCoordScale;
 // than its layout's header.
 int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle record);
 
+// Swaps a record of the current layout into memory order: the record's
+// current-layout swap, and the graphic header fields it leaves alone for
+// types without attributes or 2D bounds (the colour indices at 42, the
+// 32-bit value at 52, the bounds).
+void SwapCurrentGraphicRecord(ObjectHandle record);
+
 // One step of the node header (88, 140, 146, 147, 153) and of the graphic
 // attributes (88, 101, 140, 146, 147). 0, or -50 for a record too short.
 int16_t ConvertBaseHeader(int16_t formatValue, uint8_t swap, ObjectHandle record);

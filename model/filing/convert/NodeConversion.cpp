@@ -7,6 +7,7 @@
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/RoofConverters.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
@@ -53,20 +54,16 @@ bool IsConverterType(int code) {
   }
 }
 
-// The handler of a current file's record of a gate type: the record is
-// swapped in the current layout (header, bounds and the type's data), then
-// the handler's own conversion runs. A type whose handler class is not
-// present runs the swap alone.
+}  // namespace
+
 int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record) {
-  if (swap) SwapCurrentRecord(*record, 0);
+  if (swap) SwapCurrentGraphicRecord(*record);
   TGraphicObjectHandler* handler = CreateGraphicObjectHandler(*record);
   if (!handler) return MemError() == memFullErr ? kNoMemory : 0;
   const int16_t result = handler->ConvertFromVersion(version, 0);
   delete handler;
   return result;
 }
-
-}  // namespace
 
 bool ResizeRecord(ObjectHandle record, long size) {
   const int8_t state = HGetState(record);
@@ -110,6 +107,8 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 13: return ConvertRoundBoxNode;
     case 21: return ConvertPolylineNode;
     case 65: return ConvertType65Node;
+    case 82: return ConvertRoofEdgeNode;
+    case 87: return ConvertRoofElementNode;
     default: return nullptr;
   }
 }

@@ -64,6 +64,14 @@ TNodeConversionKind NodeConversionKind(int typeCode);
 // type of an older format value whose converter is not installed.
 int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool* discard);
 
+// The handler of a record in the current layout of a type with a graphic
+// object handler: when `swap` is set the record is swapped in the current
+// layout (its graphic header, bounds and the type's data), then the
+// handler's own conversion runs and its result is the result. A type whose
+// handler class is not present runs the swap alone; -108 when the handler
+// cannot be made for want of memory.
+int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record);
+
 // The final part of every converter for a record in the current layout: the
 // split of the data of a picture from the record's end, then, when `swap` is
 // set, the swap in the current layout.

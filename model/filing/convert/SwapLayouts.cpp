@@ -1,5 +1,6 @@
 #include "model/filing/convert/SwapLayouts.h"
 
+#include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/WorksheetSwaps.h"
 
@@ -197,9 +198,9 @@ const char* const kRows[] = {
     "82 @101 E101 mem | 76:8x2, 92:2, 102:8 | n=110:2 at=112 s=42 {0:8x5, 40:2}",
     "82 @111,122 E140 mem | 78:8x2, 94:2, 104:8 | n=112:2 at=114 s=42 {0:8x5, 40:2}",
     "82 @140 E140 mem | 78:8x2, 94:2, 104:8, 118:8x6 | n=112:2 at=166 s=58 {0:8x5, 40:2, 42:8x2}",
-    "87 @101 E101 mem | 74:8x2 | n=90:2 at=92 s=134 {86:8x3; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
+    "87 @101 E101 mem | 74:8x2 | n=90:2 at=92 s=134 {86:8x6; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
     "2= 2:2, 4:8x2, 22:4}",
-    "87 @140 E140 mem | 76:8x2 | n=92:2 at=94 s=134 {86:8x3; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
+    "87 @140 E140 mem | 76:8x2 | n=92:2 at=94 s=134 {86:8x6; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
     "2= 2:2, 4:8x2, 22:4}",
     "83 @101 E101 | 82:8x6, 132:4x2",
     "83 @140 E140 | 84:8x6, 134:4x2",
@@ -1066,8 +1067,26 @@ TSwapResult SwapOldCsgSolid(unsigned char* r, long size, int format, int32_t dir
   return SwapWithLayout(r, size, 84, fixed, direction);
 }
 
+// Roof elements of layouts 101 to 140: the table swaps the entries; the
+// doubles of a dormer's own kind follow its dormer kind, a second selector
+// the table cannot name.
+TSwapResult SwapRoofElement101(unsigned char* r, long size, int format, const TSwapLayout& fixed) {
+  const TSwapResult result = SwapWithLayout(r, size, 87, fixed, kSwapIntoMemoryOrder);
+  if (result != TSwapResult::kSwapped) return result;
+  const long countAt = format == 101 ? 90 : 92;
+  long count = Steering(r, countAt, 2, kSwapOutOfMemoryOrder);
+  for (long i = 0; i < count; ++i) {
+    unsigned char* entry = r + countAt + 2 + kRoofAdornerElementSize * i;
+    if (Steering(entry, 0, 2, kSwapOutOfMemoryOrder) == 1)
+      SwapDormerKindPart(entry, int16_t(Steering(entry, 52, 2, kSwapOutOfMemoryOrder)));
+  }
+  return result;
+}
+
 // Roof elements of layouts 61 and 88: entries of 84 bytes with a 16-bit kind
-// (swapped first), a part at 2 by kind and three 32-bit values at 60.
+// (swapped first), a part at 2 by kind and the six 32-bit values of two
+// points at 60. A dormer of kind 0 whose flag byte at 40 is clear holds two
+// doubles at 42 and 50, not the 32-bit length the part names.
 TSwapResult SwapOldRoofElement(unsigned char* r, long size, const TSwapLayout& fixed) {
   if (size < 52) return TSwapResult::kDamaged;
   long count = Steering(r, 50, 2, kSwapIntoMemoryOrder);
@@ -1080,9 +1099,15 @@ TSwapResult SwapOldRoofElement(unsigned char* r, long size, const TSwapLayout& f
     SwapBytes16(entry);
     int16_t kind;
     std::memcpy(&kind, entry, 2);
-    if (kind == 1) SwapPart("RoofElementPart", entry + 2, 58, kSwapIntoMemoryOrder);
+    if (kind == 1) {
+      SwapPart("RoofElementPart", entry + 2, 58, kSwapIntoMemoryOrder);
+      if (Steering(entry, 30, 2, kSwapOutOfMemoryOrder) == 0 && entry[40] == 0) {
+        SwapFieldRun(entry + 42, 4, 1);
+        SwapFieldRun(entry + 42, 8, 2);
+      }
+    }
     if (kind == 2) SwapPart("RoofElementHead", entry + 2, 14, kSwapIntoMemoryOrder);
-    SwapFieldRun(entry + 60, 4, 3);
+    SwapFieldRun(entry + 60, 4, 6);
   }
   return result;
 }
@@ -1124,6 +1149,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
     case 42: return SwapType42(r, size, formatValue, direction, *layout);
     case 87:
       if (formatValue <= 88) return SwapOldRoofElement(r, size, *layout);
+      if (direction == kSwapIntoMemoryOrder) return SwapRoofElement101(r, size, formatValue, *layout);
       break;
     case 43: return SwapSavedView(r, size, formatValue, direction, *layout);
     default: break;

@@ -152,6 +152,15 @@ inline Fields HandleFields(int type, long size) {
   return f;
 }
 
+// Fields that reading a record resets whatever the file held: the bounding
+// cube of a group (a cache), the state bits and the value of a layer.
+inline Fields ReadResetFields(int type, long size) {
+  Fields f;
+  if (type == kGroupNode && size >= 144) f.push_back({96, 48});
+  if (type == kLayerNode && size >= 234) f.insert(f.end(), {{214, 2}, {230, 4}});
+  return f;
+}
+
 // A native file writer of the tests.
 class FileBuilder {
  public:

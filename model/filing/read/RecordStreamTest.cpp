@@ -85,8 +85,9 @@ std::vector<uint8_t> DataBytes(ObjectHandle h) {
   const long size = GetNodeSize(h);
   std::vector<uint8_t> b(*h, *h + size);
   const int type = int8_t(b[13]);
-  for (auto [offset, width] : HandleFields(type, size))
-    if (offset + width <= size) std::memset(b.data() + offset, 0, size_t(width));
+  for (const auto& fields : {HandleFields(type, size), ReadResetFields(type, size)})
+    for (auto [offset, width] : fields)
+      if (offset + width <= size) std::memset(b.data() + offset, 0, size_t(width));
   std::memset(b.data() + 30, 0, 4);  // link and property words
   b[12] = 0;
   if (type == kRefTableNode)

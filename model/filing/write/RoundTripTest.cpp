@@ -26,8 +26,9 @@ constexpr long kViewSwitchWordInHeader = kFileViewSwitchWordOffset - kFileHeader
 std::vector<uint8_t> Comparable(ObjectHandle h) {
   const long size = GetNodeSize(h);
   std::vector<uint8_t> bytes(*h, *h + size);
-  for (auto [offset, width] : readtest::HandleFields(GetNodeType(h), size))
-    if (offset + width <= size) std::memset(bytes.data() + offset, 0, size_t(width));
+  for (const auto& fields : {readtest::HandleFields(GetNodeType(h), size), readtest::ReadResetFields(GetNodeType(h), size)})
+    for (auto [offset, width] : fields)
+      if (offset + width <= size) std::memset(bytes.data() + offset, 0, size_t(width));
   if (GetNodeType(h) == kDocumentHeaderNode) {
     for (long offset : {444L, 488L, 1538L}) std::memset(bytes.data() + offset, 0, 4);
     // The window's view switches are patched into the file after the records.
