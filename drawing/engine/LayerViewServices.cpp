@@ -1,6 +1,7 @@
 #include "drawing/engine/LayerViewServices.h"
 
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/InvalidationSink.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/LayerViews.h"
 #include "model/objects/NodeCreation.h"
@@ -8,9 +9,15 @@
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/Walkers.h"
+#include "model/requests/RequestDispatcher.h"
+#include "model/undo/DocumentStatePrimitives.h"
+#include "model/undo/UndoManager.h"
+#include "model/undo/UndoPrimitive.h"
+
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 WorldRect gViewWorldRect;
@@ -79,6 +86,36 @@ void DrawnOptions(const TUnifiedViewState& state, uint8_t out[4]) {
   out[1] = state.fOptions[kUnifiedOptionActiveLayer2DOnly];
   out[2] = state.fOptions[kUnifiedOptionSameScaleOnly];
   out[3] = state.fOptions[kUnifiedOptionSix];
+}
+
+// The light record and the further view value travel with the view.
+void ReadLightSettings(ObjectHandle layer, TUnifiedViewState& state) {
+  ReadNodeField(layer, kLayerLightRecordOffset, &state.fSavedLight);
+  ReadNodeField(layer, kLayerViewValueOffset, &state.fSavedViewValue);
+}
+
+void WriteLightSettings(ObjectHandle layer, const TUnifiedViewState& state) {
+  WriteNodeField(layer, kLayerLightRecordOffset, state.fSavedLight);
+  WriteNodeField(layer, kLayerViewValueOffset, state.fSavedViewValue);
+}
+
+void CopyLightSettings(ObjectHandle from, ObjectHandle to) {
+  TUnifiedViewState carried;
+  ReadLightSettings(from, carried);
+  WriteLightSettings(to, carried);
+}
+
+// The old source takes back its own settings from the state, the state
+// keeps the new active layer's own, and the active layer shows the shared
+// ones the old source held.
+void SwapLightSettings(ObjectHandle oldSource, TUnifiedViewState& state, ObjectHandle active) {
+  TUnifiedViewState shared, activeOwn;
+  ReadLightSettings(oldSource, shared);
+  ReadLightSettings(active, activeOwn);
+  if (GetNodeType(oldSource) == kLayerNode) WriteLightSettings(oldSource, state);
+  state.fSavedLight = activeOwn.fSavedLight;
+  state.fSavedViewValue = activeOwn.fSavedViewValue;
+  WriteLightSettings(active, shared);
 }
 
 void LoadActiveLayerViewIfWindow() {
@@ -279,6 +316,7 @@ bool EnterUnifiedView(bool refresh, bool keepSettings) {
     if (GetNodeType(old) == kLayerNode) WriteStoredView(old, state->fSavedView);
     state->fSavedView = activeOwn;
     WriteStoredView(active, shared);
+    SwapLightSettings(old, *state, active);
     if (state->fOptions[kUnifiedOptionSameScaleOnly]) {
       LayerViewRecord a, b;
       if (ReadNodeField(old, kLayerViewRecordOffset, &a) && ReadNodeField(active, kLayerViewRecordOffset, &b) &&
@@ -289,10 +327,14 @@ bool EnterUnifiedView(bool refresh, bool keepSettings) {
     }
     state->fSourceLayer = active;
   } else if (!wasOn) {
-    if (!keepSettings) ReadStoredView(active, &state->fSavedView);
+    if (!keepSettings) {
+      ReadStoredView(active, &state->fSavedView);
+      ReadLightSettings(active, *state);
+    }
     state->fSourceLayer = active;
     state->fOn = true;
     state->fChanged = true;
+    RegisterUnifiedViewRequests(true);
   }
   uint8_t drawn[4];
   DrawnOptions(*state, drawn);
@@ -313,6 +355,7 @@ bool EnterUnifiedView(bool refresh, bool keepSettings) {
 void LeaveUnifiedView(bool refresh) {
   TUnifiedViewState* state = GetUnifiedViewState();
   if (!state || !state->fOn) return;
+  RegisterUnifiedViewRequests(false);
   ObjectHandle source = state->fSourceLayer;
   TDrawingRecord* doc = gCurrentDrawing;
   if (doc && LayerKind(source) == 1) {
@@ -325,12 +368,15 @@ void LeaveUnifiedView(bool refresh) {
         ObjectHandle savedActive = doc->fActiveLayer;
         doc->fActiveLayer = source;
         for (ObjectHandle h = GetDocumentLayerList(doc); h; h = GetNodeNext(h))
-          if (h != source && IsUnifiedViewMemberLayer(h) && GetLayerVisibility(h, false) != -1)
+          if (h != source && IsUnifiedViewMemberLayer(h) && GetLayerVisibility(h, false) != -1) {
             WriteStoredView(h, shared);
+            CopyLightSettings(source, h);
+          }
         doc->fActiveLayer = savedActive;
       }
     } else if (activeLent) {
       WriteStoredView(source, state->fSavedView);
+      WriteLightSettings(source, *state);
     }
   }
   state->fSourceLayer = nullptr;
@@ -427,4 +473,232 @@ bool SetViewRectsFromScreenRect(const Rect16& r) {
   gClipWorldRect = rect;
   gViewWorldRect = rect;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The parts of a layer's view and its light record.
+
+namespace {
+
+// The layer whose stored view a layer's view parts live in; null without one.
+ObjectHandle ViewTarget(ObjectHandle layer) {
+  bool useCurrent = false;
+  return ViewSourceLayer(layer, &useCurrent);
+}
+
+// The stored view of the target, without the elevation of a design layer
+// outside unified view, as GetLayerViewSettingsInWindow reads it.
+bool ReadViewParts(ObjectHandle layer, ViewSettingsRecord* out) {
+  return ViewTarget(layer) && GetLayerViewSettingsInWindow(out, layer);
+}
+
+}  // namespace
+
+TransformMatrix GetLayerViewMatrix(ObjectHandle layer) {
+  ViewSettingsRecord view = gCurrentViewSettings;
+  ReadViewParts(layer, &view);
+  return view.fViewMatrix;
+}
+
+void SetLayerViewMatrix(ObjectHandle layer, const TransformMatrix& m) {
+  ViewSettingsRecord view;
+  if (!ReadViewParts(layer, &view)) return;
+  view.fViewMatrix = m;
+  SetLayerViewSettings(layer, view);
+}
+
+int16_t GetLayerRenderMode(ObjectHandle layer) {
+  ViewSettingsRecord view = gCurrentViewSettings;
+  ReadViewParts(layer, &view);
+  return view.fRenderMode;
+}
+
+void SetLayerRenderMode(ObjectHandle layer, int16_t mode) {
+  ViewSettingsRecord view;
+  if (!ReadViewParts(layer, &view)) return;
+  view.fRenderMode = mode;
+  SetLayerViewSettings(layer, view);
+}
+
+int16_t GetLayerProjection(ObjectHandle layer) {
+  ViewSettingsRecord view = gCurrentViewSettings;
+  ReadViewParts(layer, &view);
+  return view.fProjection;
+}
+
+void SetLayerProjection(ObjectHandle layer, int16_t projection) {
+  ViewSettingsRecord view;
+  if (!ReadViewParts(layer, &view)) return;
+  view.fProjection = projection;
+  SetLayerViewSettings(layer, view);
+}
+
+TLayerLightRecord GetLayerLightRecord(ObjectHandle layer) {
+  TLayerLightRecord record;
+  ObjectHandle source = GetViewSourceLayer(layer, true);
+  if (source) ReadNodeField(source, kLayerLightRecordOffset, &record);
+  return record;
+}
+
+bool SetLayerLightRecord(ObjectHandle layer, const TLayerLightRecord& record) {
+  ObjectHandle source = GetViewSourceLayer(layer, true);
+  return source && WriteNodeField(source, kLayerLightRecordOffset, record);
+}
+
+// ---------------------------------------------------------------------------
+// Unified view: questions, savers and requests.
+
+const ViewSettingsRecord* GetUnifiedViewSettings() {
+  const TUnifiedViewState* state = GetUnifiedViewState();
+  return state && state->fOn && state->fSourceLayer ? &state->fSavedView : nullptr;
+}
+
+bool IsToolAllowedInUnifiedView(bool toolAllowsOtherViews) {
+  const TUnifiedViewState* state = GetUnifiedViewState();
+  if (!state || state->fOptions[kUnifiedOption2DOnlyDrawn]) return true;
+  return gCurrentViewSettings.fProjection == kProjectionTopPlan || toolAllowsOtherViews;
+}
+
+namespace {
+
+bool Is2DOnlyType(int type) { return NodeTypeHasFlag(type, kTypeHasPlanGraphics) && !NodeTypeHasFlag(type, kTypeIs3D); }
+
+// A group holds a member with a 3D part, at any depth (bounded).
+bool GroupHas3DPart(ObjectHandle group, int depth = 0) {
+  if (depth > 64) return false;
+  for (ObjectHandle h = GetNodeFirstChild(group); h && !IsEndNode(h); h = GetNodeNext(h)) {
+    const int type = GetNodeType(h);
+    if (NodeTypeHasFlag(type, kTypeIs3D)) return true;
+    if (type == kGroupNode && GroupHas3DPart(h, depth + 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ShouldDrawObjectInUnifiedView(ObjectHandle object) {
+  const TUnifiedViewState* state = GetUnifiedViewState();
+  if (!state || !gCurrentDrawing) return false;
+  if (!state->fOn || gCurrentViewSettings.fProjection == kProjectionTopPlan) return true;
+  const int type = GetNodeType(object);
+  if (type == kLayerNode || type == kSymbolDefNode) return true;
+  if (type == kGroupNode) {
+    if (GroupHas3DPart(object)) return true;
+  } else if (!Is2DOnlyType(type)) {
+    return true;
+  }
+  if (!state->fOptions[kUnifiedOption2DOnlyDrawn]) return false;
+  if (!state->fOptions[kUnifiedOptionActiveLayer2DOnly]) return true;
+  ObjectHandle layer = GetObjectLayer(object), active = ActiveLayer();
+  return !layer || !active || layer == active;
+}
+
+bool HasUnifiedViewChanged() {
+  const TUnifiedViewState* state = GetUnifiedViewState();
+  return state && state->fChanged;
+}
+
+void ClearUnifiedViewChanged() {
+  if (TUnifiedViewState* state = GetUnifiedViewState()) state->fChanged = false;
+}
+
+void RetargetUnifiedViewSource(ObjectHandle deletedLayer) {
+  TUnifiedViewState* state = GetUnifiedViewState();
+  if (!state || !deletedLayer || state->fSourceLayer != deletedLayer || LayerKind(ActiveLayer()) != 1) return;
+  ObjectHandle first = GetDocumentLayerList(gCurrentDrawing);
+  for (ObjectHandle h = first ? GetNodeNext(first) : nullptr; h; h = GetNodeNext(h)) {
+    if (h == deletedLayer || LayerKind(h) != 1) continue;
+    state->fSourceLayer = h;
+    SetUnifiedView(true, false, false);
+    return;
+  }
+}
+
+TUnifiedViewSuspender::TUnifiedViewSuspender() : fState(GetUnifiedViewState()) {
+  if (!fState) return;
+  fSaved = fState->fOn;
+  fState->fOn = false;
+}
+
+TUnifiedViewSuspender::~TUnifiedViewSuspender() {
+  if (fState) fState->fOn = fSaved;
+}
+
+TUnifiedViewFlagSaver::TUnifiedViewFlagSaver(bool TUnifiedViewState::*flag, bool value)
+    : fState(GetUnifiedViewState()), fFlag(flag) {
+  if (!fState) return;
+  fSaved = fState->*fFlag;
+  fState->*fFlag = value;
+}
+
+TUnifiedViewFlagSaver::~TUnifiedViewFlagSaver() {
+  if (fState) fState->*fFlag = fSaved;
+}
+
+namespace {
+
+constexpr short kUndoNameViewChange = 8;
+constexpr RequestCode kUnifiedViewRequests[] = {MakeRequestCode("LAYR"), MakeRequestCode("PVIS"),
+                                                MakeRequestCode("DCLS"), MakeRequestCode("P3DV"),
+                                                MakeRequestCode("SbAD")};
+constexpr RequestCode kDocumentChanged = MakeRequestCode("DOCC");
+bool gUnifiedRequestsRegistered = false;
+bool gDocumentRequestRegistered = false;
+
+void OnUnifiedViewRequest(RequestCode code, uint32_t) {
+  if (code == kDocumentChanged) {
+    RegisterUnifiedViewRequests(false);
+    if (IsUnifiedViewOn()) RegisterUnifiedViewRequests(true);
+    return;
+  }
+  if (!IsUnifiedViewOn()) return;
+  if (code == MakeRequestCode("DCLS")) {
+    TInvalidationBlocker quiet;
+    LeaveUnifiedView(false);
+    return;
+  }
+  if (LayerKind(ActiveLayer()) != 1) {
+    LeaveUnifiedView(true);
+    return;
+  }
+  const bool pendingAgain =
+      code != MakeRequestCode("P3DV") && code != MakeRequestCode("SbAD") && gRequestDispatcher().IsRequestPending(code);
+  if (!pendingAgain) EnterUnifiedView(false, false);
+}
+
+}  // namespace
+
+void RegisterUnifiedViewRequests(bool on) {
+  TRequestDispatcher& dispatcher = gRequestDispatcher();
+  if (!gDocumentRequestRegistered) {
+    gDocumentRequestRegistered = dispatcher.AddFunctionHandler(&OnUnifiedViewRequest, kDocumentChanged);
+  }
+  if (on == gUnifiedRequestsRegistered) return;
+  for (RequestCode code : kUnifiedViewRequests) {
+    if (on)
+      dispatcher.AddFunctionHandler(&OnUnifiedViewRequest, code);
+    else
+      dispatcher.RemoveFunctionHandler(&OnUnifiedViewRequest, code);
+  }
+  gUnifiedRequestsRegistered = on;
+}
+
+void ToggleUnifiedViewWithUndo() {
+  if (!GetUnifiedViewState()) return;
+  BeginUndoEvent(kUndoNameViewChange);  // "View Change"
+  AddUndoPrimitive(std::make_unique<TUndoUnifiedViewPrimitive>());
+  SetUnifiedView(!IsUnifiedViewOn(), true, false);
+  EndUndoEvent();
+}
+
+TViewReferencePointSetter gSetViewReferencePoint = nullptr;
+
+void ShowActiveLayerElevationHint() {
+  const TUnifiedViewState* state = GetUnifiedViewState();
+  ObjectHandle active = ActiveLayer();
+  if (!state || !state->fOn || !state->fOptions[kUnifiedOptionKeepElevationPoint] || LayerKind(active) != 1) return;
+  WorldPt3 seen;
+  TransformPoint(WorldPt3(0, 0, GetLayerElevationValue(active)), gCurrentViewSettings.fViewMatrix, seen);
+  if (gSetViewReferencePoint) gSetViewReferencePoint(WorldPt(seen.x, seen.y));
+  gRequestDispatcher().PostRequest(MakeRequestCode("P2DV"), 0);
 }

@@ -36,6 +36,21 @@ enum : int {
   kUnifiedOptionCount = 6,
 };
 
+// A layer's light record: 34 bytes at byte 520 of a layer node (a switch, a
+// spare byte, the ambient share and 24 bytes of light direction), followed by
+// a further 32-bit value of the layer's view at byte 554.
+#pragma pack(push, 2)
+struct TLayerLightRecord {
+  uint8_t fOn = 1;
+  uint8_t fSpare = 0;
+  double fAmbient = 0.35;
+  uint8_t fDirection[24] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TLayerLightRecord) == 34);
+constexpr long kLayerLightRecordOffset = 520;
+constexpr long kLayerViewValueOffset = 554;
+
 // Unified view of one document window: while on, every design layer is seen
 // through the view of the source layer, whose own view the state keeps.
 struct TUnifiedViewState {
@@ -52,6 +67,8 @@ struct TUnifiedViewState {
   ObjectHandle fSourceLayer = nullptr;
   // The source layer's own view while it lends it to the unified view.
   ViewSettingsRecord fSavedView;
+  TLayerLightRecord fSavedLight;
+  int32_t fSavedViewValue = 0;
   uint8_t fOptions[kUnifiedOptionCount] = {0, 0, 1, 0, 0, 0};
   // Options 1, 2, 3 and 6 as they were when unified view was last entered.
   bool fHasRemembered = false;
@@ -74,6 +91,72 @@ bool IsUnifiedViewMemberLayer(ObjectHandle layer);
 // while unified view is on answers the source layer (null when that is not a
 // layer); any other layer itself; anything else null.
 ObjectHandle GetViewSourceLayer(ObjectHandle node, bool allowOwn);
+
+// The state's saved view while unified view is on with a source layer; else
+// null.
+const ViewSettingsRecord* GetUnifiedViewSettings();
+// Whether a tool may be used: always without a state, with option 1, or in
+// the Top/Plan projection; otherwise `toolAllowsOtherViews` (the tool
+// system's answer) decides.
+bool IsToolAllowedInUnifiedView(bool toolAllowsOtherViews);
+// Whether the redraw walk draws an object: 2D-only objects are hidden in
+// unified view outside Top/Plan unless option 1 (with option 2 only those of
+// the active layer).
+bool ShouldDrawObjectInUnifiedView(ObjectHandle object);
+// The changed byte, read and cleared by the active-layer update.
+bool HasUnifiedViewChanged();
+void ClearUnifiedViewChanged();
+// A layer is being deleted: when it is the source layer and a design layer is
+// active, the first design layer after the first layer becomes the source.
+void RetargetUnifiedViewSource(ObjectHandle deletedLayer);
+// Registers (or removes) the handler of the requests unified view listens
+// to: a sheet layer made active or a document closed switches it off, the
+// other layer and view changes re-enter it.
+void RegisterUnifiedViewRequests(bool on);
+// Switches unified view to the other state as one undoable step.
+void ToggleUnifiedViewWithUndo();
+// With unified view on, option 5 and a design layer active: the view point
+// of the active layer's elevation is handed to the program (selector 1060
+// of the plug-in interface) and 'P2DV' posted.
+using TViewReferencePointSetter = void (*)(const WorldPt& p);
+extern TViewReferencePointSetter gSetViewReferencePoint;
+void ShowActiveLayerElevationHint();
+
+// Scoped: clears the on byte and writes it back.
+class TUnifiedViewSuspender {
+ public:
+  TUnifiedViewSuspender();
+  ~TUnifiedViewSuspender();
+  TUnifiedViewSuspender(const TUnifiedViewSuspender&) = delete;
+  TUnifiedViewSuspender& operator=(const TUnifiedViewSuspender&) = delete;
+
+ private:
+  TUnifiedViewState* fState;
+  bool fSaved = false;
+};
+// Scoped setters of the elevation-in-view and active-exception bytes.
+class TUnifiedViewFlagSaver {
+ public:
+  TUnifiedViewFlagSaver(bool TUnifiedViewState::*flag, bool value);
+  ~TUnifiedViewFlagSaver();
+  TUnifiedViewFlagSaver(const TUnifiedViewFlagSaver&) = delete;
+  TUnifiedViewFlagSaver& operator=(const TUnifiedViewFlagSaver&) = delete;
+
+ private:
+  TUnifiedViewState* fState;
+  bool TUnifiedViewState::*fFlag;
+  bool fSaved = false;
+};
+class TUnifiedViewElevationSaver : public TUnifiedViewFlagSaver {
+ public:
+  explicit TUnifiedViewElevationSaver(bool value)
+      : TUnifiedViewFlagSaver(&TUnifiedViewState::fElevationInView, value) {}
+};
+class TUnifiedViewExceptionSaver : public TUnifiedViewFlagSaver {
+ public:
+  explicit TUnifiedViewExceptionSaver(bool value)
+      : TUnifiedViewFlagSaver(&TUnifiedViewState::fActiveException, value) {}
+};
 
 // The document keeps the options in a tagged record of its header node (tag
 // 'stlo': a 16-bit 2, the 16-bit flags, a 32-bit 0), one flag bit each.
@@ -118,6 +201,33 @@ bool ApplyLayerElevationToView(ObjectHandle layer, ViewSettingsRecord* view, boo
 // them with its elevation added. False, nothing written, without a layer
 // target.
 bool SetLayerViewSettings(ObjectHandle layer, const ViewSettingsRecord& settings);
+
+// The parts of a layer's view, read and written through its view source
+// layer as GetLayerViewSettingsInWindow and SetLayerViewSettings do. Without
+// a layer target the getters answer the current view record's value and the
+// setters write nothing.
+TransformMatrix GetLayerViewMatrix(ObjectHandle layer);
+void SetLayerViewMatrix(ObjectHandle layer, const TransformMatrix& m);
+int16_t GetLayerRenderMode(ObjectHandle layer);
+void SetLayerRenderMode(ObjectHandle layer, int16_t mode);
+int16_t GetLayerProjection(ObjectHandle layer);
+void SetLayerProjection(ObjectHandle layer, int16_t projection);
+// Scoped: remembers a layer's render mode and writes it back.
+class TLayerRenderModeSaver {
+ public:
+  explicit TLayerRenderModeSaver(ObjectHandle layer) : fLayer(layer), fSaved(GetLayerRenderMode(layer)) {}
+  ~TLayerRenderModeSaver() { SetLayerRenderMode(fLayer, fSaved); }
+  TLayerRenderModeSaver(const TLayerRenderModeSaver&) = delete;
+  TLayerRenderModeSaver& operator=(const TLayerRenderModeSaver&) = delete;
+
+ private:
+  ObjectHandle fLayer;
+  int16_t fSaved;
+};
+// The light record of the layer's view source layer (GetViewSourceLayer with
+// allowOwn); a fresh record without one. Set writes nothing without one.
+TLayerLightRecord GetLayerLightRecord(ObjectHandle layer);
+bool SetLayerLightRecord(ObjectHandle layer, const TLayerLightRecord& record);
 
 // The scale of a layer: the first double of the scale record of its view
 // source layer (GetViewSourceLayer with allowOwn), or the default scale 1

@@ -6,10 +6,15 @@
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
+#include "model/requests/RequestDispatcher.h"
+#include "model/undo/UndoCommands.h"
+#include "drawing/engine/ViewSupport.h"
+#include "drawing/engine/InvalidationSink.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -106,6 +111,7 @@ void SetScale(ObjectHandle layer, double scale) {
 class UnifiedViewTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    RegisterUnifiedViewRequests(false);
     if (GetUnifiedViewState()) *GetUnifiedViewState() = TUnifiedViewState{};
     gCurrentViewSettings = savedView_;
     gCurrentLayerViewRecord = savedRecord_;
@@ -395,6 +401,172 @@ TEST_F(UnifiedViewTest, OptionsAndRedraws) {
   EXPECT_EQ(options[5], 1);
   EXPECT_FALSE(EnterUnifiedView(true, false));
   gCurrentDocWindowIndex = 1;
+}
+
+TEST_F(UnifiedViewTest, LightSettingsTravelWithTheSharedView) {
+  ObjectHandle a = doc_.layers[0], b = doc_.layers[1];
+  auto light = [](ObjectHandle layer) {
+    TLayerLightRecord r;
+    ReadNodeField(layer, kLayerLightRecordOffset, &r);
+    int32_t value = 0;
+    ReadNodeField(layer, kLayerViewValueOffset, &value);
+    const double ambient = r.fAmbient;
+    return std::pair<double, int32_t>(ambient, value);
+  };
+  auto setLight = [](ObjectHandle layer, double ambient, int32_t value) {
+    TLayerLightRecord r;
+    r.fAmbient = ambient;
+    WriteNodeField(layer, kLayerLightRecordOffset, r);
+    WriteNodeField(layer, kLayerViewValueOffset, value);
+  };
+  setLight(a, 0.1, 11);
+  setLight(b, 0.2, 22);
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  const double savedAmbient = GetUnifiedViewState()->fSavedLight.fAmbient;
+  EXPECT_EQ(savedAmbient, 0.1);
+  setLight(a, 0.9, 99);  // the shared light changes in the source layer
+  const double ownAmbient = GetLayerLightRecord(b).fAmbient;
+  EXPECT_EQ(ownAmbient, 0.2);  // option 3: each layer its own
+  doc_.record.fActiveLayer = b;
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_EQ(light(a), (std::pair<double, int32_t>(0.1, 11)));  // its own back
+  EXPECT_EQ(light(b), (std::pair<double, int32_t>(0.9, 99)));  // the shared light
+  EXPECT_EQ(GetUnifiedViewState()->fSavedViewValue, 22);
+  // Without option 4 every visible member takes the shared settings.
+  uint8_t options[kUnifiedOptionCount] = {0, 0, 0, 0, 0, 0};
+  SetUnifiedViewOptions(options);
+  LeaveUnifiedView(false);
+  EXPECT_EQ(light(a), (std::pair<double, int32_t>(0.9, 99)));
+  // A fresh record where a layer has none; setting needs a layer.
+  const double freshAmbient = GetLayerLightRecord(nullptr).fAmbient;
+  EXPECT_EQ(freshAmbient, 0.35);
+  EXPECT_FALSE(SetLayerLightRecord(nullptr, TLayerLightRecord{}));
+}
+
+TEST_F(UnifiedViewTest, ViewPartsOfALayerAndTheirSaver) {
+  ObjectHandle a = doc_.layers[0];
+  WriteNodeField(a, kLayerViewSettingsOffset, MakeView(kProjectionTopPlan, 1, 0, 0));
+  SetLayerRenderMode(a, 5);
+  SetLayerProjection(a, kProjectionOrthogonal);
+  EXPECT_EQ(StoredView(a).fRenderMode, 5);
+  EXPECT_EQ(GetLayerProjection(a), kProjectionOrthogonal);
+  {
+    TLayerRenderModeSaver saver(a);
+    SetLayerRenderMode(a, 9);
+    EXPECT_EQ(GetLayerRenderMode(a), 9);
+  }
+  EXPECT_EQ(GetLayerRenderMode(a), 5);
+  TransformMatrix m = MakeView(kProjectionTopPlan, 0, 1, 0).fViewMatrix;
+  SetLayerViewMatrix(a, m);
+  EXPECT_EQ(GetLayerViewMatrix(a).m[1], 1);
+  // Without a layer the current view answers and nothing is written.
+  gCurrentViewSettings.fRenderMode = 3;
+  EXPECT_EQ(GetLayerRenderMode(nullptr), 3);
+  SetLayerRenderMode(nullptr, 7);
+  EXPECT_EQ(gCurrentViewSettings.fRenderMode, 3);
+}
+
+TEST_F(UnifiedViewTest, WhichObjectsAreDrawnInUnifiedView) {
+  ObjectHandle line = MakeLine(), other = MakeLine(), extrude = Make(kExtrudeNode, 200);
+  InsertObject(line, kInsertLastChild, doc_.layers[0]);
+  InsertObject(other, kInsertLastChild, doc_.layers[1]);
+  ObjectHandle group = MakeGroup(), group3D = MakeGroup();
+  InsertObject(group, kInsertLastChild, doc_.layers[0]);
+  InsertObject(group3D, kInsertLastChild, doc_.layers[0]);
+  EnsureContainerEndNode(extrude);
+  InsertObject(extrude, kInsertLastChild, group3D);
+  struct Case {
+    const char* what;
+    bool on;
+    int16_t projection;
+    uint8_t option1, option2;
+    ObjectHandle object;
+    bool drawn;
+  } cases[] = {
+      {"off", false, kProjectionOrthogonal, 0, 0, line, true},
+      {"in the plan", true, kProjectionTopPlan, 0, 0, line, true},
+      {"2D only outside the plan", true, kProjectionOrthogonal, 0, 0, line, false},
+      {"a 2D group", true, kProjectionOrthogonal, 0, 0, group, false},
+      {"a group with a 3D part", true, kProjectionOrthogonal, 0, 0, group3D, true},
+      {"a 3D object", true, kProjectionOrthogonal, 0, 0, extrude, true},
+      {"a layer", true, kProjectionOrthogonal, 0, 0, doc_.layers[1], true},
+      {"option 1", true, kProjectionOrthogonal, 1, 0, other, true},
+      {"option 2: the active layer's", true, kProjectionOrthogonal, 1, 1, line, true},
+      {"option 2: another layer's", true, kProjectionOrthogonal, 1, 1, other, false},
+  };
+  for (const Case& c : cases) {
+    TUnifiedViewState* state = GetUnifiedViewState();
+    state->fOn = c.on;
+    state->fOptions[kUnifiedOption2DOnlyDrawn] = c.option1;
+    state->fOptions[kUnifiedOptionActiveLayer2DOnly] = c.option2;
+    gCurrentViewSettings.fProjection = c.projection;
+    EXPECT_EQ(ShouldDrawObjectInUnifiedView(c.object), c.drawn) << c.what;
+  }
+  // Tools: option 1 or the plan allow every tool; otherwise the tool decides.
+  GetUnifiedViewState()->fOptions[kUnifiedOption2DOnlyDrawn] = 0;
+  EXPECT_FALSE(IsToolAllowedInUnifiedView(false));
+  EXPECT_TRUE(IsToolAllowedInUnifiedView(true));
+  gCurrentViewSettings.fProjection = kProjectionTopPlan;
+  EXPECT_TRUE(IsToolAllowedInUnifiedView(false));
+  gCurrentDocWindowIndex = 0;
+  EXPECT_FALSE(ShouldDrawObjectInUnifiedView(line));  // no state
+  gCurrentDocWindowIndex = 1;
+}
+
+TEST_F(UnifiedViewTest, RequestsSwitchItOffAndSaversPutItBack) {
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  {
+    TUnifiedViewSuspender suspend;
+    EXPECT_FALSE(IsUnifiedViewOn());
+    TUnifiedViewElevationSaver elevation(false);
+    TUnifiedViewExceptionSaver exception(false);
+    EXPECT_FALSE(GetUnifiedViewState()->fElevationInView);
+    EXPECT_FALSE(GetUnifiedViewState()->fActiveException);
+  }
+  EXPECT_TRUE(IsUnifiedViewOn());
+  EXPECT_TRUE(GetUnifiedViewState()->fElevationInView);
+  EXPECT_TRUE(HasUnifiedViewChanged());
+  ClearUnifiedViewChanged();
+  EXPECT_FALSE(HasUnifiedViewChanged());
+
+  // The active layer becomes a sheet layer: the layer request switches it off.
+  WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(2));
+  gRequestDispatcher().SendRequest(MakeRequestCode("LAYR"), 0);
+  EXPECT_FALSE(IsUnifiedViewOn());
+  WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(1));
+  // Closing the document switches it off without a redraw.
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  ClearInvalidDrawingArea();
+  gRequestDispatcher().SendRequest(MakeRequestCode("DCLS"), 0);
+  EXPECT_FALSE(IsUnifiedViewOn());
+  EXPECT_EQ(gInvalidDrawingAreaCalls, 0);
+  // While off the requests are not listened to.
+  const size_t handlers = gRequestDispatcher().HandlerCount();
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_EQ(gRequestDispatcher().HandlerCount(), handlers + 5);
+  LeaveUnifiedView(false);
+  EXPECT_EQ(gRequestDispatcher().HandlerCount(), handlers);
+}
+
+TEST_F(UnifiedViewTest, DeletingTheSourceLayerHandsTheViewOnAndTogglingIsUndoable) {
+  ObjectHandle b = doc_.layers[1], c = doc_.layers[2];
+  doc_.record.fActiveLayer = b;
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  RetargetUnifiedViewSource(doc_.layers[0]);  // not the source
+  EXPECT_EQ(GetUnifiedViewState()->fSourceLayer, b);
+  doc_.record.fActiveLayer = c;  // the layer being deleted is no longer active
+  RetargetUnifiedViewSource(b);
+  EXPECT_EQ(GetUnifiedViewState()->fSourceLayer, c);
+  EXPECT_TRUE(IsUnifiedViewOn());
+  LeaveUnifiedView(false);
+
+  InstallDrawingEngineHooks();
+  ToggleUnifiedViewWithUndo();
+  EXPECT_TRUE(IsUnifiedViewOn());
+  UndoCommand();
+  EXPECT_FALSE(IsUnifiedViewOn());
+  RedoCommand();
+  EXPECT_TRUE(IsUnifiedViewOn());
 }
 
 }  // namespace

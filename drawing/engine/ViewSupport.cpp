@@ -9,6 +9,7 @@
 #include "foundation/values/WorldToScreen.h"
 #include "model/geometry/SegmentDrawing.h"
 #include "model/objects/ObjectModelHooks.h"
+#include "model/undo/DocumentStatePrimitives.h"
 
 #include <cmath>
 
@@ -65,7 +66,13 @@ Handle GetCheckedDLViewportBeingRendered() {
 
 bool IsRenderingViewport() { return GetCheckedViewportBeingRendered() != nullptr; }
 
-void InstallDrawingEngineHooks() { ObjectModelHooks().isRenderingViewport = &IsRenderingViewport; }
+void InstallDrawingEngineHooks() {
+  TObjectModelHooks& hooks = ObjectModelHooks();
+  hooks.isRenderingViewport = &IsRenderingViewport;
+  hooks.layerTakesPartInUnifiedView = &IsUnifiedViewMemberLayer;
+  hooks.getCurrentViewKind = [] { return int(gCurrentViewSettings.fProjection); };
+  DocumentStateUndoHooks().setUnifiedView = [](bool on) { SetUnifiedView(on, true, true); };
+}
 
 void BuildPlaneGridGeometry(PlaneGridGeometry* g, double size, double spacingX, double spacingY,
                             const TransformMatrix& t, bool square, int maximum) {
