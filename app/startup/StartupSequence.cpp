@@ -10,6 +10,7 @@
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/LoadTimeTexts.h"
 #include "foundation/platform/Locks.h"
+#include "foundation/platform/ProgramClock.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/platform/VersionNumber.h"
 #include "foundation/strings/CharacterSets.h"
@@ -328,10 +329,7 @@ bool CheckQuickTimeVersion() {
 void InitApplicationFiles() {
   short error = 0;
   InitHighResolutionTimer();
-  gStartupState.startTimeMicroseconds =
-      double(std::chrono::duration_cast<std::chrono::microseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-                 .count());
+  gStartupState.startTimeMicroseconds = RecordStartTime();
   // The program's module is always there here, and every supported system
   // counts as a current one.
   gStartupState.emulatedSystemVersion = kEmulatedSystemVersion;

@@ -1,14 +1,27 @@
 #include "foundation/platform/ProgramClock.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace {
-const auto gProgramStart = std::chrono::steady_clock::now();
+
+int64_t NowMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-double SecondsSinceStart() {
-  auto elapsed = std::chrono::steady_clock::now() - gProgramStart;
-  return double(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) / 1e6;
+// Read from any thread; written at load and once by start-up.
+std::atomic<int64_t> gStartMicroseconds{NowMicroseconds()};
+
+}  // namespace
+
+double RecordStartTime() {
+  const int64_t now = NowMicroseconds();
+  gStartMicroseconds.store(now);
+  return double(now);
 }
+
+double SecondsSinceStart() { return double(NowMicroseconds() - gStartMicroseconds.load()) / 1e6; }
 
 double GetElapsedSeconds() { return SecondsSinceStart(); }
