@@ -1,14 +1,13 @@
 #include "app/startup/RecentDocumentsMenu.h"
 
 #include "app/startup/RecentDocuments.h"
+#include "app/startup/ShellWindows.h"
 #include "host/system/TextEncoding.h"
 #include "model/filing/commands/FileCommands.h"
 #include "model/filing/commands/FilingModes.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 
 void FillRecentDocumentsMenu(QMenu* menu) {
   if (!menu) return;
@@ -31,16 +30,12 @@ void FillRecentDocumentsMenu(QMenu* menu) {
       DoFileCommand(kFileOpen, file, &out, true, false);
     });
   }
-  if (shown == 0) menu->addAction(QObject::tr("(No recent documents)"))->setEnabled(false);
+  if (shown == 0) menu->addAction(ShellMenuText(kMenuNoRecent))->setEnabled(false);
   list.SetMenuUpToDate();
 }
 
 QMenu* AddRecentDocumentsMenu(QWidget* mainFrame) {
-  auto* window = qobject_cast<QMainWindow*>(mainFrame);
-  if (!window || !window->menuBar()) return nullptr;
-  QMenu* file = nullptr;
-  for (QAction* action : window->menuBar()->actions())
-    if (action->menu() && action->text().remove('&') == QStringLiteral("File")) file = action->menu();
+  QMenu* file = FindShellMenu(mainFrame, kMenuFile);
   if (!file) return nullptr;
   for (QAction* action : file->actions())
     if (action->objectName() == QStringLiteral("PlanoraOpenRecent")) return action->menu();
@@ -50,7 +45,7 @@ QMenu* AddRecentDocumentsMenu(QWidget* mainFrame) {
       before = action;
       break;
     }
-  auto* recent = new QMenu(QObject::tr("Open &Recent"), file);
+  auto* recent = new QMenu(ShellMenuText(kMenuOpenRecent), file);
   recent->menuAction()->setObjectName(QStringLiteral("PlanoraOpenRecent"));
   file->insertMenu(before, recent);
   QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { FillRecentDocumentsMenu(recent); });

@@ -1,6 +1,7 @@
 #include "app/startup/RecentDocuments.h"
 
 #include "app/startup/RecentDocumentsMenu.h"
+#include "host/toolbox/ResourceManager.h"
 #include "host/win/testing/TestApplication.h"
 
 #include <QMainWindow>
@@ -110,6 +111,12 @@ TEST(RecentDocuments, DisplayNamesInTheCurrentFolderAreTheNameAlone) {
 
 TEST(RecentDocuments, TheFileMenuListsTheEntriesNumberedWithAmpersandsDoubled) {
   hostwin::testing::EnsureTestApplication();
+  // The menu texts come from the main resource file.
+  const std::string path = std::string(PLANORA_BINARY_DIR) + "/app/Planora.ziv";
+  FSSpec spec;
+  FSMakeFSSpecFromPath(path.c_str(), &spec);
+  const int16_t resources = FSpOpenResFile(&spec, fsRdPerm);
+  ASSERT_GT(resources, 0) << path;
   QMainWindow window;
   QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("&New"));
@@ -122,8 +129,10 @@ TEST(RecentDocuments, TheFileMenuListsTheEntriesNumberedWithAmpersandsDoubled) {
   ASSERT_NE(recent, nullptr);
   EXPECT_EQ(AddRecentDocumentsMenu(&window), recent);  // once only
   EXPECT_EQ(file->actions().at(1)->menu(), recent);     // before the separator
+  EXPECT_EQ(recent->title(), QStringLiteral("Open &Recent"));
   ASSERT_EQ(recent->actions().size(), 1);
   EXPECT_FALSE(recent->actions().at(0)->isEnabled());
+  EXPECT_EQ(recent->actions().at(0)->text(), QStringLiteral("(No recent documents)"));
 
   list.AddFile(File("/d/a.pnx"));
   list.AddFile(File("/d/R&D.pnx"));
@@ -134,4 +143,5 @@ TEST(RecentDocuments, TheFileMenuListsTheEntriesNumberedWithAmpersandsDoubled) {
   EXPECT_EQ(recent->actions().at(0)->text(), QStringLiteral("&1 /d/R&&D.pnx"));
   EXPECT_EQ(recent->actions().at(1)->text(), QStringLiteral("&2 /d/a.pnx"));
   list.Release();
+  CloseResFile(resources);
 }

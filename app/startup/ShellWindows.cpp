@@ -1,6 +1,7 @@
 #include "app/startup/ShellWindows.h"
 
 #include "app/cursors/ProgramCursors.h"
+#include "app/frames/FrameText.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ProgressDialog.h"
 #include "app/progress/StatusLineProgress.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QApplication>
 #include <QMdiArea>
@@ -31,6 +33,8 @@
 #include <QStatusBar>
 
 namespace {
+
+constexpr short kShellMenuList = 1005;
 
 // The string list of the program's alert texts.
 constexpr short kAlertListId = 600;
@@ -72,46 +76,42 @@ QWidget* MakeDrawingView(QWidget* parent) {
 void AddShellMenus(CMainFrame* frame) {
   QMenuBar* bar = frame->menuBar();
   if (!bar || !bar->actions().isEmpty()) return;
-  QMenu* file = bar->addMenu(QObject::tr("&File"));
-  file->addAction(QObject::tr("&New"), QKeySequence::New, frame, [] {
+  QMenu* file = bar->addMenu(ShellMenuText(kMenuFile));
+  file->addAction(ShellMenuText(kMenuNew), QKeySequence::New, frame, [] {
     if (CPlanoraApp* app = GetPlanoraApp()) {
       const int16_t record[5] = {0, 0, 0, 0, 0};
       app->NewDocumentWindow(0, record);
     }
   });
-  file->addAction(QObject::tr("&Open..."), QKeySequence::Open, frame, [frame] {
-    const QString path = QFileDialog::getOpenFileName(
-        frame, QObject::tr("Open"), QString(),
-        QObject::tr("Planora documents (*.pnx *.sta *.dlt);;All files (*)"));
+  file->addAction(ShellMenuText(kMenuOpen), QKeySequence::Open, frame, [frame] {
+    const QString path = QFileDialog::getOpenFileName(frame, ShellMenuText(kMenuOpenTitle), QString(),
+                                                      ShellMenuText(kMenuOpenKinds));
     if (!path.isEmpty())
       if (CPlanoraApp* app = GetPlanoraApp()) app->OpenDocumentFile(path.toStdString());
   });
-  file->addAction(QObject::tr("&Close"), QKeySequence::Close, frame, [] {
+  file->addAction(ShellMenuText(kMenuClose), QKeySequence::Close, frame, [] {
     if (CPlanoraApp* app = GetPlanoraApp())
       if (QWidget* view = ShellWindows().activeView ? ShellWindows().activeView() : nullptr)
         app->CloseDocumentWindow(view);
   });
   file->addSeparator();
-  file->addAction(QObject::tr("&Quit"), QKeySequence::Quit, frame, [frame] { frame->close(); });
-  QMenu* edit = bar->addMenu(QObject::tr("&Edit"));
+  file->addAction(ShellMenuText(kMenuQuit), QKeySequence::Quit, frame, [frame] { frame->close(); });
+  QMenu* edit = bar->addMenu(ShellMenuText(kMenuEdit));
   // Undo and Redo of the current document window, unless text is being
   // edited in place (the editor then keeps its own keys).
   auto editing = [frame] { return frame->Hooks().isEditingText && frame->Hooks().isEditingText(); };
-  edit->addAction(QObject::tr("&Undo"), QKeySequence::Undo, frame, [editing] {
+  edit->addAction(ShellMenuText(kMenuUndo), QKeySequence::Undo, frame, [editing] {
     if (!editing() && CurrentDocumentWindow()) UndoCommand();
   });
-  edit->addAction(QObject::tr("&Redo"), QKeySequence::Redo, frame, [editing] {
+  edit->addAction(ShellMenuText(kMenuRedo), QKeySequence::Redo, frame, [editing] {
     if (!editing() && CurrentDocumentWindow()) RedoCommand();
   });
-  bar->addMenu(QObject::tr("&View"));
-  QMenu* window = bar->addMenu(QObject::tr("&Window"));
-  window->addAction(QObject::tr("&Cascade"), frame, [frame] { frame->MdiArea()->cascadeSubWindows(); });
-  window->addAction(QObject::tr("&Tile"), frame, [frame] { frame->MdiArea()->tileSubWindows(); });
-  QMenu* help = bar->addMenu(QObject::tr("&Help"));
-  help->addAction(QObject::tr("&About Planora"), frame, [frame] {
-    QMessageBox::about(frame, QObject::tr("About Planora"),
-                       QStringLiteral("Planora %1").arg(QString::fromStdString(ProgramVersionText())));
-  });
+  bar->addMenu(ShellMenuText(kMenuView));
+  QMenu* window = bar->addMenu(ShellMenuText(kMenuWindow));
+  window->addAction(ShellMenuText(kMenuCascade), frame, [frame] { frame->MdiArea()->cascadeSubWindows(); });
+  window->addAction(ShellMenuText(kMenuTile), frame, [frame] { frame->MdiArea()->tileSubWindows(); });
+  // Help > About Planora... joins it once the shut-down order is installed.
+  bar->addMenu(ShellMenuText(kMenuHelp));
 }
 
 QWidget* MakeMainFrame() {
@@ -224,6 +224,18 @@ void SetShellMainFrame(QWidget* frame) { gMainFrame = frame; }
 ViewFactory& ViewFactoryForDocuments() {
   static ViewFactory factory = MakeDrawingView;
   return factory;
+}
+
+QString ShellMenuText(TShellMenuText item) { return IndexedWindowText(kShellMenuList, item); }
+
+QMenu* FindShellMenu(QWidget* mainFrame, TShellMenuText title) {
+  auto* window = qobject_cast<QMainWindow*>(mainFrame);
+  if (!window || !window->menuBar()) return nullptr;
+  const QString wanted = ShellMenuText(title).remove('&');
+  if (wanted.isEmpty()) return nullptr;
+  for (QAction* action : window->menuBar()->actions())
+    if (action->menu() && action->text().remove('&') == wanted) return action->menu();
+  return nullptr;
 }
 
 void ActivateMainFrame() {

@@ -7,6 +7,7 @@
 
 #include "app/frames/FrameView.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -53,4 +54,30 @@ ViewFactory& ViewFactoryForDocuments();
 
 // Brings the main window to the front, restoring it when it is minimised.
 void ActivateMainFrame();
+
+// The texts of the shell's own menus, items of string list 1005.
+enum TShellMenuText : short {
+  kMenuFile = 1,
+  kMenuNew,
+  kMenuOpen,
+  kMenuOpenTitle,
+  kMenuOpenKinds,
+  kMenuClose,
+  kMenuQuit,
+  kMenuEdit,
+  kMenuUndo,
+  kMenuRedo,
+  kMenuView,
+  kMenuWindow,
+  kMenuCascade,
+  kMenuTile,
+  kMenuHelp,
+  kMenuAbout,
+  kMenuOpenRecent,
+  kMenuNoRecent,
+};
+QString ShellMenuText(TShellMenuText item);
+// The menu of the main frame's menu bar named by the text (compared without
+// its "&"); null when there is none.
+QMenu* FindShellMenu(QWidget* mainFrame, TShellMenuText title);
 

@@ -117,13 +117,11 @@ namespace {
 void AddAboutMenuItem(QWidget* frame) {
   auto* window = qobject_cast<QMainWindow*>(frame);
   if (!window || !window->menuBar()) return;
-  QMenu* help = nullptr;
-  for (QAction* action : window->menuBar()->actions())
-    if (action->menu() && action->text().remove('&') == QStringLiteral("Help")) help = action->menu();
-  if (!help) help = window->menuBar()->addMenu(QObject::tr("&Help"));
+  QMenu* help = FindShellMenu(frame, kMenuHelp);
+  if (!help) help = window->menuBar()->addMenu(ShellMenuText(kMenuHelp));
   for (QAction* action : help->actions())
     if (action->objectName() == QStringLiteral("PlanoraAbout")) return;
-  QAction* about = help->addAction(QObject::tr("&About Planora..."));
+  QAction* about = help->addAction(ShellMenuText(kMenuAbout));
   about->setObjectName(QStringLiteral("PlanoraAbout"));
   QObject::connect(about, &QAction::triggered, window, [] {
     TAboutDialog dialog;
