@@ -7,7 +7,7 @@
 //   - polygons, freehand objects, polylines: their vertices as a 16-bit pad
 //     polygon, filled and framed through the polygon framing and filling;
 //     polylines are drawn through their vertex points (no curves yet);
-//   - lines: framed by their handler;
+//   - lines: through their line drawer;
 //   - groups, dimensions, walls and slabs in plan: their visible children;
 //     loci: their crosses; 3D objects: their wire frames;
 //   - other types with a handler of their own draw through it; the rest
@@ -20,6 +20,7 @@
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PredrawState.h"
 #include "drawing/engine/ViewMetrics.h"
+#include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "foundation/values/ScreenRects.h"
@@ -164,15 +165,6 @@ bool DrawPolygonObject(ObjectHandle object, int type) {
   return true;
 }
 
-bool DrawFramedByHandler(ObjectHandle object) {
-  TDrawPad* pad = gRedrawContext ? gRedrawContext->Pad() : nullptr;
-  if (!pad || !SetFramePen(pad, object)) return false;
-  std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
-  if (!handler) return false;
-  handler->Draw();
-  return true;
-}
-
 }  // namespace
 
 PadColor ColorOfIndex(uint16_t index) {
@@ -191,7 +183,7 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
     case kPolyNode:
     case kFreehandNode:
     case kPolylineNode: return DrawPolygonObject(object, type);
-    case kLineNode: return DrawFramedByHandler(object);
+    case kLineNode: return DrawLineObject(object);
     case kGroupNode:
     case kDimensionNode:
       DrawContainerChildren(object, clip);
