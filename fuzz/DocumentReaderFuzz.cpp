@@ -94,6 +94,14 @@ void WriteSeeds(const std::string& folder) {
       const std::string drawingName =
           "old-drawing-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
       WriteSeed(folder, drawingName.c_str(), drawing);
+      // And with a layer holding a group, roof records, a plug-in object, a
+      // symbol definition and a header-only container.
+      std::vector<uint8_t> containers = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> layer = filingtesting::OldContainerStream(kOldFormats[i], bigEndian);
+      containers.insert(containers.end(), layer.begin(), layer.end());
+      const std::string containerName =
+          "old-containers-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, containerName.c_str(), containers);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
-#include "model/filing/testing/OldGraphicRecords.h"
+#include "model/filing/testing/OldContainerRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -17,42 +17,15 @@ using filingtesting::HandleOfBytes;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
+using filingtesting::CubeAt;
+using filingtesting::kFirstLink;
+using filingtesting::kLastLink;
+using filingtesting::LinksAt;
+using filingtesting::OldPrefix;
+using filingtesting::PrefixSize;
+using filingtesting::TwinPrefix;
 
 namespace {
-
-constexpr uint32_t kFirstLink = 0x11223344, kLastLink = 0x55667788;
-
-// Where the child links and the cube stand in each era's prefix.
-long LinksAt(Era era) { return era == Era::k88 ? 42 : era == Era::k101 ? 74 : era == Era::k140 ? 76 : 88; }
-long CubeAt(Era era) { return era == Era::k88 ? 50 : era == Era::k101 ? 82 : era == Era::k140 ? 84 : 96; }
-long PrefixSize(Era era) { return era == Era::k88 ? 74 : era == Era::k101 ? 130 : era == Era::k140 ? 132 : 144; }
-
-// A container prefix of `size` bytes in the layout of `format`: the header,
-// the child links (as they stand, never swapped) and a cube with values that
-// the conversion empties.
-TLaidOutRecord OldPrefix(int type, int format, bool bigEndian, long size) {
-  const Era era = EraOf(format);
-  TLaidOutRecord r(size, bigEndian);
-  Header(r, format, type, true);
-  r.U32(LinksAt(era), kFirstLink, false);
-  r.U32(LinksAt(era) + 4, kLastLink, false);
-  for (int i = 0; i < 6 && CubeAt(era) + 48 <= size; ++i) {
-    if (era == Era::k88)
-      r.I32(CubeAt(era) + 4 * i, 7 * (i + 1));
-    else
-      r.F64(CubeAt(era) + 8 * i, 7.0 * (i + 1));
-  }
-  return r;
-}
-
-TLaidOutRecord TwinPrefix(int type, int format, long size) {
-  TLaidOutRecord r(size, false);
-  TwinHeader(r, format, type, true);
-  r.U32(88, kFirstLink, false);
-  r.U32(92, kLastLink, false);
-  for (int i = 0; i < 6; ++i) r.F64(96 + 8 * i, i < 3 ? -DBL_MAX : DBL_MAX);
-  return r;
-}
 
 const int kEveryFormat[] = {61, 88, 101, 111, 122, 140, 146, 147, 153, 162};
 

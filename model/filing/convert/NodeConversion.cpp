@@ -7,7 +7,9 @@
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/LayerConverter.h"
 #include "model/filing/convert/RoofConverters.h"
+#include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
@@ -105,9 +107,12 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 10: return ConvertTextNode;
     case 11: return ConvertGroupNode;
     case 13: return ConvertRoundBoxNode;
+    case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
+    case 31: return ConvertLayerNode;
     case 65: return ConvertType65Node;
     case 82: return ConvertRoofEdgeNode;
+    case 86: return ConvertPluginObjectNode;
     case 87: return ConvertRoofElementNode;
     default: return nullptr;
   }

@@ -144,7 +144,8 @@ TEST_F(NodeConversionTest, CurrentRecordsOfTheOtherOrderAreSwappedOnce) {
 
 TEST_F(NodeConversionTest, HandlerTypesOfCurrentFilesGoThroughTheGateOldOnesThroughTheirConverter) {
   // A plug-in object of a current file in the other order is swapped like
-  // any current record; from format 153 it needs its own converter.
+  // any current record; from format 153 it goes through its own converter
+  // (built in, or the one installed).
   Handle h = Record(86, 176);
   for (int i = 14; i < 176; ++i) (*h)[i] = char(i * 3);
   Handle expected = NewHandle(176);
@@ -155,7 +156,7 @@ TEST_F(NodeConversionTest, HandlerTypesOfCurrentFilesGoThroughTheGateOldOnesThro
   bool discard = false;
   EXPECT_EQ(ConvertNodeRecord(162, 86, &h, &discard), 0);
   EXPECT_EQ(std::memcmp(*h, *expected, 176), 0);
-  EXPECT_EQ(ConvertNodeRecord(153, 86, &h, &discard), -50);
+  EXPECT_EQ(ConvertNodeRecord(153, 86, &h, &discard), 0);
   SetNodeConverter(86, RecordingConverter);
   EXPECT_EQ(ConvertNodeRecord(153, 86, &h, &discard), 0);
   EXPECT_EQ(gCall.version, 153);

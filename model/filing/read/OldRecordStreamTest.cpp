@@ -181,6 +181,36 @@ TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirDrawingObjects) {
   }
 }
 
+TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirContainers) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
+      ASSERT_EQ(Read(filingtesting::OldContainerStream(format, bigEndian), int16_t(format), bigEndian), 0);
+      ObjectHandle layer = GetNodeFirstChild(Slot());
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(GetNodeType(layer), kLayerNode);
+      EXPECT_EQ(GetNodeSize(layer), kLayerNodeSize);
+      // The whole name, also where an older layout keeps it across the
+      // current layout's child links.
+      const std::string name = filingtesting::kOldLayerName;
+      EXPECT_EQ(std::string(*layer + 149, *layer + 149 + name.size()), name);
+      std::vector<int> types;
+      for (ObjectHandle h = GetNodeFirstChild(layer); h; h = GetNodeNext(h)) {
+        types.push_back(GetNodeType(h));
+        if (HasChildList(h)) {
+          EXPECT_NE(GetNodeFirstChild(h), nullptr) << GetNodeType(h);
+        }
+      }
+      std::vector<int> want = {11, 82, 86, 16, 65, 87, 67, kEndNode};
+      if (format < 88) want.erase(want.begin() + 2);
+      EXPECT_EQ(types, want);
+      DisposeRecordList(Slot());
+      Slot() = nullptr;
+      DisposeConvertedPrintNode();
+    }
+  }
+}
+
 TEST_F(OldRecordStreamTest, AHeaderThatCannotConvertEndsTheRead) {
   std::vector<uint8_t> header = OldHeader(88, false, false);
   StoreAt<int32_t>(header.data(), 440, 0);  // no resolution

@@ -45,7 +45,7 @@ inline Fields BigEndianFields(const std::vector<uint8_t>& memory) {
   const int type = int8_t(memory[13]);
   Fields f = {{14, 4}, {18, 2}, {20, 4}, {24, 2}, {30, 2}, {34, 4}};
   switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 13: case 17: case 29:
+    case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 13: case 17: case 29: case 31:
       AddRun(f, 42, 2, 4);
       f.push_back({52, 4});
       break;
@@ -100,7 +100,15 @@ inline Fields BigEndianFields(const std::vector<uint8_t>& memory) {
     case 17: AddRun(f, 56, 8, 2); break;
     case 9: AddRun(f, 54, 8, 3); break;
     case 29: AddRun(f, 88, 8, 12); f.push_back({184, 4}); break;
-    case 31: f.push_back({212, 2}); f.push_back({558, 2}); break;
+    case 31: {
+      // The fields of the layer's own layout after its cube.
+      static constexpr long kLayerFields[][3] = {
+          {144, 2, 2}, {212, 2, 1}, {216, 2, 1}, {218, 8, 1}, {226, 2, 2},  {230, 4, 1},  {234, 2, 5},
+          {244, 8, 1}, {320, 8, 4}, {354, 2, 1}, {356, 8, 12}, {452, 2, 2}, {456, 8, 8},  {522, 8, 4},
+          {554, 4, 1}, {558, 2, 1}, {560, 4, 1}, {564, 2, 2},  {568, 8, 2}, {588, 8, 5}};
+      for (const auto& run : kLayerFields) AddRun(f, run[0], int(run[1]), int(run[2]));
+      break;
+    }
     case 33: {
       f.push_back({40, 4});
       const int32_t n = Get<int32_t>(memory, 40);

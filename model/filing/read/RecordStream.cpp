@@ -224,7 +224,10 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
     n->fAuxList = 0;
     // Records of layouts before 101 may be shorter than the current header.
     if (GetNodeSize(record) >= 30) n->fOwner = 0;
-    if (NodeTypeHasFlag(type, kTypeIsContainer) && GetNodeSize(record) >= kNodeChildListEnd)
+    // Older layouts keep other fields where the current one has the child
+    // links: those records get theirs cleared once they are converted.
+    if (format >= kFormatValue146 && NodeTypeHasFlag(type, kTypeIsContainer) &&
+        GetNodeSize(record) >= kNodeChildListEnd)
       n->fFirstChild = n->fLastChild = 0;
     // The words of the record's own blocks hold nothing in a file; they are
     // cleared before anything could take them for handles.
@@ -306,6 +309,8 @@ int16_t ReadRecordList(ObjectHandle* first, ObjectHandle* last, TDocumentReadBuf
       type = n->fType;
       // Fields that only have meaning in memory.
       n->fReserved12 = 0;
+      if (NodeTypeHasFlag(type, kTypeIsContainer) && GetNodeSize(record) >= kNodeChildListEnd)
+        n->fFirstChild = n->fLastChild = 0;
       if (type == kPluginObjectNode) n->fState = uint16_t(n->fState & ~kPluginReadClearedBit);
       WriteNodeField(record, kPropertiesOffset, uint16_t(0));
       n->fLink = uint16_t((n->fLink & ~(kLinkUndoRecorded | kLinkUndoInserted | kLinkUndoHeld | kLinkOwnerMask)) |

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -75,6 +76,81 @@ inline std::vector<uint8_t> OldDrawingStream(int format, bool bigEndian) {
   for (int type : {2, 3, 5, 6, 21}) AppendRecord(stream, OldDrawingRecord(type, format, bigEndian), true, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
+  return stream;
+}
+
+// The name of the layer of OldContainerStream, long enough to reach past
+// offset 88 of the oldest layout.
+constexpr const char* kOldLayerName = "Layer of containers";
+
+// A container record of the format value's layout with no entries: a layer
+// (31) named kOldLayerName, a group (11), a symbol definition (16), a
+// plug-in object (86), a header-only container (65), a roof edge (82) or a
+// roof element (87).
+inline std::vector<uint8_t> OldContainerRecord(int type, int format, bool bigEndian) {
+  const Era era = EraOf(format);
+  const int e = era == Era::k88 ? 0 : era == Era::k101 ? 1 : era == Era::k140 ? 2 : 3;
+  const bool layout111 = format == 111 || format == 122;
+  long size = 0, name = -1;
+  switch (type) {
+    case 31: {
+      const long sizes[4] = {330, 540, format == 111 ? 546 : format == 122 ? 596 : 616, 692};
+      const long names[4] = {78, 134, 136, 148};
+      size = sizes[e];
+      name = names[e];
+      break;
+    }
+    case 11: size = PrefixSize(era); break;
+    case 16: size = PrefixSize(era) + 138; break;
+    case 86: {
+      const long sizes[4] = {140, 264, 266, 292};
+      size = sizes[e];
+      break;
+    }
+    case 65: {
+      const long sizes[4] = {50, 82, 84, 96};
+      size = sizes[e];
+      break;
+    }
+    case 82: {
+      const long sizes[4] = {64, 112, layout111 ? 114 : 166, 178};
+      size = sizes[e];
+      break;
+    }
+    case 87: {
+      const long sizes[4] = {52, 92, 94, 106};
+      size = sizes[e];
+      break;
+    }
+    default: break;
+  }
+  TLaidOutRecord r = OldPrefix(type, format, bigEndian, size);
+  // The file holds no child links.
+  if (type != 82 && type != 87) {
+    r.U32(LinksAt(era), 0);
+    r.U32(LinksAt(era) + 4, 0);
+  }
+  SetOldType(r, format, type);
+  if (name >= 0) r.Text(name, kOldLayerName);
+  return r.Bytes();
+}
+
+// A stream whose document header holds a layer; the layer holds a group, a
+// roof edge, a plug-in object (from layout 88 on), a symbol definition, a
+// header-only container and a roof element, each container with one record
+// of an unchanged layout as its list.
+inline std::vector<uint8_t> OldContainerStream(int format, bool bigEndian) {
+  std::vector<uint8_t> stream;
+  const std::vector<uint8_t> member = UnchangedRecord(format, bigEndian);
+  AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
+  AppendRecord(stream, OldContainerRecord(31, format, bigEndian), true, bigEndian);
+  for (int type : {11, 82, 86, 16, 65, 87}) {
+    if (type == 86 && format < 88) continue;
+    AppendRecord(stream, OldContainerRecord(type, format, bigEndian), true, bigEndian);
+    if (type != 82 && type != 87) AppendRecord(stream, member, false, bigEndian);
+  }
+  AppendRecord(stream, member, false, bigEndian);  // the end of the layer's list
+  AppendRecord(stream, member, false, bigEndian);
   return stream;
 }
 
