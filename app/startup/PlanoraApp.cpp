@@ -5,6 +5,7 @@
 #include "app/startup/FileAssociations.h"
 #include "app/startup/LoadTimeValues.h"
 #include "app/startup/ShellAPI.h"
+#include "app/startup/ShellUtilities.h"
 #include "app/startup/ShellWindows.h"
 #include "app/startup/SingleInstance.h"
 #include "app/startup/StartupSequence.h"
@@ -450,9 +451,10 @@ void CPlanoraApp::InstallEventFilter() {
   fEventFilter = std::make_unique<TAppEventFilter>();
   qApp->installEventFilter(fEventFilter.get());
   // The key states that a long operation's abort check reads, and the look
-  // into the queue that tells a long walk the user clicked or typed.
+  // into the queue that tells a long walk the user clicked or typed (at most
+  // every quarter second however often the walk asks).
   hostwin::InstallKeyStateTracker();
-  SetUserInputPendingProbe(&PeekPendingUserInput);
+  SetUserInputPendingProbe([] { return InputPendingThrottled(nullptr); });
 }
 
 int CPlanoraApp::Run() {

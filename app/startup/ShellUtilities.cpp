@@ -1,10 +1,11 @@
 #include "app/startup/ShellUtilities.h"
 
+#include "app/frames/ModalLevel.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/platform/UserLog.h"
 #include "host/win/input/KeyStates.h"
-#include "ui/palettes/UserInputPending.h"
+#include "host/win/input/PendingEvents.h"
 
 #include "foundation/strings/CharacterSets.h"
 #include "host/system/TextEncoding.h"
@@ -31,10 +32,17 @@ double MonotonicMicroseconds() {
 uint32_t gLastAbortCheck = 0;
 double gLastInputCheck = 0;
 
+// Looks into the queue with the modal level raised, so that no idle work
+// starts while the events ahead of the input are delivered.
+bool LookForWaitingInput() {
+  TModalLevelRaiser modal;
+  return PeekPendingUserInput();
+}
+
 }  // namespace
 
 std::function<uint32_t()> gShellTickCountHook = MonotonicTicks;
-std::function<bool()> gInputWaitingHook = [] { return IsUserInputPending(); };
+std::function<bool()> gInputWaitingHook = LookForWaitingInput;
 
 bool UserAbortRequested() {
   const uint32_t now = gShellTickCountHook ? gShellTickCountHook() : MonotonicTicks();
@@ -193,6 +201,6 @@ void ResetShellUtilitiesForTesting() {
   gLastAbortCheck = 0;
   gLastInputCheck = 0;
   gShellTickCountHook = MonotonicTicks;
-  gInputWaitingHook = [] { return IsUserInputPending(); };
+  gInputWaitingHook = LookForWaitingInput;
   hostwin::ResetKeyStates();
 }

@@ -1,5 +1,6 @@
 #include "app/startup/ShellUtilities.h"
 
+#include "app/frames/ModalLevel.h"
 #include "app/startup/StartupSequence.h"
 #include "host/win/input/KeyStates.h"
 #include "host/win/testing/TestApplication.h"
@@ -72,6 +73,25 @@ TEST_F(ShellUtilitiesTest, InputIsLookedForAtMostEveryQuarterSecond) {
   EXPECT_TRUE(InputPendingThrottled(nullptr));
   EXPECT_FALSE(InputPendingThrottled(nullptr));  // at once again: not looked for
   EXPECT_EQ(probes, 1);
+}
+
+TEST_F(ShellUtilitiesTest, TheLookIntoTheQueueKeepsIdleWorkOutAndLeavesTheInputQueued) {
+  ResetShellUtilitiesForTesting();  // the real look
+  struct TModalRecorder : QObject {
+    int32_t seen = -1;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::User) seen = gModalLevel;
+      return QObject::event(e);
+    }
+  } recorder;
+  QCoreApplication::postEvent(&recorder, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(fWidget.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  const int32_t before = gModalLevel;
+  EXPECT_TRUE(InputPendingThrottled(nullptr));
+  EXPECT_EQ(recorder.seen, before + 1);  // delivered with the modal level raised
+  EXPECT_EQ(gModalLevel, before);
+  Key(QEvent::KeyRelease, Qt::Key_A);
+  QCoreApplication::sendPostedEvents();  // the key press is still there for the event loop
 }
 
 TEST_F(ShellUtilitiesTest, SmallChecksAndSizes) {

@@ -49,7 +49,8 @@ class TInputSwallower : public QObject {
 };
 
 // Holds the user input back while the queue is delivered; moves and touches
-// are held too so that nothing overtakes a held click.
+// are held too so that nothing overtakes a held click, and repaints so that
+// no window draws a half-done state.
 class TInputHolder : public QObject {
  public:
   bool buttonOrKeySeen = false;
@@ -60,7 +61,8 @@ class TInputHolder : public QObject {
       event->accept();  // the key travels on as a key press and is held
       return true;
     }
-    if (!IsUserInput(event->type())) return false;
+    const bool repaint = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose;
+    if (!repaint && !IsUserInput(event->type())) return false;
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:

@@ -12,8 +12,9 @@ void DiscardPendingInputEvents();
 bool UserBreakRequested();
 
 // Whether a mouse-button, wheel or key event waits, without taking it:
-// delivers the queued events, holds the user input among them back and
-// queues it again in its order, so the event loop still gets every event.
-// A shortcut key met meanwhile arrives later as a plain key press (a command
-// never runs inside the operation that asked). False without a window.
+// delivers the queued events, holds the user input and the repaints among
+// them back and queues them again in their order, so the event loop still
+// gets every event and nothing is drawn in the middle of the operation that
+// asked. A shortcut key met meanwhile arrives later as a plain key press (a
+// command never runs inside that operation). False without a window.
 bool PeekPendingUserInput();

@@ -86,6 +86,26 @@ TEST(PendingEvents, PeekingFindsClicksAndKeysAndLeavesEveryEventQueuedInItsOrder
   EXPECT_FALSE(PeekPendingUserInput());
 }
 
+TEST(PendingEvents, RepaintsWaitUntilTheLookIsOver) {
+  hostwin::testing::EnsureTestApplication();
+  TCountingWidget widget;
+  int updates = 0;
+  QCoreApplication::postEvent(&widget, new QEvent(QEvent::UpdateRequest));
+  struct TUpdateCounter : QObject {
+    int* count;
+    explicit TUpdateCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::UpdateRequest) ++*count;
+      return false;
+    }
+  } counter(&updates);
+  widget.installEventFilter(&counter);
+  EXPECT_FALSE(PeekPendingUserInput());  // a repaint is no input
+  EXPECT_EQ(updates, 0);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(updates, 1);
+}
+
 TEST(PendingEvents, HeldInputForAWindowClosedMeanwhileIsDropped) {
   hostwin::testing::EnsureTestApplication();
   auto* widget = new TCountingWidget;
