@@ -14,7 +14,7 @@
 #include "app/view/ViewServices.h"
 #include "app/view/testing/FixtureDocument.h"
 #include "drawing/engine/CurrentLayerView.h"
-#include "drawing/engine/LeastRedrawPass.h"
+#include "drawing/engine/RedrawPass.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/regeneration/RegenerationManager.h"
@@ -42,7 +42,7 @@ std::vector<Rect16> gPassAreas;
 
 void RecordingLeastPass(const Rect16& area, const TRegion& region) {
   gPassAreas.push_back(area);
-  RedrawTheDrawingLeast(area, region);
+  RedrawTheDrawingForRegeneration(area, region);
 }
 
 class ViewRegenerationTest : public RunningAppFixture {

@@ -461,14 +461,19 @@ bool ApplyViewSettings(const ViewSettingsRecord& settings, ViewSettingsRecord* c
   return true;
 }
 
-bool SetViewRectsFromScreenRect(const Rect16& r) {
+bool ScreenRectToWorldRect(double top, double left, double bottom, double right, WorldRect* out) {
   // The inverse of the current mapping h = Z x + OH, v = OV - Z y.
   const double zoom = gCurrentLayerViewRecord.fValues[0];
   const double originH = gCurrentLayerViewRecord.fValues[1];
   const double originV = gCurrentLayerViewRecord.fValues[2];
-  if (!(zoom > 0) || !std::isfinite(zoom) || !std::isfinite(originH) || !std::isfinite(originV)) return false;
-  WorldRect rect((originV - r.top) / zoom, (r.left - originH) / zoom, (originV - r.bottom) / zoom,
-                 (r.right - originH) / zoom);
+  if (!out || !(zoom > 0) || !std::isfinite(zoom) || !std::isfinite(originH) || !std::isfinite(originV)) return false;
+  *out = WorldRect((originV - top) / zoom, (left - originH) / zoom, (originV - bottom) / zoom, (right - originH) / zoom);
+  return true;
+}
+
+bool SetViewRectsFromScreenRect(const Rect16& r) {
+  WorldRect rect;
+  if (!ScreenRectToWorldRect(r.top, r.left, r.bottom, r.right, &rect)) return false;
   gDrawableWorldRect = rect;
   gClipWorldRect = rect;
   gViewWorldRect = rect;

@@ -281,6 +281,9 @@ extern WorldRect gViewWorldRect;
 // upwards) and makes it all three world rectangles. False, nothing changed,
 // while the zoom is not a positive number or the origin is not finite.
 bool SetViewRectsFromScreenRect(const Rect16& screenRect);
+// The world rectangle of a screen rectangle (coordinates beyond 16 bits
+// allowed) under the same mapping; false while the mapping is unusable.
+bool ScreenRectToWorldRect(double top, double left, double bottom, double right, WorldRect* out);
 
 // Keeps the three world rectangles and puts them back when it ends.
 class TDrawingRectsSaver {

@@ -3,7 +3,7 @@
 #include "drawing/drawpad/DrawPadFactory.h"
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/CurrentLayerView.h"
-#include "drawing/engine/LeastRedrawPass.h"
+#include "drawing/engine/RedrawPass.h"
 #include "drawing/regeneration/WindowPainting.h"
 #include "foundation/platform/UserLog.h"
 #include "model/bounds/Invalidation.h"
@@ -14,7 +14,7 @@
 TRegenerationManager* gRegenerationManager = nullptr;
 bool gInteractivePresentationBegun = false;
 TDrawPad* gInteractiveSavedDrawPad = nullptr;
-TRedrawTheDrawing gRedrawTheDrawing = &RedrawTheDrawingLeast;
+TRedrawTheDrawing gRedrawTheDrawing = &RedrawTheDrawingForRegeneration;
 
 namespace {
 

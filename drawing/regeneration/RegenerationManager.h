@@ -35,8 +35,8 @@ int32_t GetTicks();
 void SetTickSource(int32_t (*source)());
 
 // The drawing pass: draws the drawing for the area (the region's bounds cut
-// to the window) into gDrawPad. Installed by the object drawing; the least
-// pass of the engine by default (drawing/engine/LeastRedrawPass.h).
+// to the window) into gDrawPad: the engine's redraw pass by default
+// (drawing/engine/RedrawPass.h).
 using TRedrawTheDrawing = void (*)(const Rect16& area, const TRegion& region);
 extern TRedrawTheDrawing gRedrawTheDrawing;
 

@@ -1,0 +1,511 @@
+#include "drawing/engine/RedrawPass.h"
+
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/drawpad/DrawPadSavers.h"
+#include "drawing/engine/BackgroundColors.h"
+#include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/LayerDrawing.h"
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/DrawingModeSaver.h"
+#include "drawing/objects/PenFillColors.h"
+#include "drawing/regeneration/RegenerationManager.h"
+#include "foundation/platform/UserLog.h"
+#include "foundation/strings/HighResolutionTimer.h"
+#include "foundation/values/ScreenRects.h"
+#include "foundation/values/WorldToScreen.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/objects/CurrentDrawing.h"
+#include "model/objects/LayerVisibility.h"
+#include "model/objects/Walkers.h"
+#include "model/support/GeneralPreferences.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+bool gLastPassStoppedForViewChange = false;
+WorldRect gPassWorldClip;
+
+TRedrawPassHooks& RedrawPassHooks() {
+  static TRedrawPassHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+// Modes of the two-pass drawing: 33 the pass runs in two, 34 the first of
+// them is running.
+constexpr int kModeTwoPass = 33;
+constexpr int kModeFirstOfTwo = 34;
+
+bool KindIn(const TRedrawContext& context, std::initializer_list<int32_t> kinds) {
+  const int32_t kind = context.GetContextKind();
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool IsPrintingKind(const TRedrawContext& context) { return KindIn(context, {8, 9, 10, 11}); }
+bool IsScreenKind(const TRedrawContext& context) { return KindIn(context, {2, 19}); }
+
+bool HasCurrentWindow() { return gCurrentDocWindowIndex >= 1 && gCurrentDocWindowIndex <= gOpenDocWindowCount; }
+
+ObjectHandle ActiveLayer() { return gCurrentDrawing ? gCurrentDrawing->fActiveLayer : nullptr; }
+
+int16_t LayerKindOf(ObjectHandle layer) {
+  int16_t kind = 0;
+  if (GetNodeType(layer) == kLayerNode) ReadNodeField(layer, kLayerKindOffset, &kind);
+  return kind;
+}
+
+// Pads that keep opacity start each pass opaque; the others in copy mode.
+void ResetPadOpacity(TDrawPad* pad) {
+  if (pad->SupportsFeature(kPadFeatureOpacity)) {
+    pad->SetOpacity(100);
+    pad->SetPenFillOpacity(100, 100);
+  } else if (pad->SupportsFeature(kPadFeatureTransferModes)) {
+    pad->SetTransferMode(0);
+  }
+}
+
+// The document's drawing options: an attached record tagged 'WfOp' of the
+// document header, its first, seventh and second bytes (1, 0 and 40 when
+// the document has none).
+constexpr uint32_t kDrawingOptionsTag = 0x57664F70;  // 'WfOp'
+constexpr long kDrawingOptionsData = 44;
+
+void ReadDrawingOptions(TRedrawContext& context) {
+  uint8_t bytes[7] = {1, 40, 0, 0, 0, 0, 0};
+  ObjectHandle header = gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr;
+  int guard = 0;
+  for (ObjectHandle h = header ? GetNodeAuxList(header) : nullptr; h && guard < 100000; h = GetNodeNext(h), ++guard) {
+    uint32_t tag = 0;
+    if (GetNodeType(h) != kTagNode || !ReadNodeField(h, 40, &tag) || tag != kDrawingOptionsTag) continue;
+    for (int i = 0; i < 7; ++i) ReadNodeField(h, kDrawingOptionsData + i, &bytes[i]);
+    break;
+  }
+  context.fDrawOptions = {bytes[0], bytes[6], bytes[1]};
+}
+
+// ---------------------------------------------------------------------------
+// The stop test's counters, shared by every context.
+
+uint32_t SystemTicks() { return uint32_t(std::lround(GetTimerTickCount() * 0.06)); }
+
+TStopTestClock gStopClock = nullptr;
+int gCallsSinceReading = 0;
+int gReadingInterval = 8;
+int gReadingsSincePoll = 0;
+uint32_t gLastPollTick = 0;
+int gThinningCount = 0;
+
+uint32_t Ticks() { return gStopClock ? gStopClock() : SystemTicks(); }
+
+bool ViewChangeWaits() {
+  auto test = RedrawPassHooks().viewChangeInput;
+  return test && test();
+}
+
+void MarkStoppedForViewChange(TRedrawContext& context) {
+  context.fStopRequested = true;
+  context.fStoppedForViewChange = true;
+  if (auto told = RedrawPassHooks().stoppedForViewChange) told();
+}
+
+// The poll of step 6: the print job or the user's keys and view changes.
+void PollForStop(TRedrawContext& context) {
+  if (IsPrintingKind(context)) {
+    void* job = context.GetPrintRecord();
+    auto cancelled = RedrawPassHooks().printJobCancelled;
+    context.fStopRequested = !job || (cancelled && cancelled(job));
+    return;
+  }
+  if (!KindIn(context, {2, 4, 11, 14})) return;
+  TDrawPad* savedPad = gDrawPad;
+  bool abort = false;
+  if (auto key = RedrawContextHooks().userAbortKey) abort = key();
+  context.fStopRequested = abort;
+  if (!abort && context.fViewChangeStopEnabled && ViewChangeWaits()) MarkStoppedForViewChange(context);
+  gDrawPad = savedPad;
+}
+
+// ---------------------------------------------------------------------------
+// Grid, page and origin marks.
+
+void SetMarkPen(TDrawPad* pad, int16_t style) { pad->SetPen(1, kPadBlack, kPadWhite, style, 1); }
+
+// A world segment through the plan rotation onto the pad.
+void DrawWorldLine(TDrawPad* pad, WorldPt a, WorldPt b) {
+  PlanRotationTransformPoint(a);
+  PlanRotationTransformPoint(b);
+  Point16 sa, sb;
+  if (!WorldSegmentToScreenChecked(a, b, sa, sb)) return;
+  pad->DPMoveTo(sa.h, sa.v);
+  pad->DPLineTo(sb.h, sb.v);
+}
+
+// The world area under a screen rectangle, without the plan rotation.
+bool UnrotatedWorldOf(const Rect16& rect, int grow, WorldRect* out) {
+  WorldRect seen;
+  if (!ScreenRectToWorldRect(rect.top - grow, rect.left - grow, rect.bottom + grow, rect.right + grow, &seen))
+    return false;
+  WorldQuad q = WorldQuad::FromRect(seen);
+  PlanRotationInverseTransformQuad(q);
+  GetQuadBounds(q, *out);
+  return !out->IsEmpty();
+}
+
+// The grid lines across the world area; none when the grid would be denser
+// than one line in two pixels.
+void DrawGridLines(TDrawPad* pad, const WorldRect& area, const TDrawingGrid& grid) {
+  const double zoom = gCurrentLayerViewRecord.fValues[0];
+  if (!(grid.spacingX > 0) || !(grid.spacingY > 0) || grid.spacingX * zoom < 2 || grid.spacingY * zoom < 2) return;
+  for (double x = std::ceil(area.left / grid.spacingX) * grid.spacingX; x <= area.right; x += grid.spacingX)
+    DrawWorldLine(pad, WorldPt(x, area.bottom), WorldPt(x, area.top));
+  for (double y = std::ceil(area.bottom / grid.spacingY) * grid.spacingY; y <= area.top; y += grid.spacingY)
+    DrawWorldLine(pad, WorldPt(area.left, y), WorldPt(area.right, y));
+}
+
+void DrawPageBoundary(TDrawPad* pad) {
+  WorldRect page;
+  auto pageRect = RedrawPassHooks().pageWorldRect;
+  if (!pageRect || !pageRect(&page) || page.IsEmpty()) return;
+  const WorldPt c[4] = {WorldPt(page.left, page.top), WorldPt(page.right, page.top), WorldPt(page.right, page.bottom),
+                        WorldPt(page.left, page.bottom)};
+  for (int i = 0; i < 4; ++i) DrawWorldLine(pad, c[i], c[(i + 1) % 4]);
+}
+
+bool IsSymbolDefinitionEdit() {
+  ObjectHandle container = GetActiveContainer();
+  return GetNodeType(container) == kSymbolDefNode;
+}
+
+void DrawMarks(TRedrawContext& context, TDrawPad* pad, const Rect16& rect) {
+  context.UnzoomedPenSize(2);
+  SetMarkPen(pad, 15);
+  const bool topView = gCurrentViewSettings.fProjection == kProjectionTopPlan;
+  if (IsSymbolDefinitionEdit() && topView) {
+    // The definition's origin: a cross through the world origin.
+    WorldPt origin(0, 0);
+    PlanRotationTransformPoint(origin);
+    Point16 o;
+    if (WorldToScreenPointChecked(origin, o)) {
+      pad->DPMoveTo(rect.left, o.v);
+      pad->DPLineTo(rect.right, o.v);
+      pad->DPMoveTo(o.h, rect.top);
+      pad->DPLineTo(o.h, rect.bottom);
+    }
+  } else if (NeedToDrawGrid(context) && topView) {
+    TDrawingGrid grid;
+    WorldRect area;
+    if (RedrawPassHooks().drawingGrid(&grid) && UnrotatedWorldOf(rect, 2, &area)) DrawGridLines(pad, area, grid);
+  }
+  SetMarkPen(pad, 2);
+}
+
+// The page over the layers, for the screen kinds.
+void DrawPageOverlay(TRedrawContext& context, TDrawPad* pad) {
+  if (!IsScreenKind(context)) return;
+  SetMarkPen(pad, 2);
+  DrawPageBoundary(pad);
+}
+
+// ---------------------------------------------------------------------------
+// The layers.
+
+void DrawLayers(TRedrawContext& context, const Rect16& rect) {
+  TDrawingRecord* doc = gCurrentDrawing;
+  if (!doc || !doc->fDocumentHeader) return;
+  ObjectHandle active = ActiveLayer();
+  // Each layer brings its own view settings; the window's are put back.
+  TViewSettingsSaver savedView;
+  const LayerViewRecord savedRecord = gCurrentLayerViewRecord;
+  if (doc->fContainerEditing && doc->fEditedContainer) {
+    // Inside a container: the active layer shown behind, then the container.
+    ObjectHandle container = doc->fEditedContainer;
+    ObjectHandle layer = GetObjectLayer(container);
+    if (SetupLayerState(context, layer ? layer : active)) {
+      if (!context.IsInMode(kModeFirstOfTwo) && layer) DrawOneLayer(layer, rect);
+      DrawTDList(GetNodeFirstChild(container), &rect);
+    }
+  } else if (LayerKindOf(active) == 2) {
+    if (SetupLayerState(context, active)) DrawOneLayer(active, rect);
+  } else {
+    for (ObjectHandle layer = GetNodeFirstChild(doc->fDocumentHeader); layer; layer = GetNodeNext(layer)) {
+      const int type = GetNodeType(layer);
+      if (type == kEndNode) break;
+      if (type != kLayerNode || !NodeStateHas(layer, kNodeVisible)) continue;
+      if (SetupLayerState(context, layer)) DrawOneLayer(layer, rect);
+      if (context.fStopRequested) break;
+    }
+  }
+  context.redrawToGray = false;
+  if (active) SetupLayerState(context, active);
+  gCurrentLayerViewRecord = savedRecord;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void SetStopTestClock(TStopTestClock clock) { gStopClock = clock; }
+
+void ResetStopTestCounters() {
+  gCallsSinceReading = 0;
+  gReadingInterval = 8;
+  gReadingsSincePoll = 0;
+  gLastPollTick = 0;
+  gThinningCount = 0;
+}
+
+bool UserStopDrawing(TRedrawContext& context, int n) {
+  if (++gThinningCount <= n) return false;
+  gThinningCount = 0;
+  return UserStopDrawingImp(context);
+}
+
+bool UserStopDrawingImp(TRedrawContext& context) {
+  if (!context.fStopCheckEnabled) return false;
+  if (context.fStopRequested) return true;
+  auto noInterruption = RedrawPassHooks().noInterruption;
+  if (noInterruption && noInterruption()) return context.fStopRequested;
+  if (++gCallsSinceReading <= gReadingInterval) return context.fStopRequested;
+  gCallsSinceReading = 0;
+  ++gReadingsSincePoll;
+  const uint32_t now = Ticks();
+  if (now < gLastPollTick) {  // the clock wrapped
+    gLastPollTick = now;
+    return context.fStopRequested;
+  }
+  const uint32_t elapsed = now - gLastPollTick;
+  if (elapsed < 3) {
+    gReadingInterval = std::min(gReadingInterval + 5, 50);
+    return context.fStopRequested;
+  }
+  if (elapsed > 6 && gReadingsSincePoll == 1) gReadingInterval = std::max(gReadingInterval - gReadingInterval / 4, 10);
+  if (elapsed < 6) return context.fStopRequested;
+  gReadingsSincePoll = 0;
+  gLastPollTick = now;
+  PollForStop(context);
+  return context.fStopRequested;
+}
+
+bool StopForViewChangeNow(TRedrawContext& context) {
+  if (!context.fStopCheckEnabled) return false;
+  auto noInterruption = RedrawPassHooks().noInterruption;
+  if (!context.fStopRequested && !(noInterruption && noInterruption()) && context.fViewChangeStopEnabled &&
+      ViewChangeWaits())
+    MarkStoppedForViewChange(context);
+  return context.fStopRequested;
+}
+
+void ClearStopRequest(TRedrawContext& context) { context.fStopRequested = false; }
+
+void ClearViewChangeStop(TRedrawContext& context) { context.fStoppedForViewChange = false; }
+
+void ResetTDClip(const TRedrawContext& context) {
+  const bool printing = IsPrintingKind(context);
+  const double h = printing ? 32766 : 16283;
+  WorldRect outer;
+  if (!ScreenRectToWorldRect(-h, -h, h, h, &outer)) return;
+  const WorldRect clip = gPassWorldClip;
+  if (printing && !clip.IsEmpty()) {
+    // Printing: a square about the clip's centre keeps more of the page.
+    const WorldPt centre((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
+    if (outer.ContainsPoint(centre)) {
+      Point16 p;
+      WorldToScreenPoint(centre, p);
+      const double half = 16383 - 1, shrink = double(int(half) / 6);
+      WorldRect square, inner;
+      if (std::max(std::abs(p.h), std::abs(p.v)) < half - shrink &&
+          ScreenRectToWorldRect(p.v - half, p.h - half, p.v + half, p.h + half, &square) &&
+          ScreenRectToWorldRect(p.v - half + shrink, p.h - half + shrink, p.v + half - shrink, p.h + half - shrink,
+                                &inner) &&
+          !inner.IsEmpty() && inner.left <= clip.left && inner.right >= clip.right && inner.top >= clip.top &&
+          inner.bottom <= clip.bottom)
+        outer = square;
+    }
+  }
+  gDrawableWorldRect = outer;
+  if (clip.IsEmpty()) {
+    gClipWorldRect = clip;
+    return;
+  }
+  const double w = clip.right - clip.left, t = clip.top - clip.bottom;
+  WorldRect grown(clip.top + 1.5 * t, clip.left - 1.5 * w, clip.bottom - 1.5 * t, clip.right + 1.5 * w);
+  gClipWorldRect = WorldRect(std::min(grown.top, outer.top), std::max(grown.left, outer.left),
+                             std::max(grown.bottom, outer.bottom), std::min(grown.right, outer.right));
+}
+
+bool DrawingGridOnScreen(const TRedrawContext& context) {
+  TDrawingGrid grid;
+  auto get = RedrawPassHooks().drawingGrid;
+  return IsScreenKind(context) && get && get(&grid) && grid.onScreen;
+}
+
+bool DrawingGridToPrinter(const TRedrawContext& context) {
+  TDrawingGrid grid;
+  auto get = RedrawPassHooks().drawingGrid;
+  return KindIn(context, {8, 9, 10, 11, 18}) && get && get(&grid) && grid.printed;
+}
+
+bool NeedToDrawGrid(const TRedrawContext& context) {
+  return DrawingGridOnScreen(context) || DrawingGridToPrinter(context);
+}
+
+bool SetupLayerState(TRedrawContext& context, ObjectHandle layer) {
+  // The layer's own scale; the window keeps its zoom and scroll position.
+  LayerViewRecord record;
+  if (GetLayerViewRecord(&record, layer) && record.fScale > 0 && std::isfinite(record.fScale))
+    gCurrentLayerViewRecord.fScale = record.fScale;
+  int16_t visibility = GetLayerVisibility(layer, false);
+  const uint8_t* print = context.GetPrintSettings();
+  if (visibility == 2 && context.GetContextKind() == kOutputDeviceSettings && print && print[0] && print[1])
+    visibility = 0;
+  return SetupLayerState(context, layer, visibility);
+}
+
+bool SetupLayerState(TRedrawContext& context, ObjectHandle layer, int16_t visibility) {
+  TDrawPad* pad = context.Pad();
+  if (visibility != 0 && visibility != 2) {
+    context.SetMode(kModeLayer3DView, false);
+    context.SetMode(kModeLayerVisible, false);
+    context.SetMode(kModeLayerRendered, false);
+    return false;
+  }
+  // A view record never set (a zero matrix) leaves the current one.
+  ViewSettingsRecord view;
+  if (GetLayerViewSettingsInWindow(&view, layer) &&
+      std::any_of(std::begin(view.fViewMatrix.m), std::end(view.fViewMatrix.m), [](double v) { return v != 0; }))
+    gCurrentViewSettings = view;
+  const bool visible = visibility == 0;
+  context.SetMode(kModeActiveLayer, visible && layer == ActiveLayer());
+  context.SetMode(kModeObjectColors, visible);
+  if (auto mirror = RedrawContextHooks().setDocumentObjectColors) mirror(visible);
+  const bool threeD = visible && gCurrentViewSettings.fProjection != kProjectionTopPlan &&
+                      gCurrentViewSettings.fRenderMode != 0;
+  context.SetMode(kModeLayer3DView, threeD);
+  context.SetMode(kModeLayerVisible, true);
+  context.SetMode(kModeLayerRendered, threeD);
+  // A greyed layer's objects are drawn grey.
+  context.redrawToGray = !visible && !context.refusesGray;
+  if (!visible) {
+    auto usesLayerColors = PenFillDocumentHooks().usesLayerColors;
+    if (usesLayerColors && usesLayerColors()) {
+      uint32_t fill = 0, pen = 0;
+      context.GetLayerColors(&fill, &pen);
+      context.SetForGray(uint16_t(pen >> 16), 4, false);
+    }
+  }
+  if (pad) ResetPadOpacity(pad);
+  return true;
+}
+
+void DrawLayerList(TRedrawContext& context, const Rect16& rect) {
+  TDrawPad* pad = context.Pad();
+  if (!pad) return;
+  if (context.IsInMode(kModeTwoPass) && !context.IsInMode(kModeFirstOfTwo)) {
+    TDrawingModeSaver first(kModeFirstOfTwo, true, &context);
+    DrawLayerList(context, rect);
+  }
+  const bool firstPass = context.IsInMode(kModeFirstOfTwo);
+  ResetPadOpacity(pad);
+  if (!firstPass) DrawMarks(context, pad, rect);
+  if (!firstPass) SetMarkPen(pad, 2);
+  DrawLayers(context, rect);
+  DrawPageOverlay(context, pad);
+}
+
+void LLRedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region) {
+  gLastPassStoppedForViewChange = false;
+  auto suppressed = RedrawPassHooks().drawingSuppressed;
+  if (suppressed && suppressed()) return;
+  TDrawPad* pad = context.Pad();
+  Rect16 clip;
+  SectRect16(rect, limit, clip);
+  context.fStopRequested = false;
+  context.fStoppedForViewChange = false;
+  if (pad && !clip.IsEmpty()) {
+    if (!region) {
+      pad->SetClipRect(&clip);
+      if (KindIn(context, {2, 19, 3, 4, 5, 11, 13, 14})) pad->EraseRect(clip);
+    } else {
+      pad->SetClipRgn(region);
+      if (!KindIn(context, {8, 9, 10})) pad->EraseRgn(*region);
+    }
+    TDrawingRectsSaver rects;
+    const WorldRect savedClip = gPassWorldClip;
+    ScreenRectToWorldRect(clip.top, clip.left, clip.bottom, clip.right, &gPassWorldClip);
+    gViewWorldRect = gPassWorldClip;
+    ResetTDClip(context);
+    TDrawingModeSaver twoPass(kModeTwoPass,
+                              pad->SupportsFeature(kPadFeatureCachedLayers) && context.IsRasterOutput(), &context);
+    DrawLayerList(context, clip);
+    gLastPassStoppedForViewChange = context.fStoppedForViewChange;
+    const bool black = GeneralPreferences().fOptions2 & 0x2000;
+    pad->SetPen(1, black ? kPadWhite : kPadBlack, black ? kPadBlack : kPadWhite, 2, 1);
+    gPassWorldClip = savedClip;
+  }
+  if (pad && !KindIn(context, {8, 9, 10, 11})) {
+    ResetDrawPadTextDefaults(pad);
+    uint32_t fill = 0, pen = 0;
+    if (auto defaults = RedrawContextHooks().defaultLayerColors) defaults(&fill, &pen);
+    context.SetLayerColors(fill, pen);
+    if (auto mirror = RedrawContextHooks().setDocumentObjectColors) mirror(true);
+    pad->SetClipRect(nullptr);
+    if (!context.fStoppedForViewChange) context.fInterruptedImage.reset();
+    context.fStopRequested = false;
+  }
+  // The pass's end.
+  context.SetContext(kOutputScreen, false);
+  UpdateBackgroundDependentColors();
+  if (pad) pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+}
+
+void RedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region,
+                      bool notify) {
+  const auto start = std::chrono::steady_clock::now();
+  TDrawPad* pad = gDrawPad;
+  if (!pad) return;
+  context.SetPad(pad);
+  const int32_t kind = context.GetContextKind();
+  const bool focused = !pad->IsFocused() && pad->Focus();
+  Rect16 clip;
+  if (HasCurrentWindow() && SectRect16(rect, limit, clip)) {
+    TDrawPadClipSaver clipSaver(pad);
+    ReadDrawingOptions(context);
+    if (!KindIn(context, {8, 9, 10, 12})) pad->SetCanvasColor(DrawingInBlackBackground(&context) ? kPadBlack : kPadWhite);
+    if (pad->SupportsFeature(kPadFeatureAntiAliasing))
+      pad->SetAntiAliasing((GeneralPreferences().fOptions4 & kPrefUseAntiAliasing) != 0);
+    ResetPadOpacity(pad);
+    LLRedrawTheDrawing(context, rect, limit, region);
+    if (kind == kOutputScreen && notify)
+      if (auto done = RedrawPassHooks().screenPassDone) done();
+  }
+  if (focused) pad->Unfocus();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  LogTimer(8, seconds, "TIMER: %f sec | %s\n", seconds, "TRedrawContext::RedrawTheDrawingImp");
+}
+
+void RedrawTheDrawingForRegeneration(const Rect16& area, const TRegion& region) {
+  TDrawPad* pad = gDrawPad;
+  if (!pad || area.IsEmpty()) return;
+  TRedrawContext context = gRedrawContext ? TRedrawContext(*gRedrawContext) : TRedrawContext(pad);
+  context.SetPad(pad);
+  context.SetContext(kOutputRegeneration, false);
+  context.SetMode(32, true);
+  TRedrawContext* savedContext = gRedrawContext;
+  gRedrawContext = &context;
+  const bool savedToWindow = gDrawingToDocumentWindow;
+  gDrawingToDocumentWindow = gRegenerationManager != nullptr;
+  auto* savedReset = gResetDrawingClipHook;
+  gResetDrawingClipHook = [] {
+    if (gRedrawContext) ResetTDClip(*gRedrawContext);
+  };
+  const TRegion* shape = region.IsEmpty() ? nullptr : &region;
+  RedrawTheDrawing(context, area, area, shape, true);
+  gResetDrawingClipHook = savedReset;
+  gDrawingToDocumentWindow = savedToWindow;
+  gRedrawContext = savedContext;
+}

@@ -1,0 +1,105 @@
+// The redraw pass: draws the drawing of the current document window, or the
+// part of it inside a rectangle (and a region), onto gDrawPad in a redraw
+// context. It prepares the pad, clips and erases, runs the layer list with
+// its grid, page and origin marks (twice in the two-pass mode of pads that
+// keep cached layers), sets each layer's state (visible, greyed or hidden)
+// and answers the stop test that long drawing polls.
+//
+// The regeneration manager's pass (RedrawTheDrawingForRegeneration) draws in
+// a copy of the current context with output kind 19; printing and export
+// call RedrawTheDrawing with their own context after SetContext.
+#pragma once
+
+#include "drawing/drawpad/PadTypes.h"
+#include "drawing/drawpad/Region.h"
+#include "drawing/objects/RedrawContext.h"
+#include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+// The drawing grid: its spacing in world units and where it shows.
+struct TDrawingGrid {
+  double spacingX = 0;
+  double spacingY = 0;
+  bool onScreen = true;
+  bool printed = false;
+};
+
+// What the pass asks of the program around it. Each entry may be left null:
+// the stated default answers then.
+struct TRedrawPassHooks {
+  // Window layer: a view change waits (the digit keys 1 or 2 with the
+  // command modifier, a wheel message, a pending key or mouse message).
+  // Null: false.
+  bool (*viewChangeInput)() = nullptr;
+  // Application: the program may not be interrupted now. Null: false.
+  bool (*noInterruption)() = nullptr;
+  // Printing: the user cancelled the print job. Null: never.
+  bool (*printJobCancelled)(void* job) = nullptr;
+  // The document's grid; false (or null) when it has none.
+  bool (*drawingGrid)(TDrawingGrid* out) = nullptr;
+  // The document's page in world coordinates; false (or null) when it is
+  // not shown.
+  bool (*pageWorldRect)(WorldRect* out) = nullptr;
+  // Drawing is suppressed for now. Null: false.
+  bool (*drawingSuppressed)() = nullptr;
+  // The regeneration manager told that a screen pass ended. Null: nothing.
+  void (*screenPassDone)() = nullptr;
+  // The 3D view tools told that a pass stopped for a view change. Null:
+  // nothing.
+  void (*stoppedForViewChange)() = nullptr;
+};
+TRedrawPassHooks& RedrawPassHooks();
+
+// The clock of the stop test in ticks of a sixtieth of a second; null puts
+// the system clock back.
+using TStopTestClock = uint32_t (*)();
+void SetStopTestClock(TStopTestClock clock);
+// Forgets the counters the stop test keeps between passes.
+void ResetStopTestCounters();
+
+// The whole pass for rect within limit (and region when given). Nothing
+// without gDrawPad; nothing but the pass's end without a current window or
+// with an empty intersection. With `notify` a screen pass tells the
+// regeneration manager. Logs its time at level 8.
+void RedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region,
+                      bool notify);
+// The low-level pass below it: clip, erase, the layer list, the pass's end.
+void LLRedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region);
+// Draws the layers for one screen rectangle; in the two-pass mode first
+// once with mode 34 set (no marks) and then normally.
+void DrawLayerList(TRedrawContext& context, const Rect16& rect);
+// Sets the context and the pad for drawing one layer; false when the layer
+// is not drawn. The second form takes the visibility (0 visible, 2 greyed,
+// -1 hidden) from its caller.
+bool SetupLayerState(TRedrawContext& context, ObjectHandle layer);
+bool SetupLayerState(TRedrawContext& context, ObjectHandle layer, int16_t visibility);
+
+// The stop test. UserStopDrawing thins the calls: only every n-th call runs
+// UserStopDrawingImp. The clock is read every interval-th test; the input
+// is polled about every 6 ticks.
+bool UserStopDrawing(TRedrawContext& context, int n);
+bool UserStopDrawingImp(TRedrawContext& context);
+// The render pipeline's immediate view-change test.
+bool StopForViewChangeNow(TRedrawContext& context);
+inline bool IsStopRequested(const TRedrawContext& context) { return context.fStopRequested; }
+void ClearStopRequest(TRedrawContext& context);
+void ClearViewChangeStop(TRedrawContext& context);
+// Set when the last pass stopped for a view change.
+extern bool gLastPassStoppedForViewChange;
+
+// The two world rectangles that keep device coordinates in 16-bit range:
+// gDrawableWorldRect (the outer clip, the screen's +-16283, or +-32766 when
+// printing) and gClipWorldRect (the pass's world clip grown four times
+// about its centre, within the outer clip).
+void ResetTDClip(const TRedrawContext& context);
+// The pass's world clip rectangle (the world of the clip rectangle).
+extern WorldRect gPassWorldClip;
+
+bool DrawingGridOnScreen(const TRedrawContext& context);
+bool DrawingGridToPrinter(const TRedrawContext& context);
+bool NeedToDrawGrid(const TRedrawContext& context);
+
+// The regeneration manager's pass over the cache pad (gRedrawTheDrawing).
+void RedrawTheDrawingForRegeneration(const Rect16& area, const TRegion& region);
