@@ -107,11 +107,13 @@ class TDraw2DAreaType : public TDrawBlankType {
   virtual void DrawTheImageFill() {}
   virtual void DrawTheCropFill() {}
   virtual void DrawBitmapFill() {}
-  virtual void DrawVectorFill() {}
-  virtual void DrawGradientFill() {}
-  virtual void DrawImageFill() {}
-  virtual void DrawTileFill() {}
-  virtual void DrawCropFill() {}
+  // The entries of the hatch and resource fills (AreaFills.cpp): each finds
+  // the fill's resource and hands it to the shape's own fill below.
+  virtual void DrawVectorFill();
+  virtual void DrawGradientFill();
+  virtual void DrawImageFill();
+  virtual void DrawTileFill();
+  virtual void DrawCropFill();
   virtual void _DrawGradientFill(ObjectHandle /*fillSpace*/, ObjectHandle /*gradient*/) {}
   virtual void _DrawImageFill(ObjectHandle /*fillSpace*/, ObjectHandle /*image*/) {}
   virtual void _DrawTileFill(ObjectHandle /*fillSpace*/, ObjectHandle /*tile*/) {}
@@ -127,6 +129,13 @@ class TDraw2DAreaType : public TDrawBlankType {
                                bool* wantsComment);
   // Fills the object (the area fills).
   void _DrawFill();
+  // The hatch fill: a density fill where the lines are too dense on screen,
+  // else the background and the hatch, or the density fill when the hatch
+  // cannot be drawn.
+  void _DrawVectorFill(ObjectHandle hatch);
+  // A plain fill that stands for a hatch: pattern 4 below a density of
+  // 0.75, else 3, in the two colours.
+  void DrawDensityFill(double density, uint16_t colorA, uint16_t colorB);
   // Captures the PostScript of the fill into `out` (the caller frees it);
   // true when it holds at least one byte.
   bool BuildFillComment(int32_t fill, Handle* out);
