@@ -3,6 +3,7 @@
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/ContainerWalkers.h"
+#include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
@@ -133,7 +134,10 @@ bool DrawListObject(ObjectHandle object, const Rect16* clip) {
   if (!context || context->refusesGray || context->redrawToGray ||
       GetObjectClassVisibility(object, -1, false) != kGrayed)
     return LLDrwObject(object, clip);
+  // The object's pen turns grey and its own colours are off meanwhile.
+  TLayerDrawStateSaver state(context);
   context->redrawToGray = true;
+  context->SetRedrawToGray(object);
   const bool drew = LLDrwObject(object, clip);
   context->redrawToGray = false;
   return drew;

@@ -63,7 +63,8 @@ class ObjectDrawingTest : public ::testing::Test {
 
   size_t Drawn() const {
     return screen.pad.CallsOf(Op::LineTo).size() + screen.pad.CallsOf(Op::PaintPoly).size() +
-           screen.pad.CallsOf(Op::FramePoly).size();
+           screen.pad.CallsOf(Op::FramePoly).size() + screen.pad.CallsOf(Op::FrameRect).size() +
+           screen.pad.CallsOf(Op::FillRect).size();
   }
 
   TRecordingScreen screen;
@@ -77,8 +78,8 @@ TEST_F(ObjectDrawingTest, AShownRectangleIsFilledAndFramed) {
   ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
   const Rect16 clip{-50, -50, 50, 50};
   EXPECT_TRUE(LLDrwObject(r, &clip));
-  EXPECT_FALSE(screen.pad.CallsOf(Op::PaintPoly).empty());
-  EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u);
+  EXPECT_EQ(screen.pad.CallsOf(Op::FillRect).size(), 1u);
+  EXPECT_EQ(screen.pad.CallsOf(Op::FrameRect).size(), 1u);
   EXPECT_EQ(gInObjectDraw, 0);
   EXPECT_EQ(gCullWithMargin, 0);
 }
@@ -147,6 +148,7 @@ TEST_F(ObjectDrawingTest, TheLayerLoopDrawsShownObjectsOfThePass) {
   ObjectHandle poly = nullptr;
   CreatePolygonObject(&poly, 3, false, false, false, 0);
   const WorldPt corners[3] = {WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)};
+  WriteNodeField(poly, 88, uint16_t(0x0100));  // closed
   WriteNodeField(poly, 90, int16_t(3));
   for (int i = 0; i < 3; ++i) WriteNodeField(poly, 92 + 16 * i, corners[i]);
   NodeOf(poly)->fState |= kNodeVisible;
@@ -155,8 +157,8 @@ TEST_F(ObjectDrawingTest, TheLayerLoopDrawsShownObjectsOfThePass) {
   InsertObject(poly, kInsertLastChild, fLayer);
 
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
-  // The rectangle's four edges and the polygon's frame; the hidden one not.
-  EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u);
+  // The rectangle's frame and the polygon's frame; the hidden one not.
+  EXPECT_EQ(screen.pad.CallsOf(Op::FrameRect).size(), 1u);
   const auto frames = screen.pad.CallsOf(Op::FramePoly);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].points.size(), 4u);  // closed
@@ -180,12 +182,12 @@ TEST_F(ObjectDrawingTest, WallsAndGroupsDrawTheirShownParts) {
     InsertObject(part, kInsertLastChild, container);
     screen.pad.calls.clear();
     EXPECT_TRUE(LLDrwObject(container, nullptr)) << type;
-    EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), 4u) << type;
+    EXPECT_EQ(screen.pad.CallsOf(Op::FrameRect).size(), 1u) << type;
     // In plan only: a wall seen in 3D draws no parts here.
     gCurrentViewProjection = 1;
     screen.pad.calls.clear();
     LLDrwObject(container, nullptr);
-    EXPECT_EQ(screen.pad.CallsOf(Op::LineTo).size(), type == kWallNode ? 0u : 4u) << type;
+    EXPECT_EQ(screen.pad.CallsOf(Op::FrameRect).size(), type == kWallNode ? 0u : 1u) << type;
     gCurrentViewProjection = 6;
     DisposeObjectTree(container);
   }
@@ -198,11 +200,11 @@ TEST_F(ObjectDrawingTest, TheDrawingGoesIntoAPluginsPort) {
   EXPECT_FALSE(DrawDrawingIntoPort(nullptr, Rect16{-50, -50, 50, 50}, false));
   EXPECT_FALSE(DrawDrawingIntoPort(&port, Rect16{}, false));
   ASSERT_TRUE(DrawDrawingIntoPort(&port, Rect16{-50, -50, 50, 50}, true));
-  EXPECT_EQ(port.CallsOf(Op::LineTo).size(), 4u);
+  EXPECT_EQ(port.CallsOf(Op::FrameRect).size(), 1u);
   EXPECT_EQ(port.CallsOf(Op::EraseRect).size(), 1u);
   EXPECT_EQ(port.GetCanvasColor(), kPadBlack);
   // Nothing reached the window's pad; the globals are back.
-  EXPECT_TRUE(screen.pad.CallsOf(Op::LineTo).empty());
+  EXPECT_TRUE(screen.pad.CallsOf(Op::FrameRect).empty());
   EXPECT_EQ(gDrawPad, &screen.pad);
   EXPECT_EQ(gRedrawContext, context);
   int32_t h = 1, v = 1;
@@ -224,18 +226,22 @@ TEST_F(ObjectDrawingTest, ObjectsOfAGreyedClassAreDrawnGrey) {
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
   const auto pens = screen.pad.CallsOf(Op::SetPen);
   ASSERT_FALSE(pens.empty());
-  bool grey = false;
   // SetPen records width, pattern, height, then the foreground's red, green
   // and blue.
-  for (const auto& call : pens)
-    grey |= call.values.size() >= 6 && call.values[3] == 127 && call.values[4] == 127 && call.values[5] == 127;
-  EXPECT_TRUE(grey) << "the black pen came out half-way to white";
+  auto anyGrey = [this] {
+    bool grey = false;
+    for (const auto& call : screen.pad.CallsOf(Op::SetPen))
+      grey |= call.values.size() >= 6 && call.values[3] > 0 && call.values[3] < 255 &&
+              call.values[4] == call.values[3] && call.values[5] == call.values[3];
+    return grey;
+  };
+  EXPECT_TRUE(anyGrey()) << "the black pen came out grey";
   EXPECT_FALSE(screen.context.redrawToGray);
   // A context that refuses greying draws it black.
   screen.pad.calls.clear();
   screen.context.refusesGray = true;
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
-  for (const auto& call : screen.pad.CallsOf(Op::SetPen)) EXPECT_NE(call.values.size() >= 4 ? call.values[3] : 0, 127);
+  EXPECT_FALSE(anyGrey());
   ObjectModelHooks() = TObjectModelHooks{};
   DisposeObjectTree(gGreyClass);
 }

@@ -165,4 +165,6 @@ class TDrawUsingPolylineApprox : public TDrawRectangularType {
  public:
   using TDrawRectangularType::TDrawRectangularType;
   virtual ObjectHandle CreatePolylineApprox() { return nullptr; }
+  // Draws the shape through its polyline approximation (AreaShapeDrawers.cpp).
+  void _Draw() override;
 };

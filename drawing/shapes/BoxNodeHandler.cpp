@@ -2,6 +2,7 @@
 
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/objects/AreaShapeDrawers.h"
 #include "drawing/engine/SelectionHandles.h"
 #include "foundation/values/WorldToScreen.h"
 #include "drawing/shapes/MoveEngine.h"
@@ -357,9 +358,7 @@ std::vector<WorldPt> TRectangularObjectHandler::Outline() const {
 }
 
 void TRectangularObjectHandler::Draw() {
-  const std::vector<WorldPt> points = Outline();
-  for (std::size_t i = 0; i < points.size(); ++i)
-    DrawSegment2DCallback(points[i], points[(i + 1) % points.size()], nullptr);
+  if (fBox) DrawRectangularObject(fBox, *this);
 }
 
 void TRectangularObjectHandler::ApplyFunctions(int32_t kind, THandlerFunctions& functions) {

@@ -487,34 +487,47 @@ class BoxDrawTest : public ::testing::Test {
   TRecordingDrawPad& pad_ = screen_.pad;
 };
 
-TEST_F(BoxDrawTest, DrawFramesTheOutlineOnTheCurrentPad) {
+TEST_F(BoxDrawTest, DrawBuildsTheDrawerOfItsShape) {
   using Op = TRecordingDrawPad::Op;
   struct Case {
+    const char* what;
     int type;
-    std::size_t lines;
+    WorldPt direction;
+    Op frame;
   };
-  for (const Case& c : {Case{kRectNode, 4u}, Case{kOvalNode, 32u}, Case{kRoundRectNode, 20u}}) {
+  for (const Case& c : {Case{"rectangle", kRectNode, WorldPt(1, 0), Op::FrameRect},
+                        Case{"oval", kOvalNode, WorldPt(1, 0), Op::FrameOval},
+                        Case{"rounded rectangle", kRoundRectNode, WorldPt(1, 0), Op::FrameRoundRect},
+                        Case{"turned rectangle: its outline polygon", kRectNode, WorldPt(1, 1), Op::FramePoly},
+                        Case{"turned oval", kOvalNode, WorldPt(1, 1), Op::FramePoly}}) {
     BoxNode node(c.type);
     TRectangularObjectHandler handler(node.h, c.type);
-    SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 40, 20);
+    SetBox(handler, WorldPt(10, 10), c.direction, 40, 20);
     if (c.type == kRoundRectNode) {
       double dh = 4, dw = 4;
       handler.SetCornerDiameters(&dh, &dw);
     }
+    NodeOf(node.h)->fLineStyle = 2;
+    NodeOf(node.h)->fLineWeight = 1;
+    handler.SetChangedFlag(true);
+    handler.RecalculateBounds();
     pad_.calls.clear();
     handler.Draw();
-    EXPECT_EQ(pad_.CallsOf(Op::LineTo).size(), c.lines) << c.type;
+    EXPECT_EQ(pad_.CallsOf(c.frame).size(), 1u) << c.what;
   }
-  // The rectangle's corners in pixels: (10, -10) to (50, -30).
+  // The rectangle in pixels: (10, -10) to (50, -30).
   BoxNode rect(kRectNode);
   TBoxNodeHandler handler(rect.h);
   SetBox(handler, WorldPt(10, 10), WorldPt(1, 0), 40, 20);
+  NodeOf(rect.h)->fLineStyle = 2;
+  NodeOf(rect.h)->fLineWeight = 1;
+  handler.SetChangedFlag(true);
+  handler.RecalculateBounds();
   pad_.calls.clear();
   handler.Draw();
-  std::vector<Point16> ends;
-  for (const auto& call : pad_.CallsOf(Op::LineTo)) ends.push_back(call.points[0]);
-  for (Point16 corner : {Point16{-30, 10}, Point16{-30, 50}, Point16{-10, 50}, Point16{-10, 10}})
-    EXPECT_NE(std::find(ends.begin(), ends.end(), corner), ends.end()) << corner.v << " " << corner.h;
+  const auto frames = pad_.CallsOf(Op::FrameRect);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].rect, (Rect16{-30, 10, -10, 50}));
   // Without a box nothing is drawn.
   BoxNode line(kLineNode);
   pad_.calls.clear();

@@ -1,0 +1,530 @@
+#include "drawing/objects/AreaShapeDrawers.h"
+
+#include "drawing/curves/ArcObject.h"
+#include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/PlanarMapping.h"
+#include "drawing/objects/SegmentationVariants.h"
+#include "drawing/shapes/BoxNodeHandler.h"
+#include "foundation/platform/CycleTimers.h"
+#include "foundation/values/ScreenRects.h"
+#include "foundation/values/WorldToScreen.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/attributes/DefaultAttributes.h"
+#include "model/drawing/PolygonFilling.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/PolylineVertices.h"
+#include "model/objects/TypedCreators.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr uint16_t kDrawerProfileCategory = 2;
+constexpr double kFullTurn = 2 * std::numbers::pi;
+
+TDrawPad* Pad() { return DrawerPad(); }
+
+bool Recording() {
+  const TDrawPad* pad = Pad();
+  return pad && pad->IsRecordingDrawList();
+}
+
+bool PostScriptKind() { return gRedrawContext && gRedrawContext->IsPostScriptOutput(); }
+
+void FrameDevice(const TDevicePoly& poly, bool vector, uint16_t pen) {
+  if (poly.frame.Count() < 2) return;
+  if (poly.runs.empty()) {
+    if (vector) {
+      FrameDashedTKVPoly(poly.frame, pen, 0);
+    } else {
+      FrameTKVPolyMaybeSplit(poly.frame);
+    }
+  } else if (vector) {
+    FrameDashedPolyRuns(poly.frame, poly.runs, pen, 0);
+  } else {
+    FrameQDPolyRuns(nullptr, &poly.frame, nullptr, &poly.runs);
+  }
+}
+
+void FillDevice(const TDevicePoly& poly) {
+  TDrawPad* pad = Pad();
+  if (!pad || poly.fill.Count() < 3) return;
+  KVPolyFill filler(pad);
+  FillTKVPolyWith(poly.fill, &filler);
+}
+
+// A free polygon node of the points with the object's attributes; null when
+// it cannot be made.
+ObjectHandle OutlinePolygon(ObjectHandle object, const std::vector<WorldPt>& points) {
+  ObjectHandle h = nullptr;
+  CreatePolygonObject(&h, int(points.size()), false, false, false, 0);
+  if (!h) return nullptr;
+  for (size_t i = 0; i < points.size(); ++i) {
+    WriteNodeField(h, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, points[i].y);
+    WriteNodeField(h, kPolygonVerticesOffset + long(i) * kPolygonVertexSize + 8, points[i].x);
+  }
+  WriteNodeField(h, kPolygonFlagsOffset, uint16_t(0x0100));
+  if (!CopyGraphicAttributes(object, h)) {
+    DisposeObjectNode(h);
+    return nullptr;
+  }
+  return h;
+}
+
+// Gives the approximation the object's attributes; disposes of it and
+// answers null when that fails.
+ObjectHandle WithAttributesOf(ObjectHandle object, ObjectHandle approximation) {
+  if (approximation && !CopyGraphicAttributes(object, approximation)) {
+    DisposeObjectNode(approximation);
+    return nullptr;
+  }
+  return approximation;
+}
+
+bool StoredBounds(ObjectHandle object, WorldRect* out) { return GetNodeBounds(object, out) && !out->IsEmpty(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rectangles.
+
+bool TDrawBox::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawBox::Draw");
+  if (!HasObject() || !StoredBounds(fObject, &fWorldRect)) return false;
+  if (!WorldRectToScreenRectClipped(fWorldRect, fScreenRect)) return false;
+  _Draw();
+  return true;
+}
+
+void TDrawBox::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawBox::DrawBitmapFrame");
+  SetupFramePen();
+  TDrawPad* pad = Pad();
+  if (!pad) return;
+  if (pad->IsRecordingDrawList()) pad->RecordFrameRect(fWorldRect);
+  pad->FrameRect(fScreenRect);
+}
+
+void TDrawBox::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawBox::DrawVectorFrame");
+  SetupFramePen();
+  FrameDashedRect(fScreenRect, fLineStyle, fLineWeight, 0);
+}
+
+void TDrawBox::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawBox::DrawBitmapFill");
+  TDrawPad* pad = Pad();
+  if (!pad || !gRedrawContext) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  if (pad->IsRecordingDrawList()) pad->RecordFillRect(fWorldRect);
+  pad->FillRect(fScreenRect);
+}
+
+// ---------------------------------------------------------------------------
+// The approximated shapes.
+
+void TDrawUsingPolylineApprox::_Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawUsingPolylineApprox::_Draw");
+  if (!HasObject()) return;
+  ObjectHandle approximation = CreatePolylineApprox();
+  if (!approximation) return;
+  TDrawPolyline(approximation).Draw();
+  DisposeObjectNode(approximation);
+}
+
+void TDrawApproximatedShape::FrameApprox(bool vector) { FrameDevice(fApprox, vector, LineAttributes()); }
+
+void TDrawApproximatedShape::FillApprox() { FillDevice(fApprox); }
+
+void TDrawApproximatedShape::DrawApproximation(ObjectHandle approximation) {
+  if (!approximation) return;
+  TDrawPolyline(approximation).Draw();
+  DisposeObjectNode(approximation);
+}
+
+// ---------------------------------------------------------------------------
+// Ovals.
+
+bool TDrawOval::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawOval::Draw");
+  if (!HasObject() || !StoredBounds(fObject, &fWorldRect)) return false;
+  switch (ClassifyRectForView(fWorldRect)) {
+    case 0: return false;
+    case 1: DrawApproximation(CreatePolylineApprox()); return true;
+    default: break;
+  }
+  if (fUseVectorFrame && !Recording()) {
+    TImagingSegmentation segmentation(0);
+    TPolyApproxList list;
+    fHasApprox = BuildOvalApproxList(fWorldRect, segmentation, &list);
+    ApproxToDevice(list, false, &fApprox);
+    TDraw2DAreaType::_Draw();
+  } else if (WorldRectToScreenRectChecked(fWorldRect, fScreenRect) || Recording()) {
+    TDraw2DAreaType::_Draw();
+  }
+  return true;
+}
+
+void TDrawOval::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawOval::DrawBitmapFrame");
+  SetupFramePen();
+  TDrawPad* pad = Pad();
+  if (!pad) return;
+  if (pad->IsRecordingDrawList()) {
+    pad->RecordFrameOval(fWorldRect);
+  } else if (fHasApprox) {
+    FrameApprox(false);
+  } else {
+    pad->FrameOval(fScreenRect);
+  }
+}
+
+void TDrawOval::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawOval::DrawVectorFrame");
+  SetupFramePen();
+  if (fHasApprox) {
+    FrameApprox(true);
+  } else if (TDrawPad* pad = Pad()) {
+    pad->FrameOval(fScreenRect);
+  }
+}
+
+void TDrawOval::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawOval::DrawBitmapFill");
+  TDrawPad* pad = Pad();
+  if (!pad || !gRedrawContext) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  if (pad->IsRecordingDrawList()) {
+    pad->RecordFillOval(fWorldRect);
+  } else if (fHasApprox) {
+    FillApprox();
+  } else {
+    pad->FillOval(fScreenRect);
+  }
+}
+
+ObjectHandle TDrawOval::CreatePolylineApprox() {
+  WorldRect bounds;
+  if (!HasObject() || !StoredBounds(fObject, &bounds)) return nullptr;
+  // The finer the larger the oval shows beside the view.
+  const double d1 = std::hypot(bounds.Width(), bounds.Height());
+  const double d2 = std::hypot(gViewWorldRect.Width(), gViewWorldRect.Height());
+  const double n = d2 > 0 ? std::trunc(d1 / d2) : 0;
+  double step = kFullTurn * 0.0625;
+  if (n > 1) step /= n;
+  step = std::max(step, kFullTurn / 127);
+  return WithAttributesOf(fObject, CreateArcPolyline(bounds, 0, kFullTurn, false, step));
+}
+
+// ---------------------------------------------------------------------------
+// Rounded rectangles.
+
+bool TDrawRBox::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawRBox::Draw");
+  if (!HasObject() || !StoredBounds(fObject, &fWorldRect)) return false;
+  switch (ClassifyRectForView(fWorldRect)) {
+    case 0: return false;
+    case 1: DrawApproximation(CreatePolylineApprox()); return true;
+    default: break;
+  }
+  TRectangularObjectHandler handler(fObject, kRoundRectNode);
+  if (!handler.GetCornerDiameters(&fDiameters[0], &fDiameters[1])) fDiameters[0] = fDiameters[1] = 0;
+  if (fUseVectorFrame && !Recording()) {
+    ObjectHandle outline = CreatePolylineApprox();
+    TImagingSegmentation segmentation(0);
+    TPolyApproxList list;
+    fHasApprox = outline && BuildPolylineApproxList(outline, segmentation, &list);
+    if (outline) DisposeObjectNode(outline);
+    ApproxToDevice(list, false, &fApprox);
+  } else if (!WorldRectToScreenRectChecked(fWorldRect, fScreenRect) && !Recording()) {
+    return false;
+  }
+  fCornerWidth = WorldToClampedShort(std::fabs(fDiameters[1]));
+  fCornerHeight = WorldToClampedShort(std::fabs(fDiameters[0]));
+  // PostScript output draws the rounded corners through the approximation.
+  if (!PostScriptKind()) {
+    TDraw2DAreaType::_Draw();
+  } else {
+    _Draw();
+  }
+  return true;
+}
+
+void TDrawRBox::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawRBox::DrawBitmapFrame");
+  SetupFramePen();
+  TDrawPad* pad = Pad();
+  if (!pad) return;
+  if (fHasApprox) {
+    FrameApprox(false);
+    return;
+  }
+  if (HasRoundCorners()) {
+    if (pad->IsRecordingDrawList()) pad->RecordFrameRoundRect(fWorldRect, fDiameters[1], fDiameters[0]);
+    pad->FrameRoundRect(fScreenRect, fCornerWidth, fCornerHeight);
+  } else {
+    if (pad->IsRecordingDrawList()) pad->RecordFrameRect(fWorldRect);
+    pad->FrameRect(fScreenRect);
+  }
+}
+
+void TDrawRBox::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawRBox::DrawVectorFrame");
+  SetupFramePen();
+  TDrawPad* pad = Pad();
+  if (fHasApprox) {
+    FrameApprox(true);
+  } else if (pad && HasRoundCorners()) {
+    pad->FrameRoundRect(fScreenRect, fCornerWidth, fCornerHeight);
+  } else if (pad) {
+    pad->FrameRect(fScreenRect);
+  }
+}
+
+void TDrawRBox::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawRBox::DrawBitmapFill");
+  TDrawPad* pad = Pad();
+  if (!pad || !gRedrawContext) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  if (fHasApprox) {
+    FillApprox();
+    return;
+  }
+  if (HasRoundCorners()) {
+    if (pad->IsRecordingDrawList()) pad->RecordFillRoundRect(fWorldRect, fDiameters[1], fDiameters[0]);
+    pad->FillRoundRect(fScreenRect, fCornerWidth, fCornerHeight);
+  } else {
+    if (pad->IsRecordingDrawList()) pad->RecordFillRect(fWorldRect);
+    pad->FillRect(fScreenRect);
+  }
+}
+
+ObjectHandle TDrawRBox::CreatePolylineApprox() {
+  WorldRect bounds;
+  if (!HasObject() || !StoredBounds(fObject, &bounds)) return nullptr;
+  double alongHeight = 1e100, alongWidth = 1e100;
+  TRectangularObjectHandler(fObject, kRoundRectNode).GetCornerDiameters(&alongHeight, &alongWidth);
+  return WithAttributesOf(fObject, CreateRoundRectPolyline(fObject, bounds, WorldPt(alongWidth, alongHeight), false));
+}
+
+// ---------------------------------------------------------------------------
+// Arcs.
+
+bool TDrawArc::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::Draw");
+  if (!HasObject() || !GetArcObjectDefinition(fObject, &fArc) || !fArc.IsValid()) return false;
+  WorldRect bounds;
+  if (!StoredBounds(fObject, &bounds)) return false;
+  switch (ClassifyRectForView(bounds)) {
+    case 0: return false;
+    case 1: DrawApproximation(CreatePolylineApprox()); return true;
+    default: break;
+  }
+  fStartAngle = fArc.GetCwStartDegrees();
+  fSweepAngle = fArc.GetSweepDegrees();
+  const double r = fArc.GetRadius();
+  const WorldRect oval(fArc.fCenter.y + r, fArc.fCenter.x - r, fArc.fCenter.y - r, fArc.fCenter.x + r);
+  if (!WorldRectToScreenRectClipped(oval, fScreenRect)) return false;
+  fOvalScreenRect = fScreenRect;
+  if (fScreenRect.right == fScreenRect.left || fSweepAngle == 0) return false;
+  if (!Recording()) {
+    TImagingSegmentation segmentation(0);
+    TPolyApproxList list;
+    fHasApprox = BuildArcApproxList(fArc, segmentation, GetEffectiveFillPattern(fObject) != 0, &list);
+    ApproxToDevice(list, false, &fApprox);
+  }
+  if (fArcOptions & 0xFF) return true;
+  if (!PostScriptKind() && !Recording()) {
+    TDraw2DAreaType::_Draw();
+  } else {
+    _Draw();
+  }
+  return true;
+}
+
+void TDrawArc::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawBitmapFrame");
+  SetupFramePen();
+  if (fHasApprox) FrameApprox(false);
+}
+
+void TDrawArc::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawVectorFrame");
+  SetupFramePen();
+  if (fHasApprox) FrameApprox(true);
+}
+
+void TDrawArc::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawBitmapFill");
+  if (!gRedrawContext || !fHasApprox) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  FillApprox();
+}
+
+ObjectHandle TDrawArc::CreatePolylineApprox() {
+  ArcGeometry arc;
+  if (!HasObject() || !GetArcObjectDefinition(fObject, &arc) || !arc.IsValid()) return nullptr;
+  // The pie: centre, end, the arc, start; the two radii are hidden, so the
+  // fill shows the pie and the frame only the arc.
+  const double r = arc.GetRadius();
+  const WorldRect oval(arc.fCenter.y + r, arc.fCenter.x - r, arc.fCenter.y - r, arc.fCenter.x + r);
+  const double start = std::atan2(arc.fStart.y - arc.fCenter.y, arc.fStart.x - arc.fCenter.x);
+  return WithAttributesOf(fObject, CreateArcPolyline(oval, start, arc.GetSweepAngle(), false, kFullTurn / 12));
+}
+
+// ---------------------------------------------------------------------------
+// Polylines and polygons.
+
+bool TDrawPolyline::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::Draw");
+  if (!HasObject()) return false;
+  TImagingSegmentation segmentation(0);
+  TPolyApproxList list;
+  if (!BuildPolylineApproxList(fObject, segmentation, &list)) return false;
+  WorldRect bounds;
+  for (const WorldPt& p : list.points) bounds.UniteWithPoint(p);
+  const int view = ClassifyRectForView(bounds);
+  if (view == 0) return false;
+  // A polyline reaching beyond the drawable area is drawn clipped to it.
+  ApproxToDevice(list, view == 1, &fApproxList);
+  if (fApproxList.IsEmpty()) return false;
+  _Draw();
+  return true;
+}
+
+void TDrawPolyline::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFrame");
+  SetupFramePen();
+  FrameDevice(fApproxList, false, LineAttributes());
+}
+
+void TDrawPolyline::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawVectorFrame");
+  SetupFramePen();
+  FrameDevice(fApproxList, true, LineAttributes());
+}
+
+void TDrawPolyline::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFill");
+  if (!gRedrawContext) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  FillDevice(fApproxList);
+}
+
+bool TDrawPolyline::HasClosedOrCurvedEnds() const {
+  const int n = GetPolylineVertexCount(fObject);
+  if (n < 1) return false;
+  PolylineVertex first, last;
+  GetPolylineVertex(fObject, 0, &first);
+  GetPolylineVertex(fObject, n - 1, &last);
+  return first.kind != kCornerVertex || last.kind != kCornerVertex || (last.flags & kPolylineVertexFlag) != 0;
+}
+
+bool TDrawPolygon::Draw() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::Draw");
+  if (!HasObject()) return false;
+  TPolyApproxList list;
+  if (!BuildPolygonApproxList(fObject, &list)) return false;
+  WorldRect bounds;
+  for (const WorldPt& p : list.points) bounds.UniteWithPoint(p);
+  const int view = ClassifyRectForView(bounds);
+  if (view == 0) return false;
+  ApproxToDevice(list, view == 1, &fScreenPoly);
+  if (fScreenPoly.IsEmpty()) return false;
+  _Draw();
+  return true;
+}
+
+void TDrawPolygon::DrawBitmapFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawBitmapFrame");
+  SetupFramePen();
+  FrameDevice(fScreenPoly, false, LineAttributes());
+}
+
+void TDrawPolygon::DrawVectorFrame() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawVectorFrame");
+  SetupFramePen();
+  FrameDevice(fScreenPoly, true, LineAttributes());
+}
+
+void TDrawPolygon::DrawBitmapFill() {
+  TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawBitmapFill");
+  if (!gRedrawContext) return;
+  gRedrawContext->SetFillAttributes(fObject);
+  FillDevice(fScreenPoly);
+}
+
+// ---------------------------------------------------------------------------
+// Choosing the drawer.
+
+namespace {
+
+// A box that is turned (or lies on a working plane) is drawn as the polygon
+// of its outline.
+bool DrawOutlinePolygon(ObjectHandle object, const TRectangularObjectHandler& handler) {
+  ObjectHandle polygon = OutlinePolygon(object, handler.Outline());
+  if (!polygon) return false;
+  TDrawPolygon(polygon).Draw();
+  DisposeObjectNode(polygon);
+  return true;
+}
+
+}  // namespace
+
+bool DrawAreaShapeObject(ObjectHandle object) {
+  switch (GetNodeType(object)) {
+    case kRectNode:
+    case kOvalNode:
+    case kRoundRectNode: {
+      TRectangularObjectHandler handler(object, GetNodeType(object));
+      handler.Draw();
+      return true;
+    }
+    case kArcNode: {
+      ArcGeometry arc;
+      if (GetArcObjectDefinition(object, &arc) && arc.IsValidFullCircle()) return TDrawOval(object).Draw();
+      return TDrawArc(object, 0).Draw();
+    }
+    case kPolyNode:
+    case kFreehandNode: return TDrawPolygon(object).Draw();
+    case kPolylineNode: return TDrawPolyline(object).Draw();
+    default: return false;
+  }
+}
+
+void DrawRectangularObject(ObjectHandle object, const TRectangularObjectHandler& handler) {
+  const int type = GetNodeType(object);
+  const bool planar = ObjectNeedsPlanarProjection(object);
+  switch (type) {
+    case kRectNode:
+      if (!planar && handler.IsAxisParallel()) {
+        TDrawBox(object).Draw();
+      } else {
+        DrawOutlinePolygon(object, handler);
+      }
+      return;
+    case kOvalNode:
+      if (!planar && (handler.IsAxisParallel() ||
+                      std::fabs(std::fabs(handler.GetRotBoxWidth()) - std::fabs(handler.GetRotBoxHeight())) <= 1e-9)) {
+        TDrawOval(object).Draw();
+      } else {
+        DrawOutlinePolygon(object, handler);
+      }
+      return;
+    case kRoundRectNode: {
+      double alongHeight = 0, alongWidth = 0;
+      handler.GetCornerDiameters(&alongHeight, &alongWidth);
+      const bool even = std::fabs(std::fabs(alongHeight) - std::fabs(alongWidth)) <= 1e-9;
+      if (!planar && ((even && handler.IsAxisParallel()) || handler.IsAxisAligned())) {
+        TDrawRBox(object).Draw();
+      } else {
+        DrawOutlinePolygon(object, handler);
+      }
+      return;
+    }
+    default: return;
+  }
+}

@@ -1,0 +1,124 @@
+// The drawers of the filled 2D shapes: rectangles, ovals, rounded
+// rectangles and arcs (held as a bounding rectangle), polylines and
+// polygons. Each frames and fills its shape with the pad's own operations
+// where the shape fits the 16-bit device coordinates, and otherwise through
+// a polygon approximation clipped to the drawable part of the world.
+#pragma once
+
+#include "drawing/curves/ArcGeometry.h"
+#include "drawing/objects/PolyApproximation.h"
+#include "drawing/objects/ShapeDrawers.h"
+
+class TDrawBox : public TDrawRectangularType {
+ public:
+  using TDrawRectangularType::TDrawRectangularType;
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  bool CanDrawVectorFrame() const override { return true; }
+  void DrawBitmapFill() override;
+
+ private:
+  WorldRect fWorldRect;
+};
+
+// The shared part of the approximated rectangular shapes: the device
+// polygon of the approximation, when one is made.
+class TDrawApproximatedShape : public TDrawUsingPolylineApprox {
+ public:
+  using TDrawUsingPolylineApprox::TDrawUsingPolylineApprox;
+
+ protected:
+  // Frames the approximation: with the pad's pen, or dashed as vectors.
+  void FrameApprox(bool vector);
+  void FillApprox();
+  // Draws a free approximation object through the polyline drawer, then
+  // disposes of it.
+  static void DrawApproximation(ObjectHandle approximation);
+
+  bool fHasApprox = false;
+  TDevicePoly fApprox;
+  WorldRect fWorldRect;
+};
+
+class TDrawOval : public TDrawApproximatedShape {
+ public:
+  using TDrawApproximatedShape::TDrawApproximatedShape;
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  void DrawBitmapFill() override;
+  ObjectHandle CreatePolylineApprox() override;
+};
+
+class TDrawRBox : public TDrawApproximatedShape {
+ public:
+  using TDrawApproximatedShape::TDrawApproximatedShape;
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  void DrawBitmapFill() override;
+  ObjectHandle CreatePolylineApprox() override;
+
+ private:
+  bool HasRoundCorners() const { return fCornerWidth >= 2 && fCornerHeight >= 2; }
+  int16_t fCornerWidth = 0;
+  int16_t fCornerHeight = 0;
+  double fDiameters[2] = {0, 0};  // along the height, along the width
+};
+
+class TDrawArc : public TDrawApproximatedShape {
+ public:
+  // The low byte of the options stops Draw once the approximation is made.
+  TDrawArc(ObjectHandle object, int32_t options) : TDrawApproximatedShape(object), fArcOptions(options) {}
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  void DrawBitmapFill() override;
+  ObjectHandle CreatePolylineApprox() override;
+
+ private:
+  double fStartAngle = 0;
+  double fSweepAngle = 0;
+  Rect16 fOvalScreenRect{0, 0, 0, 0};
+  int32_t fArcOptions;
+  ArcGeometry fArc;
+};
+
+class TDrawPolyline : public TDraw2DAreaType {
+ public:
+  using TDraw2DAreaType::TDraw2DAreaType;
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  bool CanDrawVectorFrame() const override { return true; }
+  void DrawBitmapFill() override;
+  bool HasClosedOrCurvedEnds() const override;
+
+ private:
+  TDevicePoly fApproxList;
+};
+
+class TDrawPolygon : public TDraw2DAreaType {
+ public:
+  using TDraw2DAreaType::TDraw2DAreaType;
+  bool Draw() override;
+  void DrawBitmapFrame() override;
+  void DrawVectorFrame() override;
+  bool CanDrawVectorFrame() const override { return true; }
+  void DrawBitmapFill() override;
+
+ protected:
+  TDevicePoly fScreenPoly;
+};
+
+class TRectangularObjectHandler;
+
+// Draws a rectangle, oval or rounded rectangle: with its own drawer when it
+// lies along the view's axes (a circle always), else as the polygon of its
+// outline.
+void DrawRectangularObject(ObjectHandle object, const TRectangularObjectHandler& handler);
+
+// Draws a rectangle, oval, rounded rectangle, arc, polygon, freehand shape
+// or polyline with its drawer; false for any other node.
+bool DrawAreaShapeObject(ObjectHandle object);

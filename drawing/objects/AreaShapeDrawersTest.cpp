@@ -1,0 +1,278 @@
+#include "drawing/objects/AreaShapeDrawers.h"
+
+#include "drawing/drawpad/RecordingScreen.h"
+#include "drawing/objects/HatchDefinition.h"
+#include "drawing/shapes/FillStyle.h"
+#include "model/attributes/ByClassAttributes.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/ObjectModelHooks.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/objects/TypedCreators.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Op = TRecordingDrawPad::Op;
+using namespace objtest;
+
+// The shape drawing operations a pad received, in order.
+std::string Ops(const TRecordingDrawPad& pad) {
+  std::string out;
+  for (const auto& c : pad.calls) {
+    const char* name = nullptr;
+    switch (c.op) {
+      case Op::FillRect: name = "FillRect"; break;
+      case Op::FrameRect: name = "FrameRect"; break;
+      case Op::FillOval: name = "FillOval"; break;
+      case Op::FrameOval: name = "FrameOval"; break;
+      case Op::FillRoundRect: name = "FillRoundRect"; break;
+      case Op::FrameRoundRect: name = "FrameRoundRect"; break;
+      case Op::PaintPoly: name = "PaintPoly"; break;
+      case Op::FramePoly: name = "FramePoly"; break;
+      case Op::FrameLargePoly: name = "FrameLargePoly"; break;
+      default: break;
+    }
+    if (!name) continue;
+    if (!out.empty()) out += ' ';
+    out += name;
+  }
+  return out;
+}
+
+class AreaShapeDrawersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { screen.context.SetMode(kModeObjectColors, true); }
+
+  // Gives the node a frame and a fill and keeps it for disposal.
+  ObjectHandle Styled(ObjectHandle h, int32_t fill = 2, int8_t style = 2) {
+    NodeRecord* n = NodeOf(h);
+    n->fLineStyle = style;
+    n->fLineWeight = 1;
+    n->fFill = fill;
+    n->fByClass = 0;
+    owned.push_back(h);
+    return h;
+  }
+  ObjectHandle Rect(int type, const WorldRect& r, double corners = 0) {
+    ObjectHandle h = nullptr;
+    if (type == kRectNode) CreateRectObjectFromBounds(&h, r, 0, false, false, false);
+    if (type == kOvalNode) CreateOvalObjectFromBounds(&h, r, 0, false, false, false);
+    if (type == kRoundRectNode) CreateRoundRectObjectFromBounds(&h, r, 0, false, false, false, corners, corners, false);
+    return Styled(h);
+  }
+  ObjectHandle Arc(const WorldPt& centre, double radius, double a0, double a1, int32_t fill = 2) {
+    ArcGeometry g;
+    g.SetByCenterRadiusAngles(centre, radius, a0, a1);
+    ObjectHandle h = nullptr;
+    CreateArcObjectDefined(&h, false, g);
+    return Styled(h, fill);
+  }
+  ObjectHandle Polygon(const std::vector<WorldPt>& points, bool closed) {
+    ObjectHandle h = nullptr;
+    CreatePolygonObject(&h, int(points.size()), false, false, false, 0);
+    WriteNodeField(h, kPolygonFlagsOffset, uint16_t(closed ? 0x0100 : 0));
+    for (size_t i = 0; i < points.size(); ++i) {
+      WriteNodeField(h, kPolygonVerticesOffset + long(i) * 16, points[i].y);
+      WriteNodeField(h, kPolygonVerticesOffset + long(i) * 16 + 8, points[i].x);
+    }
+    return Styled(h);
+  }
+  struct V {
+    double x, y;
+    uint8_t flags = kPolylineVertexFlag;
+    uint8_t kind = kCornerVertex;
+  };
+  ObjectHandle Polyline(const std::vector<V>& vs, int32_t fill = 2) {
+    ObjectHandle h = Make(kPolylineNode, kPolylineVerticesOffset + kPolylineVertexSize * long(vs.size()));
+    WriteNodeField(h, kPolylineCountOffset, int16_t(vs.size()));
+    for (size_t i = 0; i < vs.size(); ++i) {
+      const long at = kPolylineVerticesOffset + kPolylineVertexSize * long(i);
+      WriteNodeField(h, at, vs[i].y);
+      WriteNodeField(h, at + 8, vs[i].x);
+      WriteNodeField(h, at + 16, vs[i].flags);
+      WriteNodeField(h, at + 17, vs[i].kind);
+    }
+    return Styled(h, fill);
+  }
+  void TearDown() override {
+    for (ObjectHandle h : owned) DisposeObjectNode(h);
+  }
+
+  TestDocument doc{1};
+  TRecordingScreen screen;
+  std::vector<ObjectHandle> owned;
+};
+
+TEST_F(AreaShapeDrawersTest, EachShapeIsFilledThenFramedByItsDrawer) {
+  const struct {
+    const char* what;
+    ObjectHandle object;
+    std::string ops;
+  } cases[] = {
+      {"rectangle", Rect(kRectNode, WorldRect(20, -10, -10, 30)), "FillRect FrameRect"},
+      {"oval", Rect(kOvalNode, WorldRect(20, -10, -10, 30)), "FillOval FrameOval"},
+      {"rounded rectangle", Rect(kRoundRectNode, WorldRect(20, -10, -10, 30), 8), "FillRoundRect FrameRoundRect"},
+      {"rounded rectangle with corners under 2 pixels", Rect(kRoundRectNode, WorldRect(20, -10, -10, 30), 1),
+       "FillRect FrameRect"},
+      {"arc: the pie filled, the arc framed as a run", Arc(WorldPt(0, 0), 20, 0, std::numbers::pi / 2),
+       "PaintPoly FrameLargePoly"},
+      {"whole circle arc: an oval", Arc(WorldPt(0, 0), 20, 0, 0), "FillOval FrameOval"},
+      {"closed polygon", Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)}, true), "PaintPoly FramePoly"},
+      {"polyline", Polyline({{0, 0}, {20, 0}, {20, 20, 0}}), "PaintPoly FramePoly"},
+  };
+  for (const auto& c : cases) {
+    screen.pad.calls.clear();
+    EXPECT_TRUE(DrawAreaShapeObject(c.object)) << c.what;
+    EXPECT_EQ(Ops(screen.pad), c.ops) << c.what;
+  }
+}
+
+TEST_F(AreaShapeDrawersTest, GeometryReachesThePadInDeviceCoordinates) {
+  DrawAreaShapeObject(Rect(kRectNode, WorldRect(20, -10, -10, 30)));
+  const auto frames = screen.pad.CallsOf(Op::FrameRect);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].rect, (Rect16{-20, -10, 10, 30}));
+
+  screen.pad.calls.clear();
+  DrawAreaShapeObject(Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)}, false));
+  const auto open = screen.pad.CallsOf(Op::FramePoly);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].points.size(), 3u) << "an open polygon is not framed back to its start";
+  screen.pad.calls.clear();
+  DrawAreaShapeObject(Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)}, true));
+  const auto closed = screen.pad.CallsOf(Op::FramePoly);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed[0].points.size(), 4u);
+  EXPECT_EQ(closed[0].points[1], (Point16{0, 20}));
+}
+
+TEST_F(AreaShapeDrawersTest, NoFrameWithoutStyleOrWeightAndNoFillWithoutFill) {
+  ObjectHandle noStyle = Rect(kRectNode, WorldRect(20, -10, -10, 30));
+  NodeOf(noStyle)->fLineStyle = 0;
+  ObjectHandle noWeight = Rect(kOvalNode, WorldRect(20, -10, -10, 30));
+  NodeOf(noWeight)->fLineWeight = 0;
+  ObjectHandle noFill = Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)}, true);
+  NodeOf(noFill)->fFill = 0;
+  const struct {
+    ObjectHandle object;
+    std::string ops;
+  } cases[] = {{noStyle, "FillRect"}, {noWeight, "FillOval"}, {noFill, "FramePoly"}};
+  for (const auto& c : cases) {
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(c.object);
+    EXPECT_EQ(Ops(screen.pad), c.ops);
+  }
+}
+
+TEST_F(AreaShapeDrawersTest, FillReferencesByKind) {
+  const struct {
+    int32_t fill;
+    bool filled;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {71, true}, {72, false}, {-9999, false}};
+  for (const auto& c : cases) {
+    ObjectHandle h = Rect(kRectNode, WorldRect(20, -10, -10, 30));
+    NodeOf(h)->fFill = c.fill;
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(h);
+    EXPECT_EQ(screen.pad.CallsOf(Op::FillRect).size(), c.filled ? 1u : 0u) << c.fill;
+    // Drawing leaves the object's fill as it was, also when it cannot be drawn.
+    EXPECT_EQ(NodeOf(h)->fFill, c.fill);
+  }
+}
+
+ObjectHandle gResource = nullptr;
+int32_t gResourceRef = 0;
+
+TEST_F(AreaShapeDrawersTest, UndrawableResourceFillsAreLeftAloneAndSubstitutesStandIn) {
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == gResourceRef ? gResource : nullptr; };
+  // A gradient without a fill space draws nothing and keeps its fill.
+  gResource = Make(kGradientFillNode, 46 + 22);
+  gResourceRef = 40;
+  WriteNodeField(gResource, 44, int16_t(0));
+  ObjectHandle h = Rect(kRectNode, WorldRect(20, -10, -10, 30));
+  NodeOf(h)->fFill = -40;
+  DrawAreaShapeObject(h);
+  EXPECT_TRUE(screen.pad.CallsOf(Op::FillRect).empty());
+  EXPECT_EQ(NodeOf(h)->fFill, -40);
+
+  // In drawing mode 12 a gradient without colours shows the grey substitute.
+  screen.context.SetMode(kModeFastInteractive, true);
+  screen.pad.calls.clear();
+  DrawAreaShapeObject(h);
+  const auto fills = screen.pad.CallsOf(Op::FillRect);
+  ASSERT_EQ(fills.size(), 1u);
+  bool grey = false;
+  for (const auto& pen : screen.pad.CallsOf(Op::SetPen))
+    grey |= pen.values.size() >= 6 && pen.values[3] == 0x77 && pen.values[4] == 0x77 && pen.values[5] == 0x77;
+  EXPECT_TRUE(grey);
+  EXPECT_FALSE(screen.context.IsInDrawingMode(kModeOverridesOn));
+  screen.context.SetMode(kModeFastInteractive, false);
+  DisposeObjectNode(gResource);
+
+  // A hatch that cannot be drawn yet stands as its density fill; the
+  // object's fill comes back afterwards.
+  gResource = Make(kHatchResourceType, 48 + 60);
+  WriteNodeField(gResource, 42, uint16_t(7));
+  WriteNodeField(gResource, 44, int16_t(1));
+  WriteNodeField(gResource, 48 + 16 + 8, 10.0);  // line vector x
+  WriteNodeField(gResource, 48 + 32, 100.0);     // offset vector y
+  WriteNodeField(gResource, 48 + 48, 1.0);       // dash factor
+  WriteNodeField(gResource, 48 + 56, uint16_t(5));
+  WriteNodeField(gResource, 48 + 58, uint8_t(1));
+  screen.pad.calls.clear();
+  const uint16_t back = NodeOf(h)->fFillBack;
+  DrawAreaShapeObject(h);
+  EXPECT_EQ(screen.pad.CallsOf(Op::FillRect).size(), 2u) << "the background, then the density fill";
+  EXPECT_EQ(NodeOf(h)->fFill, -40);
+  EXPECT_EQ(NodeOf(h)->fFillBack, back);
+  DisposeObjectNode(gResource);
+  ObjectModelHooks() = TObjectModelHooks{};
+}
+
+TEST_F(AreaShapeDrawersTest, ShapesBeyondTheDrawableAreaAreDrawnThroughClippedApproximations) {
+  // The drawable area is +-100 world units.
+  const struct {
+    const char* what;
+    ObjectHandle object;
+  } cases[] = {
+      {"oval", Rect(kOvalNode, WorldRect(5000, -5000, -50, 5000))},
+      {"rounded rectangle", Rect(kRoundRectNode, WorldRect(5000, -5000, -50, 5000), 200)},
+      {"arc", Arc(WorldPt(0, 4000), 4050, -std::numbers::pi / 2 - 0.5, -std::numbers::pi / 2 + 0.5)},
+      {"polygon", Polygon({WorldPt(-9000, -50), WorldPt(9000, -50), WorldPt(0, 9000)}, true)},
+  };
+  for (const auto& c : cases) {
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(c.object);
+    const auto fills = screen.pad.CallsOf(Op::PaintPoly);
+    ASSERT_FALSE(fills.empty()) << c.what;
+    for (const auto& fill : fills)
+      for (const Point16& p : fill.points) {
+        EXPECT_LE(std::abs(p.h), 100) << c.what;
+        EXPECT_LE(std::abs(p.v), 100) << c.what;
+      }
+  }
+}
+
+TEST_F(AreaShapeDrawersTest, HiddenEdgesAreNotFramed) {
+  // An open corner polyline whose middle edge is hidden: two frame runs.
+  ObjectHandle h = Polyline({{0, 0}, {10, 0, 0}, {10, 10}, {20, 10, 0}}, 0);
+  DrawAreaShapeObject(h);
+  const auto frames = screen.pad.CallsOf(Op::FrameLargePoly);
+  ASSERT_EQ(frames.size(), 2u);
+  // An arc's pie is filled through the centre, but only the arc is framed.
+  screen.pad.calls.clear();
+  DrawAreaShapeObject(Arc(WorldPt(0, 0), 20, 0, std::numbers::pi / 2));
+  const auto fill = screen.pad.CallsOf(Op::PaintPoly);
+  ASSERT_EQ(fill.size(), 1u);
+  EXPECT_NE(std::find(fill[0].points.begin(), fill[0].points.end(), Point16{0, 0}), fill[0].points.end());
+  const auto frame = screen.pad.CallsOf(Op::FrameLargePoly);
+  ASSERT_EQ(frame.size(), 1u);
+  EXPECT_EQ(std::find(frame[0].points.begin(), frame[0].points.end(), Point16{0, 0}), frame[0].points.end());
+}
+
+}  // namespace
