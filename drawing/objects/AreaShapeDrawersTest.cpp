@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/objects/HatchDefinition.h"
+#include "drawing/engine/PlanRotation.h"
 #include "drawing/shapes/FillStyle.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/objects/ArcPolyline.h"
@@ -105,6 +106,8 @@ class AreaShapeDrawersTest : public ::testing::Test {
 
   TestDocument doc{1};
   TRecordingScreen screen;
+  // Boxes are drawn by their own drawers in a plan without rotation.
+  TPlanRotationSwitchSaver noPlanRotation{false};
   std::vector<ObjectHandle> owned;
 };
 

@@ -485,6 +485,8 @@ class BoxDrawTest : public ::testing::Test {
  protected:
   TRecordingScreen screen_;
   TRecordingDrawPad& pad_ = screen_.pad;
+  // Boxes along the axes have drawers of their own only without plan rotation.
+  TPlanRotationSwitchSaver noPlanRotation_{false};
 };
 
 TEST_F(BoxDrawTest, DrawBuildsTheDrawerOfItsShape) {
