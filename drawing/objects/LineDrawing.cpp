@@ -6,6 +6,7 @@
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/engine/ViewCubes.h"
 #include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/MarkerGeometry.h"
 #include "drawing/objects/PostScriptComments.h"
 #include "foundation/platform/CycleTimers.h"
 #include "foundation/values/ScreenRects.h"
@@ -79,11 +80,8 @@ bool TDrawSegType::SetupEndPoints() {
     fEndPt = b;
     return true;
   }
-  if (ObjectNeedsPlanarProjection(fObject) || IsPlanRotationActive()) {
-    const int32_t ref = PlanarRefOf(fObject);
-    PlanarPointToScreenPoint(ref, a);
-    PlanarPointToScreenPoint(ref, b);
-  }
+  MapLinePointToView(fObject, a);
+  MapLinePointToView(fObject, b);
   if (!ClipToView(a, b)) {
     fStartPt = a;
     fEndPt = b;
@@ -164,8 +162,14 @@ void TDrawSegType::RestoreEndPoints() {
   fEndPt = fSavedEndPt;
 }
 
+void MapLinePointToView(ObjectHandle object, WorldPt& p) {
+  if (ObjectNeedsPlanarProjection(object) || IsPlanRotationActive()) PlanarPointToScreenPoint(PlanarRefOf(object), p);
+}
+
 bool DrawLineObject(ObjectHandle object) {
   TDrawSegType drawer(object);
-  if (drawer.SetupEndPoints()) drawer.DrawWithoutSetup();
+  if (!drawer.SetupEndPoints()) return true;
+  AdjustLineEndsForMarkers(drawer);
+  drawer.DrawWithoutSetup();
   return true;
 }

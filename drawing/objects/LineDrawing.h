@@ -49,3 +49,7 @@ void DrawStyledViewLine(Point16 from, Point16 to, int lineStyle, int16_t lineWei
 // The drawing of a line object by the object walk: its end points, then its
 // frame. True: the type draws.
 bool DrawLineObject(ObjectHandle object);
+
+// Maps a point of the line's plane into the view plane when the object needs
+// the planar projection or the plan is rotated; else leaves it.
+void MapLinePointToView(ObjectHandle object, WorldPt& p);

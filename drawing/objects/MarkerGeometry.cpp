@@ -1,0 +1,398 @@
+#include "drawing/objects/MarkerGeometry.h"
+
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/ViewCubes.h"
+#include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/LineDrawing.h"
+#include "drawing/objects/RedrawContext.h"
+#include "model/geometry/PageConversions.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/MarkerRecords.h"
+#include "model/objects/NodeCreation.h"
+#include "model/objects/TypedCreators.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+bool gMarkerSecondStrokePass = false;
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kTinyDivisor = 2.220446e-16;
+
+double NonZero(double v) { return v == 0 ? kTinyDivisor : v; }
+
+WorldPt Dir(double degrees) {
+  const double r = degrees / kDegreesPerRadian;
+  return WorldPt(std::cos(r), std::sin(r));
+}
+
+WorldPt Add(const WorldPt& p, double k, const WorldPt& v) { return WorldPt(p.x + k * v.x, p.y + k * v.y); }
+
+double Distance(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The direction angle in degrees of the vector from a to b; 0 for none.
+double AngleOf(const WorldPt& a, const WorldPt& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx) * kDegreesPerRadian;
+}
+
+// The corners of the two halves of the base arc from p to q that is tangent
+// to the lines p-corner and q-corner.
+void HalfArcCorners(const WorldPt& p, const WorldPt& q, const WorldPt& corner, WorldPt* nearP, WorldPt* nearQ) {
+  const double a = Distance(p, corner), b = Distance(q, corner);
+  double ratio = 0.5;
+  if (a > 0 && b > 0) {
+    const double cosine = ((p.x - corner.x) * (q.x - corner.x) + (p.y - corner.y) * (q.y - corner.y)) / (a * b);
+    const double turn = M_PI - std::acos(std::fmax(-1.0, std::fmin(1.0, cosine)));
+    const double full = std::tan(turn / 2);
+    if (full > 0 && std::isfinite(full)) ratio = std::tan(turn / 4) / full;
+  }
+  *nearP = Add(p, ratio, WorldPt(corner.x - p.x, corner.y - p.y));
+  *nearQ = Add(q, ratio, WorldPt(corner.x - q.x, corner.y - q.y));
+}
+
+// The vertices of a marker outline before they go into the node.
+struct TMarkerVertex {
+  WorldPt point;
+  uint8_t kind = kCornerVertex;
+  uint8_t flags = 0;
+};
+
+class TMarkerOutline {
+ public:
+  explicit TMarkerOutline(const TMarkerPointSet& points) : fPoints(points) {}
+  void Add(int k, uint8_t kind = kCornerVertex) { fVertices.push_back({fPoints[size_t(k)], kind, 0}); }
+  void AddPoint(const WorldPt& p, uint8_t kind) { fVertices.push_back({p, kind, 0}); }
+  void AddFlagged(int k, bool visible) {
+    fVertices.push_back({fPoints[size_t(k)], kCornerVertex, uint8_t(visible ? kPolylineVertexFlag : 0)});
+  }
+  const std::vector<TMarkerVertex>& Vertices() const { return fVertices; }
+
+ private:
+  const TMarkerPointSet& fPoints;
+  std::vector<TMarkerVertex> fVertices;
+};
+
+// Kinds 0 and 1: barbs, then what the variant adds.
+void BarbOutline(TMarkerOutline& out, const TMarkerPointSet& points, int kind, int variant, bool half1, bool half2) {
+  const bool whole = !half1 && !half2;
+  const bool curved = kind == 1;
+  if (!half2) {
+    out.Add(12);
+    if (curved) out.Add(20, kBezierVertex);
+  }
+  out.Add(0);
+  if (!half1) {
+    if (curved) out.Add(21, kBezierVertex);
+    out.Add(14);
+  }
+  switch (variant) {
+    case 0:
+      if (!whole) out.Add(2);
+      break;
+    case 2: out.Add(4); break;
+    case 3: {
+      if (whole) {
+        out.Add(4, kArcVertex);
+        break;
+      }
+      WorldPt h1, h2;
+      HalfArcCorners(points[12], points[14], points[4], &h1, &h2);
+      if (half1) {
+        out.Add(19);
+        out.AddPoint(h1, kArcVertex);
+        if (curved) out.Add(12);
+      } else {
+        out.AddPoint(h2, kArcVertex);
+        out.Add(19);
+      }
+      break;
+    }
+    default: break;  // variants 1 and 4 to 7: the barbs alone
+  }
+}
+
+// Makes the node of the outline; null when memory is short.
+ObjectHandle MakeOutlineNode(const std::vector<TMarkerVertex>& vertices) {
+  ObjectHandle h = nullptr;
+  NewObjectNode(kPolylineVerticesOffset + long(vertices.size()) * kPolylineVertexSize, kPolylineNode, false, &h);
+  if (!h) return nullptr;
+  WriteNodeField(h, kPolylineCountOffset, int16_t(vertices.size()));
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const long at = kPolylineVerticesOffset + long(i) * kPolylineVertexSize;
+    WriteNodeField(h, at, vertices[i].point);
+    WriteNodeField(h, at + 16, vertices[i].flags);
+    WriteNodeField(h, at + 17, vertices[i].kind);
+  }
+  return h;
+}
+
+// The end of a line in world coordinates and its outward angle.
+struct TLineEnd {
+  WorldPt point;
+  double outward = 0;
+};
+
+}  // namespace
+
+double SinDegTable(double degrees) {
+  static const std::array<double, 361> table = [] {
+    std::array<double, 361> t{};
+    for (int i = 0; i <= 90; ++i) t[size_t(i)] = std::sin(i / kDegreesPerRadian);
+    for (int i = 91; i <= 180; ++i) t[size_t(i)] = t[size_t(180 - i)];
+    for (int i = 181; i <= 360; ++i) t[size_t(i)] = -t[size_t(i - 180)];
+    return t;
+  }();
+  if (!std::isfinite(degrees)) return 0;
+  double a = std::fmod(degrees, 360.0);
+  if (a < 0) a += 360;
+  const int i = int(a);
+  const double f = a - i;
+  return table[size_t(i)] + f * (table[size_t(i) + 1] - table[size_t(i)]);
+}
+
+void ComputeMarkerGeometry(TMarkerPointSet& m, double tipY, double tipX, int16_t style, double d, double alpha,
+                           double w, double L) {
+  const int kind = MarkerKind(style);
+  WorldPt tip(tipX, tipY);
+  if (MarkerReversed(style) && (kind == 0 || kind == 1 || kind == 4 || kind == 7 || kind == 9 || kind >= 13)) {
+    // A turned marker points back along the line, its base on the end.
+    L -= 180;
+    tip = Add(tip, d, Dir(180 - L));
+  }
+  const double h = w / 2;
+  const WorldPt A = Dir(-L), F = Dir(180 - L), S1 = Dir(-L - 90), S2 = Dir(90 - L);
+  const WorldPt B1 = Dir(-L - alpha), B2 = Dir(alpha - L);
+  const double sa = NonZero(SinDegTable(alpha)), ca = NonZero(SinDegTable(alpha + 90));
+  const double b1Angle = AngleOf(WorldPt(0, 0), B1), b2Angle = AngleOf(WorldPt(0, 0), B2);
+
+  m[0] = tip;
+  m[1] = Add(m[0], d / 2, A);
+  m[2] = Add(m[0], d, A);
+  m[3] = Add(m[0], d / 2, F);
+  m[4] = Add(m[0], 3 * d / 4, A);
+  m[5] = Add(m[0], h, S1);
+  m[6] = Add(m[0], h, S2);
+  m[7] = Add(m[1], h, S1);
+  m[8] = Add(m[1], h, S2);
+  m[9] = Add(m[2], h, S1);
+  m[10] = Add(m[2], h, S2);
+  m[11] = Add(m[0], h / sa, B1);
+  m[12] = Add(m[0], d / ca, B1);
+  m[13] = Add(m[0], h / sa, B2);
+  m[14] = Add(m[0], d / ca, B2);
+  m[15] = Add(m[2], -h / sa, B2);
+  m[16] = Add(m[2], -h / sa, B1);
+  const double k1 = NonZero(SinDegTable(90 + AngleOf(m[9], m[12]) / kDegreesPerRadian));
+  const double k2 = NonZero(SinDegTable(90 + AngleOf(m[10], m[14]) / kDegreesPerRadian));
+  m[17] = Add(m[12], (h - Distance(m[12], m[2])) / k1, Dir(b1Angle - 90));
+  m[18] = Add(m[14], (h - Distance(m[14], m[2])) / k2, Dir(b2Angle + 90));
+  m[19] = Add(m[0], 7 * d / 8, A);
+  m[20] = Add(Add(m[0], d / (2 * ca), B1), d / 8, Dir(b1Angle + 90));
+  m[21] = Add(Add(m[0], d / (2 * ca), B2), d / 8, Dir(b2Angle - 90));
+  m[22] = Add(m[3], h, S1);
+  m[23] = Add(m[3], h, S2);
+  m[24] = Add(m[0], d / 2, B1);
+  m[25] = Add(m[0], d / 2, B2);
+  m[26] = Add(m[0], -d / 2, B1);
+  m[27] = Add(m[0], -d / 2, B2);
+  m[28] = Add(m[0], 1.4144 * h, S1);
+  m[29] = Add(m[0], 1.4144 * (d / 2), F);
+  m[30] = Add(m[0], 1.4144 * h, S2);
+  m[31] = Add(Add(m[2], d / 4, A), h / 2, S1);
+  m[32] = Add(m[9], -h / NonZero(SinDegTable(180 - alpha)), B1);
+  m[33] = Add(m[0], 5 * d / 4, A);
+}
+
+ObjectHandle BuildMarkerPolyline(const TMarkerPointSet& points, int16_t style, int32_t passSelector) {
+  const int kind = MarkerKind(style);
+  if (kind > 12) return nullptr;
+  const uint16_t code = MarkerOpenness(style);
+  // The open code 0x2000 has no outline of its own: the whole marker.
+  const bool half1 = code == 0x4000, half2 = code == 0x6000, half = half1 || half2;
+  const bool reversed = MarkerReversed(style);
+  const bool savedPass = gMarkerSecondStrokePass;
+  if ((passSelector & 0xFFFF) != 0) gMarkerSecondStrokePass = passSelector == 1;
+
+  TMarkerOutline out(points);
+  switch (kind) {
+    case 0:
+    case 1: BarbOutline(out, points, kind, MarkerVariant(style), half1, half2); break;
+    case 2:
+      if (!half2) {
+        out.Add(7, kArcVertex);
+        out.Add(5);
+        out.Add(22, kArcVertex);
+      }
+      out.Add(3);
+      if (!half1) {
+        out.Add(23, kArcVertex);
+        out.Add(6);
+        out.Add(8, kArcVertex);
+      }
+      out.Add(1);
+      break;
+    case 3:
+      if (!half2) out.Add(reversed ? 24 : 27);
+      if (half) out.Add(0);
+      if (!half1) out.Add(reversed ? 26 : 25);
+      break;
+    case 4:
+      // Two crossing strokes joined by hidden edges.
+      if (!half2) out.AddFlagged(27, true);
+      if (!half1) out.AddFlagged(25, half2);
+      if (half) out.AddFlagged(0, true);
+      if (!half2) out.AddFlagged(24, !half1);
+      if (!half1) out.AddFlagged(26, false);
+      break;
+    case 5:
+      out.Add(2);
+      out.Add(4, kBezierVertex);
+      out.Add(28, kArcVertex);
+      out.Add(29, kArcVertex);
+      out.Add(30, kArcVertex);
+      out.Add(31);
+      break;
+    case 6:
+    case 7:
+      if (!half2) {
+        out.Add(kind == 6 ? 15 : 9);
+        out.Add(11);
+      }
+      out.Add(0);
+      if (!half1) {
+        out.Add(13);
+        out.Add(kind == 6 ? 16 : 10);
+      }
+      out.Add(kind == 6 ? 2 : 32);
+      break;
+    case 8:
+      for (int k : {12, 0, 14}) out.Add(k);
+      out.Add(33, kArcVertex);
+      out.Add(12);
+      out.Add(4, kArcVertex);
+      out.Add(14);
+      break;
+    case 9:
+      if (!half2) {
+        out.Add(12);
+        out.Add(17);
+      }
+      out.Add(0);
+      if (!half1) {
+        out.Add(18);
+        out.Add(14);
+      }
+      out.Add(0);
+      break;
+    case 10:
+      if (!half2) {
+        out.Add(reversed ? 7 : 22);
+        out.Add(5, kBezierVertex);
+      }
+      out.Add(0);
+      if (!half1) {
+        out.Add(6, kBezierVertex);
+        out.Add(reversed ? 23 : 8);
+      }
+      break;
+    case 11:
+      if (!half2) {
+        out.Add(9);
+        out.Add(5);
+      }
+      if (half) out.Add(0);
+      if (!half1) {
+        out.Add(6);
+        out.Add(10);
+      }
+      if (half) out.Add(2);
+      break;
+    case 12:
+      if (!half2 && (half || gMarkerSecondStrokePass)) {
+        out.Add(7);
+        out.Add(22);
+      } else if (!half1 && (half || !gMarkerSecondStrokePass)) {
+        out.Add(23);
+        out.Add(8);
+      }
+      break;
+    default: break;
+  }
+  gMarkerSecondStrokePass = savedPass;
+  return MakeOutlineNode(out.Vertices());
+}
+
+bool HasMarkerToTrim(ObjectHandle object) {
+  if (gRedrawContext && (gRedrawContext->IsInDrawingMode(kModeFeedback) ||
+                         gRedrawContext->IsInDrawingMode(kModeSnapHighlight)))
+    return false;
+  if (!HasMarkerRecord(object)) return false;
+  TMarkerRecord begin, end;
+  GetEffectiveBeginningMarker(object, begin);
+  GetEffectiveEndMarker(object, end);
+  return begin.shown == 1 || end.shown == 1;
+}
+
+bool ChooseMarkerTrimPoint(const TMarkerRecord& marker, const TMarkerPointSet& points, WorldPt& end,
+                           int32_t /*planarRef*/) {
+  const int kind = MarkerKind(marker.style);
+  const bool reversed = MarkerReversed(marker.style);
+  if (kind != 5) {
+    const bool subStyle2 = (uint16_t(marker.style) & 0x380) == 0x100;
+    if (subStyle2 && kind != 2 && !reversed) return false;
+    if ((marker.field1 & 0x0F) == 0) return false;
+    const uint16_t code = MarkerOpenness(marker.style);
+    if (code == 0x4000 || code == 0x6000) return false;
+  }
+  if (marker.shown != 1) return false;
+  const WorldRect& view = gDrawableWorldRect;
+  if (!view.IsEmpty() && !view.ContainsPoint(end)) return false;
+  int chosen = -1;
+  switch (kind) {
+    case 0:
+    case 1: chosen = reversed ? 0 : (MarkerVariant(marker.style) == 0 ? 2 : 4); break;
+    case 5:
+    case 6: chosen = 2; break;
+    case 7: {
+      const double tangent = SinDegTable(marker.markerAngle) / NonZero(SinDegTable(marker.markerAngle + 90));
+      if (tangent * marker.markerSize >= marker.secondSize / 2) chosen = reversed ? 0 : 32;
+      break;
+    }
+    case 8:
+    case 11: chosen = 4; break;
+    default: break;
+  }
+  if (chosen < 0) return false;
+  end = points[size_t(chosen)];
+  return true;
+}
+
+double MarkerLengthToWorld(int16_t pageUnits) { return PageUnitsToWorld(pageUnits / 16384.0); }
+
+void AdjustLineEndsForMarkers(TDrawSegType& segment) {
+  const ObjectHandle line = segment.Object();
+  if (!HasMarkerToTrim(line)) return;
+  WorldPt p0, p1;
+  if (!ReadNodeField(line, kLineStartOffset, &p0) || !ReadNodeField(line, kLineEndOffset, &p1)) return;
+  TMarkerRecord markers[2];
+  GetEffectiveBeginningMarker(line, markers[0]);
+  GetEffectiveEndMarker(line, markers[1]);
+  const double travel = std::atan2(p1.y - p0.y, p1.x - p0.x) * kDegreesPerRadian;
+  const TLineEnd ends[2] = {{p0, travel + 180}, {p1, travel}};
+  const NodeRecord* n = NodeOf(line);
+  const int32_t ref = n && IsPlanarObject(line) ? n->fPlanarRef : 0;
+  for (int i = 0; i < 2; ++i) {
+    const TMarkerRecord& m = markers[i];
+    TMarkerPointSet points;
+    ComputeMarkerGeometry(points, ends[i].point.y, ends[i].point.x, m.style, MarkerLengthToWorld(m.markerSize),
+                          m.markerAngle, MarkerLengthToWorld(m.secondSize), MarkerLineAngle(ends[i].outward));
+    WorldPt trimmed = ends[i].point;
+    if (!ChooseMarkerTrimPoint(m, points, trimmed, ref)) continue;
+    if (gCurrentViewProjection == 0 || gCurrentViewProjection == 6) MapLinePointToView(line, trimmed);
+    (i == 0 ? segment.fStartPt : segment.fEndPt) = trimmed;
+  }
+}

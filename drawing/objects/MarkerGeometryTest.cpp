@@ -1,0 +1,211 @@
+#include "drawing/objects/MarkerGeometry.h"
+
+#include "drawing/engine/ObjectDrawing.h"
+#include "drawing/objects/DrawableArea.h"
+#include "drawing/objects/LineDrawing.h"
+#include "drawing/objects/RedrawContext.h"
+#include "model/objects/ArcPolyline.h"
+#include "model/objects/MarkerRecords.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/objects/TypedCreators.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+// A marker of length 10, angle 15 and width 4 at the end (0, 0) of a line
+// coming from the left: the line's outward direction is 0 degrees.
+TMarkerPointSet Points(int16_t style) {
+  TMarkerPointSet points;
+  ComputeMarkerGeometry(points, 0, 0, style, 10, 15, 4, MarkerLineAngle(0));
+  return points;
+}
+
+void ExpectPoint(const WorldPt& p, double x, double y) {
+  EXPECT_NEAR(p.x, x, 1e-6);
+  EXPECT_NEAR(p.y, y, 1e-6);
+}
+
+TEST(MarkerGeometry, PointsLieAlongTheLineBehindTheTip) {
+  const TMarkerPointSet m = Points(0);
+  ExpectPoint(m[0], 0, 0);
+  ExpectPoint(m[2], -10, 0);   // base centre, one length back
+  ExpectPoint(m[4], -7.5, 0);  // the notch, three quarters back
+  const double barb = 10 / std::cos(15 * M_PI / 180);
+  ExpectPoint(m[12], -barb * std::cos(15 * M_PI / 180), barb * std::sin(15 * M_PI / 180));
+  ExpectPoint(m[14], -10, -barb * std::sin(15 * M_PI / 180));
+  ExpectPoint(m[5], 0, 2);    // half the width on side 1
+  ExpectPoint(m[10], -10, -2);  // and on side 2 at the base
+  ExpectPoint(m[29], 1.4144 * 5, 0);
+  ExpectPoint(m[33], -12.5, 0);
+}
+
+TEST(MarkerGeometry, TurnedMarkersPointBackWithTheirBaseOnTheEnd) {
+  const TMarkerPointSet m = Points(int16_t(0x8000));
+  ExpectPoint(m[0], -10, 0);
+  ExpectPoint(m[2], 0, 0);
+  // Kinds that a turn does not change keep the plain point set.
+  EXPECT_NEAR(Points(int16_t(0x8000 | 2))[0].x, 0, kEps);
+}
+
+TEST(MarkerGeometry, SineTable) {
+  EXPECT_NEAR(SinDegTable(30), 0.5, 1e-12);
+  EXPECT_NEAR(SinDegTable(-90), -1, 1e-12);
+  EXPECT_NEAR(SinDegTable(390), 0.5, 1e-12);
+  EXPECT_NEAR(SinDegTable(30.5), (std::sin(30 * M_PI / 180) + std::sin(31 * M_PI / 180)) / 2, 1e-12);
+}
+
+struct OutlineCase {
+  const char* name;
+  int16_t style;
+  int32_t pass;
+  std::vector<int> points;  // -1: a point of its own (the half arcs)
+  std::vector<uint8_t> kinds;
+  std::vector<uint8_t> flags = {};
+};
+
+TEST(MarkerGeometry, Outlines) {
+  const OutlineCase cases[] = {
+      {"closed triangle", 0, 0, {12, 0, 14}, {0, 0, 0}},
+      {"triangle with a notch", 2 << 10, 0, {12, 0, 14, 4}, {0, 0, 0, 0}},
+      {"rounded base", 3 << 10, 0, {12, 0, 14, 4}, {0, 0, 0, 3}},
+      {"half triangle", 0x4000, 0, {12, 0, 2}, {0, 0, 0}},
+      {"curved barbs, second half", 1 | 0x6000, 0, {0, 21, 14, 2}, {0, 1, 0, 0}},
+      {"half with rounded base", 3 << 10 | 0x4000, 0, {12, 0, 19, -1}, {0, 0, 0, 3}},
+      {"slash", 3, 0, {27, 25}, {0, 0}},
+      {"turned slash", int16_t(3 | 0x8000), 0, {24, 26}, {0, 0}},
+      {"cross", 4, 0, {27, 25, 24, 26}, {0, 0, 0, 0}, {0x80, 0, 0x80, 0}},
+      {"half cross", 4 | 0x6000, 0, {25, 0, 26}, {0, 0, 0}, {0x80, 0x80, 0}},
+      {"box", 2, 0, {7, 5, 22, 3, 23, 6, 8, 1}, {3, 0, 3, 0, 3, 0, 3, 0}},
+      {"dot", 5, 0, {2, 4, 28, 29, 30, 31}, {0, 1, 3, 3, 3, 0}},
+      {"first stroke", 12, 1, {7, 22}, {0, 0}},
+      {"second stroke", 12, 2, {23, 8}, {0, 0}},
+  };
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TMarkerPointSet m = Points(c.style);
+    ObjectHandle h = BuildMarkerPolyline(m, c.style, c.pass);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(GetPolylineVertexCount(h), int(c.points.size()));
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      PolylineVertex v;
+      ASSERT_TRUE(GetPolylineVertex(h, int(i), &v));
+      if (c.points[i] >= 0) ExpectPoint(v.point, m[size_t(c.points[i])].x, m[size_t(c.points[i])].y);
+      EXPECT_EQ(v.kind, c.kinds[i]) << i;
+      if (!c.flags.empty()) {
+        EXPECT_EQ(v.flags, c.flags[i]) << i;
+      }
+    }
+    DisposeObjectTree(h);
+  }
+}
+
+TEST(MarkerGeometry, TwoStrokeMarkersFollowThePassFlag) {
+  const TMarkerPointSet m = Points(12);
+  gMarkerSecondStrokePass = true;
+  ObjectHandle h = BuildMarkerPolyline(m, 12, 0);
+  PolylineVertex v;
+  ASSERT_TRUE(GetPolylineVertex(h, 0, &v));
+  ExpectPoint(v.point, m[7].x, m[7].y);
+  DisposeObjectTree(h);
+  h = BuildMarkerPolyline(m, 12, 2);  // the selector wins for the call
+  ASSERT_TRUE(GetPolylineVertex(h, 0, &v));
+  ExpectPoint(v.point, m[23].x, m[23].y);
+  DisposeObjectTree(h);
+  EXPECT_TRUE(gMarkerSecondStrokePass);  // and the flag comes back
+  gMarkerSecondStrokePass = false;
+  EXPECT_EQ(BuildMarkerPolyline(m, 13, 0), nullptr);
+}
+
+TMarkerRecord Marker(int16_t style, int16_t width = 0) {
+  TMarkerRecord r;
+  r.style = style;
+  r.shown = 1;
+  r.field1 = 1;
+  r.secondSize = width;
+  return r;
+}
+
+TEST(MarkerGeometry, TrimPoints) {
+  struct Case {
+    const char* name;
+    TMarkerRecord marker;
+    int expected;  // point index, -1: no trim
+  };
+  TMarkerRecord hidden = Marker(0);
+  hidden.shown = 255;
+  TMarkerRecord noBasis = Marker(0);
+  noBasis.field1 = 0x10;
+  const Case cases[] = {
+      {"triangle: base centre", Marker(0), 2},
+      {"turned triangle: its tip", Marker(int16_t(0x8000)), 0},
+      {"notched: the notch", Marker(2 << 10), 4},
+      {"default visibility never trims", hidden, -1},
+      {"no thickness basis", noBasis, -1},
+      {"half markers", Marker(0x4000), -1},
+      {"second sub-style", Marker(0x100), -1},
+      {"dot", Marker(5), 2},
+      {"kind 7, wide", Marker(7, 1200), -1},
+      {"kind 7, narrower", Marker(7, 1000), 32},
+      {"kind 8", Marker(8), 4},
+      {"box", Marker(2), -1},
+  };
+  const WorldPt untouched(3, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TMarkerPointSet m = Points(c.marker.style);
+    WorldPt end = untouched;
+    EXPECT_EQ(ChooseMarkerTrimPoint(c.marker, m, end, 0), c.expected >= 0);
+    const WorldPt want = c.expected >= 0 ? m[size_t(c.expected)] : untouched;
+    ExpectPoint(end, want.x, want.y);
+  }
+}
+
+TEST(MarkerGeometry, EndsOutsideTheViewAreNotTrimmed) {
+  const WorldRect saved = gDrawableWorldRect;
+  gDrawableWorldRect = WorldRect(50, 50, 40, 60);
+  WorldPt end(0, 0);
+  EXPECT_FALSE(ChooseMarkerTrimPoint(Marker(0), Points(0), end, 0));
+  gDrawableWorldRect = saved;
+}
+
+TEST(MarkerGeometry, LineEndsStopAtTheirMarkers) {
+  const int16_t savedProjection = gCurrentViewProjection;
+  const WorldRect savedRect = gDrawableWorldRect;
+  gCurrentViewProjection = 6;
+  gDrawableWorldRect = WorldRect();
+  ObjectHandle line = objtest::Make(kLineNode, kLineNodeSize);
+  WriteNodeField(line, kLineStartOffset, WorldPt(-100, 0));
+  WriteNodeField(line, kLineEndOffset, WorldPt(0, 0));
+  ObjectHandle record = objtest::Make(kMarkerRecordNode, kMarkerRecordNodeSize);
+  TMarkerRecord begin;  // not shown
+  WriteNodeField(record, kBeginningMarkerOffset, begin);
+  WriteNodeField(record, kEndMarkerOffset, Marker(0));
+  InsertObject(record, kInsertFirstAttached, line);
+
+  TDrawSegType drawer(line);
+  ASSERT_TRUE(drawer.SetupEndPoints());
+  EXPECT_TRUE(HasMarkerToTrim(line));
+  AdjustLineEndsForMarkers(drawer);
+  const double d = MarkerLengthToWorld(2048);
+  ExpectPoint(drawer.fStartPt, -100, 0);
+  ExpectPoint(drawer.fEndPt, -d, 0);
+
+  TRedrawContext feedback;
+  feedback.SetDrawingMode(kModeFeedback, true);
+  TRedrawContext* saved = gRedrawContext;
+  gRedrawContext = &feedback;
+  EXPECT_FALSE(HasMarkerToTrim(line));
+  gRedrawContext = saved;
+
+  DisposeObjectTree(line);
+  gDrawableWorldRect = savedRect;
+  gCurrentViewProjection = savedProjection;
+}
+
+}  // namespace
