@@ -1,5 +1,7 @@
 #include "model/handlers/ParametricHandlers.h"
 
+#include "model/filing/convert/SymbolConverters.h"
+
 #include "modeling/segmentation/HandlerFunctions.h"
 
 TParametricBoxServices& ParametricBoxServices() {
@@ -66,4 +68,8 @@ TGraphicObjectHandler* NewParametricHandler(ObjectHandle object) {
     default:
       return nullptr;
   }
+}
+
+int16_t TDLViewportObjectHandler::ConvertFromOlderLayout(int16_t version, uint8_t swap) {
+  return ConvertPluginObject(version, swap, fObject);
 }

@@ -90,6 +90,10 @@ class TDLViewportObjectHandler : public TParametricPointLikeHandler {
  public:
   explicit TDLViewportObjectHandler(ObjectHandle object)
       : TGraphicObjectHandler(object), TParametricPointLikeHandler(object) {}
+  // Brings the record from the plug-in object layout of an older file
+  // (`version`, swapped once when `swap` is set) to the current one; the
+  // plug-in object conversion's result.
+  int16_t ConvertFromOlderLayout(int16_t version, uint8_t swap);
 };
 
 // The handler of a plug-in object by its plug-in kind: 0 and 50 point-like

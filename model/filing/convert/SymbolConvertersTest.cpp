@@ -1,6 +1,7 @@
 #include "model/filing/convert/SymbolConverters.h"
 
 #include "foundation/memory/ByteAccess.h"
+#include "model/handlers/ParametricHandlers.h"
 #include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldContainerRecords.h"
 
@@ -130,6 +131,16 @@ TEST_F(SymbolConvertersTest, PluginObjectsOfEveryOlderFormatValueBecomeTheirCurr
   for (int format : {88, 101, 111, 122, 140, 146, 147, 153})
     for (bool bigEndian : {false, true})
       ExpectTwin(format, kPluginObjectNode, bigEndian, PluginObject(format, bigEndian), PluginObjectTwin(format));
+}
+
+TEST_F(SymbolConvertersTest, TheDesignLayerViewportHandlerConvertsThroughThePluginObjectConversion) {
+  for (bool bigEndian : {false, true}) {
+    Handle h = HandleOfBytes(PluginObject(101, bigEndian));
+    TDLViewportObjectHandler handler(h);
+    ASSERT_EQ(handler.ConvertFromOlderLayout(101, bigEndian ? 1 : 0), 0);
+    EXPECT_EQ(FirstDifference(BytesOfHandle(h), PluginObjectTwin(101)), "");
+    DisposeHandle(h);
+  }
 }
 
 TEST_F(SymbolConvertersTest, ALongLayout140PluginObjectKeepsItsExtraBytesBehindTheRecord) {
