@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SubRecordSwaps.h"
@@ -17,22 +18,6 @@ constexpr long kOriginAt = 88, kDirectionAt = 104, kWidthAt = 120, kHeightAt = 1
 
 unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
 long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
-
-int16_t SwapOnce(uint8_t& swap, ObjectHandle record, int format) {
-  if (!swap) return 0;
-  if (SwapNodeRecordLayout(*record, SizeOf(record), Bytes(record)[13], format, kSwapIntoMemoryOrder) !=
-      TSwapResult::kSwapped)
-    return kDamaged;
-  swap = 0;
-  return 0;
-}
-
-bool ResizeZeroed(ObjectHandle record, long size) {
-  const long old = SizeOf(record);
-  if (!ResizeRecord(record, size)) return false;
-  if (size > old) std::memset(Bytes(record) + old, 0, size_t(size - old));
-  return true;
-}
 
 // The rotated box of the stored bounds at 56: its bottom-left corner, the
 // direction (1, 0), the width and the height; an empty rectangle gives the
@@ -60,21 +45,21 @@ int16_t ConvertBoxNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
     switch (format) {
       case 40: case 46: case 61: case 88:
         if (SizeOf(r) < 42) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 88)) return err;
-        if (!ResizeZeroed(r, 74)) return kNoMemory;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 88)) return err;
+        if (!ResizeRecordZeroed(r, 74)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, false)) return err;
         format = 101;
         break;
       case 101:
         if (SizeOf(r) < 74) return kDamaged;
-        if (!ResizeZeroed(r, 76)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, 76)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, false)) return err;
         format = 111;
         break;
       case 111: case 122: case 140:
         if (SizeOf(r) < 76) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 140)) return err;
-        if (!ResizeZeroed(r, kBoxNodeSize)) return kNoMemory;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 140)) return err;
+        if (!ResizeRecordZeroed(r, kBoxNodeSize)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, false)) return err;
         BuildRotatedBox(r);
         format = 146;
@@ -93,9 +78,9 @@ int16_t ConvertRoundBoxNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
     switch (format) {
       case 40: case 46: case 61: case 88: {
         if (SizeOf(r) < 50) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 88)) return err;
         const int32_t alongHeight = LoadAt<int32_t>(*r, 42), alongWidth = LoadAt<int32_t>(*r, 46);
-        if (!ResizeZeroed(r, 90)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, 90)) return kNoMemory;
         StoreAt<double>(*r, 82, alongWidth * gOldCoordScale);
         StoreAt<double>(*r, 74, alongHeight * gOldCoordScale);
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, false)) return err;
@@ -104,15 +89,15 @@ int16_t ConvertRoundBoxNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       }
       case 101:
         if (SizeOf(r) < 90) return kDamaged;
-        if (!ResizeZeroed(r, 92)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, 92)) return kNoMemory;
         std::memmove(Bytes(r) + 76, Bytes(r) + 74, 16);
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, false)) return err;
         format = 140;
         break;
       case 111: case 122: case 140:
         if (SizeOf(r) < 92) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 140)) return err;
-        if (!ResizeZeroed(r, kRoundBoxNodeSize)) return kNoMemory;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 140)) return err;
+        if (!ResizeRecordZeroed(r, kRoundBoxNodeSize)) return kNoMemory;
         std::memmove(Bytes(r) + 136, Bytes(r) + 76, 16);
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, false)) return err;
         BuildRotatedBox(r);

@@ -3,6 +3,7 @@
 #include "drawing/curves/ArcGeometry.h"
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
@@ -36,34 +37,6 @@ void Put(void* p, long at, T v) {
 // The current layouts start where a format value above the last old layout
 // points.
 bool IsCurrentLayout(int format) { return format > 140; }
-
-// Swaps the record by the table of its type in the layout of `format` when
-// the swap argument is set, and clears it: the record is swapped once.
-int16_t SwapOnce(uint8_t& swap, ObjectHandle record, int type, int format) {
-  if (!swap) return 0;
-  if (SwapNodeRecordLayout(*record, SizeOf(record), type, format, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
-    return kDamaged;
-  swap = 0;
-  return 0;
-}
-
-// Resizes to `size`; the bytes a record gains are zero.
-bool ResizeZeroed(ObjectHandle record, long size) {
-  const long old = SizeOf(record);
-  if (!ResizeRecord(record, size)) return false;
-  if (size > old) std::memset(Bytes(record) + old, 0, size_t(size - old));
-  return true;
-}
-
-// Opens `count` zero bytes at `at`, moving the rest of the record up.
-bool GrowAt(ObjectHandle record, long at, long count) {
-  const long old = SizeOf(record);
-  if (!ResizeRecord(record, old + count)) return false;
-  unsigned char* r = Bytes(record);
-  std::memmove(r + at + count, r + at, size_t(old - at));
-  std::memset(r + at, 0, size_t(count));
-  return true;
-}
 
 // A copy of the first `size` bytes of the record, for the steps that rebuild
 // it field by field. Null when memory runs out.
@@ -130,10 +103,10 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
     switch (format) {
       case 88: {
         if (SizeOf(r) < kLineSize88) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kLineType, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 88)) return err;
         unsigned char old[kLineSize88];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeZeroed(r, kLineSize101)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, kLineSize101)) return kNoMemory;
         unsigned char* b = Bytes(r);
         std::memset(b + 24, 0, size_t(kLineSize101 - 24));
         Put<int16_t>(b, 24, Get<int16_t>(old, 24));  // the graphic header step reads it
@@ -146,7 +119,7 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
       }
       case 101: {
         if (SizeOf(r) < kLineSize101) return kDamaged;
-        if (!ResizeZeroed(r, kLineSize111)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, kLineSize111)) return kNoMemory;
         std::memmove(Bytes(r) + 40, Bytes(r) + 38, 40);
         if (const int16_t err = ConvertGraphicHeader(101, 0, r)) return err;
         format = 111;
@@ -154,13 +127,13 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
       }
       case 111: case 122:
         if (SizeOf(r) < kLineSize111) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kLineType, 111)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 111)) return err;
         format = 140;
         break;
       case 140: {
         if (SizeOf(r) < kLineSize111) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kLineType, 140)) return err;
-        if (!ResizeZeroed(r, kLineSizeCurrent)) return kNoMemory;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 140)) return err;
+        if (!ResizeRecordZeroed(r, kLineSizeCurrent)) return kNoMemory;
         std::memmove(Bytes(r) + 52, Bytes(r) + 40, 40);
         if (const int16_t err = ConvertGraphicHeader(140, 0, r)) return err;
         format = 146;
@@ -186,12 +159,12 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
         break;
       case 88: {
         if (SizeOf(r) < 46) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, Bytes(r)[13], 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 88)) return err;
         int16_t n = 0;
         if (const int16_t err = CheckedCount(r, 44, 46, 8, &n)) return err;
         Handle copy = CopyOf(r, 46 + 8L * n);
         if (!copy) return kNoMemory;
-        if (!ResizeZeroed(r, 78 + 16L * n)) {
+        if (!ResizeRecordZeroed(r, 78 + 16L * n)) {
           DisposeHandle(copy);
           return kNoMemory;
         }
@@ -210,7 +183,7 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
       }
       case 101:
         if (SizeOf(r) < 78) return kDamaged;
-        if (!GrowAt(r, 74, 2)) return kNoMemory;
+        if (!InsertRecordBytes(r, 74, 2)) return kNoMemory;
         // The bounds written here are written anew after the swap of the
         // step from 140.
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
@@ -221,10 +194,10 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
         break;
       case 140: {
         if (SizeOf(r) < 80) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, Bytes(r)[13], 140)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 140)) return err;
         int16_t n = 0;
         if (const int16_t err = CheckedCount(r, 78, 80, 16, &n)) return err;
-        if (!GrowAt(r, 76, 12)) return kNoMemory;
+        if (!InsertRecordBytes(r, 76, 12)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
         break;
@@ -244,13 +217,13 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
       case 88: {
         if (SizeOf(r) < kArcSize88) return kDamaged;
         const bool reversed = swap != 0;
-        if (const int16_t err = SwapOnce(swap, r, kArcType, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, 88)) return err;
         // The flags word is not among the fields of the layout's table; it is
         // swapped with them all the same.
         if (reversed) ReverseBytes(Bytes(r) + 46, 2);
         unsigned char old[kArcSize88];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeZeroed(r, kArcSize101)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, kArcSize101)) return kNoMemory;
         unsigned char* b = Bytes(r);
         std::memset(b + 42, 0, size_t(kArcSize101 - 42));
         std::memcpy(b + 74, old + 42, 4);
@@ -265,11 +238,11 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
       case 101: {
         if (SizeOf(r) < kArcSize101) return kDamaged;
         const bool reversed = swap != 0;
-        if (const int16_t err = SwapOnce(swap, r, kArcType, 101)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, 101)) return err;
         if (reversed) ReverseBytes(Bytes(r) + 78, 2);
         unsigned char old[kArcSize101];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeZeroed(r, kArcSizeCurrent)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kNoMemory;
         unsigned char* b = Bytes(r);
         std::memset(b + 76, 0, size_t(kArcSizeCurrent - 76));
         std::memcpy(b + 76, old + 74, 4);
@@ -283,13 +256,13 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
       case 111: case 122: case 140: {
         if (SizeOf(r) < kArcSize111) return kDamaged;
         const bool reversed = swap != 0;
-        if (const int16_t err = SwapOnce(swap, r, kArcType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, format)) return err;
         if (reversed) ReverseBytes(Bytes(r) + 80 + kArcGeometryStoredSize - 2, 2);
         if (format != 140) {
           format = 140;
           break;
         }
-        if (!ResizeZeroed(r, kArcSizeCurrent)) return kNoMemory;
+        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kNoMemory;
         std::memmove(Bytes(r) + 88, Bytes(r) + 76, 70);
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
@@ -320,7 +293,7 @@ int16_t MoveVertices(ObjectHandle r, VertexLayout from, VertexLayout to, long cl
   Handle copy = CopyOf(r, from.first + from.stride * n);
   if (!copy) return kNoMemory;
   const long size = to.first + to.stride * n;
-  if ((!growOnly || SizeOf(r) < size) && !ResizeZeroed(r, size)) {
+  if ((!growOnly || SizeOf(r) < size) && !ResizeRecordZeroed(r, size)) {
     DisposeHandle(copy);
     return kNoMemory;
   }
@@ -344,7 +317,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
     switch (format) {
       case 88: {
         if (SizeOf(r) < 46) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 88)) return err;
         const int16_t err = MoveVertices(r, {44, 46, 18}, {76, 78, 34}, 42, false,
                                          [](const unsigned char* v, unsigned char* w) {
                                            Put<double>(w, 0, Get<int32_t>(v, 0) * gOldCoordScale);
@@ -359,7 +332,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       }
       case 101: {
         if (SizeOf(r) < 78) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 101)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 101)) return err;
         const int16_t err = MoveVertices(r, {76, 78, 34}, {78, 80, 36}, 76, false,
                                          [](const unsigned char* v, unsigned char* w) {
                                            std::memcpy(w, v, 18);  // point, flags and kind
@@ -372,7 +345,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       }
       case 111: case 122: {
         if (SizeOf(r) < 80) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kPolylineType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, format)) return err;
         // A record already as long as the current layout needs is left as
         // it stands.
         int16_t n = Get<int16_t>(*r, 78);
@@ -383,7 +356,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       }
       case 140: {
         if (SizeOf(r) < 80) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, kPolylineType, 140)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 140)) return err;
         const int16_t err = MoveVertices(r, {78, 80, 36}, {90, 92, 36}, 88, true,
                                          [](const unsigned char* v, unsigned char* w) {
                                            std::memcpy(w, v, 18);

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
@@ -39,23 +40,6 @@ int16_t CountAt(ObjectHandle r, long at, bool reversed) {
   int16_t v = Get<int16_t>(*r, at);
   if (reversed) ReverseBytes(&v, 2);
   return v;
-}
-
-int16_t SwapOnce(uint8_t& swap, ObjectHandle record, int format) {
-  if (!swap) return 0;
-  if (SwapNodeRecordLayout(*record, SizeOf(record), kTextType, format, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
-    return kDamaged;
-  swap = 0;
-  return 0;
-}
-
-bool GrowAt(ObjectHandle record, long at, long count) {
-  const long old = SizeOf(record);
-  if (old < at || !ResizeRecord(record, old + count)) return false;
-  unsigned char* r = Bytes(record);
-  std::memmove(r + at + count, r + at, size_t(old - at));
-  std::memset(r + at, 0, size_t(count));
-  return true;
 }
 
 // Cuts `length` bytes of characters (rounded up to even) from the record's
@@ -304,7 +288,7 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
     switch (format) {
       case 40: case 46: case 61: {
         if (SizeOf(r) < 72) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 61)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kTextType, 61)) return err;
         const int16_t a = Get<int16_t>(*r, 70), count = Get<int16_t>(*r, 58);
         if (a < 0 || count < 0 || SizeOf(r) - ((count + 1L) & ~1L) < 72 + 2L * a) return kDamaged;
         if (count > 0) {
@@ -317,13 +301,13 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
       }
       case 88:
         if (SizeOf(r) < 96) return kDamaged;
-        if (const int16_t err = SwapOnce(swap, r, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kTextType, 88)) return err;
         if (const int16_t err = StepFrom88(r)) return err;
         format = 101;
         break;
       case 101:
         if (SizeOf(r) < 164) return kDamaged;
-        if (!GrowAt(r, 74, 30)) return kNoMemory;
+        if (!InsertRecordBytes(r, 74, 30)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(101, swap, r, true)) return err;
         format = 122;
         break;
@@ -331,7 +315,7 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         if (SizeOf(r) < 194) return kDamaged;
         // Layouts 111 to 140 share one swap layout; a record of 140 is
         // swapped in it here, before any step writes into it.
-        if (const int16_t err = SwapOnce(swap, r, 122)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kTextType, 122)) return err;
         if (!characters) {
           const int16_t count = Get<int16_t>(*r, 182);
           if (count > 0) {
@@ -344,7 +328,7 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
           format = 140;
           break;
         }
-        if (!GrowAt(r, 76, 12)) return kNoMemory;
+        if (!InsertRecordBytes(r, 76, 12)) return kNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
         break;
@@ -359,15 +343,12 @@ int16_t ConvertTextSteps(int16_t fileVersion, uint8_t swap, ObjectHandle* record
           }
           StoreBlock(r, 196, characters);
           if (swap) {
-            if (const int16_t err = SwapOnce(swap, r, 146)) return err;
-            // The state and link words, which the layout's table leaves to
-            // the current layout's swap, are swapped with it.
-            ReverseBytes(Bytes(r) + 18, 2);
-            ReverseBytes(Bytes(r) + 30, 2);
+            // With the state and link words of the current layout.
+            if (const int16_t err = SwapRecordLayoutOnce(swap, r, kTextType, 146, true)) return err;
             if (characters)
               for (long i = 0; i + 1 < GetHandleSize(characters); i += 2) ReverseBytes(*characters + i, 2);
           }
-        } else if (const int16_t err = SwapOnce(swap, r, 146)) {
+        } else if (const int16_t err = SwapRecordLayoutOnce(swap, r, kTextType, 146)) {
           return err;
         }
         if (const int16_t err = WidenStyleRuns(r)) return err;
