@@ -1,5 +1,6 @@
 #include "app/startup/StartupSequence.h"
 #include "foundation/platform/LoadTimeTexts.h"
+#include "foundation/platform/SystemInformation.h"
 #include "foundation/platform/VersionNumber.h"
 
 #include "app/startup/IdleWork.h"
@@ -77,6 +78,9 @@ TEST_F(StartupSequenceTest, TheLaunchLogsItsLinesInOrderFilteredByTheLevelInForc
        {"Launch Application     +++++++++++", version, "Internet connections disabled",
         "Startup: Finished Setup"}},
   };
+  // The platform report lists no displays here (a display line depends on the screens).
+  const TDisplayHooks displays = DisplayHooks();
+  DisplayHooks() = TDisplayHooks{};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetUserLogForTesting();
@@ -90,6 +94,7 @@ TEST_F(StartupSequenceTest, TheLaunchLogsItsLinesInOrderFilteredByTheLevelInForc
     DeleteApplicationMain();
     UnregisterStartupRequestHandlers();
   }
+  DisplayHooks() = displays;
 }
 
 TEST_F(StartupSequenceTest, PhasesRunInTheirOrderThroughTheDispatcher) {

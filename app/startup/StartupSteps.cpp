@@ -7,6 +7,7 @@
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
 #include "app/startup/UserSettings.h"
+#include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
 #include "foundation/platform/DefaultFontRecords.h"
 #include "foundation/platform/FontNameMap.h"
@@ -18,6 +19,7 @@
 #include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
+#include "host/gdi/IconBitmaps.h"
 #include "host/gdi/SystemServices.h"
 #include "host/win/DocumentWindows.h"
 #include "host/win/MainWindow.h"
@@ -33,6 +35,8 @@
 #include "settings/xml/XMLComponent.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -144,13 +148,25 @@ bool DefaultReadPreferences() {
 bool DefaultLoadIcons() {
   RegisterRasterSystemServices();
   InitQuickDrawGlobals(nullptr);
-  return LoadImageBundle(nullptr);
+  char folder[kApplicationPathBufferSize] = {};
+  GetApplicationFolderPath(folder);
+  return LoadImageBundle((std::string(folder) + kImageBundleName).c_str());
+}
+
+// The program's icon family on its windows.
+void SetProgramWindowIcon() {
+  TKVImage family;
+  if (!family.SetFromResource(kProgramIconFamilyId, kImageLarge8WithMask)) return;
+  int width = 0, height = 0;
+  const QImage icon = MakeIcon(family, &width, &height);
+  if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 // The main frame receives the keys palettes do not use and arranges the
 // document windows.
 bool DefaultAttachMainWindow() {
   InitPlatformWindows(GetDialogOwnerWindow());
+  SetProgramWindowIcon();
   // The main window's port is the fallback port of the drawing globals.
   InitQuickDrawForWindow(reinterpret_cast<TNativeWindowTag*>(GetDialogOwnerWindow()));
   SystemWrapperHooks().arrangeDocumentWindows = [](short kind) {

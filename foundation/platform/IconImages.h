@@ -39,6 +39,8 @@ enum : int {
 
 // The colour table of 8-bit icons.
 constexpr int16_t kIconColorTableId = 1008;
+// The program's own icon family (its windows' icon).
+constexpr int16_t kProgramIconFamilyId = 128;
 
 // A colour table resource ('clut') as a palette: its entry count + 1 (at
 // most 256, and no more than the data holds), the high bytes of the

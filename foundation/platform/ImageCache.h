@@ -53,6 +53,8 @@ bool LoadImageResource(TIconHolder** ref, int32_t imageId, int16_t width, int16_
 // the images folder. A file that cannot be opened, and entries that are
 // damaged or cannot be decoded, are passed over. Always true.
 bool LoadImageBundle(const char* bundlePath);
+// The bundle's file name in the application folder.
+constexpr const char* kImageBundleName = "Icons.dat";
 
 // Removes the chunks tEXt, gAMA, pHYs, tIME, cHRM, hIST and zTXt in place
 // and lowers the size. A chunk whose length runs past the data ends the

@@ -2,10 +2,10 @@
 // looks, icons with their masks, and icons loaded into the image cache.
 #include "host/gdi/IconBitmaps.h"
 
-#include "foundation/files/testing/TempFolder.h"
+#include "foundation/files/FileIdentifier.h"
+#include "foundation/platform/ResourceFiles.h"
+#include "foundation/platform/testing/ScratchResourceFile.h"
 #include "host/gdi/Images.h"
-#include "host/toolbox/MemoryManager.h"
-#include "host/toolbox/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -61,23 +61,9 @@ TEST(IconBitmaps, MonoBitmapsRepackTheirRows) {
 
 class IconLooks : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FSSpec spec;
-    FSMakeFSSpecFromPath((fFolder.Path() + "/icons.ziv").c_str(), &spec);
-    FSpCreateResFile(&spec, FourCharCode("PLAN"), FourCharCode("rsrc"), smSystemScript);
-    fRef = FSpOpenResFile(&spec, fsRdWrPerm);
-    ASSERT_GT(fRef, 0);
-    const std::vector<uint8_t> data = SmallIconWithMask();
-    Handle h = nullptr;
-    ASSERT_EQ(PtrToHand(data.data(), &h, long(data.size())), noErr);
-    AddResource(h, FourCharCode("ics#"), 400, nullptr);
-  }
-  void TearDown() override {
-    if (fRef > 0) CloseResFile(fRef);
-    ClearImageCache();
-  }
-  TempFolder fFolder;
-  int16_t fRef = -1;
+  void SetUp() override { fFile.Add("ics#", 400, SmallIconWithMask()); }
+  void TearDown() override { ClearImageCache(); }
+  ScratchResourceFile fFile;
 };
 
 TEST_F(IconLooks, NormalThroughTheMaskAndDisabledEmbossed) {
@@ -114,7 +100,7 @@ TEST_F(IconLooks, NormalThroughTheMaskAndDisabledEmbossed) {
 
 TEST_F(IconLooks, TheImageCacheFallsBackToIconResources) {
   RegisterImageCodecs();
-  SetImagesFolder(fFolder.Path() + "/no-images");
+  SetImagesFolder(fFile.Folder().Path() + "/no-images");
   TIconHolder* holder = nullptr;
   ASSERT_TRUE(LoadImageResource(&holder, 400, 16, 16, true));
   EXPECT_EQ(holder->width, 16);
@@ -138,3 +124,38 @@ TEST(IconBitmaps, PixelDepthsDecode) {
 }
 
 }  // namespace
+
+// The program's own icon family and the 8-bit colour table, from the built
+// image resources.
+TEST(ProgramIcons, TheFamilyDrawsWithTheIconColourTable) {
+  const std::string path = std::string(PLANORA_BINARY_DIR) + "/app/PlanoraImages.ziv";
+  const short ref = OpenResourceFile(TFileIdentifier(path.c_str()), fsRdPerm);
+  ASSERT_NE(ref, -1) << path;
+  TImagePalette palette;
+  ASSERT_TRUE(LoadColorTablePalette(kIconColorTableId, &palette));
+  ASSERT_EQ(palette.count, 256);
+  struct Case {
+    int entry;
+    uint8_t red, green, blue;
+  } cases[] = {{0, 0xFF, 0xFF, 0xFF}, {64, 0xCC, 0x33, 0x33}, {215, 0xEE, 0, 0}, {245, 0xEE, 0xEE, 0xEE}, {255, 0, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(palette.rgb[c.entry][0], c.red) << c.entry;
+    EXPECT_EQ(palette.rgb[c.entry][1], c.green) << c.entry;
+    EXPECT_EQ(palette.rgb[c.entry][2], c.blue) << c.entry;
+  }
+  for (int kind : {kImageLarge8WithMask, kImageSmall8WithMask, kImageLargeWithMask, kImageSmallWithMask}) {
+    TKVImage family;
+    ASSERT_TRUE(family.SetFromResource(kProgramIconFamilyId, kind)) << kind;
+    int width = 0, height = 0;
+    const QImage icon = MakeIcon(family, &width, &height);
+    ASSERT_FALSE(icon.isNull()) << kind;
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << kind;  // outside the house
+  }
+  TKVImage large;
+  ASSERT_TRUE(large.SetFromResource(kProgramIconFamilyId, kImageLarge8WithMask));
+  int width = 0, height = 0;
+  const QImage icon = MakeIcon(large, &width, &height);
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(icon.pixel(16, 6) & 0xFFFFFF, 0xCC3333u);  // the roof
+  CloseResourceFile(ref);
+}

@@ -88,6 +88,16 @@ TEST_F(ImageCacheFiles, BundleEntriesThenLooseFilesFillTheCache) {
   EXPECT_EQ(CachedImage(56), nullptr);
 }
 
+TEST_F(ImageCacheFiles, TheProgramsBundleHoldsItsImages) {
+  // Icons.dat, made at build time from the image texts of the resources.
+  EXPECT_TRUE(LoadImageBundle((std::string(PLANORA_BINARY_DIR) + "/app/" + kImageBundleName).c_str()));
+  const TIconHolder* exitGroup = CachedImage(10999);
+  ASSERT_NE(exitGroup, nullptr);
+  EXPECT_EQ(exitGroup->width, 16);
+  EXPECT_EQ(exitGroup->height, 14);
+  EXPECT_EQ(qAlpha(IconImage(exitGroup->icon)->pixel(0, 0)), 0);  // transparent corner
+}
+
 TEST_F(ImageCacheFiles, TruncatedAndDamagedBundlesLoadWhatIsSound) {
   std::vector<uint8_t> bundle = {0, 0, 0, 1, 0, 3};
   AddEntry(bundle, 10, PNGBytes(2, 2, 0xFF0000));
