@@ -30,14 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-CPlanoraApp* gPlanoraApp = nullptr;
-
 constexpr short kShellMessagesList = 1004;
 
-// Item of the shell's message list with ^0, ^1 ... replaced; the built-in
-// text when the resource files do not hold it.
 std::string ShellMessage(short item, const char* fallback, const std::vector<std::string>& values) {
   TXString text;
   GetIndexedString(text, kShellMessagesList, item);
@@ -51,6 +45,10 @@ std::string ShellMessage(short item, const char* fallback, const std::vector<std
   }
   return message;
 }
+
+namespace {
+
+CPlanoraApp* gPlanoraApp = nullptr;
 
 void Tell(const std::string& text) {
   ShowStartupMessage(TStartupMessageKind::kWarning, DefaultMessageCaption(), text);

@@ -24,6 +24,12 @@ class TIdleDriver;
 class TAppEventFilter;
 struct TDocumentWindowRecord;
 
+// Item of the shell's message list (1004) with ^0, ^1 ... replaced; the
+// fallback when the resource files do not hold it.
+std::string ShellMessage(short item, const char* fallback, const std::vector<std::string>& values);
+// The shell message that asks before a program or launcher is opened.
+constexpr short kShellConfirmOpenProgram = 5;
+
 // The document shown by a document window.
 class CPlanoraDoc {
  public:

@@ -3,6 +3,7 @@
 #include "app/frames/WindowUtilities.h"
 #include "app/startup/FileAssociations.h"
 #include "app/startup/LoadTimeValues.h"
+#include "app/startup/PlanoraApp.h"
 #include "app/startup/RecentDocuments.h"
 #include "app/startup/ShellAPI.h"
 #include "app/startup/StandardPaths.h"
@@ -153,6 +154,15 @@ bool DefaultLoadIcons() {
   return LoadImageBundle((std::string(folder) + kImageBundleName).c_str());
 }
 
+// Opening a program or a launcher from the program runs it: the user is
+// asked first, and says no when the question cannot be put.
+bool ConfirmOpenProgram(const std::string& path) {
+  const std::string question = ShellMessage(kShellConfirmOpenProgram, "", {path});
+  if (question.empty() || !QApplication::instance()) return false;
+  return QMessageBox::question(GetDialogOwnerWindow(), QStringLiteral("Planora"), QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 // The program's icon family on its windows.
 void SetProgramWindowIcon() {
   TKVImage family;
@@ -167,6 +177,7 @@ void SetProgramWindowIcon() {
 bool DefaultAttachMainWindow() {
   InitPlatformWindows(GetDialogOwnerWindow());
   SetProgramWindowIcon();
+  SystemWrapperHooks().confirmOpenProgram = &ConfirmOpenProgram;
   // The main window's port is the fallback port of the drawing globals.
   InitQuickDrawForWindow(reinterpret_cast<TNativeWindowTag*>(GetDialogOwnerWindow()));
   SystemWrapperHooks().arrangeDocumentWindows = [](short kind) {
