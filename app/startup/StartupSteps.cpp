@@ -25,6 +25,7 @@
 #include "host/win/DocumentWindows.h"
 #include "host/win/MainWindow.h"
 #include "host/win/QtWindowBinding.h"
+#include "host/win/WindowProcedureHooks.h"
 #include "host/system/FileSystem.h"
 #include "host/system/SystemLocale.h"
 #include "host/win/FontFamilies.h"
@@ -178,6 +179,8 @@ bool DefaultAttachMainWindow() {
   InitPlatformWindows(GetDialogOwnerWindow());
   SetProgramWindowIcon();
   SystemWrapperHooks().confirmOpenProgram = &ConfirmOpenProgram;
+  // The mouse over the windows counts as the user's activity.
+  WindowProcedureHooks().stampActivity = &NoteUserActivity;
   // The main window's port is the fallback port of the drawing globals.
   InitQuickDrawForWindow(reinterpret_cast<TNativeWindowTag*>(GetDialogOwnerWindow()));
   SystemWrapperHooks().arrangeDocumentWindows = [](short kind) {

@@ -4,6 +4,7 @@
 #include "foundation/strings/CharacterSets.h"
 #include "host/gdi/PadImages.h"
 #include "host/system/TextEncoding.h"
+#include "host/win/WindowProcedures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,10 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSizeGrip>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QSlider>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -32,6 +37,15 @@ int gTextHeight = 16;
 constexpr const char* kViewProperty = "TViewPtr";
 constexpr const char* kIdProperty = "ControlId";
 constexpr const char* kPortProperty = "PlanoraPort";
+constexpr const char* kOwnerDrawnProperty = "OwnerDrawn";
+// The slots of a dialog window: its tab control and its size grip.
+constexpr const char* kTabControlSlot = "TabControlSlot";
+constexpr const char* kSizeGripSlot = "SizeGripSlot";
+
+QVariant PointerValue(const void* p) { return QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(p))); }
+QWidget* WidgetProperty(const QWidget* w, const char* name) {
+  return w ? reinterpret_cast<QWidget*>(w->property(name).value<qulonglong>()) : nullptr;
+}
 
 // Internal text as the host's: internal to Windows-1252 to UTF-8.
 QString HostText(const char* text) {
@@ -66,6 +80,60 @@ class TCustomWidget : public QWidget {
   bool fTakesFocus;
 };
 
+// The pixels the framework drew into a widget's port.
+void PaintPort(QWidget* w, QPainter& painter, const QRect& area) {
+  if (const QImage* image = PadImageOf(WindowPortPad(PortProperty(w)))) painter.drawImage(area, *image, area);
+}
+
+// A button whose view draws it; the system draws it while no view does.
+class TOwnerDrawnButton : public QPushButton {
+ public:
+  TOwnerDrawnButton(const QString& title, QWidget* parent) : QPushButton(title, parent) { setCheckable(true); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    TOwnerDrawRequest request;
+    request.controlType = kOwnerDrawButton;
+    request.selected = isDown() || isChecked();
+    request.focused = hasFocus();
+    request.rect = Rect16{0, 0, int16_t(height()), int16_t(width())};
+    if (!DrawOwnerDrawnItem(this, request)) return QPushButton::paintEvent(e);
+    QPainter painter(this);
+    PaintPort(this, painter, rect());
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    if (TPort port = PortProperty(this)) ResizeWindowPort(port, int16_t(width()), int16_t(height()));
+    QPushButton::resizeEvent(e);
+  }
+};
+
+// The rows of a list box, drawn by the list's view when it draws them.
+class TOwnerDrawnRows : public QStyledItemDelegate {
+ public:
+  explicit TOwnerDrawnRows(QListWidget* list) : QStyledItemDelegate(list), fList(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TOwnerDrawRequest request;
+    request.controlType = kOwnerDrawList;
+    request.item = index.row();
+    request.selected = option.state & QStyle::State_Selected;
+    request.focused = option.state & QStyle::State_HasFocus;
+    const QRect r = option.rect;
+    request.rect = Rect16{int16_t(r.top()), int16_t(r.left()), int16_t(r.bottom() + 1), int16_t(r.right() + 1)};
+    if (!DrawOwnerDrawnItem(fList, request)) return QStyledItemDelegate::paint(painter, option, index);
+    PaintPort(fList, *painter, r);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TOwnerMeasureRequest request;
+    request.controlType = kOwnerDrawList;
+    request.item = index.row();
+    if (MeasureOwnerDrawnItem(fList, &request)) return QSize(request.width, request.height);
+    return QStyledItemDelegate::sizeHint(option, index);
+  }
+
+ private:
+  QListWidget* fList;
+};
+
 // Rows too low for the dialog font grow evenly to its height, an odd pixel
 // at the bottom. `margin` is what the height may lack before it grows.
 void GrowToHeight(Rect16& rect, int least, int margin) {
@@ -90,6 +158,7 @@ TNativeWindow Finish(QWidget* w, const Rect16& rect, TView* view, int id, bool e
   w->show();
   TNativeWindow native = NativeOf(w);
   view->SetNativeWindow(native);
+  InstallWindowProcedure(w);
   return native;
 }
 
@@ -120,6 +189,8 @@ TNativeWindow CreateNativeListBox(TNativeWindow parent, Rect16& rect, TView* vie
   w->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   w->setFocusPolicy(Qt::StrongFocus);
+  w->setItemDelegate(new TOwnerDrawnRows(w));
+  w->setProperty(kOwnerDrawnProperty, true);
   return Finish(w, rect, view, kControlListBox, false, true);
 }
 
@@ -155,8 +226,17 @@ TNativeWindow CreateNativeComboBox(TNativeWindow parent, Rect16& rect, TView* vi
   if (!view) return nullptr;
   auto* w = new QComboBox(WidgetOf(parent));
   w->setEditable(editable);
+  // The drop-down list shows 13 rows.
   w->setMaxVisibleItems(13);
   w->setFocusPolicy(Qt::StrongFocus);
+  // The item grows evenly (each side by half the difference, rounded up) to
+  // enclose the box at its natural height.
+  const int lack = w->sizeHint().height() - (rect.bottom - rect.top);
+  if (lack > 0) {
+    const int side = (lack + 1) / 2;
+    rect.top = int16_t(rect.top - side);
+    rect.bottom = int16_t(rect.bottom + side);
+  }
   return Finish(w, rect, view, kControlComboBox, true, true);
 }
 
@@ -178,8 +258,15 @@ TNativeWindow CreateNativeCheckBox(TNativeWindow parent, Rect16& rect, TView* vi
                                    bool ownerDrawn, bool threeStates) {
   if (!view) return nullptr;
   if (!ownerDrawn) GrowToHeight(rect, gTextHeight, 1);
-  auto* w = new QCheckBox(HostText(title), WidgetOf(parent));
-  w->setTristate(threeStates);
+  QAbstractButton* w;
+  if (ownerDrawn) {
+    w = new TOwnerDrawnButton(HostText(title), WidgetOf(parent));
+    w->setProperty(kOwnerDrawnProperty, true);
+  } else {
+    auto* box = new QCheckBox(HostText(title), WidgetOf(parent));
+    box->setTristate(threeStates);
+    w = box;
+  }
   w->setProperty("ButtonType", 2);
   w->setFocusPolicy(Qt::StrongFocus);
   return Finish(w, rect, view, kControlCheckBox, false, true);
@@ -189,7 +276,13 @@ TNativeWindow CreateNativeRadioButton(TNativeWindow parent, Rect16& rect, TView*
                                       bool ownerDrawn) {
   if (!view) return nullptr;
   if (!ownerDrawn) GrowToHeight(rect, gTextHeight, 1);
-  auto* w = new QRadioButton(HostText(title), WidgetOf(parent));
+  QAbstractButton* w;
+  if (ownerDrawn) {
+    w = new TOwnerDrawnButton(HostText(title), WidgetOf(parent));
+    w->setProperty(kOwnerDrawnProperty, true);
+  } else {
+    w = new QRadioButton(HostText(title), WidgetOf(parent));
+  }
   // The framework sets the values of radio groups itself.
   w->setAutoExclusive(false);
   w->setProperty("ButtonType", 1);
@@ -197,10 +290,16 @@ TNativeWindow CreateNativeRadioButton(TNativeWindow parent, Rect16& rect, TView*
 }
 
 TNativeWindow CreateNativePushButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title, int role,
-                                     bool isDefault, bool) {
+                                     bool isDefault, bool ownerDrawn) {
   if (!view) return nullptr;
   GrowToHeight(rect, gTextHeight + 3, 0);
-  auto* w = new QPushButton(HostText(title), WidgetOf(parent));
+  QPushButton* w;
+  if (ownerDrawn) {
+    w = new TOwnerDrawnButton(HostText(title), WidgetOf(parent));
+    w->setProperty(kOwnerDrawnProperty, true);
+  } else {
+    w = new QPushButton(HostText(title), WidgetOf(parent));
+  }
   int id = kControlPushButton;
   const bool inPalette = IsToolWindow(parent) || NativeControlId(parent) == kControlTabControl;
   if (role == 1 && !inPalette) {
@@ -216,7 +315,7 @@ TNativeWindow CreateNativePushButton(TNativeWindow parent, Rect16& rect, TView* 
 }
 
 TNativeWindow CreateNativeDialogWindow(TNativeWindow owner, Rect16& rect, TView* view, const char* title,
-                                       bool isPalette, bool resizable, bool, int minWidth, int minHeight,
+                                       bool isPalette, bool resizable, bool sizeGrip, int minWidth, int minHeight,
                                        bool closeBox) {
   if (!view) return nullptr;
   QWidget* ownerWidget = WidgetOf(owner);
@@ -261,7 +360,46 @@ TNativeWindow CreateNativeDialogWindow(TNativeWindow owner, Rect16& rect, TView*
     window->SetWindowPort(port);
     RegisterWindow(window, port, native);
   }
+  // A resizable window asked for one gets its size grip in the bottom-right corner.
+  if (resizable && sizeGrip) {
+    auto* grip = new QSizeGrip(w);
+    grip->setProperty(kIdProperty, kControlSizeGrip);
+    grip->setGeometry(std::max(width - kSizeGripSize, 0), std::max(height - kSizeGripSize, 0), kSizeGripSize,
+                      kSizeGripSize);
+    w->setProperty(kSizeGripSlot, PointerValue(grip));
+  }
+  // The mouse over the window's own area asks for the help of what is under it.
+  w->setMouseTracking(true);
+  InstallWindowProcedure(w);
   return native;
+}
+
+TNativeWindow CreateNativeTabControl(TNativeWindow parent, Rect16& rect, TView* view) {
+  if (!view) return nullptr;
+  auto* w = new QTabWidget(WidgetOf(parent));
+  w->setFocusPolicy(Qt::StrongFocus);
+  if (QWidget* top = WidgetOf(parent) ? WidgetOf(parent)->window() : nullptr)
+    top->setProperty(kTabControlSlot, PointerValue(w));
+  return Finish(w, rect, view, kControlTabControl, false, false);
+}
+
+TNativeWindow AddNativeTabPage(TNativeWindow tabControl, const char* title) {
+  auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(tabControl));
+  if (!tabs) return nullptr;
+  auto* page = new QWidget;
+  tabs->addTab(page, HostText(title));
+  return NativeOf(page);
+}
+
+TNativeWindow DialogTabControl(TNativeWindow dialog) {
+  return NativeOf(WidgetProperty(WidgetOf(dialog), kTabControlSlot));
+}
+
+TNativeWindow DialogSizeGrip(TNativeWindow dialog) { return NativeOf(WidgetProperty(WidgetOf(dialog), kSizeGripSlot)); }
+
+bool IsOwnerDrawn(TNativeWindow window) {
+  QWidget* w = WidgetOf(window);
+  return w && w->property(kOwnerDrawnProperty).toBool();
 }
 
 void ReleaseNativeWindowProperties(TNativeWindow window) {
@@ -339,11 +477,10 @@ bool IsToolWindow(TNativeWindow window) {
 }
 
 bool IsInPalette(TNativeWindow window) {
+  // A control of a palette, directly or on one of its tab pages.
   QWidget* w = WidgetOf(window);
-  if (!w || !w->parentWidget()) return false;
-  QWidget* parent = w->parentWidget();
-  if (IsToolWindow(NativeOf(parent))) return true;
-  return NativeControlId(NativeOf(parent)) == kControlTabControl && IsToolWindow(NativeOf(parent->parentWidget()));
+  if (!w || w->isWindow()) return false;
+  return IsToolWindow(NativeOf(w->window()));
 }
 
 bool GetNativeBounds(TView* view, Rect16& out) {

@@ -27,8 +27,13 @@ enum : int {
   kControlPushButton = 107,
   kControlCustomWidget = 109,
   kControlTabControl = 110,
+  kControlListControl = 111,
   kControlSlider = 112,
+  kControlSizeGrip = 1560,
 };
+
+// The size of a resizable dialog's size grip.
+constexpr int kSizeGripSize = 15;
 
 inline QWidget* WidgetOf(TNativeWindow window) { return reinterpret_cast<QWidget*>(window); }
 inline TNativeWindow NativeOf(QWidget* widget) { return reinterpret_cast<TNativeWindow>(widget); }
@@ -52,6 +57,16 @@ TNativeWindow CreateNativeRadioButton(TNativeWindow parent, Rect16& rect, TView*
                                       bool ownerDrawn);
 TNativeWindow CreateNativePushButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title, int role,
                                      bool isDefault, bool ownerDrawn);
+// A tab control (id 110) with no pages yet; it becomes its window's tab
+// control. Pages are added with AddNativeTabPage, which answers the page
+// on which the page's controls are made.
+TNativeWindow CreateNativeTabControl(TNativeWindow parent, Rect16& rect, TView* view);
+TNativeWindow AddNativeTabPage(TNativeWindow tabControl, const char* title);
+// The tab control and the size grip a dialog window keeps; null when none.
+TNativeWindow DialogTabControl(TNativeWindow dialog);
+TNativeWindow DialogSizeGrip(TNativeWindow dialog);
+// Whether a button or list is drawn by its view (owner-drawn).
+bool IsOwnerDrawn(TNativeWindow window);
 // A dialog (or palette: a tool window) of the rectangle's size, centred
 // over its owner; minimum sizes of -1 take the window's own size, at most
 // 150 wide and 250 high.

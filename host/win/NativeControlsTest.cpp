@@ -164,6 +164,14 @@ TEST_F(NativeControls, LowRowsGrowToTheDialogFont) {
   Rect16 owner{20, 10, 30, 90};
   ASSERT_NE(CreateNativeCheckBox(dialog, owner, NewView(), "A", true, false), nullptr);
   EXPECT_EQ(owner, (Rect16{20, 10, 30, 90}));  // owner-drawn: as given
+  // A combo box item grows evenly to enclose the box at its natural height.
+  Rect16 combo{40, 10, 42, 90};
+  TNativeWindow box = CreateNativeComboBox(dialog, combo, NewView(), false);
+  const int natural = WidgetOf(box)->sizeHint().height();
+  EXPECT_EQ(combo.top, 40 - (natural - 2 + 1) / 2);
+  EXPECT_EQ(combo.bottom, 42 + (natural - 2 + 1) / 2);
+  EXPECT_GE(WidgetOf(box)->height(), natural);
+  EXPECT_EQ(WidgetOf(box)->y(), combo.top);
   EXPECT_EQ(CreateNativePushButton(dialog, owner, nullptr, "x", 0, false, false), nullptr);
   DestroyNativeDialogWindow(dialog);
 }

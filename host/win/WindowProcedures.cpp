@@ -2,6 +2,8 @@
 
 #include "foundation/views/ViewEvents.h"
 #include "foundation/platform/PlatformWindows.h"
+#include "foundation/platform/PortBridge.h"
+#include "host/gdi/PadImages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSlider>
@@ -40,13 +43,37 @@ bool SendMouse(QWidget* w, int16_t code, const QMouseEvent* e) {
 
 bool IsArrow(int vk) { return vk >= 37 && vk <= 40; }
 
-// The tab control of a control: itself, its parent, or none.
+bool IsListKind(int id) { return id == kControlListBox || id == kControlListControl; }
+
+// The tab control of a control: itself, the one whose page holds it, or
+// the one its window keeps; none.
 QTabWidget* TabControlOf(QWidget* control) {
   for (QWidget* w = control; w; w = w->parentWidget()) {
     if (IdOf(w) == kControlTabControl) return qobject_cast<QTabWidget*>(w);
-    if (w->isWindow()) break;
+    if (w->isWindow()) return qobject_cast<QTabWidget*>(WidgetOf(DialogTabControl(NativeOf(w))));
   }
   return nullptr;
+}
+
+// Makes a control's port current for a scope.
+class TControlPortScope {
+ public:
+  explicit TControlPortScope(QWidget* control) : fSaved(BridgeGetPort()) {
+    if (TPort port = NativeWindowPort(NativeOf(control))) BridgeSetPort(port);
+  }
+  ~TControlPortScope() { BridgeSetPort(fSaved); }
+  TControlPortScope(const TControlPortScope&) = delete;
+  TControlPortScope& operator=(const TControlPortScope&) = delete;
+
+ private:
+  TPort fSaved;
+};
+
+// The focus frame of an owner-drawn item, inside its rectangle.
+void FrameItemFocus(const Rect16& r, int insetTopLeft, int insetBottomRight) {
+  const Rect16 inner{int16_t(r.top + insetTopLeft), int16_t(r.left + insetTopLeft),
+                     int16_t(r.bottom - insetBottomRight), int16_t(r.right - insetBottomRight)};
+  BridgeFrameFocusRect(inner, true, 0xFFFF, 0xFFFF, 0xFFFF);
 }
 
 // The procedure of one control kind.
@@ -71,6 +98,10 @@ class TWindowProcedure : public QObject {
         Send(w, kViewEventFocusLost);
         return false;
       case QEvent::MouseMove:
+        if (w->isWindow()) {
+          UpdateHelpAtPoint(static_cast<QMouseEvent*>(event)->position().toPoint(), w);
+          return false;
+        }
         if (id == kControlCustomWidget || (id == kControlSlider && (static_cast<QMouseEvent*>(event)->buttons())))
           SendMouse(w, kMouseEventDrag, static_cast<QMouseEvent*>(event));
         Send(w, kViewEventMouseOver, intptr_t(w));
@@ -78,7 +109,7 @@ class TWindowProcedure : public QObject {
       case QEvent::MouseButtonPress:
         if (id == kControlCustomWidget || id == kControlSlider)
           SendMouse(w, kMouseEventDown, static_cast<QMouseEvent*>(event));
-        else if (id == kControlListBox)
+        else if (IsListKind(id))
           SendMouse(w, kMouseEventClick, static_cast<QMouseEvent*>(event));
         else if (id == kControlEditText)
           Send(w, kViewEventClick);
@@ -88,14 +119,23 @@ class TWindowProcedure : public QObject {
           SendMouse(w, kMouseEventUp, static_cast<QMouseEvent*>(event));
         return false;
       case QEvent::MouseButtonDblClick:
-        if (id == kControlCustomWidget || id == kControlListBox)
+        if (id == kControlCustomWidget || IsListKind(id))
           SendMouse(w, kMouseEventDoubleClick, static_cast<QMouseEvent*>(event));
+        else if (IsOwnerDrawn(NativeOf(w)))
+          Send(w, kViewEventDoubleClick);
         return false;
       case QEvent::Move:
         if (w->isWindow()) Send(w, kViewEventMoved);
         return false;
       case QEvent::Resize:
-        if (w->isWindow()) Send(w, kViewEventResized, intptr_t(w));
+        if (w->isWindow()) {
+          // The size grip keeps to the bottom-right corner, under the controls.
+          if (QWidget* grip = WidgetOf(DialogSizeGrip(NativeOf(w)))) {
+            grip->move(std::max(w->width() - kSizeGripSize, 0), std::max(w->height() - kSizeGripSize, 0));
+            grip->lower();
+          }
+          Send(w, kViewEventResized, intptr_t(w));
+        }
         return false;
       case QEvent::Close:
         if (w->isWindow() && ModalDialogHooks().cancelFromClose) {
@@ -136,7 +176,8 @@ class TWindowProcedure : public QObject {
         }
         return false;
       }
-      case kControlListBox: {
+      case kControlListBox:
+      case kControlListControl: {
         if (ctrl && (vk == 67 || vk == 86 || vk == 88)) {
           Send(w, kViewEventEditKey, vk);
           return true;
@@ -296,10 +337,8 @@ bool ForwardControlKey(QWidget*, const QKeyEvent& e) {
 }
 
 QWidget* GetDialogOfControl(QWidget* control) {
-  if (!control) return nullptr;
-  QWidget* parent = control->parentWidget();
-  if (parent && IdOf(parent) == kControlTabControl) return parent->parentWidget();
-  return parent;
+  // The window of the control, also from a page of a tab control.
+  return control && !control->isWindow() ? control->window() : nullptr;
 }
 
 QWidget* NextTabItem(QWidget* tabControl, QWidget* parent, QWidget* control, bool forward) {
@@ -323,8 +362,8 @@ bool HandleTabKey(QWidget* control, const QKeyEvent& e) {
   if (e.modifiers() & Qt::ControlModifier) {
     if (tabs && tabs->count() > 0) {
       const int n = tabs->count();
+      // The tab control's procedure tells its view of the new page.
       tabs->setCurrentIndex(((tabs->currentIndex() + (shift ? -1 : 1)) % n + n) % n);
-      Send(tabs, kViewEventTabPage, tabs->currentIndex());
     }
     return true;
   }
@@ -383,7 +422,8 @@ void TogglePaletteCollapsed(QWidget* window) {
 }
 
 void InstallWindowProcedure(QWidget* widget) {
-  if (!widget) return;
+  if (!widget || widget->property("WindowProcedure").toBool()) return;
+  widget->setProperty("WindowProcedure", true);
   auto* procedure = new TWindowProcedure(widget);
   widget->installEventFilter(procedure);
   TView* view = ViewOf(widget);
@@ -391,7 +431,8 @@ void InstallWindowProcedure(QWidget* widget) {
   // What the controls report as commands.
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     QObject::connect(button, &QAbstractButton::clicked, procedure, [widget, id] {
-      Send(widget, id == kControlOK || id == kControlCancel ? kViewEventClick : kViewEventValueChanged);
+      const bool click = id == kControlOK || id == kControlCancel || IsOwnerDrawn(NativeOf(widget));
+      Send(widget, click ? kViewEventClick : kViewEventValueChanged);
     });
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     QObject::connect(line, &QLineEdit::textEdited, procedure, [widget] { Send(widget, kViewEventValueChanged); });
@@ -403,9 +444,149 @@ void InstallWindowProcedure(QWidget* widget) {
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     QObject::connect(combo, &QComboBox::activated, procedure, [widget] { Send(widget, kViewEventClick); });
   } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-    QObject::connect(slider, &QSlider::valueChanged, procedure, [widget] { Send(widget, kViewEventValueChanged); });
+    QObject::connect(slider, &QSlider::valueChanged, procedure, [widget] { NotifySliderTracking(widget); });
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+    QObject::connect(tabs, &QTabWidget::currentChanged, procedure,
+                     [widget](int page) { Send(widget, kViewEventTabPage, page); });
   }
   (void)view;
+}
+
+TWindowProcedureHooks& WindowProcedureHooks() {
+  static TWindowProcedureHooks hooks;
+  return hooks;
+}
+
+bool DrawOwnerDrawnItem(QWidget* control, const TOwnerDrawRequest& request) {
+  const int id = IdOf(control);
+  const TWindowProcedureHooks& hooks = WindowProcedureHooks();
+  TView* view = ViewOf(control);
+  if (!view) return false;
+  const bool button = id == kControlCancel || id == kControlCheckBox || id == kControlRadioButton ||
+                      id == kControlPushButton;
+  if (button && request.controlType == kOwnerDrawButton) {
+    if (!hooks.drawButtonItem) return false;
+    TControlPortScope port(control);
+    hooks.drawButtonItem(view, (request.action & kOwnerDrawSelection) != 0, request.selected);
+    if (request.focused) FrameItemFocus(request.rect, 3, 4);
+    return true;
+  }
+  if (id == kControlListBox && request.controlType == kOwnerDrawList) {
+    if (!hooks.drawListItem) return false;
+    TControlPortScope port(control);
+    if (request.item < 0 || request.action == kOwnerDrawFocus) {
+      FrameItemFocus(request.rect, 0, 0);
+    } else if (request.action == kOwnerDrawEntire || request.action == kOwnerDrawSelection) {
+      hooks.drawListItem(view, request.item, request.rect, request.selected);
+      if (request.focused) FrameItemFocus(request.rect, 0, 0);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool MeasureOwnerDrawnItem(QWidget* control, TOwnerMeasureRequest* request) {
+  if (!request) return false;
+  const int id = IdOf(control);
+  if (id == kControlCancel || id == kControlPushButton) {
+    request->width = 20;
+    request->height = 20;
+    return false;
+  }
+  if (id == kControlListBox && request->controlType == kOwnerDrawList && WindowProcedureHooks().listRowSize)
+    return WindowProcedureHooks().listRowSize(ViewOf(control), &request->width, &request->height);
+  return false;
+}
+
+void UpdateHelpAtPoint(QPoint point, QWidget* window) {
+  if (!window) return;
+  // The nearest control with a view under the point, else the window's own view.
+  QWidget* under = window->childAt(point);
+  while (under && under != window && !ViewOf(under)) under = under->parentWidget();
+  TView* view = under && under != window ? ViewOf(under) : nullptr;
+  if (!view && under) view = ViewOf(window);
+  if (view) {
+    DispatchViewEvent(view, kViewEventMouseOver, intptr_t(under));
+  } else if (WindowProcedureHooks().stampActivity) {
+    WindowProcedureHooks().stampActivity();
+  }
+}
+
+void NotifySliderTracking(QWidget* trackbar) { Send(trackbar, kViewEventValueChanged); }
+
+namespace {
+
+// The window of a menu pop-up: it draws through its record and closes on
+// Escape, on losing the focus, or when a choice is made.
+class TMenuPopUp : public QWidget {
+ public:
+  TMenuPopUp(QWidget* parent, TMenuDefinitionRecord* record)
+      : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), fParent(parent), fRecord(record) {
+    setProperty("WinMDEFPtr", QVariant::fromValue(qulonglong(reinterpret_cast<uintptr_t>(record))));
+  }
+  ~TMenuPopUp() override { fRecord->open = false; }  // its port goes with the window
+  void Close() {
+    fRecord->open = false;
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    TPort port = AssociateNativeWindowPort(NativeOf(this));
+    if (!port || !fRecord->draw) return;
+    ResizeWindowPort(port, int16_t(width()), int16_t(height()));
+    {
+      const TPort saved = BridgeGetPort();
+      BridgeSetPort(port);
+      fRecord->draw(fRecord, port);
+      BridgeSetPort(saved);
+    }
+    QPainter painter(this);
+    if (const QImage* image = PadImageOf(WindowPortPad(port))) painter.drawImage(0, 0, *image);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) Close();
+  }
+  void hideEvent(QHideEvent*) override { fRecord->open = false; }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const QPoint inParent = fParent->mapFromGlobal(e->globalPosition().toPoint());
+    const Point16 at{int16_t(inParent.y()), int16_t(inParent.x())};
+    const Rect16& opening = fRecord->openingRect;
+    // The release of the click that opened the menu keeps it open.
+    if (fOpeningClick && at.v >= opening.top && at.v < opening.bottom && at.h >= opening.left &&
+        at.h < opening.right) {
+      fOpeningClick = false;
+      return;
+    }
+    fOpeningClick = false;
+    if (fRecord->choose) fRecord->choose(fRecord, at);
+    Close();
+  }
+
+ private:
+  QWidget* fParent;
+  TMenuDefinitionRecord* fRecord;
+  bool fOpeningClick = true;
+};
+
+}  // namespace
+
+int RunMenuDefinitionPopUp(QWidget* parent, const Rect16& rect, TMenuDefinitionRecord* record) {
+  if (!parent || !record) return 0;
+  record->open = true;
+  {
+    TMenuPopUp popUp(parent, record);
+    // The rectangle grown by the border, on the screen.
+    const QPoint topLeft = parent->mapToGlobal(QPoint(rect.left, rect.top));
+    popUp.setGeometry(topLeft.x() - 1, topLeft.y() - 1, rect.right - rect.left + 2, rect.bottom - rect.top + 2);
+    popUp.show();
+    popUp.setFocus(Qt::PopupFocusReason);
+    while (record->open && popUp.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  record->open = false;
+  return 0;
 }
 
 TModalDialogHooks& ModalDialogHooks() {
