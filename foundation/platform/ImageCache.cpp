@@ -20,8 +20,20 @@ constexpr short kImagesFolderKind = 24;
 constexpr uint8_t kPNGSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr uint8_t kPNGEnd[8] = {'I', 'E', 'N', 'D', 174, 66, 96, 130};
 
+void Release(TIconHolder* holder);
+
+// The cache lives for the whole run; what it still holds at the end of the
+// run is released with it.
+struct TImageCacheMap : std::map<int16_t, TIconHolder*> {
+  ~TImageCacheMap() {
+    for (auto& [id, holder] : *this) Release(holder);
+  }
+};
+
 std::map<int16_t, TIconHolder*>& Cache() {
-  static std::map<int16_t, TIconHolder*> cache;
+  // The codec hooks must outlive the cache that calls them at the end.
+  ImageCodecHooks();
+  static TImageCacheMap cache;
   return cache;
 }
 
