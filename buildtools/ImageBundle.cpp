@@ -59,7 +59,8 @@ bool ReadImageText(const std::string& text, const std::string& fileName, std::ve
     words >> word;
     if (!open) {
       long id = 0;
-      if (word != "image" || !(words >> id >> image.width >> image.height)) return fail("expected: image ID WIDTH HEIGHT");
+      if (word != "image" || !(words >> id >> image.width >> image.height))
+        return fail("expected: image ID WIDTH HEIGHT");
       if (id < 1 || id > 32767 || image.width < 1 || image.height < 1 || image.width > 256 || image.height > 256)
         return fail("image id or size out of range");
       image.id = int16_t(id);

@@ -64,7 +64,8 @@ TEST(ImageBundle, PNGFilesAreSoundAndTheBundleStoresThemTrimmed) {
   ASSERT_TRUE(ReadImageText(kTwoImages, "a.itext", &images, nullptr));
   const std::vector<uint8_t> png = EncodePNG(images[0]);
   ASSERT_GT(png.size(), 57u);
-  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8), (std::vector<uint8_t>{137, 80, 78, 71, 13, 10, 26, 10}));
+  const std::vector<uint8_t> signature{137, 80, 78, 71, 13, 10, 26, 10};
+  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8), signature);
   // Every chunk's CRC covers its type and data; the IDAT inflates to the rows.
   std::vector<uint8_t> raw;
   for (size_t at = 8; at + 12 <= png.size();) {

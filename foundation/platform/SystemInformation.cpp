@@ -202,6 +202,11 @@ std::vector<std::string> DisplayLogLines() {
   return lines;
 }
 
+double ScreenPixelsPerInch() {
+  const double ppi = DisplayHooks().screenPixelsPerInch ? DisplayHooks().screenPixelsPerInch() : 0.0;
+  return ppi > 0 ? ppi : 96.0;
+}
+
 void LogDisplays() {
   if (gLoggingLevel <= 2) return;
   for (const std::string& line : DisplayLogLines()) LogMessage(3, "%s", line.c_str());

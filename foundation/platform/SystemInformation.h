@@ -51,9 +51,13 @@ struct TDisplayDevice {
 };
 struct TDisplayHooks {
   std::vector<TDisplayDevice> (*displays)() = nullptr;
+  // The horizontal pixels per inch of the main screen.
+  double (*screenPixelsPerInch)() = nullptr;
 };
 TDisplayHooks& DisplayHooks();
 
+// The main screen's horizontal pixels per inch; 96 without a window layer.
+double ScreenPixelsPerInch();
 int16_t GetScreenDepth();
 int16_t GetMinimumDisplayDepth();
 void GetPrimaryMonitorRect(Rect16* out);

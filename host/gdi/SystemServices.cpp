@@ -65,6 +65,10 @@ bool ReadQtSystemColors(uint32_t* colors) {
 
 void RegisterRasterSystemServices() {
   DisplayHooks().displays = &QtDisplayDevices;
+  DisplayHooks().screenPixelsPerInch = [] {
+    double h = 0;
+    return GetScreenResolution(&h, nullptr) ? h : 0.0;
+  };
   QuickDrawHooks().screenSize = &GetPrimaryMonitorSize;
   SystemColorHooks().read = &ReadQtSystemColors;
   RegisterImageCodecs();

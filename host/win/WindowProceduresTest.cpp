@@ -296,7 +296,8 @@ TEST_F(WindowProcedures, OwnerDrawnButtonsAndRowsAreDrawnByTheirViews) {
   WindowProcedureHooks().drawButtonItem = &DrawBlackButton;
   WindowProcedureHooks().drawListItem = &DrawRow;
   WindowProcedureHooks().listRowSize = &RowSize;
-  QWidget* button = Make("owner", [&](Rect16& r, TView* v) { return CreateNativeCheckBox(fDialog, r, v, "Own", true, false); },
+  QWidget* button = Make(
+      "owner", [&](Rect16& r, TView* v) { return CreateNativeCheckBox(fDialog, r, v, "Own", true, false); },
                          Rect16{135, 10, 155, 60});
   QWidget* list = Make("list", [&](Rect16& r, TView* v) { return CreateNativeListBox(fDialog, r, v, false, false); },
                        Rect16{135, 160, 195, 290});
