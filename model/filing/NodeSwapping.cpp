@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "foundation/records/TaggedData.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/SwapLayouts.h"
 #include "model/objects/TypedCreators.h"
 
 #include <algorithm>
@@ -225,6 +226,11 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
       SwapFields(node, 78, 2, 2);
       SwapFields(node, 82, 4, 6);
       return true;
+    case 35: case kWallNode: case kRoundWallNode: case 107: case 127:
+      // Class index tables, walls, round walls and wall data: by their
+      // current layout's table.
+      SwapCurrentLayoutFields(*node, GetNodeSize(node), type, direction);
+      return true;
     default:
       return false;
   }
@@ -235,7 +241,8 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
 bool HasBuiltInSwapLayout(int type) {
   switch (type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
-    case 31: case 33: case 55: case 76: case 80: case 82: case 86: case 87: case 94:
+    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 82: case 86: case 87: case 89: case 94:
+    case 107: case 127:
       return true;
     default:
       return false;

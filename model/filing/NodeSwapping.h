@@ -43,9 +43,10 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // rectangle and oval (3, 4), polygon and freehand (5, 8), arc (6), 3D locus
 // (9), text (10, with its character block), rounded rectangle (13), locus
 // (17), polyline (21), layer link (29), layer (31, the fields the program
-// reads), reference table (33), name table (55), tag node (76), colour table
-// (80), roof edge (82), plug-in object (86), roof element (87) and class
-// (94). Every other type swaps the common layout only.
+// reads), reference table (33), class index table (35), name table (55), wall
+// (68), tag node (76), colour table (80), roof edge (82), plug-in object (86),
+// roof element (87), round wall (89), class (94) and wall data (107, 127).
+// Every other type swaps the common layout only.
 bool HasBuiltInSwapLayout(int type);
 
 // The dormer of a roof element (element kind 1) keeps from element offset

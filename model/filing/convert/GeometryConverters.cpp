@@ -46,44 +46,6 @@ Handle CopyOf(ObjectHandle record, long size) {
   return copy;
 }
 
-WorldPt OldPoint(const unsigned char* old, long at) {
-  WorldPt p;
-  p.y = Get<int32_t>(old, at) * gOldCoordScale;
-  p.x = Get<int32_t>(old, at + 4) * gOldCoordScale;
-  return p;
-}
-
-WorldPt StoredPoint(const unsigned char* old, long at) {
-  WorldPt p;
-  p.y = Get<double>(old, at);
-  p.x = Get<double>(old, at + 8);
-  return p;
-}
-
-// An arc rebuilt from its stored flags, points and angles: a full circle
-// about the centre through the start when the flags say so, else the arc
-// from the start towards the end-direction point.
-ArcGeometry BuildArc(uint16_t flags, const WorldPt& start, const WorldPt& endDirection, const WorldPt& center,
-                     double startAngle, double sweep) {
-  ArcGeometry arc(start, endDirection, center, startAngle, sweep, flags);
-  if ((flags & kArcValid) && (flags & kArcFullCircle))
-    arc.SetCircle(center, start);
-  else
-    arc.SetByCenterStartEndDirection(center, start, endDirection);
-  return arc;
-}
-
-void StoreArcFields(unsigned char* r, long flagsAt, long pointsAt, const ArcGeometry& arc) {
-  Put<uint16_t>(r, flagsAt, arc.fFlags);
-  const WorldPt pts[3] = {arc.fStart, arc.fEnd, arc.fCenter};
-  for (int i = 0; i < 3; ++i) {
-    Put<double>(r, pointsAt + 16 * i, pts[i].y);
-    Put<double>(r, pointsAt + 16 * i + 8, pts[i].x);
-  }
-  Put<double>(r, pointsAt + 48, arc.fCwStartDegrees);
-  Put<double>(r, pointsAt + 56, arc.fSweepDegrees);
-}
-
 // The vertex count of a polygon or polyline and whether the record holds
 // that many vertices of `stride` bytes from `first`.
 int16_t CheckedCount(ObjectHandle record, long countAt, long first, long stride, int16_t* count) {
@@ -94,6 +56,41 @@ int16_t CheckedCount(ObjectHandle record, long countAt, long first, long stride,
 }
 
 }  // namespace
+
+WorldPt OldWorldPoint(const unsigned char* old, long at) {
+  WorldPt p;
+  p.y = Get<int32_t>(old, at) * gOldCoordScale;
+  p.x = Get<int32_t>(old, at + 4) * gOldCoordScale;
+  return p;
+}
+
+WorldPt StoredWorldPoint(const unsigned char* old, long at) {
+  WorldPt p;
+  p.y = Get<double>(old, at);
+  p.x = Get<double>(old, at + 8);
+  return p;
+}
+
+ArcGeometry BuildOldArc(uint16_t flags, const WorldPt& start, const WorldPt& endDirection, const WorldPt& center,
+                        double startAngle, double sweep) {
+  ArcGeometry arc(start, endDirection, center, startAngle, sweep, flags);
+  if ((flags & kArcValid) && (flags & kArcFullCircle))
+    arc.SetCircle(center, start);
+  else
+    arc.SetByCenterStartEndDirection(center, start, endDirection);
+  return arc;
+}
+
+void StoreOldArcFields(unsigned char* r, long flagsAt, long pointsAt, const ArcGeometry& arc) {
+  Put<uint16_t>(r, flagsAt, arc.fFlags);
+  const WorldPt pts[3] = {arc.fStart, arc.fEnd, arc.fCenter};
+  for (int i = 0; i < 3; ++i) {
+    Put<double>(r, pointsAt + 16 * i, pts[i].y);
+    Put<double>(r, pointsAt + 16 * i + 8, pts[i].x);
+  }
+  Put<double>(r, pointsAt + 48, arc.fCwStartDegrees);
+  Put<double>(r, pointsAt + 56, arc.fSweepDegrees);
+}
 
 int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
   ObjectHandle r = *record;
@@ -227,10 +224,10 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
         unsigned char* b = Bytes(r);
         std::memset(b + 42, 0, size_t(kArcSize101 - 42));
         std::memcpy(b + 74, old + 42, 4);
-        const ArcGeometry arc = BuildArc(Get<uint16_t>(old, 46), OldPoint(old, 48), OldPoint(old, 56),
-                                         OldPoint(old, 64), FixedToDouble(Get<Fixed>(old, 72)),
-                                         FixedToDouble(Get<Fixed>(old, 76)));
-        StoreArcFields(b, 78, 80, arc);
+        const ArcGeometry arc = BuildOldArc(Get<uint16_t>(old, 46), OldWorldPoint(old, 48), OldWorldPoint(old, 56),
+                                            OldWorldPoint(old, 64), FixedToDouble(Get<Fixed>(old, 72)),
+                                            FixedToDouble(Get<Fixed>(old, 76)));
+        StoreOldArcFields(b, 78, 80, arc);
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
         format = 101;
         break;
@@ -246,8 +243,9 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
         unsigned char* b = Bytes(r);
         std::memset(b + 76, 0, size_t(kArcSizeCurrent - 76));
         std::memcpy(b + 76, old + 74, 4);
-        const ArcGeometry arc = BuildArc(Get<uint16_t>(old, 78), StoredPoint(old, 80), StoredPoint(old, 96),
-                                         StoredPoint(old, 112), Get<double>(old, 128), Get<double>(old, 136));
+        const ArcGeometry arc =
+            BuildOldArc(Get<uint16_t>(old, 78), StoredWorldPoint(old, 80), StoredWorldPoint(old, 96),
+                        StoredWorldPoint(old, 112), Get<double>(old, 128), Get<double>(old, 136));
         arc.Store(b + 80);
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
         format = 111;

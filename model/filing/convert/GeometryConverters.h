@@ -11,6 +11,7 @@
 // below the current layouts give -50.
 #pragma once
 
+#include "drawing/curves/ArcGeometry.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
@@ -19,6 +20,19 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
 int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+// Shared with the round wall converter. An old point (y, x) of 32-bit
+// integers scaled by gOldCoordScale; a stored point of two doubles (y, x).
+WorldPt OldWorldPoint(const unsigned char* old, long at);
+WorldPt StoredWorldPoint(const unsigned char* old, long at);
+// An arc rebuilt from its stored flags, points and angles: a full circle
+// about the centre through the start when the flags say so, else the arc
+// from the start towards the end-direction point.
+ArcGeometry BuildOldArc(uint16_t flags, const WorldPt& start, const WorldPt& endDirection, const WorldPt& center,
+                        double startAngle, double sweep);
+// The arc fields of layout 101: the flags word at `flagsAt`, then from
+// `pointsAt` the start, end and centre and the two angles.
+void StoreOldArcFields(unsigned char* r, long flagsAt, long pointsAt, const ArcGeometry& arc);
 
 // Sizes of the fixed layouts.
 constexpr long kLineSize88 = 46;

@@ -4,13 +4,19 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
+#include "model/filing/convert/ClassConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/LayerConverter.h"
 #include "model/filing/convert/RoofConverters.h"
+#include "model/filing/convert/RoundWallConverter.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
+#include "model/filing/convert/WallConverter.h"
+#include "model/filing/convert/WallDataConverter.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
 
@@ -76,6 +82,33 @@ bool ResizeRecord(ObjectHandle record, long size) {
   return ok;
 }
 
+bool ResizeRecordZeroed(ObjectHandle record, long size) {
+  const long old = GetHandleSize(record);
+  if (!ResizeRecord(record, size)) return false;
+  if (size > old) std::memset(*record + old, 0, size_t(size - old));
+  return true;
+}
+
+int16_t SwapRecordOnce(uint8_t& swap, ObjectHandle record, int type, int format) {
+  if (!swap) return 0;
+  if (SwapNodeRecordLayout(*record, GetHandleSize(record), type, format, kSwapIntoMemoryOrder) !=
+      TSwapResult::kSwapped)
+    return kDamaged;
+  // Layouts with the full header leave its state and link words to the swap
+  // of the current layout, which a record swapped here never reaches.
+  if (format >= 146) {
+    ReverseBytes(*record + 18, 2);
+    ReverseBytes(*record + 30, 2);
+  }
+  swap = 0;
+  return 0;
+}
+
+void ClearReadConversionTables() {
+  ClearWallConversionTable();
+  ClearClassIndexTable();
+}
+
 int16_t SplitTrailingData(ObjectHandle* record, long count, Handle* block) {
   *block = nullptr;
   const long rounded = (count + 1) & ~1L;
@@ -110,10 +143,15 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
     case 31: return ConvertLayerNode;
+    case 35: return ConvertClassIndexTable;
     case 65: return ConvertType65Node;
+    case 68: return ConvertWall;
     case 82: return ConvertRoofEdgeNode;
     case 86: return ConvertPluginObjectNode;
     case 87: return ConvertRoofElementNode;
+    case 89: return ConvertRoundWall;
+    case 94: return ConvertClassNode;
+    case 107: case 127: return ConvertWallData;
     default: return nullptr;
   }
 }

@@ -43,8 +43,8 @@ void SetNodeConverter(int typeCode, TNodeConverter converter);
 // built in for it (null when neither exists).
 TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
-// shapes, rectangles, ovals and rounded rectangles, arcs, texts and
-// polylines.
+// shapes, rectangles, ovals and rounded rectangles, arcs, texts, polylines,
+// class index tables, walls, round walls, classes and wall data.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
@@ -86,6 +86,21 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
 // Resizes a node record in place or by moving it; the handle and its lock
 // state stay the same. False when memory runs out.
 bool ResizeRecord(ObjectHandle record, long size);
+
+// Resizes a record; the bytes it gains are zero. False when memory runs out.
+bool ResizeRecordZeroed(ObjectHandle record, long size);
+
+// Swaps a record of an older layout by the table of `type` in the layout of
+// `format` when `swap` is set, and clears it, so that a record is swapped
+// once; layouts from 146 on swap the header's state and link words with it.
+// 0, or -50 for a record that does not hold what the table names.
+int16_t SwapRecordOnce(uint8_t& swap, ObjectHandle record, int type, int format);
+
+// Empties the tables that the converters of one read fill for the passes
+// after it (the wall conversion table, the last converted wall and the class
+// index map): the read's sequence calls it before a file is read and after
+// its post-read passes, so that two reads never share them.
+void ClearReadConversionTables();
 
 // Cuts `count` bytes (rounded up to even) from the end of the record into a
 // new block of `count` bytes; `block` receives it (null when count is 0).

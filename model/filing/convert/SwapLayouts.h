@@ -96,6 +96,11 @@ TSwapResult SwapWithLayout(void* record, long size, int nodeType, const TSwapLay
 // The layout of a node type in the layout of a format value, or null.
 const TSwapLayout* FindSwapLayout(int nodeType, int formatValue);
 
+// Swaps the fields after the header of a record of the current layout by its
+// type's table (the header, attributes and bounds are swapped with every
+// current record); nothing for a record that does not hold them.
+TSwapResult SwapCurrentLayoutFields(void* record, long size, int nodeType, int32_t direction);
+
 // Parts of records that the converters swap on their own (wall entries,
 // polyline vertices, light and roof parts, style runs, ...), by name: a
 // layout without header whose fields count from the part's start.

@@ -7,6 +7,8 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/NodeConversion.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
 #include "model/geometry/LengthConversions.h"
@@ -270,6 +272,7 @@ void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance
   TAllGetSteps& steps = AllGetSteps();
   // The passes of every format: classes, fills, colour maps, record formats,
   // and the rebuilding of older parametric formats and symbols.
+  if (formatValue <= kFormatValue88) PostTranslateClassIndexTables(header, int16_t(formatValue));
   steps.postTranslatePasses(header, formatValue);
   // Documents of format 153 and below: name-table entries whose reference
   // number is out of range are removed, and names of numbers without an
@@ -290,6 +293,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   const int format = record.fFormatValue;
   // 1. Read the file.
   Step("Begin", 5);
+  ClearReadConversionTables();
   gDocumentReadInProgress = 1;
   gSolidConversionNotice = 0;
   uint8_t damagedByte = 0;
@@ -299,6 +303,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   if (!read) {
     gFileProgramVersion[0] = gFileProgramVersion[1] = gFileProgramVersion[2] = 0;
     gDocumentReadInProgress = 0;
+    ClearReadConversionTables();
     Step("TDFileGet_AllGet FAILED!");
     return false;
   }
@@ -414,7 +419,8 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   Step("After SetViewportFlags");
   steps.generateSolidData(writer[0], 0);
   Step("After GenerateParasolidData");
-  // 32. Done.
+  // 32. Done. The converters' tables served the passes above only.
+  ClearReadConversionTables();
   gFileProgramVersion[0] = gFileProgramVersion[1] = gFileProgramVersion[2] = 0;
   gDocumentReadInProgress = 0;
   Step("After TraverseAndCheckEveryObject");
