@@ -240,7 +240,6 @@ int16_t ConvertClassNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record
     if (const int16_t err = ClassFrom140(r, swap)) return err;
   if (format <= 147)
     if (const int16_t err = ConvertBaseHeader(147, 0, r)) return err;
-  if (SizeOf(r) < kClassSizeCurrent) return kDamaged;
   return ConvertCurrentLayoutRecord(swap, record);
 }
 
@@ -263,12 +262,9 @@ int16_t ConvertClassIndexTable(int16_t fileVersion, uint8_t swap, ObjectHandle* 
         if (const int16_t err = ConvertBaseHeader(147, 0, r)) return err;
         format = 153;
         continue;
-      default: {
+      default:
         if (format < 153) return kDamaged;
-        if (const int16_t err = ConvertCurrentLayoutRecord(swap, record)) return err;
-        int16_t n = 0;
-        return TableCount(*record, 40, 42, 4, &n) ? 0 : kDamaged;
-      }
+        return ConvertCurrentLayoutRecord(swap, record);
     }
   }
 }

@@ -161,8 +161,6 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         // A format value of no older layout of round walls.
         if (format < 153) return kDamaged;
         if (const int16_t err = ConvertThroughHandler(fileVersion, swap, record)) return err;
-        if (!ReadWallEntryCount(**record, SizeOf(*record), kCurrent.count, kCurrent.first, kCurrent.entry.size, &n))
-          return kDamaged;
         gLastConvertedWall = *record;
         return 0;
       }

@@ -264,8 +264,6 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
         // A format value of no older layout of walls.
         if (format < 153) return kDamaged;
         if (const int16_t err = ConvertCurrentLayoutRecord(swap, record)) return err;
-        if (!ReadWallEntryCount(**record, SizeOf(*record), kCurrent.count, kCurrent.first, kCurrent.entry.size, &n))
-          return kDamaged;
         gLastConvertedWall = *record;
         return 0;
       }

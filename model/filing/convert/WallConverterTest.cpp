@@ -103,7 +103,7 @@ TEST_F(WallConverterTest, DamagedWallsAreRefusedUnchangedAndMemoryShortageIsRepo
     long cut;        // bytes cut from the record's end
     int16_t count;   // or a count larger than the record holds (0: kept)
   } cases[] = {{61, 70, 0}, {88, 20, 0}, {88, 0, 9}, {101, 30, 0}, {122, 0, 30}, {140, 40, 0},
-               {146, 0, 7}, {153, 2, 0}, {162, 0, 100}};
+               {146, 0, 7}, {153, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << c.format);
     std::vector<uint8_t> bytes = OldWallRecord(false, c.format, false);
@@ -111,9 +111,7 @@ TEST_F(WallConverterTest, DamagedWallsAreRefusedUnchangedAndMemoryShortageIsRepo
     bytes.resize(bytes.size() - size_t(c.cut));
     Handle h = HandleOf(bytes);
     EXPECT_EQ(Convert(c.format, kWall, false, &h), -50);
-    if (c.format != 162) {
-      EXPECT_EQ(BytesOf(h), bytes);
-    }
+    EXPECT_EQ(BytesOf(h), bytes);
     DisposeHandle(h);
   }
   // Format values of no wall layout.

@@ -7,6 +7,9 @@
 #include "model/filing/commands/DocumentWindowSetup.h"
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/WallConverter.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/Walkers.h"
@@ -62,6 +65,34 @@ TEST_F(AllGetTest, AFailedReadEndsTheSequenceAtOnce) {
   EXPECT_EQ(gDocumentReadInProgress, 0);
   EXPECT_EQ(gFileProgramVersion[0], 0);
   EXPECT_EQ(AllGetLines(), (std::vector<std::string>{"Begin", "After ReadEntireFile", "TDFileGet_AllGet FAILED!"}));
+}
+
+TEST_F(AllGetTest, TwoReadsNeverShareTheTablesTheConvertersFill) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  // Each read finds the tables empty, and the converters of its file fill
+  // them; the passes after the read still see them.
+  ObjectHandle wall = objtest::Make(kWallNode, 190);
+  int reads = 0, emptyAtStart = 0, seenByPasses = 0;
+  AllGetSteps().readEntireFile = [&](TOpenFileRecord&, uint8_t*) {
+    ++reads;
+    if (gWallConversionTable.empty() && !gLastConvertedWall && gClassIndexTable[7] == 0) ++emptyAtStart;
+    AddWallConversionEntry(wall, 1, 2, 3, 4);
+    gLastConvertedWall = wall;
+    gClassIndexTable[7] = 70;
+    return reads != 2;  // the second read fails
+  };
+  AllGetSteps().resetWalls = [&](ObjectHandle) {
+    if (gWallConversionTable.count(wall) && gLastConvertedWall == wall && gClassIndexTable[7] == 70) ++seenByPasses;
+  };
+  for (int i = 0; i < 3; ++i) {
+    TDFileGet_AllGet(record, nullptr, false);
+    EXPECT_TRUE(gWallConversionTable.empty()) << i;
+    EXPECT_EQ(gLastConvertedWall, nullptr) << i;
+    EXPECT_EQ(gClassIndexTable[7], 0) << i;
+  }
+  EXPECT_EQ(emptyAtStart, 3);
+  EXPECT_EQ(seenByPasses, 2);
+  DisposeObjectNode(wall);
 }
 
 TEST_F(AllGetTest, ASuccessfulReadRunsEveryStepInOrderAndLogsEach) {

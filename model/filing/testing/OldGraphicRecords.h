@@ -77,6 +77,29 @@ inline void TwinHeader(TLaidOutRecord& r, int format, int type, bool bounds) {
   if (format <= 61) r.U16(24, 0);  // the by-class flags came from the type word's high byte
 }
 
+// The common node header of a record without graphic attributes in the
+// layout of a format value (layouts up to 88: 18 bytes, 101 to 140: 32,
+// later: 40), with the same values in every layout, and the current header
+// its conversion gives.
+inline void NodeHeader(TLaidOutRecord& r, int format, int type) {
+  r.U8(13, uint8_t(type));
+  if (format <= 88) {
+    r.U8(12, format == 88 ? 0xFF : 0);
+    r.I16(14, -2);
+    r.U8(16, 5);
+    r.U8(17, 0x21);
+    return;
+  }
+  r.I32(14, -2);
+  r.U16(18, 0x0100, format >= 146);
+  r.I32(20, 5);
+  r.U16(24, 0xFFFF);
+}
+inline void TwinNodeHeader(TLaidOutRecord& r, int format, int type) {
+  NodeHeader(r, 162, type);
+  if (format <= 61) r.U16(24, 0);
+}
+
 // Where two byte images first differ, in words for a failure message; empty
 // when they are the same.
 inline std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
