@@ -10,6 +10,7 @@
 #include "app/startup/SessionEnd.h"
 #include "app/startup/ShutDown.h"
 #include "app/startup/Splash.h"
+#include "architecture/walls/RoundWallHandler.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   gApplicationFilesQuitHook = QuitForApplicationFiles;
   InstallSplash();
   InstallDocumentFiling();
+  InstallRoundWallHandlerMaker();
   InstallShutDown();
   InstallSessionEndHandling();
   RegisterRasterDrawPads();
