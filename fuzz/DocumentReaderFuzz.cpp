@@ -102,6 +102,14 @@ void WriteSeeds(const std::string& folder) {
       const std::string containerName =
           "old-containers-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
       WriteSeed(folder, containerName.c_str(), containers);
+      // And with walls, round walls, a class, the class index table and the
+      // default-wall data.
+      std::vector<uint8_t> walls = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> wallRecords = filingtesting::OldWallStream(kOldFormats[i], bigEndian);
+      walls.insert(walls.end(), wallRecords.begin(), wallRecords.end());
+      const std::string wallsName =
+          "old-walls-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, wallsName.c_str(), walls);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/WallConverter.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/MemoryRead.h"
 #include "model/filing/testing/OldDocuments.h"
@@ -207,6 +208,36 @@ TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirContainers) {
       DisposeRecordList(Slot());
       Slot() = nullptr;
       DisposeConvertedPrintNode();
+    }
+  }
+}
+
+TEST_F(OldRecordStreamTest, StreamsWithWallsClassesAndWallDataReadInEveryFormat) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
+      ASSERT_EQ(Read(filingtesting::OldWallStream(format, bigEndian), int16_t(format), bigEndian), 0);
+      ObjectHandle container = GetNodeFirstChild(Slot());
+      ASSERT_NE(container, nullptr);
+      std::vector<std::pair<int, long>> expected = {{68, 334}, {89, 368}, {94, 108}};
+      if (format <= 140) expected.push_back({35, format <= 61 ? 64 : 46});
+      if (format >= 140) expected.push_back({127, 118});
+      expected.push_back({67, 40});
+      ObjectHandle member = GetNodeFirstChild(container);
+      for (const auto& [type, size] : expected) {
+        ASSERT_NE(member, nullptr) << type;
+        EXPECT_EQ(GetNodeType(member), type);
+        EXPECT_EQ(GetNodeSize(member), size) << type;
+        member = GetNodeNext(member);
+      }
+      // The walls keep their list; the last converted wall is the default-wall
+      // data where the layout has it, else the round wall.
+      EXPECT_NE(GetNodeFirstChild(GetNodeFirstChild(container)), nullptr);
+      EXPECT_EQ(GetNodeType(gLastConvertedWall), format >= 140 ? 127 : 89);
+      DisposeRecordList(Slot());
+      Slot() = nullptr;
+      DisposeConvertedPrintNode();
+      ClearReadConversionTables();
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
+#include "model/filing/testing/OldWallRecords.h"
 
 #include <cstdint>
 #include <vector>
@@ -151,6 +152,52 @@ inline std::vector<uint8_t> OldContainerStream(int format, bool bigEndian) {
   }
   AppendRecord(stream, member, false, bigEndian);  // the end of the layer's list
   AppendRecord(stream, member, false, bigEndian);
+  return stream;
+}
+
+// A record of the format value as a stream holds it: in layout 61 the type is
+// a 16-bit word at 12.
+inline std::vector<uint8_t> InStreamForm(std::vector<uint8_t> record, int format, bool bigEndian) {
+  if (format != 61) return record;
+  TLaidOutRecord word(14, bigEndian);
+  word.I16(12, int16_t(record[13]));
+  record[12] = word.Bytes()[12];
+  record[13] = word.Bytes()[13];
+  return record;
+}
+
+// A zeroed record of a type: a class of the format's layout, a class index
+// table with one entry for index 0, or wall data.
+inline std::vector<uint8_t> OldSmallRecord(int type, int format, bool bigEndian) {
+  long size = 0;
+  if (type == 94) size = format <= 88 ? 46 : format <= 122 ? 76 : format == 140 ? 92 : 108;
+  if (type == 35) size = format <= 61 ? 42 : format <= 88 ? 22 : format <= 140 ? 38 : 46;
+  if (type == 127) size = format == 140 ? 106 : format == 153 ? 120 : 118;
+  TLaidOutRecord r(size, bigEndian);
+  r.U8(13, uint8_t(type));
+  // One entry: an empty name (layouts up to 61) or no class.
+  if (type == 35 && format == 88) r.I16(20, -1);
+  if (type == 35 && format > 88) r.I32(size - 4, -1);
+  return InStreamForm(r.Bytes(), format, bigEndian);
+}
+
+// The stream with walls in the container's list: a straight wall and a round
+// wall (each with a child list of one unchanged record), a class, the class
+// index table of layouts up to 140, the default-wall data of layouts from 140
+// on, then the unchanged record.
+inline std::vector<uint8_t> OldWallStream(int format, bool bigEndian) {
+  std::vector<uint8_t> stream;
+  AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
+  AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
+  for (bool round : {false, true}) {
+    AppendRecord(stream, InStreamForm(OldWallRecord(round, format, bigEndian), format, bigEndian), true, bigEndian);
+    AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);  // the wall's list
+  }
+  AppendRecord(stream, OldSmallRecord(94, format, bigEndian), true, bigEndian);
+  if (format <= 140) AppendRecord(stream, OldSmallRecord(35, format, bigEndian), true, bigEndian);
+  if (format >= 140) AppendRecord(stream, OldSmallRecord(127, format, bigEndian), true, bigEndian);
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   return stream;
 }
 
