@@ -5,6 +5,7 @@
 #include "host/toolbox/ResourceManager.h"
 #include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
@@ -52,7 +53,7 @@ bool Rebuild(ObjectHandle r, unsigned char* old, long size, long newSize, long k
 
 int16_t ClassFrom88(ObjectHandle r, uint8_t& swap) {
   if (SizeOf(r) < kClassSize88) return kDamaged;
-  if (const int16_t err = SwapRecordOnce(swap, r, kClassType, 88)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 88)) return err;
   unsigned char old[kClassSize88];
   if (!Rebuild(r, old, kClassSize88, kClassSize101, 18)) return kNoMemory;
   unsigned char* b = Bytes(r);
@@ -66,7 +67,7 @@ int16_t ClassFrom88(ObjectHandle r, uint8_t& swap) {
 
 int16_t ClassFrom122(ObjectHandle r, uint8_t& swap) {
   if (SizeOf(r) < kClassSize101) return kDamaged;
-  if (const int16_t err = SwapRecordOnce(swap, r, kClassType, 101)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 101)) return err;
   unsigned char old[kClassSize101];
   if (!Rebuild(r, old, kClassSize101, kClassSize140, 48)) return kNoMemory;
   unsigned char* b = Bytes(r);
@@ -82,7 +83,7 @@ int16_t ClassFrom122(ObjectHandle r, uint8_t& swap) {
 
 int16_t ClassFrom140(ObjectHandle r, uint8_t& swap) {
   if (SizeOf(r) < kClassSize140) return kDamaged;
-  if (const int16_t err = SwapRecordOnce(swap, r, kClassType, 140)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 140)) return err;
   unsigned char old[kClassSize140];
   if (!Rebuild(r, old, kClassSize140, kClassSizeCurrent, 40)) return kNoMemory;
   unsigned char* b = Bytes(r);
@@ -134,7 +135,7 @@ int16_t NameTableFrom61(ObjectHandle r, uint8_t swap) {
 }
 
 int16_t IndexTableFrom88(ObjectHandle r, uint8_t& swap) {
-  if (const int16_t err = SwapRecordOnce(swap, r, kClassIndexTableType, 88)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassIndexTableType, 88)) return err;
   int16_t n = 0;
   if (!TableCount(r, 18, 20, 2, &n)) return kDamaged;
   const long count = EntryCount(n);
@@ -149,7 +150,7 @@ int16_t IndexTableFrom88(ObjectHandle r, uint8_t& swap) {
 }
 
 int16_t IndexTableFrom140(ObjectHandle r, uint8_t& swap) {
-  if (const int16_t err = SwapRecordOnce(swap, r, kClassIndexTableType, 140)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassIndexTableType, 140)) return err;
   int16_t n = 0;
   if (!TableCount(r, 32, 34, 4, &n)) return kDamaged;
   const long count = EntryCount(n);

@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SharedOldSteps.h"

@@ -82,28 +82,6 @@ bool ResizeRecord(ObjectHandle record, long size) {
   return ok;
 }
 
-bool ResizeRecordZeroed(ObjectHandle record, long size) {
-  const long old = GetHandleSize(record);
-  if (!ResizeRecord(record, size)) return false;
-  if (size > old) std::memset(*record + old, 0, size_t(size - old));
-  return true;
-}
-
-int16_t SwapRecordOnce(uint8_t& swap, ObjectHandle record, int type, int format) {
-  if (!swap) return 0;
-  if (SwapNodeRecordLayout(*record, GetHandleSize(record), type, format, kSwapIntoMemoryOrder) !=
-      TSwapResult::kSwapped)
-    return kDamaged;
-  // Layouts with the full header leave its state and link words to the swap
-  // of the current layout, which a record swapped here never reaches.
-  if (format >= 146) {
-    ReverseBytes(*record + 18, 2);
-    ReverseBytes(*record + 30, 2);
-  }
-  swap = 0;
-  return 0;
-}
-
 void ClearReadConversionTables() {
   ClearWallConversionTable();
   ClearClassIndexTable();

@@ -87,15 +87,6 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
 // state stay the same. False when memory runs out.
 bool ResizeRecord(ObjectHandle record, long size);
 
-// Resizes a record; the bytes it gains are zero. False when memory runs out.
-bool ResizeRecordZeroed(ObjectHandle record, long size);
-
-// Swaps a record of an older layout by the table of `type` in the layout of
-// `format` when `swap` is set, and clears it, so that a record is swapped
-// once; layouts from 146 on swap the header's state and link words with it.
-// 0, or -50 for a record that does not hold what the table names.
-int16_t SwapRecordOnce(uint8_t& swap, ObjectHandle record, int type, int format);
-
 // Empties the tables that the converters of one read fill for the passes
 // after it (the wall conversion table, the last converted wall and the class
 // index map): the read's sequence calls it before a file is read and after

@@ -5,13 +5,12 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/GeometryConverters.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 namespace {
 
@@ -41,26 +40,17 @@ constexpr TWallFields k153{96, 96, 162, 164, 5, 204, 205, 206, 210, 214, 218, 22
 constexpr TWallFields kCurrent{96, 96, 162, 164, 5, -1, -1, -1, -1, -1, 204, 208, 210, 218, 222, 224,
                                kWallEntryCurrent};
 
-bool CopyOf(ObjectHandle record, std::vector<unsigned char>& copy) {
-  try {
-    copy.assign(Bytes(record), Bytes(record) + SizeOf(record));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
-
 // The step from 61 and 88: integer fields become doubles, the arc is built
 // from the old rectangle points, angles and flags.
 int16_t ConvertFrom88(ObjectHandle r) {
   long n = 0;
   if (!ReadWallEntryCount(*r, SizeOf(r), 114, kRoundWallSize88, kWallEntry88.size, &n)) return kDamaged;
-  std::vector<unsigned char> old;
-  if (!CopyOf(r, old)) return kNoMemory;
+  TRecordCopy old(r, SizeOf(r));
+  if (!old.Valid()) return kNoMemory;
   const long size = WallLayoutSize(k101.first, k101.entry.size, n);
   if (!ResizeRecordZeroed(r, size)) return kNoMemory;
   unsigned char* b = Bytes(r);
-  const unsigned char* o = old.data();
+  const unsigned char* o = old.Bytes();
   // The header part up to 50 stays for the header step.
   std::memset(b + 50, 0, size_t(size - 50));
   std::memcpy(b + k101.value, o + 84, 2);
@@ -84,12 +74,12 @@ int16_t ConvertFrom88(ObjectHandle r) {
 int16_t ConvertFrom101(ObjectHandle r) {
   long n = 0;
   if (const int16_t err = CheckedWallCount(r, k101, &n)) return err;
-  std::vector<unsigned char> old;
-  if (!CopyOf(r, old)) return kNoMemory;
+  TRecordCopy old(r, SizeOf(r));
+  if (!old.Valid()) return kNoMemory;
   const long size = WallLayoutSize(k111.first, k111.entry.size, n);
   if (!ResizeRecordZeroed(r, size)) return kNoMemory;
   unsigned char* b = Bytes(r);
-  const unsigned char* o = old.data();
+  const unsigned char* o = old.Bytes();
   std::memset(b + 82, 0, size_t(size - 82));
   std::memcpy(b + k111.value, o + k101.value, size_t(k101.first - k101.value));
   Put<int16_t>(b, k111.count, int16_t(n));
@@ -110,17 +100,17 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
     long n = 0;
     switch (format) {
       case 61: case 88:
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, format)) return err;
         if (const int16_t err = ConvertFrom88(r)) return err;
         format = 101;
         continue;
       case 101:
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, 101)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, 101)) return err;
         if (const int16_t err = ConvertFrom101(r)) return err;
         format = 111;
         continue;
       case 111: case 122: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, format)) return err;
         if (const int16_t err = CheckedWallCount(r, k111, &n)) return err;
         if (const int16_t err = RelayoutWallRecord(r, k111, k140, WallLayoutSize(k140.first, k140.entry.size, n), n))
           return err;
@@ -129,13 +119,13 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         continue;
       }
       case 140:
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, 140)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, 140)) return err;
         if (const int16_t err = MoveWallFieldsFrom140(r, k140)) return err;
         if (const int16_t err = ConvertCommonNodeHeader(140, 0, r)) return err;
         format = 146;
         continue;
       case 146: case 147: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, format, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k146, &n)) return err;
         if (const int16_t err = RelayoutWallRecord(r, k146, k153, WallLayoutSize(k153.first, k153.entry.size, n), n))
           return err;
@@ -144,7 +134,7 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         continue;
       }
       case 153: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kRoundWallType, 153)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, 153, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k153, &n)) return err;
         const unsigned char* o = Bytes(r);
         const uint8_t a = o[k153.a];

@@ -3,12 +3,11 @@
 #include "foundation/memory/ByteAccess.h"
 #include "drawing/curves/ArcGeometry.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 std::map<ObjectHandle, TWallConversionEntry> gWallConversionTable;
 ObjectHandle gLastConvertedWall = nullptr;
@@ -58,16 +57,6 @@ constexpr TWallFields k153{96, -1, -1, 96, 9, 168, 169, 170, 174, 178, 182, 186,
 constexpr TWallFields kCurrent{96, -1, -1, 96, 9, -1, 168, -1, -1, -1, 170, 174, 176, 184, 188, 190,
                                kWallEntryCurrent};
 
-// A copy of the record's bytes, for the steps that rebuild it.
-bool CopyRecord(ObjectHandle record, std::vector<unsigned char>& copy) {
-  try {
-    copy.assign(Bytes(record), Bytes(record) + SizeOf(record));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
-
 void CopyField(unsigned char* to, long toAt, const unsigned char* from, long fromAt, long bytes) {
   if (fromAt >= 0 && toAt >= 0) std::memcpy(to + toAt, from + fromAt, size_t(bytes));
 }
@@ -79,11 +68,11 @@ int16_t CheckedWallCount(ObjectHandle r, const TWallFields& from, long* n) {
 }
 
 int16_t RelayoutWallRecord(ObjectHandle r, const TWallFields& from, const TWallFields& to, long newSize, long n) {
-  std::vector<unsigned char> old;
-  if (!CopyRecord(r, old)) return kNoMemory;
+  TRecordCopy old(r, SizeOf(r));
+  if (!old.Valid()) return kNoMemory;
   if (!ResizeRecordZeroed(r, newSize)) return kNoMemory;
   unsigned char* b = Bytes(r);
-  const unsigned char* o = old.data();
+  const unsigned char* o = old.Bytes();
   std::memset(b + to.start, 0, size_t(newSize - to.start));
   CopyField(b, to.arc, o, from.arc, kArcGeometryStoredSize);
   CopyField(b, to.value, o, from.value, 2);
@@ -175,21 +164,21 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
     long n = 0;
     switch (format) {
       case 40: case 46: case 61:
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, format)) return err;
         // The count is checked before the record grows.
         if (!ReadWallEntryCount(*r, SizeOf(r), 86, 88, kWallEntry88.size, &n)) return kDamaged;
         if (const int16_t err = InsertWallFlagBytes(r)) return err;
         format = 88;
         continue;
       case 88: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, 88)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 88)) return err;
         if (!ReadWallEntryCount(*r, SizeOf(r), 94, kWallSize88, kWallEntry88.size, &n)) return kDamaged;
-        std::vector<unsigned char> old;
-        if (!CopyRecord(r, old)) return kNoMemory;
+        TRecordCopy old(r, SizeOf(r));
+        if (!old.Valid()) return kNoMemory;
         const long size = WallLayoutSize(k101.first, k101.entry.size, n);
         if (!ResizeRecordZeroed(r, size)) return kNoMemory;
         unsigned char* b = Bytes(r);
-        const unsigned char* o = old.data();
+        const unsigned char* o = old.Bytes();
         // The header part up to 50 stays for the header step.
         std::memset(b + 50, 0, size_t(size - 50));
         for (int i = 0; i < 9; ++i) Put<double>(b, k101.lengths + 8 * i, OldLength(Get<int32_t>(o, 50 + 4 * i)));
@@ -205,24 +194,24 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
         continue;
       }
       case 101: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, 101)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 101)) return err;
         if (const int16_t err = CheckedWallCount(r, k101, &n)) return err;
-        std::vector<unsigned char> old;
-        if (!CopyRecord(r, old)) return kNoMemory;
+        TRecordCopy old(r, SizeOf(r));
+        if (!old.Valid()) return kNoMemory;
         const long size = WallLayoutSize(k111.first, k111.entry.size, n);
         if (!ResizeRecordZeroed(r, size)) return kNoMemory;
         unsigned char* b = Bytes(r);
         // Everything from 82 moves up by 2; the entries widen to 32 bytes.
         std::memset(b + 82, 0, size_t(size - 82));
-        std::memcpy(b + 84, old.data() + 82, size_t(k101.first - 82));
+        std::memcpy(b + 84, old.Bytes() + 82, size_t(k101.first - 82));
         Put<int16_t>(b, k111.count, int16_t(n));
-        WidenWallEntries(b + k111.first, int16_t(n), old.data() + k101.first);
+        WidenWallEntries(b + k111.first, int16_t(n), old.Bytes() + k101.first);
         if (const int16_t err = ConvertCommonNodeHeader(101, 0, r)) return err;
         format = 111;
         continue;
       }
       case 111: case 122: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, format)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, format)) return err;
         if (const int16_t err = CheckedWallCount(r, k111, &n)) return err;
         if (const int16_t err = RelayoutWallRecord(r, k111, k140, WallLayoutSize(k140.first, k140.entry.size, n), n))
           return err;
@@ -231,14 +220,14 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
         continue;
       }
       case 140: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, 140)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 140)) return err;
         if (const int16_t err = MoveWallFieldsFrom140(r, k140)) return err;
         if (const int16_t err = ConvertCommonNodeHeader(140, swap, r)) return err;
         format = 146;
         continue;
       }
       case 146: case 147: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, 146)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 146, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k146, &n)) return err;
         if (const int16_t err = RelayoutWallRecord(r, k146, k153, WallLayoutSize(k153.first, k153.entry.size, n), n))
           return err;
@@ -248,7 +237,7 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
         continue;
       }
       case 153: {
-        if (const int16_t err = SwapRecordOnce(swap, r, kWallType, 153)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 153, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k153, &n)) return err;
         const unsigned char* o = Bytes(r);
         const uint8_t a = o[k153.a];

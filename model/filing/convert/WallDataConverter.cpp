@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
@@ -38,7 +39,7 @@ constexpr long kSizes[4] = {kWallDataSize140, kWallDataSize146, kWallDataSize153
 // out again in `to`, its header kept.
 int16_t Step(ObjectHandle r, uint8_t& swap, int format, TLayout from, TLayout to) {
   if (GetHandleSize(r) < kSizes[from]) return kDamaged;
-  if (const int16_t err = SwapRecordOnce(swap, r, uint8_t((*r)[13]), format)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, uint8_t((*r)[13]), format, format >= 146)) return err;
   unsigned char old[kWallDataSize153];
   std::memcpy(old, *r, size_t(kSizes[from]));
   if (!ResizeRecordZeroed(r, kSizes[to])) return kNoMemory;
@@ -75,7 +76,7 @@ int16_t ConvertWallData(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
       case 153: {
         const long q = kFields[15].at[k153], rr = kFields[16].at[k153];
         if (GetHandleSize(r) < kWallDataSize153) return kDamaged;
-        if (const int16_t err = SwapRecordOnce(swap, r, uint8_t((*r)[13]), 153)) return err;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, uint8_t((*r)[13]), 153, true)) return err;
         const unsigned char* o = reinterpret_cast<unsigned char*>(*r);
         const uint8_t byteQ = o[q];
         const int32_t values[3] = {LoadAt<int32_t>(o, rr), LoadAt<int32_t>(o, rr + 4), LoadAt<int32_t>(o, rr + 8)};
