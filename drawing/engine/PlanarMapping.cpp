@@ -418,11 +418,8 @@ bool IsContainerNodeType(int type) {
   }
 }
 
-namespace {
-
-// Carries a planar object by a transform of its plane's 2D coordinates. The
-// object engine moves objects but does not turn them yet, so a transform
-// with a turn or a mirror is refused.
+// The object engine moves objects but does not turn them yet, so a
+// transform with a turn or a mirror is refused.
 bool MoveObjectInItsPlane(ObjectHandle object, const TransformMatrix& m) {
   const bool turns = !IsNearlyEqual(m.m[0], 1.0) || !IsNearlyZero(m.m[1]) || !IsNearlyZero(m.m[3]) ||
                      !IsNearlyEqual(m.m[4], 1.0);
@@ -431,6 +428,8 @@ bool MoveObjectInItsPlane(ObjectHandle object, const TransformMatrix& m) {
   return MoveObjectEngineChecked(object, WorldPt(m.m[9], m.m[10]), 0, true, false, WorldPt3(0, 0, 0), true, true,
                                  nullptr);
 }
+
+namespace {
 
 bool KeepsZAxis(const TransformMatrix& m) { return NearlyEqualWithTolerance(m.m[8], 1.0, 1e-13); }
 

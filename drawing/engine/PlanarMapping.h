@@ -112,6 +112,10 @@ bool IsLocalPlaneContainer(ObjectHandle object);
 // plug-in object, tile or any container other than a group. Null when none.
 ObjectHandle FindPlanarContainer(ObjectHandle object);
 
+// Carries a planar object by a transform of its plane's 2D coordinates,
+// without undo. False for a transform that turns or mirrors (not built yet).
+bool MoveObjectInItsPlane(ObjectHandle object, const TransformMatrix& m);
+
 // The rigid inverse: the rotation transposed, the translation
 // -(t . row0, t . row1, t . row2).
 void CopyInvertRigidTransform(const TransformMatrix& in, TransformMatrix& out);
