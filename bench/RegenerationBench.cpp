@@ -1,7 +1,8 @@
 // Regeneration of a whole window over a document of 100,000 objects
 // (rectangles and polygons of 20 vertices in one layer), from the
 // invalidation to the presented image, against QPainter drawing the same
-// outlines into a QImage.
+// outlines into a QImage. The argument is the objects' fill: 0 frames only,
+// 2 solid fills under the frames (QPainter then fills the outlines too).
 #include "bench/BenchDocument.h"
 #include "bench/BenchRatio.h"
 #include "drawing/engine/CurrentLayerView.h"
@@ -58,6 +59,7 @@ class Drawing {
         outline = QPolygonF(QRectF(x, kHeight - y - 12, 16, 12));
       } else {
         CreatePolygonObject(&h, 20, false, false, false, 0);
+        WriteNodeField(h, kPolygonFlagsOffset, uint16_t(0x0100));  // closed
         for (int k = 0; k < 20; ++k) {
           const double a = 2 * std::numbers::pi * k / 20;
           const WorldPt p(x + 8 + 8 * std::cos(a), y + 8 + 8 * std::sin(a));
@@ -78,6 +80,10 @@ class Drawing {
     }
   }
   const std::vector<QPolygonF>& Outlines() const { return fOutlines; }
+  void SetFill(int32_t fill) {
+    for (ObjectHandle h = GetNodeFirstChild(fDocument.Layer()); h && GetNodeType(h) != kEndNode; h = GetNodeNext(h))
+      NodeOf(h)->fFill = fill;
+  }
 
  private:
   BenchDocument fDocument;
@@ -90,7 +96,7 @@ Drawing& TheDrawing() {
 }
 
 void BM_RegenerateWholeWindow(benchmark::State& state) {
-  TheDrawing();
+  TheDrawing().SetFill(int32_t(state.range(0)));
   Surface surface;
   TDrawPadDevice device;
   device.kind = kPadKindWindow;
@@ -106,7 +112,7 @@ void BM_RegenerateWholeWindow(benchmark::State& state) {
   gRegenerationManager = nullptr;
   gDrawPad = nullptr;
 }
-BENCHMARK(BM_RegenerateWholeWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerateWholeWindow)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_QPainterOutlines(benchmark::State& state) {
   const std::vector<QPolygonF>& outlines = TheDrawing().Outlines();
@@ -115,15 +121,22 @@ void BM_QPainterOutlines(benchmark::State& state) {
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(QPen(Qt::black, 0));
-    for (const QPolygonF& o : outlines) p.drawPolyline(o);
+    if (state.range(0) != 0) {
+      p.setBrush(Qt::white);
+      for (const QPolygonF& o : outlines) p.drawPolygon(o);
+    } else {
+      for (const QPolygonF& o : outlines) p.drawPolyline(o);
+    }
     p.end();
     benchmark::DoNotOptimize(image.constBits());
   }
 }
-BENCHMARK(BM_QPainterOutlines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterOutlines)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BM_RegenerateWholeWindow", "BM_QPainterOutlines"}});
+  return RunWithRatios(argc, argv,
+                       {{"BM_RegenerateWholeWindow/0", "BM_QPainterOutlines/0"},
+                        {"BM_RegenerateWholeWindow/2", "BM_QPainterOutlines/2"}});
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -188,11 +189,15 @@ bool BuildPolygonApproxList(ObjectHandle polygon, TPolyApproxList* out) {
     return false;
   const long room = (GetNodeSize(polygon) - kPolygonVerticesOffset) / kPolygonVertexSize;
   const long n = std::min<long>(count, room);
+  // The vertices are read in one go: the node holds them all.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(NodeWithSize(polygon, kPolygonVerticesOffset + n * kPolygonVertexSize));
+  if (!bytes) return false;
+  out->points.resize(size_t(n));
+  out->visible.assign(size_t(n), true);
   for (long i = 0; i < n; ++i) {
-    WorldPt p;
-    ReadNodeField(polygon, kPolygonVerticesOffset + i * kPolygonVertexSize, &p.y);
-    ReadNodeField(polygon, kPolygonVerticesOffset + i * kPolygonVertexSize + 8, &p.x);
-    out->Add(p, true);
+    WorldPt& p = out->points[size_t(i)];
+    std::memcpy(&p.y, bytes + kPolygonVerticesOffset + i * kPolygonVertexSize, sizeof p.y);
+    std::memcpy(&p.x, bytes + kPolygonVerticesOffset + i * kPolygonVertexSize + 8, sizeof p.x);
   }
   out->closed = (flags & 0x0100) != 0;
   if (!out->visible.empty()) out->visible.back() = out->closed;

@@ -400,3 +400,79 @@ TEST(DrawPadPDFPens, APictureCommentScalesLineWidths) {
 }
 
 }  // namespace
+
+#include "app/view/testing/FixtureDocument.h"
+#include "drawing/engine/CurrentLayerView.h"
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/objects/AreaShapeDrawers.h"
+#include "drawing/objects/DrawableArea.h"
+#include "foundation/values/WorldToScreen.h"
+#include "model/objects/ObjectTestSupport.h"
+
+namespace {
+
+// The fixture document's shapes drawn by their drawers onto a pad under a
+// redraw context of the output kind, the world mapped at one unit a pixel.
+void DrawFixtureShapes(TDrawPad* pad, int32_t kind) {
+  TRedrawContext context(pad);
+  context.SetContext(kind, false);
+  context.SetMode(kModeObjectColors, true);
+  TRedrawContext* savedContext = gRedrawContext;
+  TDrawPad* savedPad = gDrawPad;
+  gRedrawContext = &context;
+  gDrawPad = pad;
+  for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h && GetNodeType(h) != kEndNode;
+       h = GetNodeNext(h))
+    DrawAreaShapeObject(h);
+  gRedrawContext = savedContext;
+  gDrawPad = savedPad;
+}
+
+TEST(DrawPadPDFPrinting, TheFixtureDocumentPrintsAsTheScreenShowsIt) {
+  constexpr int kPageWidth = 420, kPageHeight = 260;
+  objtest::TestDocument document(1);
+  fixturedocument::AddShapes();
+  const LayerViewRecord savedMapping = gCurrentLayerViewRecord;
+  const WorldRect savedDrawable = gDrawableWorldRect;
+  TPlanRotationSwitchSaver noPlanRotation(false);
+  gCurrentLayerViewRecord.fValues[0] = 1;    // a pixel (a point) a world unit
+  gCurrentLayerViewRecord.fValues[1] = 30;   // h = x + 30
+  gCurrentLayerViewRecord.fValues[2] = 230;  // v = 230 - y
+  gDrawableWorldRect = DrawableWorldRectForCurrentMapping();
+
+  TempFolder folder;
+  const std::string path = folder.File("fixture.pdf");
+  auto pdf = NewPDFPad();
+  ASSERT_TRUE(pdf->BeginDocument(FileTarget(path)));
+  ASSERT_TRUE(pdf->BeginPage({0, 0, kPageHeight, kPageWidth}, nullptr));
+  DrawFixtureShapes(pdf.get(), kOutputPrinting);
+  ASSERT_TRUE(pdf->EndPage());
+  pdf->EndDocument();
+  ASSERT_TRUE(pdf->DocumentSaved());
+
+  TDrawPadGDI raster(Rect32{0, 0, kPageHeight, kPageWidth}, 32, true, false);
+  raster.SetCanvasColor(kPadWhite);
+  raster.EraseRect(Rect16{0, 0, kPageHeight, kPageWidth});
+  DrawFixtureShapes(&raster, kOutputScreen);
+  const QImage& screen = *raster.Image();
+  gCurrentLayerViewRecord = savedMapping;
+  gDrawableWorldRect = savedDrawable;
+
+  std::string out;
+  EXPECT_EQ(RunTool("qpdf --check '" + path + "'", &out), 0) << out;
+  const std::string prefix = folder.File("fixture");
+  ASSERT_EQ(RunTool("pdftoppm -r 72 -aa no -aaVector no -png -singlefile '" + path + "' '" + prefix + "'", &out), 0)
+      << out;
+  QImage page(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(page.isNull());
+  ASSERT_EQ(page.size(), screen.size());
+  page = page.convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(PixelsWithoutNeighbour(screen, page), 0);
+  EXPECT_EQ(PixelsWithoutNeighbour(page, screen), 0);
+  // The rectangle's red fill shows on the page.
+  const QRgb red = page.pixel(30 + 50, 230 - 30) & 0xffffff;
+  EXPECT_EQ(red, screen.pixel(30 + 50, 230 - 30) & 0xffffff);
+  EXPECT_NE(red, 0xffffffu);
+}
+
+}  // namespace
