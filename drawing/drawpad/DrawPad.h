@@ -49,6 +49,7 @@ enum : int32_t {
   kPadFeatureRotatedImages = 6,
   kPadFeatureRotatesText = 8,
   kPadFeatureImageOpacity = 9,
+  kPadFeaturePaths = 17,  // BeginPath .. EndPath draw filled and framed paths
   kPadFeatureLargePolygons = 19,
   kPadFeatureClipStack = 20,
   kPadFeatureCachedLayers = 21,

@@ -187,6 +187,8 @@ struct TRedrawContextHooks {
 TRedrawContextHooks& RedrawContextHooks();
 
 struct TEffectiveColors;
+struct TQDPolyReference;
+class KVPolyFill;
 
 class TRedrawContext {
  public:
@@ -375,6 +377,15 @@ class TRedrawContext {
   // clear), and only then is it to be restored.
   bool LowerContextKindForBackground();
   void RestoreContextKindAfterBackground();
+
+  // Polygon frames and fills as the output kind asks (PolyOutput.cpp). The
+  // vector frame draws a dash style (or the context's own dashes) as dashes,
+  // with the frame option; the bitmap frame and fill go through the pad's
+  // pen, or through PostScript paths for the PostScript kinds.
+  void DrawQDPolyVectorFrame(const TQDPolyReference& poly, int lineStyle, uint32_t option);
+  void DrawQDPolyBitMapFrame(const TQDPolyReference& poly);
+  // With the plain filler of the pad when `filler` is null.
+  void DrawQDPolyBitMapFill(const TQDPolyReference& poly, KVPolyFill* filler);
 
   // The dash record of the dash-style override, decoded, used while modes 18
   // and 23 are on; with ownDashesClearOption the frame option's low byte is

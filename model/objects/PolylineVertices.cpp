@@ -214,8 +214,7 @@ bool GetPolylineMarkerGeometry(ObjectHandle polyline, double* startAngle, double
   return true;
 }
 
-WorldPt FindPointAlongPath(ObjectHandle polyline, double distance, bool fromEnd, const WorldPt& reference) {
-  if (GetNodeType(polyline) != kPolylineNode) return WorldPt();
+std::vector<WorldPt> PolylinePathPoints(ObjectHandle polyline) {
   std::vector<WorldPt> v;
   auto convert = PolylineServices().convertToPolygon;
   if (!convert || !convert(polyline, v)) {
@@ -223,6 +222,12 @@ WorldPt FindPointAlongPath(ObjectHandle polyline, double distance, bool fromEnd,
     const int n = GetPolylineVertexCount(polyline);
     for (int i = 0; i < n; ++i) v.push_back(ReadPoint(polyline, VertexAt(i)));
   }
+  return v;
+}
+
+WorldPt FindPointAlongPath(ObjectHandle polyline, double distance, bool fromEnd, const WorldPt& reference) {
+  if (GetNodeType(polyline) != kPolylineNode) return WorldPt();
+  const std::vector<WorldPt> v = PolylinePathPoints(polyline);
   const int m = int(v.size());
   if (m == 0) return WorldPt();
 

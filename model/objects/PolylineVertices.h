@@ -68,6 +68,9 @@ struct TMarkerRecord {
 bool GetPolylineMarkerGeometry(ObjectHandle polyline, double* startAngle, double* endAngle, WorldPt* startPoint,
                                WorldPt* endPoint, int16_t* firstIndex, int16_t* lastIndex,
                                const TransformMatrix* matrix);
+// The path of a polyline as points: its curves cut up by the curve services
+// when they are there, else its vertex points.
+std::vector<WorldPt> PolylinePathPoints(ObjectHandle polyline);
 // The point at a straight distance from one end of the polyline's path
 // (measured from the reference point to the walked vertices); the unset point
 // when the path runs out first or without a polyline.
