@@ -4,6 +4,7 @@
 #include "foundation/records/TaggedData.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/SwapLayouts.h"
+#include "model/geometry/NurbsCurvePiece.h"
 #include "model/objects/TypedCreators.h"
 
 #include <algorithm>
@@ -159,9 +160,85 @@ void SwapRoofAdornerNode(ObjectHandle node, int32_t direction) {
   });
 }
 
+// A light: its fixed fields, then the light's value table at 274: two
+// WorldPt3, a double, a 16-bit value, the counts a and b, a 32-bit value and
+// a + (a + 1) × b 32-bit values.
+void SwapLightNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 88, 8, 3);
+  SwapFields(node, 114, 8, 4);
+  SwapFields(node, 152, 8, 2);
+  SwapFields(node, 168, 2, 4);
+  SwapFields(node, 176, 8, 3);
+  SwapFields(node, 200, 2, 1);
+  SwapFields(node, 202, 8, 5);
+  SwapFields(node, 242, 2, 2);
+  SwapFields(node, 246, 8, 1);
+  for (long at : {254L, 258L, 262L, 266L}) SwapFields(node, at, 2, 1);
+  SwapFields(node, 270, 4, 1);
+  constexpr long kTable = 274;
+  SwapFields(node, kTable, 8, 7);
+  SwapFields(node, kTable + 56, 2, 1);
+  const long a = SwapCount(node, kTable + 58, 4, direction);
+  const long b = SwapCount(node, kTable + 62, 4, direction);
+  SwapFields(node, kTable + 66, 4, 1);
+  if (a < 0 || b < 0 || a > 1000000 || b > 1000000) return;
+  WalkEntries(node, kTable + 70, a + (a + 1) * b, 4, [&](long at) { SwapFields(node, at, 4, 1); });
+}
+
+// A solid primitive: two bytes at 88, the kind, a 32-bit value, the
+// transform, the cube and the kind's parameters.
+void SwapSolidNode(ObjectHandle node, int32_t direction) {
+  const long n = SolidParameterCount(int16_t(SwapCount(node, 90, 2, direction)));
+  SwapFields(node, 92, 4, 1);
+  SwapFields(node, 96, 8, 12);
+  SwapFields(node, 192, 8, 6);
+  WalkEntries(node, 240, n, 8, [&](long at) { SwapFields(node, at, 8, 1); });
+}
+
+// A boundary representation: four 32-bit counts at 88, then points (three
+// doubles), values, pairs and quadruples of 32-bit values. Arrays that the
+// node does not hold whole are left as they are.
+void SwapBoundaryRepNode(ObjectHandle node, int32_t direction) {
+  long counts[4];
+  for (int i = 0; i < 4; ++i) counts[i] = SwapCount(node, 88 + 4 * i, 4, direction);
+  const long strides[4] = {24, 4, 8, 16};
+  long at = 104;
+  const long size = GetNodeSize(node);
+  for (int i = 0; i < 4; ++i) {
+    if (counts[i] < 0 || (size - at) / strides[i] < counts[i]) return;
+    at += counts[i] * strides[i];
+  }
+  at = 104;
+  for (int i = 0; i < 4; ++i) {
+    SwapFields(node, at, i == 0 ? 8 : 4, int(counts[i] * (i == 0 ? 3 : strides[i] / 4)));
+    at += counts[i] * strides[i];
+  }
+}
+
+// A NURBS curve: one curve piece from 88, its four counts first, then its
+// control points, knots and fit points, all doubles. The arrays of a piece
+// whose counts do not agree with each other and with the node are left.
+void SwapNurbsCurveNode(ObjectHandle node, int32_t direction) {
+  constexpr long kPieceAt = 88;
+  NodeRecord* n = NodeWithSize(node, kPieceAt + long(sizeof(NurbsCurvePiece)));
+  if (!n) return;
+  auto* piece = reinterpret_cast<NurbsCurvePiece*>(reinterpret_cast<unsigned char*>(n) + kPieceAt);
+  if (direction == 0) SwapFields(node, kPieceAt, 4, 4);
+  const size_t available = size_t(GetNodeSize(node) - kPieceAt);
+  if (IsNurbsCurvePieceConsistent(*piece, available)) {
+    const long doubles = 4L * piece->fControlPointCount + piece->fKnotCount + 3L * piece->fFitPointCount;
+    SwapFields(node, kPieceAt + long(sizeof(NurbsCurvePiece)), 8, int(doubles));
+  }
+  if (direction != 0) SwapFields(node, kPieceAt, 4, 4);
+}
+
 bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
   switch (type) {
     case kEndNode: SwapFields(node, 40, 4, 1); return true;
+    case kLightNode: SwapLightNode(node, direction); return true;
+    case kBRepNode: SwapBoundaryRepNode(node, direction); return true;
+    case kSolidNode: SwapSolidNode(node, direction); return true;
+    case kNurbsCurveNode: SwapNurbsCurveNode(node, direction); return true;
     case kLineNode: SwapFields(node, 56, 8, 4); return true;
     case kRectNode: case kOvalNode: SwapFields(node, 88, 8, 6); return true;
     case kRoundRectNode: SwapFields(node, 88, 8, 8); return true;
@@ -238,11 +315,21 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
 
 }  // namespace
 
+long SolidParameterCount(int16_t kind) {
+  switch (kind) {
+    case 0: case 4: return 12;
+    case 1: return 3;
+    case 2: return 6;
+    case 3: return 5;
+    default: return 0;
+  }
+}
+
 bool HasBuiltInSwapLayout(int type) {
   switch (type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
-    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 82: case 86: case 87: case 89: case 94:
-    case 107: case 127:
+    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 81: case 82: case 85: case 86: case 87:
+    case 89: case 94: case 95: case 107: case 111: case 127:
       return true;
     default:
       return false;

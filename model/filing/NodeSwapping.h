@@ -44,9 +44,10 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // (9), text (10, with its character block), rounded rectangle (13), locus
 // (17), polyline (21), layer link (29), layer (31, the fields the program
 // reads), reference table (33), class index table (35), name table (55), wall
-// (68), tag node (76), colour table (80), roof edge (82), plug-in object (86),
-// roof element (87), round wall (89), class (94) and wall data (107, 127).
-// Every other type swaps the common layout only.
+// (68), tag node (76), colour table (80), light (81), roof edge (82),
+// boundary representation (85), plug-in object (86), roof element (87), round
+// wall (89), class (94), solid (95), wall data (107, 127) and NURBS curve
+// (111). Every other type swaps the common layout only.
 bool HasBuiltInSwapLayout(int type);
 
 // The dormer of a roof element (element kind 1) keeps from element offset
@@ -57,6 +58,10 @@ bool HasBuiltInSwapLayout(int type);
 // element's 134 bytes are there.
 void SwapDormerKindPart(unsigned char* element, int16_t dormerKind);
 constexpr long kRoofAdornerElementSize = 134;
+
+// The number of parameters of a solid primitive of a kind: 12 for kinds 0
+// and 4, 3 for kind 1, 6 for kind 2, 5 for kind 3, none for any other kind.
+long SolidParameterCount(int16_t kind);
 
 // The common node header of the current layout: reference number, class,
 // by-class flags and the 32-bit attribute at 34, and the state and link

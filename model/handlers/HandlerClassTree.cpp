@@ -105,9 +105,7 @@ void CSGTreeHandler::Get3DSegments(int16_t&, T3DSegmentHandlerFunctions&) {}
 void CSGTreeHandler::Get3DPoints(int16_t&, T3DPointHandlerFunctions&) {}
 bool CSGTreeHandler::Get3DFaces(T3DFaceHandlerFunctions&) { return true; }
 int16_t CSGTreeHandler::ConvertFromVersion(int16_t version, uint8_t swap) {
-  const int16_t result = TGraphicObjectHandler::ConvertFromVersion(version, swap);
-  if (result != 0) return result;
-  return version >= 146 ? int16_t(0) : kConvertNotSupported;
+  return TGraphicObjectHandler::ConvertFromVersion(version, swap);
 }
 
 // ---------------------------------------------------------------------------

@@ -118,9 +118,9 @@ class CSGTreeHandler : public TContainerObjectHandler, public TGraphic3DObjectHa
   void Get3DSegments(int16_t& status, T3DSegmentHandlerFunctions& consumer) override;
   void Get3DPoints(int16_t& status, T3DPointHandlerFunctions& consumer) override;
   bool Get3DFaces(T3DFaceHandlerFunctions& consumer) override;
-  // The default swap, then the CSG record's own steps: none for layouts from
-  // 146 on; the records of older layouts go through their converter instead
-  // (-50 here).
+  // The default swap. The record is in the current layout whatever file it
+  // came from: older layouts are brought there by the CSG converter first,
+  // which then calls this with the file's version.
   int16_t ConvertFromVersion(int16_t version, uint8_t swap) override;
 };
 

@@ -8,9 +8,7 @@
 
 #include <cstring>
 
-namespace {
-constexpr int16_t kDamaged = -50;
-}  // namespace
+long RecordSize(ObjectHandle record) { return GetHandleSize(record); }
 
 bool ResizeRecordZeroed(ObjectHandle record, long size) {
   const long old = GetHandleSize(record);
@@ -31,7 +29,7 @@ bool InsertRecordBytes(ObjectHandle record, long at, long count) {
 int16_t SwapRecordLayoutOnce(uint8_t& swap, ObjectHandle record, int type, int format, bool stateWords) {
   if (!swap) return 0;
   if (SwapNodeRecordLayout(*record, GetHandleSize(record), type, format, kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
-    return kDamaged;
+    return kConvertDamaged;
   if (stateWords) {
     ReverseBytes(RecordBytes(record) + 18, 2);
     ReverseBytes(RecordBytes(record) + 30, 2);

@@ -4,11 +4,17 @@
 // record that a rebuilding step works from.
 #pragma once
 
+#include "foundation/memory/ByteAccess.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
 
+// The results of a converter step besides 0.
+constexpr int16_t kConvertDamaged = -50;  // the record does not hold what its layout names
+constexpr int16_t kConvertNoMemory = -108;
+
 inline unsigned char* RecordBytes(ObjectHandle record) { return reinterpret_cast<unsigned char*>(*record); }
+long RecordSize(ObjectHandle record);
 
 // Resizes the record to `size`; bytes added beyond the old end are 0. False
 // when memory runs out (the record keeps its size).

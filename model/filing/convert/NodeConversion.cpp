@@ -11,6 +11,7 @@
 #include "model/filing/convert/LayerConverter.h"
 #include "model/filing/convert/RoofConverters.h"
 #include "model/filing/convert/RoundWallConverter.h"
+#include "model/filing/convert/SolidConverters.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/convert/SymbolConverters.h"
@@ -124,12 +125,16 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 35: return ConvertClassIndexTable;
     case 65: return ConvertType65Node;
     case 68: return ConvertWall;
+    case 81: return ConvertLightNode;
     case 82: return ConvertRoofEdgeNode;
+    case 85: return ConvertBoundaryRepNode;
     case 86: return ConvertPluginObjectNode;
     case 87: return ConvertRoofElementNode;
     case 89: return ConvertRoundWall;
     case 94: return ConvertClassNode;
+    case 95: return ConvertSolidNode;
     case 107: case 127: return ConvertWallData;
+    case 111: return ConvertNurbsCurveNode;
     default: return nullptr;
   }
 }

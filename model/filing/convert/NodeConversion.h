@@ -44,7 +44,8 @@ void SetNodeConverter(int typeCode, TNodeConverter converter);
 TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
 // shapes, rectangles, ovals and rounded rectangles, arcs, texts, polylines,
-// class index tables, walls, round walls, classes and wall data.
+// class index tables, walls, round walls, classes, wall data, lights,
+// boundary representations, solids and NURBS curves.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
@@ -76,6 +77,13 @@ int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* recor
 // split of the data of a picture from the record's end, then, when `swap` is
 // set, the swap in the current layout.
 int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record);
+
+// The final part of the converters of the handler types, and the whole
+// conversion of their records in current files: the record, in the current
+// layout, is swapped (header, bounds and the type's data) when `swap` is set,
+// then its graphic object handler's own conversion runs and its result is
+// answered. A type whose handler class is not present runs the swap alone.
+int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record);
 
 // Converts the document header node; `swap` is the byte-order switch of the
 // read, which the conversion of layouts up to 88 sets for the rest of the

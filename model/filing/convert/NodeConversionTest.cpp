@@ -171,8 +171,9 @@ TEST_F(NodeConversionTest, CsgSolidsOfCurrentFilesConvertThroughTheirHandler) {
   CSGTreeHandler csg(h);
   EXPECT_EQ(csg.ConvertFromVersion(162, 0), 0);
   EXPECT_EQ(csg.ConvertFromVersion(146, 0), 0);
-  // Older CSG records are their converter's: the handler has no steps.
-  EXPECT_EQ(csg.ConvertFromVersion(140, 0), kConvertNotSupported);
+  // Older CSG records reach the handler from their converter, already in
+  // the current layout.
+  EXPECT_EQ(csg.ConvertFromVersion(140, 0), 0);
   DisposeHandle(h);
 }
 

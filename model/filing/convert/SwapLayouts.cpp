@@ -917,17 +917,6 @@ TSwapResult SwapImage(unsigned char* r, long size, int format, int32_t direction
   return result;
 }
 
-long SolidParameterCount(int16_t kind) {
-  if (kind < 0) return 0;
-  switch (kind) {
-    case 0: case 4: return 12;
-    case 1: return 3;
-    case 2: return 6;
-    case 3: return 5;
-    default: return 0;
-  }
-}
-
 TSwapResult SwapSolid(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
   const long kindAt = format <= 88 ? 44 : format == 101 ? 76 : 78;
   const long first = format <= 88 ? 120 : format == 101 ? 226 : 228;
