@@ -78,13 +78,6 @@ int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* recor
 // set, the swap in the current layout.
 int16_t ConvertCurrentLayoutRecord(uint8_t swap, ObjectHandle* record);
 
-// The final part of the converters of the handler types, and the whole
-// conversion of their records in current files: the record, in the current
-// layout, is swapped (header, bounds and the type's data) when `swap` is set,
-// then its graphic object handler's own conversion runs and its result is
-// answered. A type whose handler class is not present runs the swap alone.
-int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record);
-
 // Converts the document header node; `swap` is the byte-order switch of the
 // read, which the conversion of layouts up to 88 sets for the rest of the
 // file. 0, -108 when memory runs out, -50 for a record that does not hold its
