@@ -29,6 +29,10 @@ void SwapFields(ObjectHandle node, long offset, int width, int count) {
   for (int i = 0; i < count; ++i) ReverseBytes(bytes + offset + long(width) * i, std::size_t(width));
 }
 
+void SwapFieldsAt(unsigned char* at, int width, long count) {
+  for (long i = 0; i < count; ++i) ReverseBytes(at + long(width) * i, std::size_t(width));
+}
+
 void SwapCommonLayout(ObjectHandle node) {
   const int type = GetNodeType(node);
   if (NodeTypeHasFlag(type, kTypeHasAttributes) && NodeWithSize(node, kNodeAttributesEnd)) {
@@ -232,12 +236,29 @@ void SwapNurbsCurveNode(ObjectHandle node, int32_t direction) {
   if (direction != 0) SwapFields(node, kPieceAt, 4, 4);
 }
 
+// A NURBS surface: the value at 88, the two values after it, then its data.
+void SwapNurbsSurfaceNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 88, 4, 3);
+  if (NodeRecord* n = NodeWithSize(node, 124))
+    SwapNurbsSurfaceData(reinterpret_cast<unsigned char*>(n), GetNodeSize(node), 100, direction);
+}
+
 bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
   switch (type) {
     case kEndNode: SwapFields(node, 40, 4, 1); return true;
     case kLightNode: SwapLightNode(node, direction); return true;
     case kBRepNode: SwapBoundaryRepNode(node, direction); return true;
     case kSolidNode: SwapSolidNode(node, direction); return true;
+    case kRoofNode:
+      // The cube and the two values; the roof is no 3D-bounds type.
+      SwapFields(node, 96, 8, 6);
+      SwapFields(node, 146, 4, 2);
+      return true;
+    case kSolidCSGNode:
+      SwapFields(node, 144, 8, 12);
+      SwapFields(node, 322, 4, 1);
+      return true;
+    case kNurbsSurfaceNode: SwapNurbsSurfaceNode(node, direction); return true;
     case kNurbsCurveNode: SwapNurbsCurveNode(node, direction); return true;
     case kLineNode: SwapFields(node, 56, 8, 4); return true;
     case kRectNode: case kOvalNode: SwapFields(node, 88, 8, 6); return true;
@@ -315,6 +336,21 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
 
 }  // namespace
 
+bool SwapNurbsSurfaceData(unsigned char* record, long size, long countsAt, int32_t direction) {
+  if (!record || size < countsAt + 24) return false;
+  // The counts in memory order, read before anything is swapped.
+  int32_t counts[6];
+  std::memcpy(counts, record + countsAt, sizeof counts);
+  if (direction == 0) SwapFieldsAt(reinterpret_cast<unsigned char*>(counts), 4, 6);
+  for (int i = 0; i < 4; ++i)
+    if (counts[i] < 0 || counts[i] > kMaxNurbsSurfaceCount) return false;
+  const long doubles = 4L * counts[0] * counts[1] + counts[2] + counts[3];
+  if ((size - countsAt - 24) / 8 < doubles) return false;
+  SwapFieldsAt(record + countsAt, 4, 6);
+  SwapFieldsAt(record + countsAt + 24, 8, doubles);
+  return true;
+}
+
 long SolidParameterCount(int16_t kind) {
   switch (kind) {
     case 0: case 4: return 12;
@@ -328,8 +364,8 @@ long SolidParameterCount(int16_t kind) {
 bool HasBuiltInSwapLayout(int type) {
   switch (type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
-    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 81: case 82: case 85: case 86: case 87:
-    case 89: case 94: case 95: case 107: case 111: case 127:
+    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 81: case 82: case 83: case 84: case 85:
+    case 86: case 87: case 89: case 94: case 95: case 107: case 111: case 113: case 127:
       return true;
     default:
       return false;

@@ -44,10 +44,11 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // (9), text (10, with its character block), rounded rectangle (13), locus
 // (17), polyline (21), layer link (29), layer (31, the fields the program
 // reads), reference table (33), class index table (35), name table (55), wall
-// (68), tag node (76), colour table (80), light (81), roof edge (82),
-// boundary representation (85), plug-in object (86), roof element (87), round
-// wall (89), class (94), solid (95), wall data (107, 127) and NURBS curve
-// (111). Every other type swaps the common layout only.
+// (68), tag node (76), colour table (80), light (81), roof edge (82), roof
+// (83), CSG solid (84), boundary representation (85), plug-in object (86),
+// roof element (87), round wall (89), class (94), solid (95), wall data (107,
+// 127), NURBS curve (111) and NURBS surface (113). Every other type swaps the
+// common layout only.
 bool HasBuiltInSwapLayout(int type);
 
 // The dormer of a roof element (element kind 1) keeps from element offset
@@ -62,6 +63,15 @@ constexpr long kRoofAdornerElementSize = 134;
 // The number of parameters of a solid primitive of a kind: 12 for kinds 0
 // and 4, 3 for kind 1, 6 for kind 2, 5 for kind 3, none for any other kind.
 long SolidParameterCount(int16_t kind);
+
+// The data of a NURBS surface from its six 32-bit counts at `countsAt` (u and
+// v control points, u and v knots, two further values): u × v control points
+// of four doubles, then the u and v knots. The counts steer the walk: they
+// are read after their own swap in direction 0, before it in direction 1.
+// False, with nothing swapped after the counts, when a count is negative or
+// above kMaxNurbsSurfaceCount or the data runs past `size`.
+bool SwapNurbsSurfaceData(unsigned char* record, long size, long countsAt, int32_t direction);
+constexpr int32_t kMaxNurbsSurfaceCount = 100000;
 
 // The common node header of the current layout: reference number, class,
 // by-class flags and the 32-bit attribute at 34, and the state and link

@@ -10,6 +10,7 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/LayerConverter.h"
 #include "model/filing/convert/RoofConverters.h"
+#include "model/filing/convert/RoofCsgNurbsConverters.h"
 #include "model/filing/convert/RoundWallConverter.h"
 #include "model/filing/convert/SolidConverters.h"
 #include "model/filing/convert/SubRecordSwaps.h"
@@ -126,6 +127,8 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 65: return ConvertType65Node;
     case 68: return ConvertWall;
     case 81: return ConvertLightNode;
+    case 83: return ConvertRoofNode;
+    case 84: return ConvertCSGSolidNode;
     case 82: return ConvertRoofEdgeNode;
     case 85: return ConvertBoundaryRepNode;
     case 86: return ConvertPluginObjectNode;
@@ -135,6 +138,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 95: return ConvertSolidNode;
     case 107: case 127: return ConvertWallData;
     case 111: return ConvertNurbsCurveNode;
+    case 113: return ConvertNurbsSurfaceNode;
     default: return nullptr;
   }
 }

@@ -210,6 +210,7 @@ const char* const kRows[] = {
     "2= 2:2, 4:8x2, 22:4}",
     "87 @140 E140 mem | 76:8x2 | n=92:2 at=94 s=134 {86:8x6; k@0:2; 1= 2:2, 6:8x2, 22:4, 26:8x2, 44:8, 52:2; "
     "2= 2:2, 4:8x2, 22:4}",
+    "83 @61,88 E88 | 50:4x6, 76:2x2",
     "83 @101 E101 | 82:8x6, 132:4x2",
     "83 @140 E140 | 84:8x6, 134:4x2",
     "86 @146,147,153,162 E162 3D | 96:8x10, 176:4, 180:8x12, 276:2, 278:2, 282:2",
@@ -297,7 +298,9 @@ const char* const kRows[] = {
     "60 @146,147,153,162 E162 | 88:2, 90:2",
     // CSG solids of layouts 101 and 140 (their surface data is walked below),
     // roof elements of layouts 61 and 88 (their entries too).
+    "84 @88 E88 | 50:4x6, 76:4x12, 204:2",
     "84 @101 E101 | 132:8x12, 308:4",
+    "113 @111 E140 | 76:4",
     "84 @140 E140 | 84:8x6, 132:8x12, 310:4",
     "87 @61,88 E88 mem | 42:4x2, 50:2",
     // Viewports: the fixed part and the two list counts.
@@ -1067,6 +1070,7 @@ TSwapResult SwapViewport(unsigned char* r, long size, int format, int32_t direct
 // data's own layout is the NURBS data's, which is not read here, so such a
 // record is refused rather than passed on half swapped.
 TSwapResult SwapOldCsgSolid(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
+  if (format <= 88) return SwapWithLayout(r, size, 84, fixed, direction);
   const long kindAt = format == 101 ? 131 : 309;
   if (size <= kindAt) return TSwapResult::kDamaged;
   if (r[kindAt] >= 16 && r[kindAt] != 26) return TSwapResult::kDamaged;
@@ -1087,6 +1091,14 @@ TSwapResult SwapRoofElement101(unsigned char* r, long size, int format, const TS
       SwapDormerKindPart(entry, int16_t(Steering(entry, 52, 2, kSwapOutOfMemoryOrder)));
   }
   return result;
+}
+
+// NURBS surfaces of layout 111: the header and the value at 76 by the
+// table, and the counts at 80 with the data they steer. A surface whose
+// counts claim more than it holds is refused before anything is swapped.
+TSwapResult SwapNurbsSurface111(unsigned char* r, long size, int32_t direction, const TSwapLayout& fixed) {
+  if (size < 104 || !SwapNurbsSurfaceData(r, size, 80, direction)) return TSwapResult::kDamaged;
+  return SwapWithLayout(r, size, 113, fixed, direction);
 }
 
 // Roof elements of layouts 61 and 88: entries of 84 bytes with a 16-bit kind
@@ -1152,6 +1164,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
     case 18: case 60: return SwapWorksheet(r, size, nodeType, formatValue, direction, *layout);
     case 122: return SwapViewport(r, size, formatValue, direction, *layout);
     case 84: return SwapOldCsgSolid(r, size, formatValue, direction, *layout);
+    case 113: return SwapNurbsSurface111(r, size, direction, *layout);
     case 42: return SwapType42(r, size, formatValue, direction, *layout);
     case 87:
       if (formatValue <= 88) return SwapOldRoofElement(r, size, *layout);
