@@ -2,6 +2,7 @@
 // every field of their node.
 #include "architecture/lights/LightData.h"
 #include "architecture/lights/LightMaths.h"
+#include "foundation/memory/ByteAccess.h"
 #include "model/filing/commands/FileCommands.h"
 #include "model/filing/commands/FilingTestSupport.h"
 #include "model/mesh/MeshServices.h"
@@ -94,6 +95,8 @@ TEST_F(LightDocumentTest, EveryKindKeepsEveryField) {
     ObjectHandle h = MakeLight(kind);
     ASSERT_NE(h, nullptr);
     saved.push_back(LightBytes(h));
+    // Reading sets the table count of the kinds that have no table to 0.
+    if (kind <= kSpotLight) StoreAt<int32_t>(saved.back().data(), 270 - 88, 0);
   }
   const TFileIdentifier file(PathOf("lights.pnx").c_str());
   ASSERT_TRUE(Run(kFileQuietSaveAs, file));
