@@ -110,6 +110,14 @@ void WriteSeeds(const std::string& folder) {
       const std::string wallsName =
           "old-walls-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
       WriteSeed(folder, wallsName.c_str(), walls);
+      // And with solids, lights, roofs, CSG solids, NURBS curves and
+      // surfaces, extrudes, sweeps, 3D polygons, meshes and index lists.
+      std::vector<uint8_t> solids = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> records = filingtesting::Old3DStream(kOldFormats[i], bigEndian);
+      solids.insert(solids.end(), records.begin(), records.end());
+      const std::string solidsName =
+          "old-3d-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, solidsName.c_str(), solids);
     }
 }
 

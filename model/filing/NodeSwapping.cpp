@@ -236,6 +236,31 @@ void SwapNurbsCurveNode(ObjectHandle node, int32_t direction) {
   if (direction != 0) SwapFields(node, kPieceAt, 4, 4);
 }
 
+// A 3D polygon: its vertex count at 90, the value at 144 and the vertices.
+void SwapPoly3DNode(ObjectHandle node, int32_t direction) {
+  const long n = SwapCount(node, 90, 2, direction);
+  SwapFields(node, 144, 4, 1);
+  WalkEntries(node, 148, n, 24, [&](long at) { SwapFields(node, at, 8, 3); });
+}
+
+// A mesh: the value at 144, the vertex count at 148 and, when the node holds
+// exactly that many, the vertices' coordinates.
+void SwapMeshNode(ObjectHandle node, int32_t direction) {
+  SwapFields(node, 144, 4, 1);
+  long n = SwapCount(node, 148, 2, direction);
+  if (n < 0) n = 0;
+  if (GetNodeSize(node) != 152 + 28 * n) return;
+  WalkEntries(node, 152, n, 28, [&](long at) { SwapFields(node, at, 8, 3); });
+}
+
+// An index list (type 41): its count at 90 and, when the node holds exactly
+// that many, its 16-bit values from 144.
+void SwapIndexListNode(ObjectHandle node, int32_t direction) {
+  long n = SwapCount(node, 90, 2, direction);
+  if (n < 0) n = 0;
+  if (GetNodeSize(node) == 144 + 2 * n) SwapFields(node, 144, 2, int(n));
+}
+
 // A NURBS surface: the value at 88, the two values after it, then its data.
 void SwapNurbsSurfaceNode(ObjectHandle node, int32_t direction) {
   SwapFields(node, 88, 4, 3);
@@ -249,6 +274,29 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
     case kLightNode: SwapLightNode(node, direction); return true;
     case kBRepNode: SwapBoundaryRepNode(node, direction); return true;
     case kSolidNode: SwapSolidNode(node, direction); return true;
+    case kExtrudeNode: case kMultiExtrudeNode:
+      // The multiple extrude's cube is not among the common 3D bounds.
+      if (type == kMultiExtrudeNode) SwapFields(node, 96, 8, 6);
+      SwapFields(node, 144, 8, 12);
+      SwapFields(node, 244, 8, 2);
+      SwapFields(node, 260, 4, 1);
+      return true;
+    case kSweepNode:
+      SwapFields(node, 144, 8, 12);
+      SwapFields(node, 244, 8, 6);
+      SwapFields(node, 292, 4, 1);
+      return true;
+    case kPoly3DNode: SwapPoly3DNode(node, direction); return true;
+    case kMeshNode: SwapMeshNode(node, direction); return true;
+    case 41: SwapIndexListNode(node, direction); return true;
+    case 51:
+      // The graphic fields of the header (the type has no attributes) and
+      // its four 16-bit values where other types keep their bounds.
+      SwapFields(node, 42, 2, 4);
+      SwapFields(node, 52, 4, 1);
+      SwapFields(node, 60, 2, 4);
+      SwapFields(node, 96, 2, 1);
+      return true;
     case kRoofNode:
       // The cube and the two values; the roof is no 3D-bounds type.
       SwapFields(node, 96, 8, 6);
@@ -363,9 +411,10 @@ long SolidParameterCount(int16_t kind) {
 
 bool HasBuiltInSwapLayout(int type) {
   switch (type) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 29:
-    case 31: case 33: case 35: case 55: case 68: case 76: case 80: case 81: case 82: case 83: case 84: case 85:
-    case 86: case 87: case 89: case 94: case 95: case 107: case 111: case 113: case 127:
+    case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 24:
+    case 25: case 29: case 31: case 33: case 34: case 35: case 38: case 40: case 41: case 51: case 55: case 68:
+    case 76: case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 89: case 94: case 95:
+    case 107: case 111: case 113: case 127:
       return true;
     default:
       return false;

@@ -42,13 +42,14 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // when no extension is installed for them: end-of-list node (0), line (2),
 // rectangle and oval (3, 4), polygon and freehand (5, 8), arc (6), 3D locus
 // (9), text (10, with its character block), rounded rectangle (13), locus
-// (17), polyline (21), layer link (29), layer (31, the fields the program
-// reads), reference table (33), class index table (35), name table (55), wall
-// (68), tag node (76), colour table (80), light (81), roof edge (82), roof
-// (83), CSG solid (84), boundary representation (85), plug-in object (86),
-// roof element (87), round wall (89), class (94), solid (95), wall data (107,
-// 127), NURBS curve (111) and NURBS surface (113). Every other type swaps the
-// common layout only.
+// (17), polyline (21), extrude and multiple extrude (24, 38), 3D polygon
+// (25), layer link (29), layer (31, the fields the program reads), reference
+// table (33), sweep (34), class index table (35), mesh (40), index list (41),
+// the container of type 51, name table (55), wall (68), tag node (76), colour
+// table (80), light (81), roof edge (82), roof (83), CSG solid (84), boundary
+// representation (85), plug-in object (86), roof element (87), round wall
+// (89), class (94), solid (95), wall data (107, 127), NURBS curve (111) and
+// NURBS surface (113). Every other type swaps the common layout only.
 bool HasBuiltInSwapLayout(int type);
 
 // The dormer of a roof element (element kind 1) keeps from element offset

@@ -5,10 +5,12 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/ExtrudeConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/LayerConverter.h"
+#include "model/filing/convert/Poly3DConverters.h"
 #include "model/filing/convert/RoofConverters.h"
 #include "model/filing/convert/RoofCsgNurbsConverters.h"
 #include "model/filing/convert/RoundWallConverter.h"
@@ -122,8 +124,14 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 13: return ConvertRoundBoxNode;
     case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
+    case 24: case 38: return ConvertExtrudeNode;
+    case 25: return Convert3DPolygonNode;
     case 31: return ConvertLayerNode;
+    case 34: return ConvertSweepNode;
     case 35: return ConvertClassIndexTable;
+    case 40: return ConvertMeshNode;
+    case 41: return ConvertIndexList41Node;
+    case 51: return ConvertType51Node;
     case 65: return ConvertType65Node;
     case 68: return ConvertWall;
     case 81: return ConvertLightNode;

@@ -25,15 +25,15 @@ bool GrowAndMove(ObjectHandle r, long size, long from, long to, long count) {
 int16_t RoofFrom88(ObjectHandle r) {
   if (!ResizeRecordZeroed(r, std::max(kRoofSize101, RecordSize(r)))) return kConvertNoMemory;
   unsigned char* b = RecordBytes(r);
-  const int16_t first = Get<int16_t>(b, 76), second = Get<int16_t>(b, 78);
+  const int16_t first = LoadAt<int16_t>(b, 76), second = LoadAt<int16_t>(b, 78);
   const uint8_t byte74 = b[74], byte75 = b[75];
   int32_t cube[6];
   std::memcpy(cube, b + 50, sizeof cube);
-  for (int i = 0; i < 6; ++i) Put<double>(b, 82 + 8 * i, cube[i] * gOldCoordScale);
+  for (int i = 0; i < 6; ++i) StoreAt<double>(b, 82 + 8 * i, cube[i] * gOldCoordScale);
   b[130] = byte74;
   b[131] = byte75;
-  Put<int32_t>(b, 132, first);
-  Put<int32_t>(b, 136, second);
+  StoreAt<int32_t>(b, 132, first);
+  StoreAt<int32_t>(b, 136, second);
   return ConvertCommonNodeHeader(88, 0, r);
 }
 
@@ -51,14 +51,14 @@ bool SwapCSGSolidChecked(uint8_t& swap, ObjectHandle r, int format, uint8_t* dis
 // the transform in their new places, the two bytes after the prefix.
 int16_t CSGSolidFrom88(ObjectHandle r) {
   unsigned char* b = RecordBytes(r);
-  const int16_t value = Get<int16_t>(b, 204);
+  const int16_t value = LoadAt<int16_t>(b, 204);
   OldTransform transform;
   std::memcpy(&transform, b + 76, sizeof transform);
   const uint8_t byte74 = b[74], byte75 = b[75];
   if (!ResizeRecordZeroed(r, std::max(kCSGSolidSize101, RecordSize(r)))) return kConvertNoMemory;
   b = RecordBytes(r);
   std::memmove(b + 228, b + 124, 80);
-  Put<int32_t>(b, 308, value);
+  StoreAt<int32_t>(b, 308, value);
   double matrix[12];
   OldTransformToMatrix(transform, matrix);
   std::memcpy(b + 132, matrix, sizeof matrix);
@@ -73,19 +73,19 @@ int16_t CSGSolidFrom101(ObjectHandle r) {
   const long size = RecordSize(r);
   const unsigned char* b = RecordBytes(r);
   const uint8_t byte130 = b[130], byte131 = b[131];
-  const int32_t value = Get<int32_t>(b, 308);
+  const int32_t value = LoadAt<int32_t>(b, 308);
   const long list = size > kCSGSolidSize101 ? size - kCSGSolidSize101 : 0;
   if (!ResizeRecordZeroed(r, list ? size + 2 : kCSGSolidSize101 + 2 + kCSGSolidListEmptySize)) return kConvertNoMemory;
   unsigned char* n = RecordBytes(r);
   if (list) {
     std::memmove(n + 314, n + 312, size_t(list));
   } else {
-    Put<int16_t>(n, 314, 0);
-    Put<int32_t>(n, 316, int32_t(kCSGSolidListEmptySize));
+    StoreAt<int16_t>(n, 314, 0);
+    StoreAt<int32_t>(n, 316, int32_t(kCSGSolidListEmptySize));
   }
   n[308] = byte130;
   n[309] = byte131;
-  Put<int32_t>(n, 310, value);
+  StoreAt<int32_t>(n, 310, value);
   return ConvertGroupRecord(101, 0, r);
 }
 
@@ -130,7 +130,7 @@ int16_t ConvertCSGSolidNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
       case 61:
         if (RecordSize(r) < kCSGSolidSize61) return kConvertDamaged;
         if (!ResizeRecordZeroed(r, std::max(kCSGSolidSize88, RecordSize(r)))) return kConvertNoMemory;
-        Put<int16_t>(RecordBytes(r), 204, 0);
+        StoreAt<int16_t>(RecordBytes(r), 204, 0);
         format = 88;
         break;
       case 88:

@@ -182,6 +182,39 @@ TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirDrawingObjects) {
   }
 }
 
+TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheir3DObjects) {
+  // Each record in its current size; the containers with their member.
+  struct Expected {
+    int type;
+    long size;
+  } const expected[] = {{95, 336}, {85, 104}, {111, 104}, {113, 124}, {81, 348}, {83, 154}, {84, 332},
+                        {24, 264}, {34, 296}, {25, 148}, {40, 152}, {41, 146}, {51, 98}};
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
+      ASSERT_EQ(Read(filingtesting::Old3DStream(format, bigEndian), int16_t(format), bigEndian), 0);
+      ObjectHandle container = GetNodeFirstChild(Slot());
+      ASSERT_NE(container, nullptr);
+      ObjectHandle member = GetNodeFirstChild(container);
+      for (const Expected& e : expected) {
+        if (filingtesting::Old3DRecord(e.type, format, bigEndian).empty()) continue;
+        ASSERT_NE(member, nullptr) << e.type;
+        EXPECT_EQ(GetNodeType(member), e.type);
+        EXPECT_EQ(GetNodeSize(member), e.size) << e.type;
+        if (HasChildList(member)) {
+          EXPECT_NE(GetNodeFirstChild(member), nullptr) << e.type;
+        }
+        member = GetNodeNext(member);
+      }
+      ASSERT_NE(member, nullptr);
+      EXPECT_EQ(GetNodeType(member), 67);
+      DisposeRecordList(Slot());
+      Slot() = nullptr;
+      DisposeConvertedPrintNode();
+    }
+  }
+}
+
 TEST_F(OldRecordStreamTest, StreamsOfEveryFormatValueReadTheirContainers) {
   for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
     for (bool bigEndian : {false, true}) {

@@ -201,4 +201,59 @@ inline std::vector<uint8_t> OldWallStream(int format, bool bigEndian) {
   return stream;
 }
 
+// A 3D record of the format value's layout with empty arrays: a solid of
+// kind 0 (twelve parameters, from 88 on), a boundary representation, a NURBS
+// curve and a NURBS surface (from 101 on), a light, a roof, a CSG solid, an extrude, a
+// sweep, a 3D polygon, a mesh, an index list of one value or a container of
+// node type 51. 0 bytes for a type the layout does not have.
+inline std::vector<uint8_t> Old3DRecord(int type, int format, bool bigEndian) {
+  const Era era = EraOf(format);
+  const int e = era == Era::k88 ? 0 : era == Era::k101 ? 1 : era == Era::k140 ? 2 : 3;
+  const bool oldest = format <= 61, layout111 = format == 111 || format == 122;
+  long size = 0;
+  switch (type) {
+    case 95: { const long s[4] = {oldest ? 0L : 216L, 322, 324, 336}; size = s[e]; break; }
+    case 85: { const long s[4] = {58, 90, 92, 104}; size = s[e]; break; }
+    case 111: { const long s[4] = {0, 90, 92, 104}; size = s[e]; break; }
+    case 113: { const long s[4] = {0, 102, format == 111 ? 104 : 112, 124}; size = s[e]; break; }
+    case 81: { const long s[4] = {130, 204, layout111 ? 206 : 336, 348}; size = s[e]; break; }
+    case 83: { const long s[4] = {80, 140, 142, 154}; size = s[e]; break; }
+    case 84: { const long s[4] = {oldest ? 204L : 206L, 312, 320, 332}; size = s[e]; break; }
+    case 24: { const long s[4] = {oldest ? 132L : 134L, 248, 252, 264}; size = s[e]; break; }
+    case 34: { const long s[4] = {oldest ? 166L : 168L, 280, 284, 296}; size = s[e]; break; }
+    case 25: { const long s[4] = {oldest ? 74L : 76L, 134, 136, 148}; size = s[e]; break; }
+    case 40: { const long s[4] = {oldest ? 76L : 78L, 136, 140, 152}; size = s[e]; break; }
+    case 41: { const long s[4] = {76, 132, 134, 146}; size = s[e]; break; }
+    case 51: { const long s[4] = {52, 84, 86, 98}; size = s[e]; break; }
+    default: break;
+  }
+  if (size == 0) return {};
+  TLaidOutRecord r(size, bigEndian);
+  Header(r, format, type, type != 51);
+  if (type == 41) r.I16(era == Era::k88 ? 44 : era == Era::k101 ? 76 : era == Era::k140 ? 78 : 90, 1);
+  if (type == 81 && era == Era::k140 && !layout111) r.I16(318, 2);
+  SetOldType(r, format, type);
+  return r.Bytes();
+}
+
+// A stream whose document header holds a container of node type 78 with one
+// record of each type of Old3DRecord the layout has, the containers among
+// them with one record of an unchanged layout as their list.
+inline std::vector<uint8_t> Old3DStream(int format, bool bigEndian) {
+  std::vector<uint8_t> stream;
+  const std::vector<uint8_t> member = UnchangedRecord(format, bigEndian);
+  AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
+  AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
+  for (int type : {95, 85, 111, 113, 81, 83, 84, 24, 34, 25, 40, 41, 51}) {
+    const std::vector<uint8_t> record = Old3DRecord(type, format, bigEndian);
+    if (record.empty()) continue;
+    const bool container = type == 83 || type == 84 || type == 24 || type == 34 || type == 40 || type == 51;
+    AppendRecord(stream, record, true, bigEndian);
+    if (container) AppendRecord(stream, member, false, bigEndian);
+  }
+  AppendRecord(stream, member, false, bigEndian);  // the end of the container's list
+  AppendRecord(stream, member, false, bigEndian);
+  return stream;
+}
+
 }  // namespace filingtesting
