@@ -1,5 +1,10 @@
 #include "host/gdi/IconBitmaps.h"
 
+#include "drawing/drawpad/DrawPad.h"
+#include "foundation/platform/PortDrawing.h"
+#include "host/gdi/PadImages.h"
+#include "host/toolbox/MemoryManager.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -145,3 +150,37 @@ QImage MakeIcon(const TKVImage& image, int* width, int* height) {
 }
 
 bool HasVisualStyles() { return true; }
+
+QImage PictureToBitmap(Handle picture) {
+  if (!picture || !*picture) return QImage();
+  const long size = GetHandleSize(picture);
+  QImage drawn;
+  if (size <= 0 || !drawn.loadFromData(reinterpret_cast<const uchar*>(*picture), int(size))) return QImage();
+  QImage bitmap(drawn.size(), QImage::Format_RGB32);
+  const PadColor face = SystemPadColor(kColorButtonFace);
+  bitmap.fill(QColor(face.red, face.green, face.blue));
+  QPainter painter(&bitmap);
+  painter.drawImage(0, 0, drawn);
+  return bitmap;
+}
+
+QImage CopyDcToBitmap(TDrawPad* source, int width, int height) {
+  const QImage* image = PadImageOf(source);
+  if (!image || width <= 0 || height <= 0) return QImage();
+  return image->copy(0, 0, width, height);
+}
+
+void FillButtonFace(TDrawPad* pad, int width, int height) {
+  if (!pad || width <= 0 || height <= 0) return;
+  TPenRecord saved;
+  pad->GetPen(&saved);
+  const PadColor face = SystemPadColor(kColorButtonFace);
+  pad->SetPen(1, face, face, 2, 1);
+  pad->FillRect(Rect16{0, 0, int16_t(std::min(height, 32767)), int16_t(std::min(width, 32767))});
+  pad->SetPenRecord(saved);
+}
+
+bool GetPortDc(GrafPtr port, TDrawPad** out) {
+  if (out) *out = PortPad(port);
+  return PortPad(port) != nullptr;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/platform/IconImages.h"
+#include "foundation/platform/ToolboxPorts.h"
 
 #include <QImage>
 
@@ -37,3 +38,18 @@ QImage MakeIcon(const TKVImage& image, int* width, int* height);
 // Whether windows and controls take the system's visual styles: the
 // system answers a current version, so always.
 bool HasVisualStyles();
+
+// Pictures and device contexts. A device context is a draw pad; a bitmap is
+// a QImage.
+//
+// A stored picture (the bytes of a handle, in a format the image reader
+// knows, PNG above all) drawn over the button-face colour at its own size;
+// null when the handle holds no picture that can be read.
+QImage PictureToBitmap(Handle picture);
+// The top-left width x height of a raster pad's pixels; null when the pad
+// has none or the size is not positive.
+QImage CopyDcToBitmap(TDrawPad* source, int width, int height);
+// Fills the top-left width x height of the pad with the button-face colour.
+void FillButtonFace(TDrawPad* pad, int width, int height);
+// The port's device context; false when the port has none.
+bool GetPortDc(GrafPtr port, TDrawPad** out);

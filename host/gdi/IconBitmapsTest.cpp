@@ -1,11 +1,16 @@
 // Icon images drawn into QImages: one-bit bitmaps, the normal and disabled
-// looks, icons with their masks, and icons loaded into the image cache.
+// looks, icons with their masks, icons loaded into the image cache, and
+// pictures and pads copied into bitmaps.
 #include "host/gdi/IconBitmaps.h"
 
 #include "foundation/files/FileIdentifier.h"
+#include "foundation/platform/PortDrawing.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/testing/ScratchResourceFile.h"
+#include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/Images.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +163,49 @@ TEST(ProgramIcons, TheFamilyDrawsWithTheIconColourTable) {
   EXPECT_EQ(width, 32);
   EXPECT_EQ(icon.pixel(16, 6) & 0xFFFFFF, 0xCC3333u);  // the roof
   CloseResourceFile(ref);
+}
+
+// Pictures and device contexts: the pixels they hand over.
+TEST(PicturesAndContexts, PicturesOverTheButtonFaceAndCopiesOfPads) {
+  RegisterRasterDrawPads();
+  QImage art(4, 3, QImage::Format_ARGB32);
+  art.fill(Qt::transparent);
+  art.setPixel(1, 1, qRgb(200, 10, 10));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(art.save(&buffer, "PNG"));
+  Handle picture = nullptr;
+  ASSERT_EQ(PtrToHand(png.constData(), &picture, long(png.size())), noErr);
+  const QImage bitmap = PictureToBitmap(picture);
+  ASSERT_EQ(bitmap.size(), QSize(4, 3));
+  const PadColor face = SystemPadColor(kColorButtonFace);
+  EXPECT_EQ(bitmap.pixel(0, 0) & 0xFFFFFF, uint32_t(qRgb(face.red, face.green, face.blue) & 0xFFFFFF));
+  EXPECT_EQ(bitmap.pixel(1, 1) & 0xFFFFFF, 0xC80A0Au);
+  (*picture)[1] = 'X';  // no longer a picture the reader knows
+  EXPECT_TRUE(PictureToBitmap(picture).isNull());
+  DisposeHandle(picture);
+  EXPECT_TRUE(PictureToBitmap(nullptr).isNull());
+
+  GWorldPtr world = nullptr;
+  const Rect16 bounds{0, 0, 10, 20};
+  ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+  TDrawPad* dc = nullptr;
+  ASSERT_TRUE(GetPortDc(world, &dc));
+  EXPECT_EQ(dc, PortPad(world));
+  EXPECT_FALSE(GetPortDc(nullptr, &dc));
+  GetPortDc(world, &dc);
+  TPenRecord before;
+  dc->GetPen(&before);
+  FillButtonFace(dc, 6, 4);
+  TPenRecord after;
+  dc->GetPen(&after);
+  EXPECT_EQ(after.foreground, before.foreground);  // the pen is put back
+  const QImage copy = CopyDcToBitmap(dc, 8, 5);
+  ASSERT_EQ(copy.size(), QSize(8, 5));
+  EXPECT_EQ(copy.pixel(5, 3) & 0xFFFFFF, uint32_t(qRgb(face.red, face.green, face.blue) & 0xFFFFFF));
+  EXPECT_EQ(copy.pixel(7, 4) & 0xFFFFFF, 0xFFFFFFu);  // outside the face
+  EXPECT_TRUE(CopyDcToBitmap(dc, 0, 5).isNull());
+  EXPECT_TRUE(CopyDcToBitmap(nullptr, 5, 5).isNull());
+  DisposeGWorld(world);
 }
