@@ -56,6 +56,8 @@ PadColor SystemPadColor(TSystemColor which);
 // --- the port's device context ---
 void SetSharedPortDC(TDrawPad* pad);
 TDrawPad* GetSharedPortDC();
+// The same under the window layer's name.
+inline TDrawPad* GetSharedDC() { return GetSharedPortDC(); }
 
 // Holds the context of the current port for one drawing operation: the
 // shared context unless the window is forced, else the port's own pad.

@@ -51,6 +51,75 @@ QImage ImageFromPixels(const TImagePixels& p) {
   return out;
 }
 
+QImage CreateDib(int width, int height, int depth, const TImagePalette& palette, QRgb fill) {
+  if (width <= 0 || height <= 0) return QImage();
+  if (depth > 8) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull()) image.fill(fill);
+    return image;
+  }
+  QImage image(width, height, QImage::Format_Indexed8);
+  if (image.isNull()) return image;
+  QList<QRgb> table(256, qRgb(0, 0, 0));
+  for (int i = 0; i < 256; ++i) table[i] = PaletteColor(palette, i);
+  image.setColorTable(table);
+  // The fill is the first entry of that colour, or entry 0.
+  const auto entry = std::find(table.begin(), table.end(), qRgb(qRed(fill), qGreen(fill), qBlue(fill)));
+  image.fill(uint(entry == table.end() ? 0 : entry - table.begin()));
+  return image;
+}
+
+bool ConvertImageBits(const TImagePixels& pixels, QImage* out, int newWidth, int newHeight, int newDepth,
+                      const TImagePalette& newPalette, int flags) {
+  if (!out) return false;
+  const QImage picture = ImageFromPixels(pixels);
+  if (picture.isNull() || newWidth <= 0 || newHeight <= 0) return false;
+  const bool samePalette = pixels.palette.count == newPalette.count &&
+                           std::memcmp(pixels.palette.rgb, newPalette.rgb, 3 * size_t(newPalette.count)) == 0;
+  if (newWidth == pixels.width && newHeight == pixels.height && newDepth == pixels.depth && samePalette) {
+    *out = picture;
+    return true;
+  }
+  QImage placed(newWidth, newHeight, QImage::Format_RGB32);
+  if (placed.isNull()) return false;
+  placed.fill(qRgb(255, 255, 255));
+  AlignedRect at;
+  AlignRect(&at, newWidth, newHeight, pixels.width, pixels.height, flags);
+  QPainter(&placed).drawImage(at.left, at.top, picture);
+  const QList<QRgb> table = CreateDib(1, 1, 8, newPalette, 0).colorTable();
+  *out = newDepth <= 8 ? placed.convertToFormat(QImage::Format_Indexed8, table) : placed;
+  return !out->isNull();
+}
+
+bool MakeBitmapAndMask(const TKVImage& image, QImage* bitmap, QImage* mask, int width, int height) {
+  if (!bitmap || !mask) return false;
+  *bitmap = QImage();
+  *mask = QImage();
+  TImagePixels pixels, bits;
+  if (!image.GetPixels(&pixels)) return false;
+  if (width < 0 || height < 0) {
+    width = pixels.width;
+    height = pixels.height;
+  }
+  QImage picture;
+  if (!ConvertImageBits(pixels, &picture, width, height, 32, pixels.palette, 36)) return false;
+  QImage outline(width, height, QImage::Format_Mono);
+  if (outline.isNull()) return false;
+  outline.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  outline.fill(image.GetMask(&bits) ? 0u : 1u);  // without a mask the whole image counts
+  if (bits.bits) {
+    AlignedRect at;
+    AlignRect(&at, width, height, pixels.width, pixels.height, 36);
+    for (int y = 0; y < bits.height; ++y)
+      for (int x = 0; x < bits.width; ++x)
+        if (Bit(bits, x, y) && at.left + x >= 0 && at.left + x < width && at.top + y >= 0 && at.top + y < height)
+          outline.setPixel(at.left + x, at.top + y, 1);
+  }
+  *bitmap = picture;
+  *mask = outline;
+  return true;
+}
+
 bool CreateMonoBitmap(const uint8_t* bits, int width, int height, int rowBytes, QImage* out) {
   if (!out || !out->isNull() || !bits || width <= 0 || height <= 0) return false;
   const int rowLength = (width + 15) / 16 * 2;

@@ -23,6 +23,19 @@ QImage ImageFromPixels(const TImagePixels& pixels);
 // not positive or the source rows are 4 or more bytes shorter.
 bool CreateMonoBitmap(const uint8_t* bits, int width, int height, int rowBytes, QImage* out);
 
+// A top-down image of the size and depth filled with the colour: up to
+// depth 8 an indexed image whose 256-entry colour table is the palette (the
+// rest black), deeper a 32-bit one. Null for a size that is not positive.
+QImage CreateDib(int width, int height, int depth, const TImagePalette& palette, QRgb fill);
+// The pixels as an image of the new size, depth and palette: the same
+// pixels when those are equal, else placed with AlignRect (flags) on white.
+// False when the pixels cannot be read or the new size is not positive.
+bool ConvertImageBits(const TImagePixels& pixels, QImage* out, int newWidth, int newHeight, int newDepth,
+                      const TImagePalette& newPalette, int flags);
+// The image at a size (-1 takes the image's own) and its mask as a one-bit
+// image whose set bits (colour 1) are the icon's; both null on failure.
+bool MakeBitmapAndMask(const TKVImage& image, QImage* bitmap, QImage* mask, int width, int height);
+
 // The image in a width × height image filled with the background, centred;
 // through its mask when it has one. Images of 8 bits or less take the icon
 // colour table with entry 2 as the background. The disabled look embosses

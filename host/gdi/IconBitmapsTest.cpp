@@ -103,6 +103,41 @@ TEST_F(IconLooks, NormalThroughTheMaskAndDisabledEmbossed) {
   EXPECT_FALSE(MakeBitmap(empty, 20, 20, face, false, &none));
 }
 
+TEST_F(IconLooks, ImagesAtOtherSizesDepthsAndWithTheirMasks) {
+  TImagePalette grey;
+  grey.count = 256;
+  for (int i = 0; i < 256; ++i) grey.rgb[i][0] = grey.rgb[i][1] = grey.rgb[i][2] = uint8_t(i);
+  const QImage indexed = CreateDib(4, 2, 8, grey, qRgb(5, 5, 5));
+  ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(indexed.pixelIndex(3, 1), 5);
+  EXPECT_EQ(CreateDib(4, 2, 24, grey, qRgb(1, 2, 3)).pixel(0, 0) & 0xFFFFFF, 0x010203u);
+  EXPECT_TRUE(CreateDib(0, 2, 8, grey, 0).isNull());
+
+  TKVImage icon;
+  ASSERT_TRUE(icon.SetFromResource(400, kImageSmallWithMask));
+  TImagePixels pixels;
+  ASSERT_TRUE(icon.GetPixels(&pixels));
+  QImage same, placed;
+  ASSERT_TRUE(ConvertImageBits(pixels, &same, 16, 16, 1, pixels.palette, 36));
+  EXPECT_EQ(same.size(), QSize(16, 16));
+  EXPECT_EQ(same.pixel(0, 0) & 0xFFFFFF, 0u);  // the filled 4 x 4 square
+  ASSERT_TRUE(ConvertImageBits(pixels, &placed, 32, 24, 32, pixels.palette, 36));
+  EXPECT_EQ(placed.pixel(8, 4) & 0xFFFFFF, 0u);       // placed centred at (8, 4)
+  EXPECT_EQ(placed.pixel(7, 4) & 0xFFFFFF, 0xFFFFFFu);  // on white
+  EXPECT_FALSE(ConvertImageBits(pixels, &placed, 0, 24, 32, pixels.palette, 36));
+
+  QImage bitmap, mask;
+  ASSERT_TRUE(MakeBitmapAndMask(icon, &bitmap, &mask, -1, -1));
+  EXPECT_EQ(mask.size(), QSize(16, 16));
+  EXPECT_EQ(mask.pixelIndex(7, 7), 1);  // inside the 8 x 8 mask
+  EXPECT_EQ(mask.pixelIndex(8, 8), 0);
+  ASSERT_TRUE(MakeBitmapAndMask(icon, &bitmap, &mask, 32, 32));
+  EXPECT_EQ(mask.pixelIndex(8 + 7, 8 + 7), 1);
+  TKVImage empty;
+  EXPECT_FALSE(MakeBitmapAndMask(empty, &bitmap, &mask, 16, 16));
+  EXPECT_TRUE(bitmap.isNull());
+}
+
 TEST_F(IconLooks, TheImageCacheFallsBackToIconResources) {
   RegisterImageCodecs();
   SetImagesFolder(fFile.Folder().Path() + "/no-images");

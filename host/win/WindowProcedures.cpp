@@ -25,6 +25,8 @@
 namespace {
 
 QPointer<QWidget> gMainWindow;
+// Set from outside while the next Return ends an input-method composition.
+uint8_t gReturnFromIME = 0;
 
 TView* ViewOf(QWidget* w) { return w ? GetViewOfWindow(NativeOf(w)) : nullptr; }
 int IdOf(QWidget* w) { return w ? NativeControlId(NativeOf(w)) : 0; }
@@ -235,6 +237,11 @@ class TWindowProcedure : public QObject {
     if (ctrl && ForwardControlKey(w, e)) return true;
     if (IsArrow(vk)) return Send(w, kViewEventArrowKey, vk);
     const bool multiLine = qobject_cast<QPlainTextEdit*>(w) != nullptr;
+    if (vk == 13 && gReturnFromIME) {
+      // The Return that ends a composition presses nothing.
+      gReturnFromIME = 0;
+      return false;
+    }
     if (vk == 13) {
       if (palette) {
         Send(w, kViewEventKey, 13);
@@ -623,15 +630,33 @@ class TModalKeys : public QObject {
 
 }  // namespace
 
-void RunModalDialogLoop(QWidget* window) {
-  if (!window) return;
+void InitDialogWindow(QWidget* window) {
+  if (window && !IsToolWindow(NativeOf(window))) window->show();
+}
+
+bool RunModalDialogStep(QWidget* window) {
+  if (!window) return false;
   TModalKeys keys(window);
   qApp->installEventFilter(&keys);
-  window->show();
-  TView* view = ViewOf(window);
-  // Each turn handles what has come; the loop ends on Escape or once the
-  // dialog has its result.
-  while (!keys.Escaped() && ModalDialogHooks().isDialogRunning && ModalDialogHooks().isDialogRunning(view))
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   qApp->removeEventFilter(&keys);
+  // The loop goes on while the dialog has no result yet.
+  TView* view = ViewOf(window);
+  return !keys.Escaped() && ModalDialogHooks().isDialogRunning && ModalDialogHooks().isDialogRunning(view);
+}
+
+void RunModalDialogLoop(QWidget* window) {
+  if (!window) return;
+  InitDialogWindow(window);
+  window->show();
+  // The tools hear that the modifier keys changed: none are down for them now.
+  if (ModalDialogHooks().modifiersChanged) ModalDialogHooks().modifiersChanged();
+  if (!ModalDialogHooks().isDialogRunning || !ModalDialogHooks().isDialogRunning(ViewOf(window))) return;
+  while (RunModalDialogStep(window)) {
+  }
+}
+
+uint8_t IsReturnKeyFromIME(int32_t flag) {
+  gReturnFromIME = uint8_t(flag & 0xFF);
+  return gReturnFromIME;
 }

@@ -94,8 +94,18 @@ int RunMenuDefinitionPopUp(QWidget* parent, const Rect16& rect, TMenuDefinitionR
 // dialog has its result. F1 asks the dialog for its help.
 struct TModalDialogHooks {
   bool (*isDialogRunning)(TView* view) = nullptr;
+  // Tells the tool system that the modifier keys changed.
+  void (*modifiersChanged)() = nullptr;
   void (*showHelp)(TView* view) = nullptr;
   void (*cancelFromClose)(TView* view) = nullptr;
 };
 TModalDialogHooks& ModalDialogHooks();
 void RunModalDialogLoop(QWidget* window);
+// The dialog's initialisation (a window that is not a palette is shown);
+// one turn of the loop, true to go on.
+void InitDialogWindow(QWidget* window);
+bool RunModalDialogStep(QWidget* window);
+
+// Stores the flag (its low byte) that says the next Return ends an
+// input-method composition, and answers it. Called from outside the program.
+extern "C" uint8_t IsReturnKeyFromIME(int32_t flag);

@@ -156,6 +156,13 @@ TEST_F(WindowProcedures, ReturnAndEscapePressItemsOneAndTwo) {
   Focus(fMulti);
   hostwin::testing::PressKey(fMulti, Qt::Key_Return);  // a new line, no button
   EXPECT_EQ(Events().find("ok:10"), std::string::npos);
+  // The Return that ends an input-method composition presses nothing, once.
+  Focus(fFirst);
+  EXPECT_EQ(IsReturnKeyFromIME(0x101), 1);
+  hostwin::testing::PressKey(fFirst, Qt::Key_Return);
+  EXPECT_EQ(Events().find("ok:10"), std::string::npos);
+  hostwin::testing::PressKey(fFirst, Qt::Key_Return);
+  EXPECT_NE(Events().find("ok:10"), std::string::npos);
 }
 
 TEST_F(WindowProcedures, ArrowsAndTypedKeysReachTheView) {
@@ -202,6 +209,14 @@ TEST_F(WindowProcedures, TheModalLoopEndsOnEscapeOrWithTheResult) {
   Focus(fFirst);
   QCoreApplication::postEvent(fFirst, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   RunModalDialogLoop(WidgetOf(fDialog));  // ends on Escape
+  // One turn at a time: Escape ends it too; the tools hear of the modifiers once.
+  static int modifierNotices = 0;
+  ModalDialogHooks().modifiersChanged = [] { ++modifierNotices; };
+  QCoreApplication::postEvent(fFirst, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  RunModalDialogLoop(WidgetOf(fDialog));
+  EXPECT_EQ(modifierNotices, 1);
+  QCoreApplication::postEvent(fFirst, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(RunModalDialogStep(WidgetOf(fDialog)));
   ModalDialogHooks() = TModalDialogHooks{};
 }
 
