@@ -1,7 +1,13 @@
 #include "drawing/engine/PlanRotation.h"
 
 #include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/curves/ArcGeometry.h"
+#include "drawing/engine/InvalidationSink.h"
+#include "drawing/engine/PlanarReferences.h"
+#include "drawing/engine/ViewProjection.h"
+#include "drawing/engine/ViewSupport.h"
 #include "model/objects/NodeRecord.h"
+#include "model/requests/RequestDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +125,13 @@ void TDefaultPlanarRefSaver::Set(int32_t planarRef) {
   gDefaultPlanarRef = planarRef;
 }
 
+void TDefaultPlanarRefSaver::SetFromInstance(ObjectHandle instance) {
+  const int type = GetNodeType(instance);
+  if (gDefaultPlanarRef != 0 || (type != kSymbolNode && type != kPluginObjectNode)) return;
+  int32_t ref = 0;
+  if (GetObjectPlanarRef(instance, &ref) && ref != 0 && IsValidPlanarRef(ref)) Set(ref);
+}
+
 TDefaultPlanarRefSaver::~TDefaultPlanarRefSaver() {
   if (fSet) gDefaultPlanarRef = fSaved;
 }
@@ -134,4 +147,39 @@ TObjectPlanarRefSaver::TObjectPlanarRefSaver(ObjectHandle object, int32_t planar
 TObjectPlanarRefSaver::~TObjectPlanarRefSaver() {
   if (!fSet) return;
   if (NodeRecord* node = NodeWithSize(fObject, kPlanarRefEnd)) node->fPlanarRef = fSaved;
+}
+
+namespace {
+
+void TurnArc(ArcGeometry& arc, void (*turn)(WorldPt&)) {
+  if (!IsPlanRotationActive()) return;
+  WorldPt centre = arc.fCenter, start = arc.fStart, end = arc.fEnd;
+  turn(centre);
+  turn(start);
+  turn(end);
+  if ((arc.fFlags & kArcValid) && (arc.fFlags & kArcFullCircle))
+    arc.SetCircle(centre, start);
+  else
+    arc.SetByCenterStartEndDirection(centre, start, end);
+}
+
+}  // namespace
+
+void PlanRotationTransformArc(ArcGeometry& arc) { TurnArc(arc, &PlanRotationTransformPoint); }
+
+void PlanRotationInverseTransformArc(ArcGeometry& arc) { TurnArc(arc, &PlanRotationInverseTransformPoint); }
+
+bool gOriginFollowsPlanRotation = true;
+
+void AdjustUserOriginForViewChange(const ViewSettingsRecord& oldView, const ViewSettingsRecord& newView, bool doIt) {
+  if (!gOriginFollowsPlanRotation || !doIt) return;
+  if (IsSameMatrix(oldView.fViewMatrix, newView.fViewMatrix) && oldView.fProjection == newView.fProjection) return;
+  const TViewSupportHooks& hooks = ViewSupportHooks();
+  WorldPt origin;
+  if (!hooks.getUserOrigin || !hooks.setUserOrigin || !hooks.getUserOrigin(&origin)) return;
+  if (IsPlanRotationView(oldView)) InverseTransformPoint2D(WorldPt(origin), oldView.fViewMatrix, origin);
+  if (IsPlanRotationView(newView)) TransformPoint2D(WorldPt(origin), newView.fViewMatrix, origin);
+  hooks.setUserOrigin(origin);
+  gRequestDispatcher().PostRequest(MakeRequestCode("Orgn"), 0);
+  RefreshRulersOfCurrentWindow();
 }

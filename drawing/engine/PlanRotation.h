@@ -38,10 +38,39 @@ void PlanRotationInverseTransformPoint2(WorldPt& p);
 void PlanRotationTransformQuad(WorldQuad& q);
 void PlanRotationInverseTransformQuad(WorldQuad& q);
 
+// An arc turned with the plan (or back), rebuilt from its turned centre,
+// start and end (a full circle from its centre and start). Nothing while the
+// switch is off.
+struct ArcGeometry;
+void PlanRotationTransformArc(ArcGeometry& arc);
+void PlanRotationInverseTransformArc(ArcGeometry& arc);
+
+// Whether the user origin follows the plan when the view turns (on by
+// default).
+extern bool gOriginFollowsPlanRotation;
+// The view changed from `oldView` to `newView`: the document's user origin
+// is carried out of the old plan rotation and into the new one, stored, and
+// 'Orgn' posted. Nothing unless doIt, or when the views agree.
+void AdjustUserOriginForViewChange(const ViewSettingsRecord& oldView, const ViewSettingsRecord& newView, bool doIt);
+
 // The space of points handed to the drawing of interactive feedback: 1 they
 // are unrotated world points that the drawer turns with the plan, 0 they are
 // already in the screen plane.
 extern int32_t gInteractiveFeedbackSpace;
+inline int32_t GetInteractiveFeedbackSpace() { return gInteractiveFeedbackSpace; }
+inline void SetInteractiveFeedbackSpace(int32_t space) { gInteractiveFeedbackSpace = space; }
+class TInteractiveFeedbackSpaceSaver {
+ public:
+  explicit TInteractiveFeedbackSpaceSaver(int32_t space) : fSaved(gInteractiveFeedbackSpace) {
+    gInteractiveFeedbackSpace = space;
+  }
+  ~TInteractiveFeedbackSpaceSaver() { gInteractiveFeedbackSpace = fSaved; }
+  TInteractiveFeedbackSpaceSaver(const TInteractiveFeedbackSpaceSaver&) = delete;
+  TInteractiveFeedbackSpaceSaver& operator=(const TInteractiveFeedbackSpaceSaver&) = delete;
+
+ private:
+  int32_t fSaved;
+};
 
 // Sets the current window's switch for a scope and puts the previous value
 // back at its end, also when an exception passes.
@@ -71,6 +100,9 @@ class TDefaultPlanarRefSaver {
   TDefaultPlanarRefSaver(const TDefaultPlanarRefSaver&) = delete;
   TDefaultPlanarRefSaver& operator=(const TDefaultPlanarRefSaver&) = delete;
   void Set(int32_t planarRef);
+  // For a symbol or plug-in object while no default is raised: the
+  // instance's own valid, non-zero reference becomes the default.
+  void SetFromInstance(ObjectHandle instance);
 
  private:
   bool fSet = false;

@@ -1,6 +1,8 @@
 #include "drawing/engine/PlanRotation.h"
 
+#include "drawing/curves/ArcGeometry.h"
 #include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/engine/ViewSupport.h"
 #include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,64 @@ TEST_F(PlanRotationTest, DefaultAndObjectPlanarRefSavers) {
   EXPECT_EQ(planarRef(), 5);
   TObjectPlanarRefSaver none(nullptr, 3);  // no object: nothing
   DisposeObjectTree(line);
+}
+
+TEST_F(PlanRotationTest, ArcsTurnWithThePlan) {
+  Turn(90);
+  ArcGeometry arc;
+  ASSERT_TRUE(arc.SetByCenterStartEndDirection(WorldPt(10, 0), WorldPt(20, 0), WorldPt(10, 10)));
+  PlanRotationTransformArc(arc);
+  EXPECT_NEAR(arc.fCenter.x, 0, 1e-9);
+  EXPECT_NEAR(arc.fCenter.y, 10, 1e-9);
+  EXPECT_NEAR(arc.fStart.y, 20, 1e-9);
+  EXPECT_TRUE(arc.IsValid());
+  PlanRotationInverseTransformArc(arc);
+  EXPECT_NEAR(arc.fStart.x, 20, 1e-9);
+  ArcGeometry circle;
+  ASSERT_TRUE(circle.SetCircle(WorldPt(5, 5), WorldPt(8, 5)));
+  PlanRotationTransformArc(circle);
+  EXPECT_TRUE(circle.IsValidFullCircle());
+  EXPECT_NEAR(circle.fCenter.x, -5, 1e-9);
+  SetPlanRotationActive(false);
+  PlanRotationTransformArc(circle);  // off: unchanged
+  EXPECT_NEAR(circle.fCenter.x, -5, 1e-9);
+}
+
+TEST_F(PlanRotationTest, TheUserOriginFollowsTheTurnedPlan) {
+  static WorldPt origin;
+  origin = WorldPt(10, 0);
+  ViewSupportHooks().getUserOrigin = [](WorldPt* out) {
+    *out = origin;
+    return true;
+  };
+  ViewSupportHooks().setUserOrigin = [](const WorldPt& p) { origin = p; };
+  ViewSettingsRecord plain, turned;
+  turned.fViewMatrix.m[0] = 0, turned.fViewMatrix.m[1] = 1, turned.fViewMatrix.m[3] = -1, turned.fViewMatrix.m[4] = 0;
+  AdjustUserOriginForViewChange(plain, turned, false);  // not asked
+  EXPECT_EQ(origin.x, 10);
+  AdjustUserOriginForViewChange(plain, plain, true);  // the same view
+  EXPECT_EQ(origin.x, 10);
+  AdjustUserOriginForViewChange(plain, turned, true);
+  EXPECT_NEAR(origin.x, 0, 1e-9);
+  EXPECT_NEAR(origin.y, 10, 1e-9);
+  AdjustUserOriginForViewChange(turned, plain, true);
+  EXPECT_NEAR(origin.x, 10, 1e-9);
+  gOriginFollowsPlanRotation = false;
+  AdjustUserOriginForViewChange(plain, turned, true);
+  EXPECT_NEAR(origin.x, 10, 1e-9);
+  gOriginFollowsPlanRotation = true;
+  ViewSupportHooks().getUserOrigin = nullptr;
+  ViewSupportHooks().setUserOrigin = nullptr;
+}
+
+TEST_F(PlanRotationTest, FeedbackSpaceSaverPutsTheSpaceBack) {
+  SetInteractiveFeedbackSpace(1);
+  {
+    TInteractiveFeedbackSpaceSaver saver(0);
+    EXPECT_EQ(GetInteractiveFeedbackSpace(), 0);
+  }
+  EXPECT_EQ(GetInteractiveFeedbackSpace(), 1);
+  SetInteractiveFeedbackSpace(0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlaneTable.h"
+#include "drawing/engine/PlanarReferences.h"
 #include "drawing/engine/ViewCubes.h"
 #include "drawing/engine/ViewProjection.h"
 #include "drawing/shapes/MoveEngine.h"
@@ -329,7 +330,7 @@ bool GetPlanarRefForPlane(const TransformMatrix& plane, int32_t* out, bool isDef
 
 bool IsScreenPlaneForced() {
   const TDrawingRecord* doc = gCurrentDrawing;
-  if (!doc) return true;
+  if (!doc || GetDocumentScreenPlaneMode()) return true;
   return GetNodeType(doc->fActiveLayer) != kLayerNode || LayerKindOf(doc->fActiveLayer) == 2;
 }
 

@@ -14,6 +14,7 @@
 #include "model/support/ObjectNames.h"
 #include "model/support/ObjectRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 TPlanarRefHooks& PlanarRefHooks() {
@@ -298,6 +299,115 @@ void ConvertGroundRefForOlderFile(ObjectHandle object) {
   const int type = GetNodeType(FirstPlaneOwner(object));
   if (IsProfileContainer(type) || type == kSlabNode) SetPlanarRefDeep(object, 0);
 }
+
+bool HasPlanarRefTarget(ObjectHandle object, const TRefMap* map) {
+  const int32_t ref = HeaderRef(object);
+  if (!NodeOf(object) || ref <= 0) return false;
+  ObjectHandle target = nullptr;
+  if (map) {
+    const auto found = map->find(ref);
+    target = found == map->end() ? nullptr : found->second;
+    if (GetNodeType(target) == kLayerNode) return true;
+  } else {
+    target = RefToHandle(ref);
+    if (GetNodeType(target) == kLayerNode) return LayerKindOf(target) == 1;
+  }
+  return GetNodeType(target) == kSymbolDefNode || GetNodeType(target) == kTileFillNode;
+}
+
+bool IsPlanarMemberContainer(ObjectHandle object, ObjectHandle* container) {
+  ObjectHandle c = FindPlanarContainer(object);
+  if (container) *container = c;
+  const int type = GetNodeType(c);
+  if (type == kSymbolNode) return true;
+  if (!c || !IsContainerNodeType(type)) return false;
+  if (type == kGroupNode) return GetNodeType(GetParentObject(c)) == kPluginObjectNode;
+  if (IsProfileContainer(type) || type == kSlabNode) {
+    int guard = 0;
+    for (ObjectHandle h = GetNodeFirstChild(c); h && !IsEndNode(h) && guard < 1000000; h = GetNodeNext(h), ++guard)
+      if (GetNodeType(h) != kPlaceholderNode && HeaderRef(h) != -1) SetPlanarRefToGround(h);
+    return true;
+  }
+  if (type == kSymbolDefNode) return GetNodeType(FindPlanarContainer(c)) == kSymbolDefNode;
+  return !ContainsScreenPlaneMember(c);
+}
+
+namespace {
+
+constexpr int32_t kPluginAcceptingOnlyPlanes = 388;
+
+bool WritePlanarRef(ObjectHandle object, int32_t ref, const TRefMap* map) {
+  if (!HasPlanarRefTarget(object, map)) return false;
+  SetObjectPlanarRef(object, ref);
+  const int type = GetNodeType(object);
+  if (type == kPolylineNode || type == kOvalNode) {
+    int guard = 0;
+    for (ObjectHandle h = GetNodeAuxList(object); h && guard < 100000; h = GetNodeNext(h), ++guard) {
+      const int t = GetNodeType(h);
+      if (t == kPolylineNode || (t == kPolyNode && HeaderRef(h) != 0)) SetObjectPlanarRef(h, ref);
+    }
+  }
+  return true;
+}
+
+bool PropagateToMembers(ObjectHandle container, int32_t ref, const TRefMap* map, int depth);
+
+bool PropagateAt(ObjectHandle object, int32_t ref, const TRefMap* map, int depth) {
+  if (depth > kMaxDepth || !NodeOf(object)) return false;
+  ObjectHandle container = nullptr;
+  if (IsPlanarMemberContainer(object, &container) && container) {
+    const int ctype = GetNodeType(container);
+    if (IsProfileContainer(ctype) && ref != -1) return false;
+    auto number = PlanarRefHooks().pluginNumber;
+    if (ctype == kPluginObjectNode && number && number(container) == kPluginAcceptingOnlyPlanes && ref == 0)
+      return false;
+  }
+  const int type = GetNodeType(object);
+  if (type == kGroupNode || IsProfileContainer(type) || type == kSlabNode)
+    return PropagateToMembers(object, ref, map, depth);
+  if (type == kSymbolDefNode || type == kTileFillNode || type == kPluginObjectNode) {
+    int32_t own = 0;
+    GetPlanarRefOfContainer(object, &own, false);
+    bool wrote = PropagateToMembers(object, own, map, depth);
+    if (type == kPluginObjectNode) wrote = WritePlanarRef(object, ref, map) || wrote;
+    return wrote;
+  }
+  bool wrote = false;
+  if (type == kDimensionNode) wrote = PropagateToMembers(object, ref, map, depth);
+  return WritePlanarRef(object, ref, map) || wrote;
+}
+
+bool PropagateToMembers(ObjectHandle container, int32_t ref, const TRefMap* map, int depth) {
+  bool wrote = false;
+  int guard = 0;
+  for (ObjectHandle h = GetNodeFirstChild(container); h && !IsEndNode(h) && guard < 1000000;
+       h = GetNodeNext(h), ++guard)
+    wrote = PropagateAt(h, ref, map, depth + 1) || wrote;
+  return wrote;
+}
+
+bool gDocumentScreenPlaneMode = false;
+
+}  // namespace
+
+bool PropagatePlanarRef(ObjectHandle object, int32_t ref, const TRefMap* map) {
+  return PropagateAt(object, ref, map, 0);
+}
+
+bool GetActiveContainerPlane(double record[12]) {
+  ObjectHandle container = GetActiveContainer();
+  if (!record || !container) return false;
+  TransformMatrix plane;
+  if (GetNodeType(container) == kLayerNode) plane.m[11] = GetLayerElevationValue(container);
+  // Origin, normal, x axis, y axis.
+  const double values[12] = {plane.m[9], plane.m[10], plane.m[11], 0, 0, 1, 1, 0, 0, 0, 1, 0};
+  std::copy(values, values + 12, record);
+  return true;
+}
+
+void SetDocumentScreenPlaneMode(bool on) { gDocumentScreenPlaneMode = on; }
+
+bool GetDocumentScreenPlaneMode() { return gDocumentScreenPlaneMode; }
 
 bool GroupObjectsByPlane(const std::vector<ObjectHandle>& objects, std::vector<ObjectHandle>* second) {
   if (second) second->clear();

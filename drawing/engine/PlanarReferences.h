@@ -13,6 +13,7 @@
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // What the references ask of the subsystems around them. Null entries
@@ -95,6 +96,30 @@ bool NormalizeSheetLayerPlanarRef(ObjectHandle object);
 // Export to the previous file version: a ground-plane object inside an
 // extrude, sweep or slab takes the screen plane.
 void ConvertGroundRefForOlderFile(ObjectHandle object);
+
+// The object's reference re-points a layer plane: it is positive, not a
+// working plane, and names a design layer, symbol definition or tile, found
+// in the current document or, while a document on disk is read, in its map
+// (where any layer counts).
+using TRefMap = std::map<int32_t, ObjectHandle>;
+bool HasPlanarRefTarget(ObjectHandle object, const TRefMap* map);
+// The container that decides the object's plane (FindPlanarContainer) and
+// whether it lets its members keep their own: a symbol does; a group only
+// inside a plug-in object; an extrude, sweep or slab after grounding its
+// members; a definition inside a definition; other containers when none of
+// their members is on the screen plane.
+bool IsPlanarMemberContainer(ObjectHandle object, ObjectHandle* container);
+// Re-points the layer-plane references of an object tree to `ref` (members
+// of definitions and plug-in objects to their container's); true when
+// anything was written.
+bool PropagatePlanarRef(ObjectHandle object, int32_t ref, const TRefMap* map);
+// The active container's plane as a plane record (origin, normal, x axis, y
+// axis): a layer's at its elevation, any other container's ground plane.
+// False without an active container.
+bool GetActiveContainerPlane(double record[12]);
+// The document's screen-plane mode: new objects take the screen plane.
+void SetDocumentScreenPlaneMode(bool on);
+bool GetDocumentScreenPlaneMode();
 
 // Brings the objects that lie in one plane onto one reference (the first
 // object's of each plane), turning them into it; true when every object is

@@ -266,4 +266,61 @@ TEST_F(PlanarReferencesTest, WorkingPlaneRecordsBecomeMatrices) {
   PlanarRefHooks() = TPlanarRefHooks{};
 }
 
+TEST_F(PlanarReferencesTest, PropagationRepointsLayerPlanes) {
+  ObjectHandle group = InLayer(MakeGroup(), layer_, 0);
+  ObjectHandle a = MakeLine(), b = MakeLine();
+  InsertObject(a, kInsertLastChild, group);
+  InsertObject(b, kInsertLastChild, group);
+  NodeOf(a)->fPlanarRef = 12;
+  NodeOf(b)->fPlanarRef = -1;  // the ground plane is not a layer plane
+  ObjectHandle member = MakeLine();
+  InsertObject(member, kInsertLastChild, definition_);
+  NodeOf(member)->fPlanarRef = 14;
+  EXPECT_TRUE(PropagatePlanarRef(group, 20, nullptr));
+  EXPECT_EQ(RefOf(a), 20);
+  EXPECT_EQ(RefOf(b), -1);
+  EXPECT_TRUE(PropagatePlanarRef(definition_, 20, nullptr));
+  EXPECT_EQ(RefOf(member), -1);  // a definition's members take its ground plane
+  EXPECT_FALSE(PropagatePlanarRef(group, 21, nullptr));  // 20 names nothing
+  // While a document on disk is read its map says what a reference names.
+  const TRefMap map = {{20, sheet_}};
+  EXPECT_TRUE(HasPlanarRefTarget(a, &map));
+  EXPECT_FALSE(HasPlanarRefTarget(a, nullptr));
+
+  // Inside an extrude the members lie on its ground plane.
+  ObjectHandle extrude = InLayer(Make(kExtrudeNode, 200), layer_, 0);
+  EnsureContainerEndNode(extrude);
+  ObjectHandle profile = MakeLine();
+  InsertObject(profile, kInsertLastChild, extrude);
+  NodeOf(profile)->fPlanarRef = 12;
+  ObjectHandle found = nullptr;
+  EXPECT_TRUE(IsPlanarMemberContainer(profile, &found));
+  EXPECT_EQ(found, extrude);
+  EXPECT_EQ(RefOf(profile), -1);
+}
+
+TEST_F(PlanarReferencesTest, ActiveContainerPlaneAndScreenPlaneMode) {
+  WriteNodeField(layer_, 504, 250.0);
+  double record[12];
+  ASSERT_TRUE(GetActiveContainerPlane(record));
+  EXPECT_EQ(record[2], 250);  // the origin at the layer's elevation
+  EXPECT_EQ(record[5], 1);    // the normal upwards
+  int32_t ref = 0;
+  GetPlanarRefForNewObject(nullptr, &ref);
+  EXPECT_EQ(ref, 12);
+  SetDocumentScreenPlaneMode(true);
+  GetPlanarRefForNewObject(nullptr, &ref);
+  EXPECT_EQ(ref, 0);
+  SetDocumentScreenPlaneMode(false);
+
+  // A planar symbol raises the default reference for its members.
+  ObjectHandle symbol = InLayer(Make(kSymbolNode, 200), layer_, 12);
+  {
+    TDefaultPlanarRefSaver saver;
+    saver.SetFromInstance(symbol);
+    EXPECT_EQ(GetDefaultPlanarRef(), 12);
+  }
+  EXPECT_EQ(GetDefaultPlanarRef(), 0);
+}
+
 }  // namespace

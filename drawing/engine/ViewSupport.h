@@ -29,6 +29,8 @@ struct TViewSupportHooks {
   bool (*isDesignLayerViewport)(ObjectHandle object) = nullptr;
   // The document's user origin (y, x); false without one. Null: none.
   bool (*getUserOrigin)(WorldPt* out) = nullptr;
+  // Stores the document's user origin. Null: not stored.
+  void (*setUserOrigin)(const WorldPt& origin) = nullptr;
   // Preferences: hide the page on design layers, show page breaks, the
   // black background. Null: false.
   bool (*hidePageOnDesignLayers)() = nullptr;
