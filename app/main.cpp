@@ -11,6 +11,7 @@
 #include "app/startup/ShutDown.h"
 #include "app/startup/Splash.h"
 #include "architecture/walls/RoundWallHandler.h"
+#include "modeling/nurbs/NurbsObjectHandlers.h"
 #include "app/startup/StartupSequence.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   InstallSplash();
   InstallDocumentFiling();
   InstallRoundWallHandlerMaker();
+  InstallNurbsObjectHandlerMakers();
   InstallShutDown();
   InstallSessionEndHandling();
   RegisterRasterDrawPads();
