@@ -7,6 +7,7 @@
 #include "drawing/objects/RedrawContext.h"
 #include "model/geometry/PageConversions.h"
 #include "model/objects/ArcPolyline.h"
+#include "model/objects/Copying.h"
 #include "model/objects/MarkerRecords.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/TypedCreators.h"
@@ -373,26 +374,116 @@ bool ChooseMarkerTrimPoint(const TMarkerRecord& marker, const TMarkerPointSet& p
 
 double MarkerLengthToWorld(int16_t pageUnits) { return PageUnitsToWorld(pageUnits / 16384.0); }
 
+namespace {
+
+// Where the marker at a tip with line angle L trims; false when it does not.
+bool MarkerTrimPoint(const TMarkerRecord& marker, const WorldPt& tip, double L, int32_t planarRef, WorldPt* out) {
+  TMarkerPointSet points;
+  ComputeMarkerGeometry(points, tip.y, tip.x, marker.style, MarkerLengthToWorld(marker.markerSize),
+                        marker.markerAngle, MarkerLengthToWorld(marker.secondSize), L);
+  WorldPt trimmed = tip;
+  if (!ChooseMarkerTrimPoint(marker, points, trimmed, planarRef)) return false;
+  *out = trimmed;
+  return true;
+}
+
+int32_t PlanarRefOf(ObjectHandle object) {
+  const NodeRecord* n = NodeOf(object);
+  return n && IsPlanarObject(object) ? n->fPlanarRef : 0;
+}
+
+// The trim points of both ends of an object whose ends are (tip, L) pairs;
+// false when neither end trims.
+bool EndTrimPoints(ObjectHandle object, const WorldPt tips[2], const double angles[2], bool trims[2],
+                   WorldPt points[2]) {
+  TMarkerRecord markers[2];
+  GetEffectiveBeginningMarker(object, markers[0]);
+  GetEffectiveEndMarker(object, markers[1]);
+  for (int i = 0; i < 2; ++i)
+    trims[i] = MarkerTrimPoint(markers[i], tips[i], angles[i], PlanarRefOf(object), &points[i]);
+  return trims[0] || trims[1];
+}
+
+}  // namespace
+
 void AdjustLineEndsForMarkers(TDrawSegType& segment) {
   const ObjectHandle line = segment.Object();
   if (!HasMarkerToTrim(line)) return;
-  WorldPt p0, p1;
-  if (!ReadNodeField(line, kLineStartOffset, &p0) || !ReadNodeField(line, kLineEndOffset, &p1)) return;
-  TMarkerRecord markers[2];
-  GetEffectiveBeginningMarker(line, markers[0]);
-  GetEffectiveEndMarker(line, markers[1]);
-  const double travel = std::atan2(p1.y - p0.y, p1.x - p0.x) * kDegreesPerRadian;
-  const TLineEnd ends[2] = {{p0, travel + 180}, {p1, travel}};
-  const NodeRecord* n = NodeOf(line);
-  const int32_t ref = n && IsPlanarObject(line) ? n->fPlanarRef : 0;
+  WorldPt ends[2];
+  if (!ReadNodeField(line, kLineStartOffset, &ends[0]) || !ReadNodeField(line, kLineEndOffset, &ends[1])) return;
+  const double travel = std::atan2(ends[1].y - ends[0].y, ends[1].x - ends[0].x) * kDegreesPerRadian;
+  const double angles[2] = {MarkerLineAngle(travel + 180), MarkerLineAngle(travel)};
+  bool trims[2];
+  WorldPt points[2];
+  if (!EndTrimPoints(line, ends, angles, trims, points)) return;
   for (int i = 0; i < 2; ++i) {
-    const TMarkerRecord& m = markers[i];
-    TMarkerPointSet points;
-    ComputeMarkerGeometry(points, ends[i].point.y, ends[i].point.x, m.style, MarkerLengthToWorld(m.markerSize),
-                          m.markerAngle, MarkerLengthToWorld(m.secondSize), MarkerLineAngle(ends[i].outward));
-    WorldPt trimmed = ends[i].point;
-    if (!ChooseMarkerTrimPoint(m, points, trimmed, ref)) continue;
-    if (gCurrentViewProjection == 0 || gCurrentViewProjection == 6) MapLinePointToView(line, trimmed);
-    (i == 0 ? segment.fStartPt : segment.fEndPt) = trimmed;
+    if (!trims[i]) continue;
+    if (gCurrentViewProjection == 0 || gCurrentViewProjection == 6) MapLinePointToView(line, points[i]);
+    (i == 0 ? segment.fStartPt : segment.fEndPt) = points[i];
   }
+}
+
+ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline) {
+  if (!HasMarkerToTrim(polyline)) return nullptr;
+  WorldPt tips[2];
+  double angles[2];
+  int16_t first = 0, last = 0;
+  if (!GetPolylineMarkerGeometry(polyline, &angles[0], &angles[1], &tips[0], &tips[1], &first, &last, nullptr))
+    return nullptr;
+  bool trims[2];
+  WorldPt points[2];
+  if (!EndTrimPoints(polyline, tips, angles, trims, points)) return nullptr;
+  // Only a straight end (a corner with a corner beside it) is moved; a
+  // curved end keeps its vertex under the marker.
+  const int n = GetPolylineVertexCount(polyline);
+  const int index[2] = {first, last}, neighbour[2] = {first + 1, last - 1};
+  bool moves[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    PolylineVertex end, next;
+    moves[i] = trims[i] && neighbour[i] >= 0 && neighbour[i] < n && GetPolylineVertex(polyline, index[i], &end) &&
+               GetPolylineVertex(polyline, neighbour[i], &next) && end.kind == kCornerVertex &&
+               next.kind == kCornerVertex;
+  }
+  if (!moves[0] && !moves[1]) return nullptr;
+  ObjectHandle copy = DuplicateObject(polyline);
+  if (!copy) return nullptr;
+  for (int i = 0; i < 2; ++i)
+    if (moves[i]) WriteNodeField(copy, kPolylineVerticesOffset + long(index[i]) * kPolylineVertexSize, points[i]);
+  return copy;
+}
+
+ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon) {
+  if (!HasMarkerToTrim(polygon)) return nullptr;
+  const int n = GetObjectVertexCount(polygon);
+  if (n < 2) return nullptr;
+  std::vector<WorldPt> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (!ReadNodeField(polygon, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, &v[size_t(i)])) return nullptr;
+  // The marker of each end points back along its edge.
+  const WorldPt tips[2] = {v.front(), v.back()};
+  const double angles[2] = {
+      MarkerLineAngle(AngleOf(v[1], v[0])),
+      MarkerLineAngle(AngleOf(v[size_t(n) - 2], v.back())),
+  };
+  bool trims[2];
+  WorldPt points[2];
+  if (!EndTrimPoints(polygon, tips, angles, trims, points)) return nullptr;
+  // Vertices that lie nearer to the end than its trim point are passed by
+  // the trim and go; two vertices always stay.
+  if (trims[1]) {
+    const double reach = Distance(v.back(), points[1]);
+    while (v.size() > 2 && Distance(v.back(), v[v.size() - 2]) < reach) v.erase(v.end() - 2);
+    v.back() = points[1];
+  }
+  if (trims[0]) {
+    const double reach = Distance(v.front(), points[0]);
+    while (v.size() > 2 && Distance(v.front(), v[1]) < reach) v.erase(v.begin() + 1);
+    v.front() = points[0];
+  }
+  ObjectHandle copy = DuplicateObject(polygon);
+  if (!copy) return nullptr;
+  WriteNodeField(copy, kPolygonCountOffset, int16_t(v.size()));
+  for (size_t i = 0; i < v.size(); ++i)
+    WriteNodeField(copy, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, v[i]);
+  return copy;
 }

@@ -67,3 +67,10 @@ inline double MarkerLineAngle(double outwardDegrees) { return 180.0 - outwardDeg
 
 // Trims a line drawer's end points (after SetupEndPoints) at its markers.
 void AdjustLineEndsForMarkers(TDrawSegType& segment);
+
+// A free copy of a polyline or polygon whose marked ends are moved to their
+// trim points, or null when no end is trimmed; the caller deletes the copy.
+// A polyline's curved ends are not trimmed; a polygon loses the vertices the
+// trim passes.
+ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline);
+ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon);

@@ -131,6 +131,14 @@ TMarkerRecord Marker(int16_t style, int16_t width = 0) {
   return r;
 }
 
+// Gives the object a marker record with these two markers.
+void AttachMarkers(ObjectHandle object, const TMarkerRecord& begin, const TMarkerRecord& end) {
+  ObjectHandle record = objtest::Make(kMarkerRecordNode, kMarkerRecordNodeSize);
+  WriteNodeField(record, kBeginningMarkerOffset, begin);
+  WriteNodeField(record, kEndMarkerOffset, end);
+  InsertObject(record, kInsertFirstAttached, object);
+}
+
 TEST(MarkerGeometry, TrimPoints) {
   struct Case {
     const char* name;
@@ -182,11 +190,7 @@ TEST(MarkerGeometry, LineEndsStopAtTheirMarkers) {
   ObjectHandle line = objtest::Make(kLineNode, kLineNodeSize);
   WriteNodeField(line, kLineStartOffset, WorldPt(-100, 0));
   WriteNodeField(line, kLineEndOffset, WorldPt(0, 0));
-  ObjectHandle record = objtest::Make(kMarkerRecordNode, kMarkerRecordNodeSize);
-  TMarkerRecord begin;  // not shown
-  WriteNodeField(record, kBeginningMarkerOffset, begin);
-  WriteNodeField(record, kEndMarkerOffset, Marker(0));
-  InsertObject(record, kInsertFirstAttached, line);
+  AttachMarkers(line, TMarkerRecord{}, Marker(0));  // the beginning not shown
 
   TDrawSegType drawer(line);
   ASSERT_TRUE(drawer.SetupEndPoints());
@@ -206,6 +210,66 @@ TEST(MarkerGeometry, LineEndsStopAtTheirMarkers) {
   DisposeObjectTree(line);
   gDrawableWorldRect = savedRect;
   gCurrentViewProjection = savedProjection;
+}
+
+ObjectHandle MakePolygon(const std::vector<WorldPt>& points) {
+  ObjectHandle h = objtest::Make(kPolyNode, kPolygonVerticesOffset + kPolygonVertexSize * long(points.size()));
+  WriteNodeField(h, kPolygonCountOffset, int16_t(points.size()));
+  for (size_t i = 0; i < points.size(); ++i)
+    WriteNodeField(h, kPolygonVerticesOffset + kPolygonVertexSize * long(i), points[i]);
+  return h;
+}
+
+WorldPt PolygonPoint(ObjectHandle h, int i) {
+  WorldPt p;
+  ReadNodeField(h, kPolygonVerticesOffset + kPolygonVertexSize * long(i), &p);
+  return p;
+}
+
+TEST(MarkerGeometry, TrimmedPolygonCopies) {
+  const double d = MarkerLengthToWorld(2048);
+  struct Case {
+    const char* name;
+    std::vector<WorldPt> points;
+    std::vector<WorldPt> trimmed;
+  };
+  const Case cases[] = {
+      {"end moved", {WorldPt(-100, 5), WorldPt(-50, 0), WorldPt(0, 0)},
+       {WorldPt(-100, 5), WorldPt(-50, 0), WorldPt(-d, 0)}},
+      {"a vertex passed by the trim goes", {WorldPt(-100, 0), WorldPt(-1, 0), WorldPt(0, 0)},
+       {WorldPt(-100, 0), WorldPt(-d, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectHandle polygon = MakePolygon(c.points);
+    EXPECT_EQ(MakeMarkerTrimmedPolygon(polygon), nullptr);  // no markers
+    AttachMarkers(polygon, TMarkerRecord{}, Marker(0));
+    ObjectHandle copy = MakeMarkerTrimmedPolygon(polygon);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(GetObjectVertexCount(copy), int(c.trimmed.size()));
+    for (size_t i = 0; i < c.trimmed.size(); ++i) ExpectPoint(PolygonPoint(copy, int(i)), c.trimmed[i].x, c.trimmed[i].y);
+    EXPECT_EQ(GetObjectVertexCount(polygon), int(c.points.size()));  // the original is kept
+    DisposeObjectTree(copy);
+    DisposeObjectTree(polygon);
+  }
+}
+
+TEST(MarkerGeometry, TrimmedPolylineCopies) {
+  ObjectHandle polyline = objtest::Make(kPolylineNode, kPolylineVerticesOffset + 3 * kPolylineVertexSize);
+  WriteNodeField(polyline, kPolylineCountOffset, int16_t(3));
+  const WorldPt points[] = {WorldPt(-100, 0), WorldPt(-50, 0), WorldPt(0, 0)};
+  for (int i = 0; i < 3; ++i) {
+    WriteNodeField(polyline, kPolylineVerticesOffset + i * kPolylineVertexSize, points[i]);
+    // Visible edges; the last vertex does not close the path.
+    WriteNodeField(polyline, kPolylineVerticesOffset + i * kPolylineVertexSize + 16, uint8_t(i < 2 ? 0x80 : 0));
+  }
+  AttachMarkers(polyline, Marker(0), TMarkerRecord{});
+  ObjectHandle copy = MakeMarkerTrimmedPolyline(polyline);
+  ASSERT_NE(copy, nullptr);
+  ExpectPoint(GetVertexPoint(copy, 0), -100 + MarkerLengthToWorld(2048), 0);
+  ExpectPoint(GetVertexPoint(copy, 2), 0, 0);
+  DisposeObjectTree(copy);
+  DisposeObjectTree(polyline);
 }
 
 }  // namespace
