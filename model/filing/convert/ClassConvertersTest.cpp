@@ -368,4 +368,22 @@ TEST_F(ClassMapTest, IndexTablesMapEveryIndexAndNameBlankClasses) {
   DisposeHandle(table);
 }
 
+TEST_F(ClassMapTest, ThePassAfterTheReadFinishesTheTablesAttachedToTheHeader) {
+  ObjectHandle walls = NewClass("Walls");
+  TLaidOutRecord r(46, false);
+  r.U8(13, kIndexTable);
+  r.I16(40, 0);
+  r.I32(42, LoadAt<int32_t>(*walls, 14));
+  ObjectHandle table = nullptr;
+  NewObjectNode(46, kIndexTable, false, &table);
+  ASSERT_NE(table, nullptr);
+  std::memcpy(*table + 40, r.Bytes().data() + 40, 6);
+  InsertObject(table, kInsertLastAttached, doc.header);
+  PostTranslateClassIndexTables(doc.header, 140);
+  EXPECT_EQ(gClassIndexTable[0], 0);
+  PostTranslateClassIndexTables(doc.header, 88);
+  EXPECT_EQ(gClassIndexTable[0], LoadAt<int32_t>(*walls, 14));
+  EXPECT_EQ(gClassIndexTable[200], LoadAt<int32_t>(*walls, 14));
+}
+
 }  // namespace
