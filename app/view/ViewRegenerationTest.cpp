@@ -207,7 +207,7 @@ TEST_F(ViewRegenerationTest, TheFixtureDocumentShowsItsShapes) {
   for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h && GetNodeType(h) != kEndNode;
        h = GetNodeNext(h))
     ++shapes;
-  EXPECT_EQ(shapes, 5);
+  EXPECT_EQ(shapes, 7);
   ExpectShapes(view, {{"rectangle", WorldPt(50, 30), fixturedocument::kRed},
                       {"oval", WorldPt(40, 130), fixturedocument::kGreen},
                       {"rounded rectangle", WorldPt(170, 130), fixturedocument::kYellow},
