@@ -24,7 +24,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
 
 bool gLastPassStoppedForViewChange = false;
 WorldRect gPassWorldClip;
@@ -417,6 +421,129 @@ void DrawLayerList(TRedrawContext& context, const Rect16& rect) {
   DrawPageOverlay(context, pad);
 }
 
+bool SetLayerStateExplicit(TRedrawContext& context, const TExplicitLayerState& state) {
+  if (state.visibility != 0 && state.visibility != 2) return false;
+  TDrawPad* pad = context.Pad();
+  context.SetLayerColors(state.fillColors, state.penColors);
+  context.SetMode(kModeLayerVisible, true);
+  context.SetMode(kModeLayerRendered, false);
+  if (state.drawOptions) std::copy(state.drawOptions, state.drawOptions + 3, context.fDrawOptions.begin());
+  if (state.visibility == 2) {
+    context.SetForGray(uint16_t(state.penColors >> 16), 4, false);
+    if (pad) ResetPadOpacity(pad);
+    return true;
+  }
+  if (!pad) return true;
+  if (pad->SupportsFeature(kPadFeatureOpacity))
+    pad->SetOpacity(state.opacity);
+  else if (pad->SupportsFeature(kPadFeatureTransferModes))
+    pad->SetTransferMode(state.transferIndex);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The drawing-layer cache.
+
+namespace {
+
+struct TKeyLess {
+  bool operator()(const TDrawingLayerKey& a, const TDrawingLayerKey& b) const { return DrawingLayerKeyLess(a, b); }
+};
+using TDrawingLayerCache = std::map<TDrawingLayerKey, TDrawingLayerValue, TKeyLess>;
+
+TDrawingLayerCache& DrawingLayerCache() {
+  static TDrawingLayerCache cache;
+  return cache;
+}
+
+constexpr double kTransformTolerance = 1e-6;
+
+// -1, 0 or 1 as a is below, equal to or above b.
+template <class T>
+int Compare(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareNear(double a, double b) { return std::fabs(a - b) <= kTransformTolerance ? 0 : Compare(a, b); }
+
+}  // namespace
+
+TDrawingLayerKey MakeDrawingLayerKey(const TRedrawContext& context, const TransformMatrix& transform, double scale,
+                                     const WorldRect& bounds, int16_t boundsValue, TDrawPad* pad,
+                                     ObjectHandle object, bool geometry1, bool geometry2, uint8_t kind,
+                                     uint8_t percentage) {
+  TDrawingLayerKey key;
+  key.transform = transform;
+  key.scale = scale;
+  key.bounds = bounds;
+  key.boundsValue = boundsValue;
+  key.pad = pad;
+  key.object = object;
+  key.geometry[0] = geometry1;
+  key.geometry[1] = geometry2;
+  key.kind = kind;
+  key.percentage = percentage;
+  TransformMatrix current;
+  if (context.TransformCount() > 0) context.GetTransformAt(context.TransformCount() - 1, &current);
+  const int n = geometry1 || geometry2 ? 3 : 2;
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col)
+      if (std::fabs(transform.m[row * 3 + col] - current.m[row * 3 + col]) > kTransformTolerance)
+        key.transformDiffers = true;
+  return key;
+}
+
+bool DrawingLayerKeyLess(const TDrawingLayerKey& a, const TDrawingLayerKey& b) {
+  int c = 0;
+  if (a.pad != b.pad) return std::less<TDrawPad*>()(a.pad, b.pad);
+  if (a.object != b.object) return std::less<ObjectHandle>()(a.object, b.object);
+  if ((c = Compare(a.geometry[0], b.geometry[0]))) return c < 0;
+  if ((c = Compare(a.words[0], b.words[0]))) return c < 0;
+  if ((c = Compare(a.words[1], b.words[1]))) return c < 0;
+  const double ra[4] = {a.bounds.top, a.bounds.left, a.bounds.bottom, a.bounds.right};
+  const double rb[4] = {b.bounds.top, b.bounds.left, b.bounds.bottom, b.bounds.right};
+  for (int i = 0; i < 4; ++i)
+    if ((c = Compare(ra[i], rb[i]))) return c < 0;
+  if ((c = Compare(a.boundsValue, b.boundsValue))) return c < 0;
+  if ((c = Compare(a.scale, b.scale))) return c < 0;
+  if (a.percentage < 100 && b.percentage < 100 && (c = Compare(a.percentage, b.percentage))) return c < 0;
+  if ((c = Compare(a.kind, b.kind))) return c < 0;
+  if ((c = Compare(a.transformDiffers, b.transformDiffers))) return c < 0;
+  if (a.transformDiffers && b.transformDiffers)
+    for (int i = 0; i < 12; ++i)
+      if ((c = CompareNear(a.transform.m[i], b.transform.m[i]))) return c < 0;
+  return false;
+}
+
+TDrawingLayerValue* FindDrawingLayer(const TDrawingLayerKey& key) {
+  auto found = DrawingLayerCache().find(key);
+  return found == DrawingLayerCache().end() ? nullptr : &found->second;
+}
+
+void StoreDrawingLayer(const TDrawingLayerKey& key, const TDrawingLayerValue& value) {
+  DrawingLayerCache()[key] = value;
+}
+
+void RetainDrawingLayer(TDrawingLayerValue& value) {
+  if (value.useCount < INT32_MAX) ++value.useCount;
+}
+
+void ReleaseDrawingLayer(TDrawingLayerValue& value) {
+  if (value.useCount > 0) --value.useCount;
+}
+
+void FlushDrawingLayers(TDrawPad* pad) {
+  TDrawingLayerCache& cache = DrawingLayerCache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (pad && it->first.pad != pad) {
+      ++it;
+      continue;
+    }
+    if (it->first.pad) it->first.pad->DeleteCachedLayer(it->second.layerId);
+    it = cache.erase(it);
+  }
+}
+
 void LLRedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region) {
   gLastPassStoppedForViewChange = false;
   auto suppressed = RedrawPassHooks().drawingSuppressed;
@@ -442,6 +569,7 @@ void LLRedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect1
     TDrawingModeSaver twoPass(kModeTwoPass,
                               pad->SupportsFeature(kPadFeatureCachedLayers) && context.IsRasterOutput(), &context);
     DrawLayerList(context, clip);
+    FlushDrawingLayers(nullptr);
     gLastPassStoppedForViewChange = context.fStoppedForViewChange;
     const bool black = GeneralPreferences().fOptions2 & 0x2000;
     pad->SetPen(1, black ? kPadWhite : kPadBlack, black ? kPadBlack : kPadWhite, 2, 1);

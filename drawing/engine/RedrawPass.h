@@ -13,6 +13,7 @@
 #include "drawing/drawpad/PadTypes.h"
 #include "drawing/drawpad/Region.h"
 #include "drawing/objects/RedrawContext.h"
+#include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 
@@ -75,6 +76,60 @@ void DrawLayerList(TRedrawContext& context, const Rect16& rect);
 // -1 hidden) from its caller.
 bool SetupLayerState(TRedrawContext& context, ObjectHandle layer);
 bool SetupLayerState(TRedrawContext& context, ObjectHandle layer, int16_t visibility);
+
+// The layer state a viewport supplies instead of a layer: visibility 0 or 2
+// (any other value changes nothing and answers false), the layer colours
+// (fill pair, pen pair), the pad's opacity (or transfer mode by the
+// program's table index) and, when given, the drawing options.
+struct TExplicitLayerState {
+  int16_t visibility = 0;
+  uint32_t fillColors = 0;
+  uint32_t penColors = 0;
+  int16_t transferIndex = 0;
+  uint8_t opacity = 100;
+  const uint8_t* drawOptions = nullptr;  // three bytes, or null
+};
+bool SetLayerStateExplicit(TRedrawContext& context, const TExplicitLayerState& state);
+
+// Drawing layers a pad keeps for the pass: what was drawn for an object at
+// a transform and scale, found again by its key and drawn from the pad's
+// cache. The cache is flushed at the end of every low-level pass.
+struct TDrawingLayerKey {
+  TransformMatrix transform;
+  double scale = 0;
+  WorldRect bounds;
+  int16_t boundsValue = 0;
+  TDrawPad* pad = nullptr;
+  ObjectHandle object = nullptr;
+  int32_t words[2] = {0, 0};
+  bool transformDiffers = false;
+  bool geometry[2] = {false, false};
+  uint8_t kind = 0;
+  uint8_t percentage = 0;
+};
+struct TDrawingLayerValue {
+  int32_t layerId = 0;  // the pad's drawing-layer id
+  int32_t useCount = 0;
+  int32_t word = 0;
+};
+// A key for the caller's values; the transform differs when it is more than
+// 1e-6 off the context's current drawing transform in the upper-left 2 x 2
+// coefficients (3 x 3 with either geometry flag).
+TDrawingLayerKey MakeDrawingLayerKey(const TRedrawContext& context, const TransformMatrix& transform, double scale,
+                                     const WorldRect& bounds, int16_t boundsValue, TDrawPad* pad,
+                                     ObjectHandle object, bool geometry1, bool geometry2, uint8_t kind,
+                                     uint8_t percentage);
+// The key order: pad, object, first geometry flag, the two words, bounds,
+// scale (then the percentage when both are below 100), kind, the
+// transform-differs flag, and the coefficients when both keys differ.
+bool DrawingLayerKeyLess(const TDrawingLayerKey& a, const TDrawingLayerKey& b);
+TDrawingLayerValue* FindDrawingLayer(const TDrawingLayerKey& key);
+void StoreDrawingLayer(const TDrawingLayerKey& key, const TDrawingLayerValue& value);
+// Use counts stay within 0 .. the largest 32-bit value.
+void RetainDrawingLayer(TDrawingLayerValue& value);
+void ReleaseDrawingLayer(TDrawingLayerValue& value);
+// Deletes the pad's drawing layers (every pad's with null) and forgets them.
+void FlushDrawingLayers(TDrawPad* pad);
 
 // The stop test. UserStopDrawing thins the calls: only every n-th call runs
 // UserStopDrawingImp. The clock is read every interval-th test; the input

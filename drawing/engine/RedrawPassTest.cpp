@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -302,6 +303,84 @@ TEST_F(RedrawPassTest, PrintingStopsWhenTheJobIsCancelledOrMissing) {
   ResetStopTestCounters();
   for (int i = 0; i < 9; ++i) stopped = UserStopDrawingImp(c);
   EXPECT_FALSE(stopped);
+}
+
+TEST_F(RedrawPassTest, DrawingLayersAreFoundByTheirKeyAndFlushedWithTheirPad) {
+  TRecordingDrawPad other;
+  TRedrawContext& c = screen_.context;
+  TransformMatrix turned;
+  turned.m[0] = 0, turned.m[1] = 1, turned.m[3] = -1, turned.m[4] = 0;
+  const WorldRect box(10, 0, 0, 10);
+  const TDrawingLayerKey plain = MakeDrawingLayerKey(c, TransformMatrix(), 1, box, 0, &screen_.pad, nullptr, false,
+                                                     false, 0, 100);
+  const TDrawingLayerKey turnedKey = MakeDrawingLayerKey(c, turned, 1, box, 0, &screen_.pad, nullptr, false, false, 0,
+                                                         100);
+  EXPECT_FALSE(plain.transformDiffers);
+  EXPECT_TRUE(turnedKey.transformDiffers);
+  // A z coefficient counts only with a geometry flag.
+  TransformMatrix tilted;
+  tilted.m[8] = 0.5;
+  EXPECT_FALSE(MakeDrawingLayerKey(c, tilted, 1, box, 0, &screen_.pad, nullptr, false, false, 0, 100).transformDiffers);
+  EXPECT_TRUE(MakeDrawingLayerKey(c, tilted, 1, box, 0, &screen_.pad, nullptr, true, false, 0, 100).transformDiffers);
+
+  StoreDrawingLayer(plain, TDrawingLayerValue{7, 0, 0});
+  StoreDrawingLayer(turnedKey, TDrawingLayerValue{8, 0, 0});
+  TDrawingLayerKey onOther = plain;
+  onOther.pad = &other;
+  StoreDrawingLayer(onOther, TDrawingLayerValue{9, 0, 0});
+  ASSERT_NE(FindDrawingLayer(plain), nullptr);
+  EXPECT_EQ(FindDrawingLayer(plain)->layerId, 7);
+  EXPECT_EQ(FindDrawingLayer(turnedKey)->layerId, 8);
+  // Scales below 100 percent tell keys apart by their percentage.
+  TDrawingLayerKey half = plain;
+  half.percentage = 50;
+  TDrawingLayerKey third = plain;
+  third.percentage = 30;
+  EXPECT_TRUE(DrawingLayerKeyLess(third, half) != DrawingLayerKeyLess(half, third));
+  TDrawingLayerKey full = plain;
+  full.percentage = 120;
+  EXPECT_FALSE(DrawingLayerKeyLess(full, plain) || DrawingLayerKeyLess(plain, full));
+
+  TDrawingLayerValue& value = *FindDrawingLayer(plain);
+  ReleaseDrawingLayer(value);
+  EXPECT_EQ(value.useCount, 0);
+  value.useCount = INT32_MAX;
+  RetainDrawingLayer(value);
+  EXPECT_EQ(value.useCount, INT32_MAX);
+
+  FlushDrawingLayers(&screen_.pad);
+  EXPECT_EQ(FindDrawingLayer(plain), nullptr);
+  EXPECT_NE(FindDrawingLayer(onOther), nullptr);
+  FlushDrawingLayers(nullptr);
+  EXPECT_EQ(FindDrawingLayer(onOther), nullptr);
+}
+
+TEST_F(RedrawPassTest, ALayerStateAViewportSupplies) {
+  TRedrawContext& c = screen_.context;
+  const uint8_t options[3] = {1, 1, 60};
+  TExplicitLayerState state;
+  state.visibility = 0;
+  state.fillColors = 0x00010002;
+  state.penColors = 0x00030004;
+  state.transferIndex = 3;
+  state.drawOptions = options;
+  ASSERT_TRUE(SetLayerStateExplicit(c, state));
+  uint32_t fill = 0, pen = 0;
+  c.GetLayerColors(&fill, &pen);
+  EXPECT_EQ(fill, 0x00010002u);
+  EXPECT_EQ(pen, 0x00030004u);
+  auto lastMode = [&] {
+    const auto modes = screen_.pad.DeviceCallsOf(Op::SetTransferMode);
+    return modes.empty() || modes.back().values.empty() ? -1 : modes.back().values[0];
+  };
+  EXPECT_EQ(lastMode(), 3);  // a pad without opacity takes the transfer mode
+  EXPECT_EQ(c.fDrawOptions[2], 60);
+  EXPECT_TRUE(c.IsInMode(kModeLayerVisible));
+  state.visibility = 2;
+  ASSERT_TRUE(SetLayerStateExplicit(c, state));
+  EXPECT_EQ(lastMode(), 0);  // greyed: plain copying
+  state.visibility = -1;
+  EXPECT_FALSE(SetLayerStateExplicit(c, state));
 }
 
 }  // namespace
