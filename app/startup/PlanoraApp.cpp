@@ -15,6 +15,7 @@
 #include "host/system/TextEncoding.h"
 #include "host/win/input/KeyStates.h"
 #include "host/win/input/PendingEvents.h"
+#include "model/support/ScriptRuns.h"
 #include "script/compiler/PSCompiler.h"
 #include "ui/palettes/UserInputPending.h"
 #include "script/runtime/PSInterpreter.h"
@@ -226,6 +227,10 @@ CPlanoraApp::CPlanoraApp() {
   // Compiled scripts run on the interpreter; Escape or Ctrl+period stops them.
   InstallScriptInterpreter();
   RunHooks().userBreak = &UserBreakRequested;
+  // The object model counts nested runs and turns the wait cursor.
+  RunHooks().enterRun = &EnterScript;
+  RunHooks().leaveRun = &LeaveScript;
+  RunHooks().spinCursor = &SpinCursorEvery;
   fFrameworkIdle = [](long count) {
     if (count != 0) return false;
     // The menu states follow what the program can do now.

@@ -15,6 +15,7 @@ constexpr int32_t kRoutineCompiling = 1;
 constexpr int32_t kRoutineWarnings = 2;
 constexpr int32_t kRoutineFailed = 3;
 constexpr int32_t kRoutineReady = 5;
+constexpr int32_t kRoutineSuspended = 6;  // waits for the user inside an interactive built-in
 constexpr int32_t kRoutineRunning = 7;
 
 // The names declared in one routine, with the size of its frame. The frame is

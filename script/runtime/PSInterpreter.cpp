@@ -31,12 +31,16 @@ constexpr int16_t kErrArrayNotAllocated = 115;
 constexpr int16_t kErrBoundsReversed = 119;
 constexpr int16_t kErrArrayMismatch = 123;
 constexpr int16_t kErrArrayNoMemory = 124;
+constexpr int16_t kErrInteractiveInFunction = 149;
+constexpr int16_t kErrInteractiveForbidden = 150;
 constexpr int16_t kErrBadCode = 160;
 constexpr int16_t kErrNoSuchBuiltin = 161;
 constexpr int16_t kErrUserBreak = 165;
 constexpr int16_t kErrUnsupported = 166;
 constexpr int16_t kWarnIntegerRange = 38;
 constexpr int16_t kWarnLongintRange = 39;
+// Statements between turns of the wait cursor during a long run.
+constexpr int32_t kSpinCursorEvery = 256;
 
 // Thrown to unwind a run after a run-time error or the user's break.
 struct TScriptStop {};
@@ -189,6 +193,8 @@ uint8_t* Address(const TPSVarRef& r, int64_t size) {
   return r.block->bytes.data() + r.offset;
 }
 
+bool IsVarArgument(const TPSVarRef& r) { return r.address || r.block; }
+
 void Advance(TPSVarRef& r, int64_t n) {
   r.address += n;
   r.offset += n;
@@ -278,19 +284,57 @@ void Store(const TPSVarRef& r, const TPSValue& v) {
 
 // ---------------------------------------------------------------------------
 
+// The routines that wait for the user (a point, a rectangle, a line, a
+// tool): they pause the run.
+bool IsInteractiveBuiltin(int16_t number) {
+  return number == kBuiltinGetPt || number == kBuiltinGetRect || number == kBuiltinGetLine ||
+         number == kBuiltinGetPtL || number == kBuiltinCallTool;
+}
+
+class TInterpreter;
+// The built-in call in progress and its interpreter; a pause asked for by
+// the built-in.
+TBuiltinCallContext* gActiveCall = nullptr;
+TInterpreter* gActiveInterpreter = nullptr;
+bool gPauseRequested = false;
+TInteractiveCompletion gPauseCompletion;
+
+// One level of a paused run: a procedure's frame and the code position
+// where its statements go on.
+struct TRunLevel {
+  std::unique_ptr<TFrame> frame;
+  int32_t resume = 0;
+  uint32_t line = 0;
+};
+
 class TInterpreter {
  public:
   explicit TInterpreter(TPSRoutine* main) : fMain(main) {
     if (main->globalTable) fGlobal.data.assign(size_t(std::max<int64_t>(main->globalTable->frameSize, 0)), 0);
   }
 
-  // Runs a routine whose frame has been prepared.
-  void Execute(TFrame& frame);
+  // Runs a routine whose frame has been prepared, from a code position
+  // (0: its start). When an interactive built-in pauses the run, every
+  // level returns and fLevels holds where each goes on.
+  void Execute(TFrame& frame, int32_t from = 0);
   void Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue>& args);
   TPSValue ResultOf(TPSRoutine* r, TFrame& frame);
   TFrame* StaticLinkFor(TPSRoutine* r, TFrame* from);
+  // Finishes the interactive call that paused the run: its completion
+  // gives the answer, then the VAR arguments are written back.
+  void FinishPausedCall();
   TFrame fGlobal;
   int fDepth = 0;
+  // Interactive built-ins are refused here: the run was started by native
+  // code or inside another run's built-in call, and inside functions.
+  bool fInteractiveForbidden = false;
+  int fFunctionDepth = 0;
+  // Set while the levels return after an interactive built-in paused the
+  // run; the levels then gather innermost first.
+  bool fPausing = false;
+  std::vector<TRunLevel> fLevels;
+  TBuiltinCallContext fPausedCall;
+  TInteractiveCompletion fCompletion;
 
  private:
   struct TReader {
@@ -322,6 +366,7 @@ class TInterpreter {
   TPSValue CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
   void Allocate(TFrame& frame, TReader& rd);
   void PollBreak() {
+    if (RunHooks().spinCursor) RunHooks().spinCursor(kSpinCursorEvery);
     if (++fPoll < 64) return;
     fPoll = 0;
     if (RunHooks().userBreak && RunHooks().userBreak()) Fail(kErrUserBreak);
@@ -863,10 +908,18 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
   const std::string callerName = gRun.routine;
   const uint32_t callerLine = gRun.line;
   ++fDepth;
+  if (function) ++fFunctionDepth;
   Execute(*callee);
+  if (function) --fFunctionDepth;
   --fDepth;
   gRun.routine = callerName;
   gRun.line = callerLine;
+  if (fPausing) {
+    // The callee's level was recorded as it returned; it keeps its frame.
+    if (fLevels.empty() || fLevels.back().frame) Fail(kErrBadCode);
+    fLevels.back().frame = std::move(callee);
+    return TPSValue();
+  }
   return function ? ResultOf(r, *callee) : TPSValue();
 }
 
@@ -931,10 +984,37 @@ TPSValue TInterpreter::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& 
     // passed over and the run stops with an error naming the routine.
     Fail(kErrNoSuchBuiltin, entry.Name());
   }
+  if (IsInteractiveBuiltin(call.routine)) {
+    // A run can pause only where it can be rebuilt: at a statement of a
+    // procedure that the run itself entered.
+    if (fInteractiveForbidden) Fail(kErrInteractiveForbidden, entry.Name());
+    if (fFunctionDepth > 0 || function) Fail(kErrInteractiveInFunction, entry.Name());
+  }
+  TBuiltinCallContext* const outerCall = gActiveCall;
+  TInterpreter* const outerInterpreter = gActiveInterpreter;
+  gActiveCall = &call;
+  gActiveInterpreter = this;
   routine(call);
+  gActiveCall = outerCall;
+  gActiveInterpreter = outerInterpreter;
   if (gRun.stop) throw TScriptStop();
+  if (gPauseRequested && function) {
+    gPauseRequested = false;
+    gPauseCompletion = nullptr;
+    Fail(kErrInteractiveInFunction, entry.Name());
+  }
+  if (gPauseRequested) {
+    // The built-in waits for the user: the call is finished when the run
+    // resumes; every level returns now.
+    gPauseRequested = false;
+    fCompletion = std::move(gPauseCompletion);
+    gPauseCompletion = nullptr;
+    fPausedCall = std::move(call);
+    fPausing = true;
+    return TPSValue();
+  }
   for (size_t i = 0; i < call.varArgs.size(); ++i)
-    if (call.varArgs[i].address) Store(call.varArgs[i], call.args[i]);
+    if (IsVarArgument(call.varArgs[i])) Store(call.varArgs[i], call.args[i]);
   if (function && !call.hasResult) Fail(kErrBadCode, entry.Name());
   return call.result;
 }
@@ -990,12 +1070,33 @@ void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
   WriteDyn(slotAt, next);
 }
 
-void TInterpreter::Execute(TFrame& frame) {
+void TInterpreter::FinishPausedCall() {
+  TBuiltinCallContext call = std::move(fPausedCall);
+  fPausedCall = TBuiltinCallContext();
+  TInteractiveCompletion completion = std::move(fCompletion);
+  fCompletion = nullptr;
+  if (completion) completion(call);
+  if (gRun.stop) throw TScriptStop();
+  for (size_t i = 0; i < call.varArgs.size() && i < call.args.size(); ++i)
+    if (IsVarArgument(call.varArgs[i])) Store(call.varArgs[i], call.args[i]);
+}
+
+void TInterpreter::Execute(TFrame& frame, int32_t from) {
   TPSRoutine* r = frame.routine;
   TReader rd;
   rd.code = &r->code->code;
   rd.routine = r;
+  if (from < 0 || from > rd.code->Length()) Fail(kErrBadCode);
+  rd.pos = from;
   gRun.routine = r->Name();
+  auto paused = [&] {
+    if (!fPausing) return false;
+    TRunLevel level;
+    level.resume = rd.pos;
+    level.line = gRun.line;
+    fLevels.push_back(std::move(level));
+    return true;
+  };
   for (;;) {
     const TPSElement e = rd.Next();
     switch (e.kind) {
@@ -1064,9 +1165,11 @@ void TInterpreter::Execute(TFrame& frame) {
       case tkUserProcedure:
         CallUser(e, frame, rd, false);
         gRun.routine = r->Name();
+        if (paused()) return;
         break;
       case tkBuiltinProcedure:
         CallBuiltin(e, frame, rd, false);
+        if (paused()) return;
         break;
       case tkGoto: {
         if (!r->code->labels) Fail(kErrBadCode);
@@ -1104,10 +1207,12 @@ void EnterScriptRunDepth() {
   }
   gScriptRunning = true;
   ScriptRunState().runActive = true;
+  if (RunHooks().enterRun) RunHooks().enterRun();
 }
 
 void LeaveScriptRunDepth() {
   if (gRunDepth == 0) return;
+  if (RunHooks().leaveRun) RunHooks().leaveRun();
   if (--gRunDepth == 0) {
     ScriptRunState().runActive = false;
     gScriptRunning = gSavedRunning;
@@ -1117,40 +1222,144 @@ void LeaveScriptRunDepth() {
 
 int ScriptRunDepth() { return gRunDepth; }
 
-bool RunScriptRoutine(TPSRoutine* routine) {
-  if (!routine) return false;
-  bool ok = false;
-  {
-    TRunBracket bracket;
-    const int errorsBefore = gRun.errors;
-    const bool stopBefore = gRun.stop;
-    gRun.stop = false;
-    const int32_t status = routine->state;
-    try {
-      if (!routine->code || !routine->table || status == kRoutineRunning) Fail(kErrRoutineNotReady, routine->Name());
-      routine->state = kRoutineRunning;
-      TInterpreter interpreter(routine);
-      TFrame frame;
-      frame.routine = routine;
-      frame.data.assign(size_t(std::max<int64_t>(routine->table->frameSize, 0)), 0);
-      interpreter.Execute(frame);
-    } catch (const TScriptStop&) {
-    } catch (const std::bad_alloc&) {
-      gRun.stop = false;
-      ReportRuntimeError(kErrNoMemory);
+namespace {
+
+// A run of a main routine: its interpreter and the levels still to run,
+// innermost first (the main routine's last). A paused run keeps both until
+// it is resumed.
+struct TScriptRun {
+  TPSRoutine* routine = nullptr;
+  int32_t status = 0;  // the routine's status before the run
+  std::unique_ptr<TInterpreter> interpreter;
+  std::vector<TRunLevel> levels;
+};
+
+// Paused runs; the last one paused resumes first.
+std::vector<std::unique_ptr<TScriptRun>>& PausedRuns() {
+  static std::vector<std::unique_ptr<TScriptRun>> runs;
+  return runs;
+}
+
+// Interpreters running statements now (a run started inside a built-in
+// call of another cannot pause).
+int gExecutingRuns = 0;
+
+// Runs the levels from the innermost outwards, each from where it goes on.
+// True when an interactive built-in paused the run again: the levels then
+// hold the new pause, the outer levels not yet run kept after it.
+bool ContinueRun(TScriptRun& run) {
+  TInterpreter& in = *run.interpreter;
+  while (!run.levels.empty()) {
+    TRunLevel level = std::move(run.levels.front());
+    run.levels.erase(run.levels.begin());
+    in.fDepth = int(run.levels.size());
+    gRun.line = level.line;
+    in.Execute(*level.frame, level.resume);
+    if (in.fPausing) {
+      in.fPausing = false;
+      if (in.fLevels.empty() || in.fLevels.back().frame) Fail(kErrBadCode);
+      in.fLevels.back().frame = std::move(level.frame);
+      for (TRunLevel& outer : run.levels) in.fLevels.push_back(std::move(outer));
+      run.levels = std::move(in.fLevels);
+      in.fLevels.clear();
+      return true;
     }
-    if (routine->state == kRoutineRunning) routine->state = status;
-    ok = gRun.errors == errorsBefore;
-    gRun.stop = stopBefore || !ok;
-    if (gRunDepth > 1) gRun.stop = stopBefore;
   }
+  return false;
+}
+
+// Starts or resumes a run inside the run bracket. Answers true when it had
+// no run-time error; `paused` tells whether it waits for the user again.
+bool DriveRun(TScriptRun& run, bool& paused) {
+  paused = false;
+  TRunBracket bracket;
+  const int errorsBefore = gRun.errors;
+  const bool stopBefore = gRun.stop;
+  gRun.stop = false;
+  ++gExecutingRuns;
+  TPSRoutine* const routine = run.routine;
+  try {
+    if (!run.interpreter) {
+      if (!routine->code || !routine->table || run.status == kRoutineRunning || run.status == kRoutineSuspended)
+        Fail(kErrRoutineNotReady, routine->Name());
+      run.interpreter = std::make_unique<TInterpreter>(routine);
+      run.interpreter->fInteractiveForbidden = gExecutingRuns > 1;
+      TRunLevel main;
+      main.frame = std::make_unique<TFrame>();
+      main.frame->routine = routine;
+      main.frame->data.assign(size_t(std::max<int64_t>(routine->table->frameSize, 0)), 0);
+      run.levels.push_back(std::move(main));
+      routine->state = kRoutineRunning;
+    } else {
+      routine->state = kRoutineRunning;
+      run.interpreter->FinishPausedCall();
+    }
+    paused = ContinueRun(run);
+  } catch (const TScriptStop&) {
+    paused = false;
+  } catch (const std::bad_alloc&) {
+    paused = false;
+    gRun.stop = false;
+    ReportRuntimeError(kErrNoMemory);
+  }
+  --gExecutingRuns;
+  if (routine->state == kRoutineRunning) routine->state = paused ? kRoutineSuspended : run.status;
+  const bool ok = gRun.errors == errorsBefore;
+  gRun.stop = stopBefore || !ok;
+  if (gRunDepth > 1) gRun.stop = stopBefore;
+  return ok;
+}
+
+// A run that went to its end (or stopped): its completion callbacks run and
+// the routine is released when it asks to be.
+void EndRun(std::unique_ptr<TScriptRun> run) {
+  TPSRoutine* const routine = run->routine;
+  run.reset();
   std::vector<std::function<void()>> callbacks;
   callbacks.swap(routine->completionCallbacks);
   for (auto& f : callbacks)
     if (f) f();
   if (routine->releaseAfterRun) delete routine;
+}
+
+}  // namespace
+
+bool RunScriptRoutine(TPSRoutine* routine) {
+  if (!routine) return false;
+  auto run = std::make_unique<TScriptRun>();
+  run->routine = routine;
+  run->status = routine->state;
+  bool paused = false;
+  const bool ok = DriveRun(*run, paused);
+  if (paused)
+    PausedRuns().push_back(std::move(run));
+  else
+    EndRun(std::move(run));
   return ok;
 }
+
+bool SuspendForInteractiveInput(TInteractiveCompletion completion) {
+  if (!gActiveCall || !gActiveInterpreter || gPauseRequested) return false;
+  if (gActiveInterpreter->fInteractiveForbidden || gActiveInterpreter->fFunctionDepth > 0) return false;
+  gPauseRequested = true;
+  gPauseCompletion = std::move(completion);
+  return true;
+}
+
+bool ResumeSuspendedScript() {
+  if (PausedRuns().empty()) return false;
+  std::unique_ptr<TScriptRun> run = std::move(PausedRuns().back());
+  PausedRuns().pop_back();
+  bool paused = false;
+  DriveRun(*run, paused);
+  if (paused)
+    PausedRuns().push_back(std::move(run));
+  else
+    EndRun(std::move(run));
+  return true;
+}
+
+int SuspendedScriptCount() { return int(PausedRuns().size()); }
 
 bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vector<TPSValue>& args,
                        TPSValue* result) {
@@ -1173,12 +1382,14 @@ bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vec
   const bool stopBefore = gRun.stop;
   gRun.stop = false;
   bool ok = false;
+  ++gExecutingRuns;
   try {
     const int count = std::min<int>(r->table->parameterCount, r->table->Count());
     if (int(args.size()) != count) Fail(162, r->Name());
     for (int i = 0; i < count; ++i)
       if (r->table->At(i).byReference || r->table->At(i).kind == tkRoutineParam) Fail(162, r->Name());
     TInterpreter interpreter(main);
+    interpreter.fInteractiveForbidden = true;
     TFrame mainFrame;
     mainFrame.routine = main;
     mainFrame.data.assign(size_t(std::max<int64_t>(main->table->frameSize, 0)), 0);
@@ -1195,6 +1406,7 @@ bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vec
     gRun.stop = false;
     ReportRuntimeError(kErrNoMemory);
   }
+  --gExecutingRuns;
   gRun.stop = stopBefore;
   return ok;
 }

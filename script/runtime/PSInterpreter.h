@@ -7,6 +7,7 @@
 #include "script/compiler/PSCompiler.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ using TBuiltinRoutine = void (*)(TBuiltinCallContext& call);
 TBuiltinRoutine BuiltinRoutineFor(int16_t number);
 void SetBuiltinRoutine(int16_t number, TBuiltinRoutine routine);  // tests: stand-in built-ins
 
+// Interactive built-ins (a point, a rectangle, a line, a tool from the
+// user) pause the run: the built-in calls SuspendForInteractiveInput while it
+// runs, every level of the run returns, and the run waits until the tool has
+// its answer and calls ResumeSuspendedScript. The completion then sets the
+// call's VAR arguments (and result), they are written back and the run goes
+// on after the call. Refused (false) outside a built-in call, inside a
+// function and in runs that native code or another run's built-in started.
+using TInteractiveCompletion = std::function<void(TBuiltinCallContext& call)>;
+bool SuspendForInteractiveInput(TInteractiveCompletion completion);
+// Resumes the run paused last; false when none waits.
+bool ResumeSuspendedScript();
+// Runs waiting for the user.
+int SuspendedScriptCount();
+
 // Run-time errors and warnings (codes are items of string list 5201).
 void ReportRuntimeError(int16_t code, const std::string& extra = std::string());
 void ReportRuntimeWarning(int16_t code, const std::string& extra = std::string());
@@ -78,11 +93,18 @@ struct ScriptRunHooks {
   bool (*userBreak)() = nullptr;
   // Receives the text of Write and WriteLn; null: standard output.
   void (*writeOutput)(const std::string& text) = nullptr;
+  // A run begins or ends (every run, nested ones included), and a
+  // statement that may run long is reached: the object model keeps its
+  // nesting depth and turns the wait cursor from these.
+  void (*enterRun)() = nullptr;
+  void (*leaveRun)() = nullptr;
+  void (*spinCursor)(int32_t every) = nullptr;
 };
 ScriptRunHooks& RunHooks();
 
-// Runs a compiled main routine to its end, calls its completion callbacks
-// and releases it when it asks to be. Answers true when the run had no
+// Runs a compiled main routine to its end (or until an interactive built-in
+// pauses it), calls its completion callbacks and releases it when it asks to
+// be; a paused run does both when it ends after its resumption. Answers true when the run had no
 // run-time error. Nested runs (a run started while one is active) share the
 // error state; the run state is reset only after the outermost one.
 bool RunScriptRoutine(TPSRoutine* routine);
