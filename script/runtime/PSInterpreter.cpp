@@ -39,6 +39,9 @@ constexpr int16_t kErrUserBreak = 165;
 constexpr int16_t kErrUnsupported = 166;
 constexpr int16_t kWarnIntegerRange = 38;
 constexpr int16_t kWarnLongintRange = 39;
+constexpr int16_t kWarnLowBoundMoved = 112;
+constexpr int16_t kWarnSecondLowBoundMoved = 113;
+constexpr int16_t kWarnElementsLost = 120;
 // Statements between turns of the wait cursor during a long run.
 constexpr int32_t kSpinCursorEvery = 256;
 
@@ -1019,6 +1022,27 @@ TPSValue TInterpreter::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& 
   return call.result;
 }
 
+// Moves the rows of a two-dimensional array's elements when its column
+// count changes, so that every element (i, j) that exists before and after
+// keeps its value; with zero-fill, the new places are cleared. The block
+// holds at least the larger of the two layouts.
+void RearrangeRows(uint8_t* data, int64_t oldRows, int64_t oldColumns, int64_t newRows, int64_t newColumns,
+                   int64_t elementSize, bool zeroFill) {
+  const int64_t oldLength = elementSize * oldColumns;
+  const int64_t newLength = elementSize * newColumns;
+  const int64_t kept = std::min(oldRows, newRows);
+  if (newLength < oldLength) {
+    for (int64_t k = 1; k < kept; ++k) std::memmove(data + k * newLength, data + k * oldLength, size_t(newLength));
+    if (zeroFill) std::memset(data + kept * newLength, 0, size_t((newRows - kept) * newLength));
+    return;
+  }
+  for (int64_t k = kept - 1; k >= 0; --k) {
+    std::memmove(data + k * newLength, data + k * oldLength, size_t(oldLength));
+    std::memset(data + k * newLength + oldLength, 0, size_t(newLength - oldLength));
+  }
+  if (zeroFill) std::memset(data + kept * newLength, 0, size_t((newRows - kept) * newLength));
+}
+
 void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
   const TPSElement v = rd.Next();
   if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
@@ -1058,12 +1082,43 @@ void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
   const int64_t bytes = count * elementSize;
   // Growing that fails keeps the old block and the old bounds.
   if (bytes > kMaxDynamicArrayBytes) Fail(kErrArrayNoMemory, entry.Name());
+  const int64_t oldRows = int64_t(slot.high1) - slot.low1 + 1;
+  const int64_t newRows = int64_t(next.high1) - next.low1 + 1;
+  const int64_t oldColumns = d.twoIndexes ? int64_t(slot.high2) - slot.low2 + 1 : 1;
+  const int64_t newColumns = d.twoIndexes ? int64_t(next.high2) - next.low2 + 1 : 1;
+  if (slot.block) {
+    // At most one warning that elements are lost; else one for each index
+    // whose low bound moved (elements keep their places, not their indexes).
+    const std::vector<uint8_t>& old = slot.block->bytes;
+    bool lost = newRows < oldRows &&
+                (d.twoIndexes || std::any_of(old.begin() + std::min<int64_t>(bytes, int64_t(old.size())), old.end(),
+                                             [](uint8_t b) { return b != 0; }));
+    if (lost) ReportRuntimeWarning(kWarnElementsLost, entry.Name());
+    else if (next.low1 != slot.low1) ReportRuntimeWarning(kWarnLowBoundMoved, entry.Name());
+    if (d.twoIndexes) {
+      if (newColumns < oldColumns) {
+        if (!lost) ReportRuntimeWarning(kWarnElementsLost, entry.Name());
+        lost = true;
+      } else if (next.low2 != slot.low2) {
+        ReportRuntimeWarning(kWarnSecondLowBoundMoved, entry.Name());
+      }
+    }
+  }
+  const bool rearrange = slot.block && d.twoIndexes && newColumns != oldColumns;
   try {
     if (!slot.block) {
       owner->blocks.push_back(std::make_unique<TDynBlock>());
       next.block = owner->blocks.back().get();
     }
-    next.block->bytes.resize(size_t(bytes), 0);
+    std::vector<uint8_t>& b = next.block->bytes;
+    if (bytes < int64_t(b.size())) {
+      // Shrinking: the rows move into place first.
+      if (rearrange) RearrangeRows(b.data(), oldRows, oldColumns, newRows, newColumns, elementSize, false);
+      b.resize(size_t(bytes));
+    } else {
+      b.resize(size_t(bytes), 0);
+      if (rearrange) RearrangeRows(b.data(), oldRows, oldColumns, newRows, newColumns, elementSize, true);
+    }
   } catch (const std::bad_alloc&) {
     Fail(kErrArrayNoMemory, entry.Name());
   }

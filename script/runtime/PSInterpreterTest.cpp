@@ -106,6 +106,23 @@ TEST_F(Run, Programs) {
       {"Allocate", pstest::Program(V, "ALLOCATE d[1..10]; d[10] := 42; i := 10; WriteLn(d[i]);"), "42\n"},
       {"AllocateAgainKeepsElements", pstest::Program(V, "ALLOCATE d[1..2]; d[2] := 9; ALLOCATE d[1..5]; WriteLn(d[2], d[5]);"),
        "90\n"},
+      // Re-allocating keeps every element that exists before and after.
+      {"MoreColumnsKeepEveryElement",
+       pstest::Program("m: DYNARRAY[,] OF LONGINT; i, j: LONGINT;",
+                       "ALLOCATE m[1..3, 1..4]; FOR i := 1 TO 3 DO FOR j := 1 TO 4 DO m[i, j] := i * 10 + j;\n"
+                       "ALLOCATE m[1..4, 1..6]; WriteLn(m[2, 4], ' ', m[3, 1], ' ', m[3, 6], ' ', m[1, 5], ' ', m[4, 1]);"),
+       "24 31 0 0 0\n"},
+      {"FewerColumnsWarnAndKeepTheFirst",
+       pstest::Program("m: DYNARRAY[,] OF LONGINT; i, j: LONGINT;",
+                       "ALLOCATE m[1..3, 1..4]; FOR i := 1 TO 3 DO FOR j := 1 TO 4 DO m[i, j] := i * 10 + j;\n"
+                       "ALLOCATE m[1..3, 1..2]; WriteLn(m[3, 2], ' ', m[2, 1]);"),
+       "32 21\n !Run-time warning: T - line 5: #120 M"},
+      {"ShrinkingOverZerosIsQuiet", pstest::Program(V, "ALLOCATE d[1..5]; d[2] := 4; ALLOCATE d[1..3]; WriteLn(d[2]);"),
+       "4\n"},
+      {"ShrinkingOverElementsWarns", pstest::Program(V, "ALLOCATE d[1..5]; d[5] := 4; ALLOCATE d[1..3]; WriteLn(d[3]);"),
+       "0\n !Run-time warning: T - line 4: #120 D"},
+      {"MovedLowBoundWarns", pstest::Program(V, "ALLOCATE d[1..3]; d[1] := 7; ALLOCATE d[0..2]; WriteLn(d[0]);"),
+       "7\n !Run-time warning: T - line 4: #112 D"},
       {"IndexOutOfBounds", pstest::Program(V, "i := 6;\nv[i] := 1; WriteLn('not reached');"),
        " !Run-time error: T - line 5: #52"},
       {"DynamicArrayBeforeAllocate", pstest::Program(V, "d[1] := 1;"), " !Run-time error: T - line 4: #115"},
@@ -145,7 +162,7 @@ TEST_F(Run, Programs) {
        "PROCEDURE T;\nVAR d: DYNARRAY[] OF LONGINT;\nPROCEDURE P(VAR x: LONGINT; n: LONGINT);\nBEGIN\n"
        "ALLOCATE d[1..n]; x := 5;\nEND;\nBEGIN\nALLOCATE d[1..2]; P(d[2], 30000); WriteLn(d[2]);\n"
        "P(d[2], 1);\nWriteLn('not reached');\nEND;\nRUN(T);",
-       "5\n !Run-time error: P - line 5: #52"},
+       "5\n !Run-time warning: P - line 5: #120 D !Run-time error: P - line 5: #52"},
       {"EndlessRecursionStops", "PROCEDURE T;\nPROCEDURE P(n: LONGINT);\nBEGIN\nP(n + 1);\nEND;\nBEGIN\nP(1);\n"
                                 "WriteLn('not reached');\nEND;\nRUN(T);",
        " !Run-time error: P - line 4: #7 P"},
