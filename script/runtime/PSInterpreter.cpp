@@ -205,9 +205,79 @@ void Advance(TPSVarRef& r, int64_t n) {
 
 std::string Pascal(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
+bool IsCharDynArray(const TPSVarRef& r) { return r.array.elementType == kTypeChar && !r.array.twoIndexes; }
+
+// A whole dynamic array as a value: an array with its present bounds; a
+// one-dimensional DYNARRAY OF CHAR reads as a STRING (empty before it is
+// allocated).
+TPSValue LoadDynArray(const TPSVarRef& r) {
+  const TDynSlot slot = ReadDyn(Address(r, 22));
+  if (!slot.block) {
+    if (IsCharDynArray(r)) return TPSValue::String(std::string());
+    Fail(kErrArrayNotAllocated);
+  }
+  const std::vector<uint8_t>& bytes = slot.block->bytes;
+  if (IsCharDynArray(r))
+    return TPSValue::String(std::string(bytes.begin(), bytes.begin() + std::min<ptrdiff_t>(ptrdiff_t(bytes.size()), 255)));
+  TPSValue v;
+  v.type = kTypeArray;
+  v.array = r.array;
+  v.array.low1 = slot.low1;
+  v.array.high1 = slot.high1;
+  v.array.low2 = slot.low2;
+  v.array.high2 = slot.high2;
+  v.table = r.table;
+  v.index = r.index;
+  v.text.assign(bytes.begin(), bytes.end());
+  return v;
+}
+
+// A whole array value fits an array target with the same element type and
+// as many elements in each dimension.
+void CheckArrayFits(const TPSArrayDescriptor& target, const TPSSymbolTable* table, int32_t index, int64_t bytes,
+                    const TPSValue& v) {
+  auto rows = [](const TPSArrayDescriptor& d) { return int64_t(d.high1) - d.low1; };
+  auto columns = [](const TPSArrayDescriptor& d) { return d.twoIndexes ? int64_t(d.high2) - d.low2 : 0; };
+  const bool vectors = IsVectorLike(target.elementType) && IsVectorLike(v.array.elementType);
+  if (v.type != kTypeArray || int64_t(v.text.size()) != bytes ||
+      (target.elementType != v.array.elementType && !vectors) || target.twoIndexes != v.array.twoIndexes ||
+      rows(target) != rows(v.array) || columns(target) != columns(v.array) ||
+      (target.elementType == kTypeStructure && !StructuresEqual(table, index, v.table, v.index)))
+    Fail(kErrArrayMismatch);
+}
+
+// Assigns a whole dynamic array: an array value of the same shape is
+// copied into its elements; a DYNARRAY OF CHAR takes a text's characters
+// and as many elements.
+void StoreDynArray(const TPSVarRef& r, const TPSValue& v) {
+  uint8_t* at = Address(r, 22);
+  TDynSlot slot = ReadDyn(at);
+  if (!slot.block) Fail(kErrArrayNotAllocated);
+  if (IsCharDynArray(r) && (v.type == kTypeString || v.type == kTypeChar)) {
+    const std::string text = v.type == kTypeChar ? std::string(1, char(v.whole)) : v.text;
+    if (text.empty()) Fail(kErrBoundsReversed);
+    const int64_t high = int64_t(slot.low1) + int64_t(text.size()) - 1;
+    if (high > 32767) Fail(kErrIndexOutOfRange);
+    slot.block->bytes.assign(text.begin(), text.end());
+    slot.high1 = int16_t(high);
+    WriteDyn(at, slot);
+    return;
+  }
+  TPSArrayDescriptor now = r.array;
+  now.low1 = slot.low1;
+  now.high1 = slot.high1;
+  now.low2 = slot.low2;
+  now.high2 = slot.high2;
+  std::vector<uint8_t>& bytes = slot.block->bytes;
+  CheckArrayFits(now, r.table, r.index, int64_t(bytes.size()), v);
+  if (!bytes.empty()) std::memcpy(bytes.data(), v.text.data(), bytes.size());
+}
+
 TPSValue Load(const TPSVarRef& r) {
   TPSValue v;
   v.type = r.type;
+  v.table = r.table;
+  v.index = r.index;
   const uint8_t* p = Address(r, StorageSize(r));
   switch (r.type) {
     case kTypeInteger: { int16_t x; std::memcpy(&x, p, 2); v.whole = x; break; }
@@ -228,6 +298,7 @@ TPSValue Load(const TPSVarRef& r) {
     case kTypeStructure:
       v.text.assign(reinterpret_cast<const char*>(p), size_t(StructureSize(r.table, r.index)));
       break;
+    case kTypeDynArray: return LoadDynArray(r);
     default: Fail(kErrUnsupported);
   }
   return v;
@@ -271,10 +342,11 @@ void Store(const TPSVarRef& r, const TPSValue& v) {
     case kTypeVector: std::memcpy(p, v.vec, 24); break;
     case kTypeArray: {
       const size_t n = size_t(r.array.Count() * r.elementSize);
-      if (v.type != kTypeArray || v.text.size() != n) Fail(kErrArrayMismatch);
+      CheckArrayFits(r.array, r.table, r.index, int64_t(n), v);
       std::memcpy(p, v.text.data(), n);
       break;
     }
+    case kTypeDynArray: StoreDynArray(r, v); break;
     case kTypeStructure: {
       const size_t n = size_t(StructureSize(r.table, r.index));
       if (v.type != kTypeStructure || v.text.size() != n) Fail(kErrArrayMismatch);
@@ -584,6 +656,86 @@ TPSValue TInterpreter::Constant(const TPSElement& e, TReader& rd) {
   return v;
 }
 
+bool NearlyEqual(double a, double b);
+
+// Stored values of one type compared as the language does: numbers
+// exactly, points and vectors nearly, strings by their characters, arrays
+// element by element and structures field by field.
+bool StoredEqual(int16_t type, const TPSSymbolTable* table, int32_t index, const TPSArrayDescriptor& array,
+                 const uint8_t* a, const uint8_t* b, int depth);
+
+bool FieldsEqual(const TPSSymbolTable* t, int32_t index, const uint8_t* a, const uint8_t* b, int depth) {
+  if (!t || index < 0 || index >= t->Count() || depth > 32) return false;
+  int32_t f;
+  std::memcpy(&f, t->At(index).value, 4);
+  for (int guard = 0; f > 0 && f < t->Count() && guard < 100000; ++guard) {
+    const TPSToken& field = t->At(f);
+    if (!StoredEqual(field.type, field.descriptorTable, field.descriptorIndex, TPSArrayDescriptor::From(field),
+                     a + field.poolOffset, b + field.poolOffset, depth + 1))
+      return false;
+    f = field.nextField;
+  }
+  return true;
+}
+
+bool StoredEqual(int16_t type, const TPSSymbolTable* table, int32_t index, const TPSArrayDescriptor& array,
+                 const uint8_t* a, const uint8_t* b, int depth) {
+  switch (type) {
+    case kTypeReal:
+    case kTypeLength: {
+      double x, y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      return x == y;
+    }
+    case kTypePoint:
+    case kTypePoint3D:
+    case kTypeVector: {
+      double x[3] = {}, y[3] = {};
+      const size_t n = type == kTypePoint ? 16 : 24;
+      std::memcpy(x, a, n);
+      std::memcpy(y, b, n);
+      return NearlyEqual(x[0], y[0]) && NearlyEqual(x[1], y[1]) && NearlyEqual(x[2], y[2]);
+    }
+    case kTypeString: return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+    case kTypeStructure: return FieldsEqual(table, index, a, b, depth);
+    case kTypeArray: {
+      TPSTypeInfo element;
+      element.array = array;
+      element.table = const_cast<TPSSymbolTable*>(table);
+      element.index = index;
+      const int64_t size = ElementSize(element);
+      for (int64_t i = 0; i < array.Count(); ++i)
+        if (!StoredEqual(array.elementType, table, index, TPSArrayDescriptor(), a + i * size, b + i * size, depth + 1))
+          return false;
+      return true;
+    }
+    default: {
+      const int64_t n = ValueSize(type);
+      return n <= 0 || std::memcmp(a, b, size_t(n)) == 0;
+    }
+  }
+}
+
+bool SameBounds(const TPSArrayDescriptor& a, const TPSArrayDescriptor& b) {
+  const bool vectors = (a.elementType == kTypePoint3D || a.elementType == kTypeVector) &&
+                       (b.elementType == kTypePoint3D || b.elementType == kTypeVector);
+  return (a.elementType == b.elementType || vectors) && a.twoIndexes == b.twoIndexes && a.low1 == b.low1 &&
+         a.high1 == b.high1 && (!a.twoIndexes || (a.low2 == b.low2 && a.high2 == b.high2));
+}
+
+// Whole arrays (same element type and bounds) and structures (same layout).
+bool WholeValuesEqual(const TPSValue& l, const TPSValue& r) {
+  const auto* a = reinterpret_cast<const uint8_t*>(l.text.data());
+  const auto* b = reinterpret_cast<const uint8_t*>(r.text.data());
+  if (l.text.size() != r.text.size()) return false;
+  if (l.type == kTypeStructure)
+    return StructuresEqual(l.table, l.index, r.table, r.index) && FieldsEqual(l.table, l.index, a, b, 0);
+  if (!SameBounds(l.array, r.array)) return false;
+  TPSArrayDescriptor whole = l.array;
+  return StoredEqual(kTypeArray, l.table, l.index, whole, a, b, 0);
+}
+
 bool IsOperator(int16_t k) { return k >= tkGreaterEqual && k <= tkNot && k != tkUnaryPlus; }
 bool IsConstantKind(int16_t k) {
   return k == tkIntegerConst || k == tkLongintConst || k == tkRealConst || k == tkDimensionConst ||
@@ -651,8 +803,9 @@ void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack, size_t base) 
       } else if (l.type == r.type && (l.type == kTypePoint || l.type == kTypePoint3D || l.type == kTypeVector)) {
         eq = NearlyEqual(l.vec[0], r.vec[0]) && NearlyEqual(l.vec[1], r.vec[1]) && NearlyEqual(l.vec[2], r.vec[2]);
         c = eq ? 0 : 1;
-      } else if (l.type == kTypeArray && r.type == kTypeArray) {
-        eq = l.text == r.text;
+      } else if ((l.type == kTypeArray && r.type == kTypeArray) ||
+                 (l.type == kTypeStructure && r.type == kTypeStructure)) {
+        eq = WholeValuesEqual(l, r);
         c = eq ? 0 : 1;
       } else {
         Fail(kErrArrayMismatch);
@@ -1169,7 +1322,6 @@ void TInterpreter::Execute(TFrame& frame, int32_t from) {
         const TPSVarRef target = Reference(e, frame, rd);
         const TPSElement op = rd.Next();
         if (op.kind != tkAssign && op.kind != tkSimpleAssign) Fail(kErrBadCode);
-        if (target.type == kTypeDynArray) Fail(kErrUnsupported);
         Store(target, Evaluate(frame, rd));
         break;
       }

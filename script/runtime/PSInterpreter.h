@@ -20,6 +20,9 @@ struct TPSValue {
   std::string text;    // STRING; the bytes of an ARRAY
   double vec[3] = {};  // POINT, POINT3D, VECTOR
   TPSArrayDescriptor array;
+  // STRUCTURE values and arrays of structures: the type's table and entry.
+  const TPSSymbolTable* table = nullptr;
+  int32_t index = 0;
 
   static TPSValue Long(int64_t v) { TPSValue r; r.type = kTypeLongint; r.whole = v; return r; }
   static TPSValue Real(double v) { TPSValue r; r.type = kTypeReal; r.real = v; return r; }

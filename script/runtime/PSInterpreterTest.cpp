@@ -141,6 +141,30 @@ TEST_F(Run, Programs) {
        "BEGIN\nALLOCATE d[1..4];\nFOR i := 1 TO 4 DO BEGIN v[i].y := i * 2; d[i] := v[i]; END;\n"
        "WriteLn(d[3].y:0:1, ' ', v[4].y:0:1);\nEND;\nRUN(T);",
        "6.0 8.0\n"},
+      // Whole structures and arrays compare field by field and element by
+      // element: strings by their characters, reals exactly, points nearly.
+      {"StructureEquality",
+       "PROCEDURE T;\nTYPE P = STRUCTURE x: REAL; s: STRING; pt: POINT; END;\nR = STRUCTURE p: P; n: INTEGER; END;\n"
+       "VAR a, b: R;\nBEGIN\na.p.s := 'long text'; a.p.s := 'ab'; b.p.s := 'ab'; a.p.x := 1.5; b.p.x := 1.5;\n"
+       "a.p.pt.x := 0.1 + 0.2; b.p.pt.x := 0.3;\nWrite(a = b, ' ');\nb.n := 1; Write(a = b, ' ', a <> b, ' ');\n"
+       "b.n := 0; b.p.s := 'ac'; WriteLn(a = b);\nEND;\nRUN(T);",
+       "TRUE FALSE TRUE FALSE\n"},
+      {"ArrayEquality",
+       pstest::Program("u, w: ARRAY[1..3] OF STRING; i: LONGINT;",
+                       "FOR i := 1 TO 3 DO BEGIN u[i] := 'something'; u[i] := 'x'; w[i] := 'x'; END;\n"
+                       "Write(u = w, ' '); w[3] := 'y'; WriteLn(u = w);"),
+       "TRUE FALSE\n"},
+      // A whole dynamic array takes an array of its shape, or a text.
+      {"WholeDynamicArrays",
+       pstest::Program("d, e: DYNARRAY[] OF LONGINT; v: ARRAY[1..3] OF LONGINT; cs: DYNARRAY[] OF CHAR; s: STRING;",
+                       "ALLOCATE d[1..3]; ALLOCATE e[0..2]; d[2] := 5; e := d; v := e; ALLOCATE cs[1..1];\n"
+                       "cs := 'planora'; s := cs; WriteLn(e[1], ' ', v[2], ' ', s, ' ', cs[7]);"),
+       "5 5 planora a\n"},
+      {"WholeDynamicArrayOfAnotherShape",
+       pstest::Program("d, e: DYNARRAY[] OF LONGINT;", "ALLOCATE d[1..3]; ALLOCATE e[1..4];\ne := d;"),
+       " !Run-time error: T - line 5: #123"},
+      {"WholeDynamicArrayNotAllocated", pstest::Program("d, e: DYNARRAY[] OF LONGINT;", "ALLOCATE d[1..3];\ne := d;"),
+       " !Run-time error: T - line 5: #115"},
       // User routines.
       {"Recursion", "PROCEDURE T;\nFUNCTION F(n: LONGINT): LONGINT;\nBEGIN\nIF n < 2 THEN F := 1 ELSE F := n * F(n - 1);\n"
                     "END;\nBEGIN\nWriteLn(F(10), ' ', F(3) + F(4));\nEND;\nRUN(T);",
