@@ -220,6 +220,8 @@ QImage MakeIcon(const TKVImage& image, int* width, int* height) {
 
 bool HasVisualStyles() { return true; }
 
+int32_t SetWindowThemeIfAvailable(void*, const char16_t*, const char16_t*) { return kThemeFailure; }
+
 QImage PictureToBitmap(Handle picture) {
   if (!picture || !*picture) return QImage();
   const long size = GetHandleSize(picture);

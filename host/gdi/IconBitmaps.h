@@ -51,6 +51,11 @@ QImage MakeIcon(const TKVImage& image, int* width, int* height);
 // Whether windows and controls take the system's visual styles: the
 // system answers a current version, so always.
 bool HasVisualStyles();
+// Hands a window's theme names to the system's theme library. This system
+// has no such library: the answer is always the failure code, and the
+// window keeps the look of the program's style.
+constexpr int32_t kThemeFailure = int32_t(0x80004005);
+int32_t SetWindowThemeIfAvailable(void* window, const char16_t* appName, const char16_t* idList);
 
 // Pictures and device contexts. A device context is a draw pad; a bitmap is
 // a QImage.

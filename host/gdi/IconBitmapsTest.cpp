@@ -161,6 +161,7 @@ TEST(IconBitmaps, PixelDepthsDecode) {
   EXPECT_TRUE(ImageFromPixels(TImagePixels{xrgb, 2, 1, 32, 4, {}}).isNull());  // rows too short
   EXPECT_TRUE(ImageFromPixels(TImagePixels{xrgb, 1, 1, 7, 4, {}}).isNull());
   EXPECT_TRUE(HasVisualStyles());
+  EXPECT_EQ(SetWindowThemeIfAvailable(nullptr, u"", u""), kThemeFailure);  // no theme library here
 }
 
 }  // namespace
