@@ -5,9 +5,12 @@
 #include <cstring>
 
 void THelpView::ShowText(const uint8_t* text, int16_t index) {
-  std::memset(fText, 0, sizeof fText);
-  if (text) std::memcpy(fText, text, size_t(text[0]) + 1);
+  uint8_t shown[sizeof fText] = {};
+  if (text) std::memcpy(shown, text, size_t(text[0]) + 1);
   fIndex = index;
+  // The mouse moving over one item repeats its text: redrawn only when it changes.
+  if (std::memcmp(shown, fText, sizeof fText) == 0) return;
+  std::memcpy(fText, shown, sizeof fText);
   Invalidate();
 }
 

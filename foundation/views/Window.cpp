@@ -198,8 +198,9 @@ bool TWindow::ShowHelpAreaDefault(int16_t item) {
 
 void TWindow::HandleNotification(TNotification& notification) {
   TInterest* interest = notification.fInterest;
-  auto* view = interest ? dynamic_cast<TView*>(interest->fSubject) : nullptr;
-  if (!view || interest->fKind != kInterestHelp || !fHelpView) return;
+  if (!interest || interest->fKind != kInterestHelp) return TView::HandleNotification(notification);
+  auto* view = dynamic_cast<TView*>(interest->fSubject);
+  if (!view || !fHelpView) return;
   if (view->HasHelpText() && view->GetHelpText())
     fHelpView->ShowText(view->GetHelpText(), view->GetHelpIndex());
   else
