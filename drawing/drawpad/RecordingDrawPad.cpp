@@ -126,6 +126,15 @@ bool TRecordingDrawPad::SetClipRect(const Rect16* r) {
   return true;
 }
 
+bool TRecordingDrawPad::IntersectClipPoly(PolyHandle poly, bool) {
+  Rect16 bounds;
+  if (!PolyBounds(poly, &bounds)) return false;
+  Device({Op::SetClip, {}, {}, bounds});
+  clipped_ = true;
+  clip_.SetRect(bounds);
+  return true;
+}
+
 bool TRecordingDrawPad::GetClipRgn(TRegion* out) const {
   if (!out) return false;
   if (clipped_) return out->CopyFrom(clip_);

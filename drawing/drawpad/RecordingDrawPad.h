@@ -59,6 +59,8 @@ class TRecordingDrawPad : public TDrawPad {
   bool SetClipRgn(const TRegion* rgn) override;
   bool SetClipRect(const Rect16* r) override;
   bool GetClipRgn(TRegion* out) const override;
+  // Clips to the polygon's bounds.
+  bool IntersectClipPoly(PolyHandle poly, bool combine) override;
   bool GetClipBounds(Rect32* out) const override;
   bool SupportsFeature(int32_t feature) const override {
     return feature >= 0 && feature < 32 && (features >> feature & 1);

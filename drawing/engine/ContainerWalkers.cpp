@@ -1,6 +1,8 @@
 #include "drawing/engine/ContainerWalkers.h"
 
+#include "drawing/engine/LayerDrawing.h"
 #include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/TransformedDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/engine/PredrawState.h"
@@ -48,6 +50,12 @@ bool UserStopDrawingEveryNth(int n) {
 
 void ResetUserStopCount() { gStopCount = 0; }
 
+bool StopAfterChild(bool drew) {
+  if (!drew) return UserStopDrawingEveryNth(5);
+  const auto stop = ContainerWalkHooks().userStopDrawing;
+  return stop && stop();
+}
+
 bool IsContainerOrWallType(ObjectHandle object) {
   switch (GetNodeType(object)) {
     case kGroupNode:
@@ -61,6 +69,51 @@ bool IsContainerOrWallType(ObjectHandle object) {
   }
 }
 
+namespace {
+
+// The walk over a container's children from `first`: each shown child of
+// the pass is drawn by `draw` (grey when its class is greyed), wall inserts
+// are left out of previews and highlights, and the stop test runs after
+// each child. Answers the last child reached; `result` is the last drawing
+// child's answer.
+template <typename DrawChild>
+ObjectHandle WalkChildren(int containerType, ObjectHandle first, DrawChild draw, bool* result) {
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  const bool wall = IsWall(containerType);
+  ObjectHandle child = first;
+  for (; child; child = GetNodeNext(child)) {
+    if (GetNodeType(child) == kEndNode) break;
+    bool drew = false;
+    if (NodeStateHas(child, kNodeVisible) && InMode(11) && !(InMode(34) && !IsContainerOrWallType(child))) {
+      const bool insertSkipped =
+          (InMode(14) || InMode(17)) && wall && hooks.isWallInsertType && hooks.isWallInsertType(child);
+      if (!insertSkipped) {
+        TClassGreyScope grey(child, false);
+        drew = *result = draw(child);
+      }
+    }
+    if (StopAfterChild(drew)) break;
+  }
+  return child;
+}
+
+// The lines and arcs of a wall that are not hidden (bit 13 of the state
+// word), each drawn by `draw`.
+template <typename DrawMember>
+bool WalkWallMembers(ObjectHandle wall, DrawMember draw) {
+  if (!IsWall(GetNodeType(wall))) return false;
+  bool result = false;
+  for (ObjectHandle child = GetNodeFirstChild(wall); child; child = GetNodeNext(child)) {
+    const int type = GetNodeType(child);
+    if (type == kEndNode) break;
+    if (NodeStateHas(child, 0x2000)) continue;
+    if (type == kLineNode || type == kArcNode) result = draw(child);
+  }
+  return result;
+}
+
+}  // namespace
+
 bool DrawContainerChildren(ObjectHandle container, const Rect16* clip) {
   const NodeRecord* node = NodeWithSize(container, 88 + 8);
   if (!node || !NodeTypeHasFlag(node->fType, kTypeIsContainer)) return false;
@@ -70,34 +123,69 @@ bool DrawContainerChildren(ObjectHandle container, const Rect16* clip) {
     if (!hooks.isCullableRectVisible(bounds)) return false;
   }
   if (gRedrawContext) gRedrawContext->BeginGroup();
-  const bool wall = IsWall(node->fType);
   bool result = false;
-  for (ObjectHandle child = GetNodeFirstChild(container); child; child = GetNodeNext(child)) {
-    if (GetNodeType(child) == kEndNode) break;
-    bool drew = false;
-    if (NodeStateHas(child, kNodeVisible) && InMode(11) && !(InMode(34) && !IsContainerOrWallType(child))) {
-      const bool insertSkipped =
-          (InMode(14) || InMode(17)) && wall && hooks.isWallInsertType && hooks.isWallInsertType(child);
-      if (!insertSkipped) drew = result = DrawListObject(child, clip);
-    }
-    const bool stop = drew ? (hooks.userStopDrawing && hooks.userStopDrawing()) : UserStopDrawingEveryNth(5);
-    if (stop) break;
-  }
+  WalkChildren(node->fType, GetNodeFirstChild(container), [clip](ObjectHandle child) { return LLDrwObject(child, clip); },
+               &result);
   if (gRedrawContext) gRedrawContext->EndGroup();
   return result;
 }
 
-bool DrawWallMembers(ObjectHandle wall, const Rect16* clip) {
-  if (!IsWall(GetNodeType(wall))) return false;
+ObjectHandle DrawContainerChildrenTransformed(ObjectHandle first, const TransformMatrix& transform,
+                                              const TTransformedPass& pass, const Rect16* clip,
+                                              int containerType) {
+  // The list clip is the walk's for its duration.
+  const Rect16 savedClip = gListClip;
+  const bool savedSet = gListClipSet;
+  gListClipSet = clip != nullptr;
+  if (clip) gListClip = *clip;
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  if (gRedrawContext) gRedrawContext->BeginGroup();
   bool result = false;
-  for (ObjectHandle child = GetNodeFirstChild(wall); child; child = GetNodeNext(child)) {
-    const int type = GetNodeType(child);
-    if (type == kEndNode) break;
-    // Bit 13 of the state word hides a member.
-    if (NodeStateHas(child, 0x2000)) continue;
-    if (type == kLineNode || type == kArcNode) result = LLDrwObject(child, clip);
+  ObjectHandle last = WalkChildren(
+      containerType, first,
+      [&](ObjectHandle child) {
+        if (hooks.beforeTransformedChild) hooks.beforeTransformedChild(child);
+        const bool drew = LLDrwTransformedObject(child, transform, pass, clip);
+        if (hooks.afterTransformedChild) hooks.afterTransformedChild(child);
+        return drew;
+      },
+      &result);
+  if (gRedrawContext) gRedrawContext->EndGroup();
+  gListClip = savedClip;
+  gListClipSet = savedSet;
+  return last;
+}
+
+ObjectHandle DrawContainerChildrenTransformedFrom(ObjectHandle container, const TransformMatrix& transform,
+                                                  TTransformedPass pass, const Rect16* clip, bool raiseThird,
+                                                  ObjectHandle* firstChild) {
+  ObjectHandle first = GetNodeFirstChild(container);
+  if (firstChild) *firstChild = first;
+  const int type = GetNodeType(container);
+  if (raiseThird || type == kDimensionNode) ++pass.identityView;
+  return DrawContainerChildrenTransformed(first, transform, pass, clip, type);
+}
+
+bool DrawWallMembers(ObjectHandle wall, const Rect16* clip) {
+  return WalkWallMembers(wall, [clip](ObjectHandle member) { return LLDrwObject(member, clip); });
+}
+
+bool DrawWallMembersTransformed(ObjectHandle wall, const TransformMatrix& transform, const TTransformedPass& pass) {
+  return WalkWallMembers(
+      wall, [&](ObjectHandle member) { return LLDrwTransformedObject(member, transform, pass, nullptr); });
+}
+
+void DrawObjectListWithTransform(const TransformMatrix& transform, ObjectHandle list, ObjectHandle container) {
+  if (!gRedrawContext) return;
+  gRedrawContext->PushTransform(transform, false);
+  if (auto draw3D = ContainerWalkHooks().drawObjectList3D) {
+    draw3D(list, container);
+  } else {
+    TTransformedPass pass;
+    pass.projection = gCurrentViewProjection;
+    DrawContainerChildrenTransformed(list, transform, pass, nullptr, GetNodeType(container));
   }
-  return result;
+  gRedrawContext->PopTransform();
 }
 
 bool IsIdentityMatrix3(const double m[9]) {
@@ -305,4 +393,58 @@ bool GetScreenBoundsForPass(ObjectHandle object, Rect32* out) {
   if (!WorldRectToScreenRectChecked(r, s)) return false;
   *out = Rect32{s.top, s.left, s.bottom, s.right};
   return true;
+}
+
+TDrawnObjectRecord::TDrawnObjectRecord(ObjectHandle o) : object(o) {
+  if (auto lookup = ContainerWalkHooks().drawReferences) references = lookup(o, &referenceCount);
+  if (!references) referenceCount = 0;
+}
+
+void ReorientForTransformedDraw(ObjectHandle object, TReorientParams* params) {
+  const TContainerWalkHooks& hooks = ContainerWalkHooks();
+  if (!params || !hooks.rotateObjectsAroundPoint) return;
+  bool useB = false;
+  switch (GetNodeType(object)) {
+    case kRectNode:
+    case kPolyNode: {
+      const bool first = params->firstCount > 0, second = params->secondCount > 0;
+      if (first && second) {
+        useB = params->oneShot != 0;
+        params->oneShot = 0;
+      } else if (first && params->secondCount == 0) {
+        useB = false;
+      } else if (second && params->firstCount == 0) {
+        useB = true;
+      } else {
+        return;
+      }
+      break;
+    }
+    case kArcNode:
+    case kTextNode: {
+      const uint16_t flags = hooks.textFlags ? hooks.textFlags(object) : 0;
+      useB = GetNodeType(object) == kTextNode && (flags & 0x1000) != 0;
+      const WorldPt& point = useB ? params->pointB : params->pointA;
+      hooks.rotateObjectsAroundPoint(object, useB ? params->offsetB : params->offsetA, point, 0.0);
+      if (hooks.rotateObjectAboutVerticalAxis) hooks.rotateObjectAboutVerticalAxis(object, 180.0, point);
+      return;
+    }
+    default: return;
+  }
+  hooks.rotateObjectsAroundPoint(object, useB ? params->offsetB : params->offsetA,
+                                 useB ? params->pointB : params->pointA, 0.0);
+}
+
+void ForwardSetFillAttributes(ObjectHandle object) {
+  if (gRedrawContext) gRedrawContext->SetFillAttributes(object);
+}
+
+bool ForwardNeedToAdjustImageAlignment() { return gRedrawContext && gRedrawContext->NeedToAdjustImageAlignment(); }
+
+bool ForwardDrawingRotatedObjWithDuplicate(ObjectHandle object) {
+  return gRedrawContext && gRedrawContext->DrawingRotatedObjWithDuplicate(object);
+}
+
+bool ForwardDrawingRotatedObjWithVectorFill(ObjectHandle object) {
+  return gRedrawContext && gRedrawContext->DrawingRotatedObjWithVectorFill(object);
 }

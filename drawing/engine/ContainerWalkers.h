@@ -6,6 +6,7 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "drawing/engine/TransformedDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
@@ -54,6 +55,22 @@ struct TContainerWalkHooks {
   int32_t (*facetCount)(ObjectHandle object) = nullptr;
   // A render mode is current and the context can render. Null: false.
   bool (*canRender)() = nullptr;
+  // The transformed walk: the plug-in objects' step before a child (while
+  // their switch is on) and the object model's step after it. Null: none.
+  void (*beforeTransformedChild)(ObjectHandle child) = nullptr;
+  void (*afterTransformedChild)(ObjectHandle child) = nullptr;
+  // The 3D drawing of an object list through the pushed transform. Null:
+  // the transformed container walk.
+  void (*drawObjectList3D)(ObjectHandle first, ObjectHandle container) = nullptr;
+  // Moving an object by an offset about a point (the rotation engine with
+  // angle 0), and turning it about the vertical axis through a point. Null:
+  // the object stays.
+  void (*rotateObjectsAroundPoint)(ObjectHandle object, const WorldPt& offset, const WorldPt& point,
+                                   double angle) = nullptr;
+  void (*rotateObjectAboutVerticalAxis)(ObjectHandle object, double degrees, const WorldPt& centre) = nullptr;
+  // The objects that draw the same reference as the object, and how many.
+  // Null: none.
+  Handle (*drawReferences)(ObjectHandle object, int32_t* count) = nullptr;
 };
 TContainerWalkHooks& ContainerWalkHooks();
 
@@ -66,6 +83,23 @@ bool DrawContainerChildren(ObjectHandle container, const Rect16* clip);
 bool PassesObjectTypeFilter(ObjectHandle object);
 // The shown lines and arcs of a wall.
 bool DrawWallMembers(ObjectHandle wall, const Rect16* clip);
+
+// The transformed walk: the children from `first` on, each drawn with
+// LLDrwTransformedObject, the list clip set from `clip` for the walk; a
+// wall container (`containerType`) leaves its inserts out of previews.
+// Answers the last child reached.
+ObjectHandle DrawContainerChildrenTransformed(ObjectHandle first, const TransformMatrix& transform,
+                                              const TTransformedPass& pass, const Rect16* clip,
+                                              int containerType = 0);
+// The same from a container's first child (put into `firstChild` when
+// given); a dimension, or `raiseThird`, raises the identity-view switch.
+ObjectHandle DrawContainerChildrenTransformedFrom(ObjectHandle container, const TransformMatrix& transform,
+                                                  TTransformedPass pass, const Rect16* clip, bool raiseThird,
+                                                  ObjectHandle* firstChild);
+bool DrawWallMembersTransformed(ObjectHandle wall, const TransformMatrix& transform, const TTransformedPass& pass);
+// Pushes the transform onto the redraw context, draws the list in 3D and
+// pops it.
+void DrawObjectListWithTransform(const TransformMatrix& transform, ObjectHandle list, ObjectHandle container);
 bool IsContainerOrWallType(ObjectHandle object);
 bool IsIdentityMatrix3(const double m[9]);
 bool IsComplexProfileObject(ObjectHandle object);  // profile measure >= 500
@@ -76,6 +110,9 @@ bool AreWireFramesDrawn();
 // The stop test, run on every (n + 1)th call only; one process-wide count.
 bool UserStopDrawingEveryNth(int n);
 void ResetUserStopCount();
+// The stop test after a child of a walk: every time after a child that
+// drew, else on every sixth call.
+bool StopAfterChild(bool drew);
 
 // Whether the object is left out of the viewport being rendered.
 bool IsHiddenInRenderedViewport(ObjectHandle object);
@@ -197,3 +234,43 @@ class TCurrentTransformScope {
 };
 bool GetCurrentTransform(TransformMatrix* out);
 void SetCurrentTransform(const TransformMatrix& t);
+
+// What the symbol cache weighs for one symbol: whether it is planar and
+// semi-transparent, the direct drawing's overhead and cost per pixel, and
+// how often it was used; the running total starts at 0.
+struct SymbolCacheCostEstimate {
+  SymbolCacheCostEstimate(bool planar, bool semiTransparent, double overhead, double cost, int32_t useCount)
+      : planar(planar), semiTransparent(semiTransparent), overhead(overhead), cost(cost), useCount(useCount) {}
+  bool planar;
+  bool semiTransparent;
+  double overhead;
+  double cost;
+  int32_t useCount;
+  double runningTotal = 0.0;
+};
+
+// An object being drawn with the objects that draw the same reference.
+struct TDrawnObjectRecord {
+  explicit TDrawnObjectRecord(ObjectHandle object);
+  ObjectHandle object;
+  Handle references = nullptr;
+  int32_t referenceCount = 0;
+};
+
+// The transformed walk's callback that turns rectangles, polygons, arcs and
+// texts back into their place: two point pairs (an offset, then a point),
+// the counts that choose between them and a one-shot flag.
+struct TReorientParams {
+  WorldPt offsetA, pointA;
+  WorldPt offsetB, pointB;
+  int32_t firstCount = 0;
+  int32_t secondCount = 0;
+  uint8_t oneShot = 0;
+};
+void ReorientForTransformedDraw(ObjectHandle object, TReorientParams* params);
+
+// Forwarders to the current redraw context (false or nothing without one).
+void ForwardSetFillAttributes(ObjectHandle object);
+bool ForwardNeedToAdjustImageAlignment();
+bool ForwardDrawingRotatedObjWithDuplicate(ObjectHandle object);
+bool ForwardDrawingRotatedObjWithVectorFill(ObjectHandle object);

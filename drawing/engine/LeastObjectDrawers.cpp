@@ -17,15 +17,20 @@
 #include "drawing/engine/Loci.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PredrawState.h"
+#include "drawing/engine/TransformedDrawing.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/objects/AreaShapeDrawers.h"
 #include "drawing/objects/LineDrawing.h"
+#include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/objects/RedrawContext.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/handlers/GraphicObjectHandler.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/PolylineVertices.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,5 +104,75 @@ bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
       handler->Draw();
       return true;
     }
+  }
+}
+
+namespace {
+
+// The outline points of a box, polygon, freehand shape or polyline, and
+// whether it is closed; empty for other objects (a polygon's count is
+// checked against its node).
+std::vector<WorldPt> OutlinePoints(ObjectHandle object, int type, bool* closed) {
+  std::vector<WorldPt> points;
+  *closed = true;
+  switch (type) {
+    case kRectNode:
+    case kOvalNode:
+    case kRoundRectNode: return TRectangularObjectHandler(object, type).Outline();
+    case kPolyNode:
+    case kFreehandNode: {
+      int16_t n = 0;
+      uint16_t flags = 0;
+      if (!ReadNodeField(object, 90, &n) || !ReadNodeField(object, 88, &flags)) return points;
+      *closed = (flags & 0x0100) != 0;
+      WorldPt p;
+      for (int i = 0; i < n && ReadNodeField(object, 92 + 16L * i, &p); ++i) points.push_back(p);
+      if (int(points.size()) != n) points.clear();
+      return points;
+    }
+    case kPolylineNode: {
+      const int n = GetObjectVertexCount(object);
+      for (int i = 0; i < n; ++i) points.push_back(GetVertexPoint(object, i));
+      *closed = IsPolylineClosed(object);
+      return points;
+    }
+    default: return points;
+  }
+}
+
+// A shape through a transform: a polygon of its moved outline (curves by
+// their vertex points), drawn by the polygon drawer and disposed of.
+bool DrawOutlineTransformed(ObjectHandle object, int type, const TransformMatrix& transform) {
+  bool closed = true;
+  std::vector<WorldPt> points = OutlinePoints(object, type, &closed);
+  if (points.size() < 2) return false;
+  for (WorldPt& p : points) TransformPoint2D(WorldPt(p), transform, p);
+  ObjectHandle polygon = OutlinePolygon(object, points);
+  if (!polygon) return false;
+  if (!closed) WriteNodeField(polygon, 88, uint16_t(0));
+  TDrawPolygon(polygon).Draw();
+  DisposeObjectNode(polygon);
+  return true;
+}
+
+}  // namespace
+
+bool DrawObjectOfTypeLeastTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
+                                      const Rect16*) {
+  switch (type) {
+    case kRectNode:
+    case kOvalNode:
+    case kRoundRectNode:
+    case kPolyNode:
+    case kFreehandNode:
+    case kPolylineNode: return DrawOutlineTransformed(object, type, transform);
+    case kLineNode: {
+      TDrawSegType segment(object, &transform);
+      segment.Draw();
+      return true;
+    }
+    case kLocusNode: return DrawLocusTransformed(transform, object, false);
+    case kLocus3DNode: return DrawLocus3D(object);
+    default: return false;
   }
 }

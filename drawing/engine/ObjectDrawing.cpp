@@ -3,6 +3,9 @@
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/ContainerWalkers.h"
+#include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/TransformedDrawing.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "drawing/objects/RedrawContext.h"
@@ -71,17 +74,33 @@ void AfterObjectDrawn() {
   gRegenerationManager->DoProgressiveRefresh(&window, true, false);
 }
 
+void IntersectWithClipAndPad(Rect16& screen, const Rect16* clip) {
+  if (screen.IsEmpty()) return;
+  if (clip) screen = Sect(screen, *clip);
+  if (gDrawPad) {
+    Rect16 drawRect;
+    gDrawPad->GetDrawRect(&drawRect);
+    screen = Sect(screen, drawRect);
+  }
+}
+
+bool PassesObjectEntryTests(ObjectHandle object, int type) {
+  const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
+  if (!Ask(hooks.isObjectInWindowFilter, object)) return false;
+  if (!Ask(hooks.passesWindowDrawFilter, object)) return false;
+  if (type <= 0 || !PassesObjectTypeFilter(object)) return false;
+  return !InMode(34) || IsTypeDrawnInPrePass(type);
+}
+
 bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   const NodeRecord* node = NodeOf(object);
   if (!node) return false;
   const int type = node->fType;
   const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
   // Entry tests: nothing is touched before they pass.
-  if (!Ask(hooks.isObjectInWindowFilter, object)) return false;
-  if (!Ask(hooks.passesWindowDrawFilter, object)) return false;
-  if (type <= 0 || !PassesObjectTypeFilter(object)) return false;
+  if (!PassesObjectEntryTests(object, type)) return false;
   const bool prePass = InMode(34);
-  if (prePass && !IsTypeDrawnInPrePass(type)) return false;
+  TInPlaceEditFadeScope fade(object);
 
   // The same strokes on every redraw: the generator follows the object.
   ProgramSRand(HandleToId(object));
@@ -105,14 +124,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
     }
     screen = area;
   }
-  if (!screen.IsEmpty()) {
-    if (clip) screen = Sect(screen, *clip);
-    if (gDrawPad) {
-      Rect16 drawRect;
-      gDrawPad->GetDrawRect(&drawRect);
-      screen = Sect(screen, drawRect);
-    }
-  }
+  IntersectWithClipAndPad(screen, clip);
 
   bool result = true;
   {
@@ -125,20 +137,72 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
       result = DrawObjectOfTypeLeast(object, type, clip);
     }
   }
-  if (!prePass) AfterObjectDrawn();
+  if (!prePass) {
+    if (type != kLineNode && hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object))
+      hooks.drawMarkers(object);
+    AfterObjectDrawn();
+  }
   return result;
 }
 
-bool DrawListObject(ObjectHandle object, const Rect16* clip) {
+TClassGreyScope::TClassGreyScope(ObjectHandle object, bool greyedLayer) {
   TRedrawContext* context = gRedrawContext;
-  if (!context || context->refusesGray || context->redrawToGray ||
-      GetObjectClassVisibility(object, -1, false) != kGrayed)
-    return LLDrwObject(object, clip);
+  if (!context || context->refusesGray) return;
+  if (context->redrawToGray) {
+    // The layer is drawn grey: the object takes its own grey colours.
+    if (greyedLayer) context->SetRedrawToGray(object);
+    return;
+  }
+  if (GetObjectClassVisibility(object, -1, false) != kGrayed) return;
   // The object's pen turns grey and its own colours are off meanwhile.
-  TLayerDrawStateSaver state(context);
+  fSaved.emplace(context);
   context->redrawToGray = true;
   context->SetRedrawToGray(object);
-  const bool drew = LLDrwObject(object, clip);
-  context->redrawToGray = false;
-  return drew;
+}
+
+TClassGreyScope::~TClassGreyScope() {
+  if (!fSaved) return;
+  if (gRedrawContext) gRedrawContext->redrawToGray = false;
+  fSaved.reset();
+}
+
+bool DrawListObject(ObjectHandle object, const Rect16* clip) {
+  TClassGreyScope grey(object, true);
+  return LLDrwObject(object, clip);
+}
+
+bool DrawObjectInCurrentView(ObjectHandle object, const Rect16* clip) {
+  const TransformMatrix& view = gCurrentViewSettings.fViewMatrix;
+  const bool planTurned = gCurrentViewSettings.fProjection == kProjectionTopPlan && IsPlanRotationView(gCurrentViewSettings);
+  bool turned3D = false;
+  if (InMode(0)) {
+    const TransformMatrix identity;
+    turned3D = !std::equal(view.m, view.m + 9, identity.m);
+  }
+  if (!planTurned && !turned3D) return LLDrwObject(object, clip);
+  TTransformedPass pass;
+  pass.outputSwitch = InMode(0) ? 1 : 0;
+  pass.projection = gCurrentViewProjection;
+  return LLDrwTransformedObject(object, view, pass, clip);
+}
+
+bool DrawObjectWithPlanRotation(ObjectHandle object, const Rect16* clip) {
+  if (!IsPlanRotationActive()) return LLDrwObject(object, clip);
+  TTransformedPass pass;
+  pass.projection = gCurrentViewProjection;
+  return LLDrwTransformedObject(object, GetPlanRotationMatrix(), pass, clip);
+}
+
+bool DrawObjectClippedByPolygon(ObjectHandle object, const Rect16* r, PolyHandle polygon) {
+  TDrawPad* pad = gDrawPad;
+  if (!pad || !polygon) return false;
+  TDrawPadClipSaver clipSaver(pad);
+  if (!pad->IntersectClipPoly(polygon, true)) return false;
+  if (GetNodeType(object) == kTextNode) {
+    LLDrwObject(object, r);
+  } else {
+    const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
+    if (hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object)) hooks.drawMarkers(object);
+  }
+  return true;
 }

@@ -12,9 +12,12 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "drawing/objects/DrawingModeSaver.h"
+#include "drawing/objects/RedrawContext.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <optional>
 
 // Draws the object, clipped to `clip` when given. True when its type drew
 // (or a handler drew it); false when it was filtered out, culled, or its
@@ -45,6 +48,10 @@ struct TObjectDrawingHooks {
   void (*drawObjectSketched)(ObjectHandle object) = nullptr;       // null: drawn normally
   // The per-type drawer; null: the least drawers. Answers whether it drew.
   bool (*drawObjectOfType)(ObjectHandle object, int type, const Rect16* clip) = nullptr;
+  // An object's line markers (drawn after it unless the pre-pass runs).
+  // Null: no markers.
+  bool (*hasMarkerRecord)(ObjectHandle object) = nullptr;
+  void (*drawMarkers)(ObjectHandle object) = nullptr;
 };
 TObjectDrawingHooks& ObjectDrawingHooks();
 
@@ -55,6 +62,40 @@ bool IsTypeDrawnInPrePass(int type);
 // Draws a child of a list or container: objects of a greyed class are drawn
 // grey (unless the redraw context refuses it).
 bool DrawListObject(ObjectHandle object, const Rect16* clip);
+
+// The grey of one object for the time of its drawing: an object of a greyed
+// class is drawn grey and the layer's redraw settings come back afterwards.
+// With `greyedLayer`, an object of a layer that is drawn grey (the context
+// draws grey already) gets its own grey colours, which stay for the layer.
+// Nothing while the redraw context refuses grey.
+class TClassGreyScope {
+ public:
+  TClassGreyScope(ObjectHandle object, bool greyedLayer);
+  ~TClassGreyScope();
+  TClassGreyScope(const TClassGreyScope&) = delete;
+  TClassGreyScope& operator=(const TClassGreyScope&) = delete;
+
+ private:
+  std::optional<TLayerDrawStateSaver> fSaved;
+};
+
+// The entry tests of the object walk, before any state is touched: the
+// window filters, the pass's type filter and the pre-pass's types.
+bool PassesObjectEntryTests(ObjectHandle object, int type);
+// A non-empty screen rectangle of an object cut to the clip (when given) and
+// to the pad's drawing rectangle.
+void IntersectWithClipAndPad(Rect16& screen, const Rect16* clip);
+
+// The object drawn as the current view shows it: through the view matrix
+// when the plan is turned or a 3D view draws through it (drawing mode 0),
+// else plainly.
+bool DrawObjectInCurrentView(ObjectHandle object, const Rect16* clip);
+// The object drawn under the window's plan rotation when it is on.
+bool DrawObjectWithPlanRotation(ObjectHandle object, const Rect16* clip);
+// Inside the polygon (screen points) only: a text is drawn, any other
+// object only gets its line markers. False when the polygon clip could not
+// be made; the pad's clip is put back in every case.
+bool DrawObjectClippedByPolygon(ObjectHandle object, const Rect16* r, PolyHandle polygon);
 
 // The least drawers (LeastObjectDrawers.cpp): the drawing of one object by
 // its type; false when the type draws nothing.

@@ -3,7 +3,7 @@
 // on a recording pad that maps h = x, v = -y.
 #include "drawing/engine/ObjectDrawing.h"
 
-#include "drawing/drawpad/RecordingScreen.h"
+#include "drawing/engine/ObjectWalkFixture.h"
 #include "drawing/engine/LayerDrawing.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "host/toolbox/MemoryManager.h"
@@ -23,56 +23,7 @@ namespace {
 
 using Op = TRecordingDrawPad::Op;
 
-// A current drawing of a header holding one shown design layer.
-class ObjectDrawingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fSavedDrawing = gCurrentDrawing;
-    NewObjectNode(kGroupNodeSize, kDocumentHeaderNode, false, &fHeader);
-    EnsureContainerEndNode(fHeader);
-    NewObjectNode(600, kLayerNode, false, &fLayer);
-    WriteNodeField(fLayer, kLayerKindOffset, int16_t(1));
-    EnsureContainerEndNode(fLayer);
-    NodeOf(fHeader)->fState |= kNodeVisible;
-    NodeOf(fLayer)->fState |= kNodeVisible;
-    InsertObject(fLayer, kInsertLastChild, fHeader);
-    fRecord.fDocumentHeader = fHeader;
-    fRecord.fActiveLayer = fLayer;
-    fRecord.fActiveClass = 77;  // objects of class 0 (none) are not the active class's
-    gCurrentDrawing = &fRecord;
-    gDrawPad = &screen.pad;
-    screen.context.SetMode(11, true);
-  }
-  void TearDown() override {
-    gDrawPad = nullptr;
-    gCurrentDrawing = fSavedDrawing;
-    DisposeObjectTree(fHeader);
-  }
-
-  // A red-filled rectangle over the world rectangle, in the layer.
-  ObjectHandle Rect(const WorldRect& r) {
-    ObjectHandle h = nullptr;
-    CreateRectObjectFromBounds(&h, r, 0, false, false, false);
-    NodeOf(h)->fState |= kNodeVisible;
-    NodeOf(h)->fLineStyle = 2;
-    NodeOf(h)->fLineWeight = 1;
-    NodeOf(h)->fFill = 2;
-    InsertObject(h, kInsertLastChild, fLayer);
-    return h;
-  }
-
-  size_t Drawn() const {
-    return screen.pad.CallsOf(Op::LineTo).size() + screen.pad.CallsOf(Op::PaintPoly).size() +
-           screen.pad.CallsOf(Op::FramePoly).size() + screen.pad.CallsOf(Op::FrameRect).size() +
-           screen.pad.CallsOf(Op::FillRect).size();
-  }
-
-  TRecordingScreen screen;
-  TDrawingRecord fRecord;
-  TDrawingRecord* fSavedDrawing = nullptr;
-  ObjectHandle fHeader = nullptr;
-  ObjectHandle fLayer = nullptr;
-};
+class ObjectDrawingTest : public ObjectWalkFixture {};
 
 TEST_F(ObjectDrawingTest, AShownRectangleIsFilledAndFramed) {
   ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
@@ -145,16 +96,7 @@ TEST_F(ObjectDrawingTest, TheLayerLoopDrawsShownObjectsOfThePass) {
   ObjectHandle hidden = Rect(WorldRect(40, 40, 30, 50));
   NodeOf(hidden)->fState &= uint16_t(~kNodeVisible);
   // A polygon of three corners.
-  ObjectHandle poly = nullptr;
-  CreatePolygonObject(&poly, 3, false, false, false, 0);
-  const WorldPt corners[3] = {WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)};
-  WriteNodeField(poly, 88, uint16_t(0x0100));  // closed
-  WriteNodeField(poly, 90, int16_t(3));
-  for (int i = 0; i < 3; ++i) WriteNodeField(poly, 92 + 16 * i, corners[i]);
-  NodeOf(poly)->fState |= kNodeVisible;
-  NodeOf(poly)->fLineStyle = 2;
-  RecalcObjectBounds(poly);
-  InsertObject(poly, kInsertLastChild, fLayer);
+  Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)});
 
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
   // The rectangle's frame and the polygon's frame; the hidden one not.
@@ -226,22 +168,13 @@ TEST_F(ObjectDrawingTest, ObjectsOfAGreyedClassAreDrawnGrey) {
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
   const auto pens = screen.pad.CallsOf(Op::SetPen);
   ASSERT_FALSE(pens.empty());
-  // SetPen records width, pattern, height, then the foreground's red, green
-  // and blue.
-  auto anyGrey = [this] {
-    bool grey = false;
-    for (const auto& call : screen.pad.CallsOf(Op::SetPen))
-      grey |= call.values.size() >= 6 && call.values[3] > 0 && call.values[3] < 255 &&
-              call.values[4] == call.values[3] && call.values[5] == call.values[3];
-    return grey;
-  };
-  EXPECT_TRUE(anyGrey()) << "the black pen came out grey";
+  EXPECT_TRUE(AnyGreyPen()) << "the black pen came out grey";
   EXPECT_FALSE(screen.context.redrawToGray);
   // A context that refuses greying draws it black.
   screen.pad.calls.clear();
   screen.context.refusesGray = true;
   DrawVisibleLayers(Rect16{-50, -50, 50, 50});
-  EXPECT_FALSE(anyGrey());
+  EXPECT_FALSE(AnyGreyPen());
   ObjectModelHooks() = TObjectModelHooks{};
   DisposeObjectTree(gGreyClass);
 }

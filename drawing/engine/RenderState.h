@@ -16,6 +16,10 @@
 extern Handle gViewportBeingRendered;
 extern Handle gDLViewportBeingRendered;
 extern Handle gViewportBeingDrawn;
+// The design-layer viewport whose contents are being drawn, and the one-byte
+// setting of the drawing state that polygons of a render may carry.
+extern Handle gCurrentDLViewport;
+extern uint8_t gDrawStateSetting;
 Handle GetViewportBeingRendered();
 Handle GetDLViewportBeingRendered();
 Handle GetViewportBeingDrawn();

@@ -7,6 +7,7 @@
 #include "foundation/platform/Tolerance.h"
 #include "foundation/values/ScreenRects.h"
 #include "foundation/values/WorldToScreen.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/geometry/SegmentDrawing.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/undo/DocumentStatePrimitives.h"
@@ -56,12 +57,29 @@ Handle GetCheckedViewportBeingRendered() {
   return gViewportBeingRendered;
 }
 
-Handle GetCheckedDLViewportBeingRendered() {
+bool IsDesignLayerViewportObject(ObjectHandle object) {
+  if (!object || !NodeOf(object)) return false;
   const auto test = ViewSupportHooks().isDesignLayerViewport;
-  const bool ok = gDLViewportBeingRendered && NodeOf(gDLViewportBeingRendered) &&
-                  (test ? test(gDLViewportBeingRendered) : IsViewportNode(gDLViewportBeingRendered));
-  if (!ok) gDLViewportBeingRendered = nullptr;
+  return test ? test(object) : IsViewportNode(object);
+}
+
+Handle GetCheckedDLViewportBeingRendered() {
+  if (!IsDesignLayerViewportObject(gDLViewportBeingRendered)) gDLViewportBeingRendered = nullptr;
   return gDLViewportBeingRendered;
+}
+
+void ResolveEditedContainerTarget(ObjectHandle* object) {
+  const TDrawingRecord* doc = gCurrentDrawing;
+  if (!object || !doc || !doc->fContainerEditing || !doc->fEditedContainer) return;
+  if (GetCheckedViewportBeingRendered()) return;
+  const ObjectHandle edited = doc->fEditedContainer;
+  const TViewSupportHooks& hooks = ViewSupportHooks();
+  if (hooks.groupEditPreference && hooks.groupEditPreference() && GetNodeType(edited) == kGroupNode) {
+    ObjectHandle inner = hooks.innermostOpenGroup ? hooks.innermostOpenGroup(edited) : nullptr;
+    *object = inner ? inner : GetNodeOwner(edited);
+    return;
+  }
+  *object = edited;
 }
 
 bool IsRenderingViewport() { return GetCheckedViewportBeingRendered() != nullptr; }

@@ -41,6 +41,11 @@ struct TViewSupportHooks {
   bool (*unifiedViewShowsPage)() = nullptr;
   // The current tool's kind. Null: 0.
   int (*currentToolKind)() = nullptr;
+  // Container editing: the preference that edits the innermost open group,
+  // and that group of an edited group (null when none is open). Null: off,
+  // none.
+  bool (*groupEditPreference)() = nullptr;
+  ObjectHandle (*innermostOpenGroup)(ObjectHandle edited) = nullptr;
 };
 TViewSupportHooks& ViewSupportHooks();
 
@@ -49,6 +54,13 @@ TViewSupportHooks& ViewSupportHooks();
 // to; a global that no longer is is cleared and null answered.
 Handle GetCheckedViewportBeingRendered();
 Handle GetCheckedDLViewportBeingRendered();
+// Whether the object is a design-layer viewport.
+bool IsDesignLayerViewportObject(ObjectHandle object);
+// While a container is edited in place, the container whose objects stand
+// for a layer's (the edited container, or with the group-edit preference
+// its innermost open group or else its parent); nothing changes otherwise
+// or while a viewport is rendered.
+void ResolveEditedContainerTarget(ObjectHandle* object);
 // Whether a viewport is being rendered (the object model's question).
 bool IsRenderingViewport();
 // Installs the drawing engine's answers into the object model's hooks.

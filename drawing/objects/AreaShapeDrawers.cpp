@@ -56,8 +56,20 @@ void FillDevice(const TDevicePoly& poly) {
   FillTKVPolyWith(poly.fill, &filler);
 }
 
-// A free polygon node of the points with the object's attributes; null when
-// it cannot be made.
+// Gives the approximation the object's attributes; disposes of it and
+// answers null when that fails.
+ObjectHandle WithAttributesOf(ObjectHandle object, ObjectHandle approximation) {
+  if (approximation && !CopyGraphicAttributes(object, approximation)) {
+    DisposeObjectNode(approximation);
+    return nullptr;
+  }
+  return approximation;
+}
+
+bool StoredBounds(ObjectHandle object, WorldRect* out) { return GetNodeBounds(object, out) && !out->IsEmpty(); }
+
+}  // namespace
+
 ObjectHandle OutlinePolygon(ObjectHandle object, const std::vector<WorldPt>& points) {
   ObjectHandle h = nullptr;
   CreatePolygonObject(&h, int(points.size()), false, false, false, 0);
@@ -74,19 +86,6 @@ ObjectHandle OutlinePolygon(ObjectHandle object, const std::vector<WorldPt>& poi
   return h;
 }
 
-// Gives the approximation the object's attributes; disposes of it and
-// answers null when that fails.
-ObjectHandle WithAttributesOf(ObjectHandle object, ObjectHandle approximation) {
-  if (approximation && !CopyGraphicAttributes(object, approximation)) {
-    DisposeObjectNode(approximation);
-    return nullptr;
-  }
-  return approximation;
-}
-
-bool StoredBounds(ObjectHandle object, WorldRect* out) { return GetNodeBounds(object, out) && !out->IsEmpty(); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Rectangles.

@@ -114,6 +114,10 @@ class TDrawPolygon : public TDraw2DAreaType {
 
 class TRectangularObjectHandler;
 
+// A free polygon node of the points with the object's attributes; null when
+// it cannot be made. The caller disposes of it.
+ObjectHandle OutlinePolygon(ObjectHandle object, const std::vector<WorldPt>& points);
+
 // Draws a rectangle, oval or rounded rectangle: with its own drawer when it
 // lies along the view's axes (a circle always), else as the polygon of its
 // outline.

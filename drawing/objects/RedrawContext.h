@@ -318,6 +318,13 @@ class TRedrawContext {
   // flat, a text-layout flag and the planar-object opacity in percent.
   std::array<uint8_t, 3> fDrawOptions{0, 0, 40};
 
+  // Whether images are aligned to device pixels, and whether the drawer of
+  // a turned object draws a vector fill or a duplicate of its own (its line
+  // markers are then not drawn again). The plain context answers false.
+  virtual bool NeedToAdjustImageAlignment() const { return false; }
+  virtual bool DrawingRotatedObjWithVectorFill(ObjectHandle) const { return false; }
+  virtual bool DrawingRotatedObjWithDuplicate(ObjectHandle) const { return false; }
+
   // Whether a polygon has more vertices than the pad frames in one call.
   virtual bool NeedToSplitPoly(PolyHandle poly) const;
   virtual bool NeedToSplitPoly(const TKVPoly& poly) const;

@@ -224,6 +224,7 @@ constexpr long kClassVisibility2Offset = 107;  // class node: second visibility 
 constexpr long kLayerNodeSize = 692;           // layer node: its size
 constexpr long kLayerNameOffset = 148;         // layer node: name
 constexpr long kLayerVisibilityOffset = 212;   // layer node: 16-bit own visibility
+constexpr long kLayerFlagsOffset = 214;        // layer node: 16-bit state word (0x10: a layer link was met)
 constexpr long kLayerKindOffset = 558;         // layer node: 16-bit kind, 1 design, 2 sheet
 constexpr long kPluginKindOffset = 282;        // plug-in object: 16-bit kind word
 
