@@ -7,6 +7,7 @@
 #include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SharedOldSteps.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/MarkerRecords.h"
@@ -22,7 +23,9 @@
 #include <string>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::NodeHeader;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinNodeHeader;
@@ -32,22 +35,7 @@ namespace {
 constexpr int kClass = 94;
 constexpr int kIndexTable = 35;
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
-
-int16_t Convert(int format, int type, bool bigEndian, Handle* h) {
-  gSwapOnRead = bigEndian ? 1 : 0;
-  bool discard = true;
-  const int16_t result = ConvertNodeRecord(format, type, h, &discard);
-  gSwapOnRead = 0;
-  EXPECT_FALSE(discard);
-  return result;
-}
+using ClassConverters = filingtesting::OldRecordConversionTest;
 
 // A class with the same values in every layout. Byte 45 of the packed value
 // (0xF4) gives the marker styles -3.
@@ -170,32 +158,32 @@ std::vector<uint8_t> NameTable(int format, bool bigEndian, const std::vector<con
   return r.Bytes();
 }
 
-TEST(ClassConverters, ClassesOfEveryFormatValueBecomeTheirCurrentTwins) {
+TEST_F(ClassConverters, ClassesOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : {46, 61, 88, 101, 111, 122, 140, 146, 147, 153, 162})
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
-      Handle h = HandleOf(ClassRecord(format, bigEndian));
+      Handle h = HandleOfBytes(ClassRecord(format, bigEndian));
       ASSERT_EQ(Convert(format, kClass, bigEndian, &h), 0);
-      EXPECT_EQ(FirstDifference(BytesOf(h), ClassTwin(format)), "");
+      EXPECT_EQ(FirstDifference(BytesOfHandle(h), ClassTwin(format)), "");
       DisposeHandle(h);
     }
 }
 
-TEST(ClassConverters, ClassIndexTablesOfEveryFormatValueBecomeTheirCurrentTwins) {
+TEST_F(ClassConverters, ClassIndexTablesOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : {88, 101, 111, 122, 140, 146, 147, 153, 162})
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
-      Handle h = HandleOf(IndexTable(format, bigEndian));
+      Handle h = HandleOfBytes(IndexTable(format, bigEndian));
       ASSERT_EQ(Convert(format, kIndexTable, bigEndian, &h), 0);
-      EXPECT_EQ(FirstDifference(BytesOf(h), IndexTableTwin(format)), "");
+      EXPECT_EQ(FirstDifference(BytesOfHandle(h), IndexTableTwin(format)), "");
       DisposeHandle(h);
     }
 }
 
-TEST(ClassConverters, TablesOfNamesKeepTheirNamesForThePassAfterTheRead) {
+TEST_F(ClassConverters, TablesOfNamesKeepTheirNamesForThePassAfterTheRead) {
   for (int format : {46, 61})
     for (bool bigEndian : {false, true}) {
-      Handle h = HandleOf(NameTable(format, bigEndian, {"", "Walls", "Roof"}));
+      Handle h = HandleOfBytes(NameTable(format, bigEndian, {"", "Walls", "Roof"}));
       ASSERT_EQ(Convert(format, kIndexTable, bigEndian, &h), 0);
       ASSERT_EQ(GetHandleSize(h), 42 + 3 * 22);
       EXPECT_EQ(LoadAt<int16_t>(*h, 40), 2);
@@ -206,7 +194,7 @@ TEST(ClassConverters, TablesOfNamesKeepTheirNamesForThePassAfterTheRead) {
     }
 }
 
-TEST(ClassConverters, DamagedRecordsAreRefusedUnchanged) {
+TEST_F(ClassConverters, DamagedRecordsAreRefusedUnchanged) {
   struct Case {
     int type, format;
     std::vector<uint8_t> bytes;
@@ -225,18 +213,19 @@ TEST(ClassConverters, DamagedRecordsAreRefusedUnchanged) {
       const long countAt = c.format <= 88 ? 18 : c.format <= 140 ? 32 : 40;
       StoreAt<int16_t>(c.bytes.data(), countAt, 40);
     }
-    Handle h = HandleOf(c.bytes);
+    Handle h = HandleOfBytes(c.bytes);
     EXPECT_EQ(Convert(c.format, c.type, false, &h), -50);
-    EXPECT_EQ(BytesOf(h), c.bytes);
+    EXPECT_EQ(BytesOfHandle(h), c.bytes);
     DisposeHandle(h);
   }
 }
 
 // A document whose header has the fields the class map uses, with the
 // resource text that names classes read without a name.
-class ClassMapTest : public ::testing::Test {
+class ClassMapTest : public filingtesting::OldRecordConversionTest {
  protected:
   void SetUp() override {
+    OldRecordConversionTest::SetUp();
     DiscardUndoHistory();
     ASSERT_TRUE(ResizeRecordZeroed(doc.header, 2100));
     ClearReadConversionTables();
@@ -263,6 +252,7 @@ class ClassMapTest : public ::testing::Test {
     ClearReadConversionTables();
     std::memset(gHeaderByteTable, 0, sizeof gHeaderByteTable);
     DiscardUndoHistory();
+    OldRecordConversionTest::TearDown();
   }
 
   ObjectHandle NewClass(const char* name) {
@@ -291,7 +281,7 @@ class ClassMapTest : public ::testing::Test {
 };
 
 TEST_F(ClassMapTest, NamesOfTheOldestFormatsBecomeClassesAndTheMap) {
-  Handle table = HandleOf(NameTable(61, false, {"", "Walls", "Roof"}));
+  Handle table = HandleOfBytes(NameTable(61, false, {"", "Walls", "Roof"}));
   ASSERT_EQ(Convert(61, kIndexTable, false, &table), 0);
   ASSERT_EQ(FinishClassIndexTable(&table, 61), 0);
   ASSERT_EQ(GetHandleSize(table), 42 + 3 * 4);
@@ -341,7 +331,7 @@ TEST_F(ClassMapTest, IndexTablesMapEveryIndexAndNameBlankClasses) {
   r.U8(13, kIndexTable);
   r.I16(40, 3);
   for (int i = 0; i < 4; ++i) r.I32(42 + 4 * i, refs[i]);
-  Handle table = HandleOf(r.Bytes());
+  Handle table = HandleOfBytes(r.Bytes());
   StoreAt<int32_t>(*doc.header, kHeaderActiveClassOffset, 3);
   ASSERT_EQ(FinishClassIndexTable(&table, 88), 0);
   EXPECT_EQ(Header(kHeaderNoClassOffset), refs[0]);

@@ -5,6 +5,7 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldWallRecords.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
 using filingtesting::CurrentWallTwin;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::kWallScale;
 using filingtesting::OldWallArc;
 using filingtesting::OldWallLayout;
@@ -23,41 +26,26 @@ namespace {
 
 constexpr int kRoundWall = 89;
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
-
-struct RoundWallConverterTest : ::testing::Test {
+struct RoundWallConverterTest : filingtesting::OldRecordConversionTest {
   void SetUp() override {
-    gOldCoordScale = kWallScale;
+    OldRecordConversionTest::SetUp();
     ClearReadConversionTables();
   }
   void TearDown() override {
-    gOldCoordScale = 1.0;
-    gSwapOnRead = 0;
+    OldRecordConversionTest::TearDown();
     ClearReadConversionTables();
   }
-  int16_t Convert(int format, bool bigEndian, Handle* h) {
-    gSwapOnRead = bigEndian ? 1 : 0;
-    bool discard = true;
-    const int16_t result = ConvertNodeRecord(format, kRoundWall, h, &discard);
-    EXPECT_FALSE(discard);
-    return result;
-  }
 };
+static_assert(RoundWallConverterTest::kScale == kWallScale);
 
 TEST_F(RoundWallConverterTest, RoundWallsOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162})
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
       ClearReadConversionTables();
-      Handle h = HandleOf(OldWallRecord(true, format, bigEndian));
-      ASSERT_EQ(Convert(format, bigEndian, &h), 0);
-      EXPECT_EQ(FirstDifference(BytesOf(h), CurrentWallTwin(true, format)), "");
+      Handle h = HandleOfBytes(OldWallRecord(true, format, bigEndian));
+      ASSERT_EQ(Convert(format, kRoundWall, bigEndian, &h), 0);
+      EXPECT_EQ(FirstDifference(BytesOfHandle(h), CurrentWallTwin(true, format)), "");
       // Current round walls go through their handler alone.
       EXPECT_EQ(gLastConvertedWall, format == 162 ? nullptr : h);
       const auto entry = gWallConversionTable.find(h);
@@ -77,8 +65,8 @@ TEST_F(RoundWallConverterTest, RoundWallsOfEveryFormatValueBecomeTheirCurrentTwi
 
 TEST_F(RoundWallConverterTest, TheOldestArcIsBuiltFromItsRectanglePointsAndFlags) {
   // The quarter circle of radius 50 about the origin, from (50, 0) to (0, 50).
-  Handle h = HandleOf(OldWallRecord(true, 88, false, 0));
-  ASSERT_EQ(Convert(88, false, &h), 0);
+  Handle h = HandleOfBytes(OldWallRecord(true, 88, false, 0));
+  ASSERT_EQ(Convert(88, kRoundWall, false, &h), 0);
   ASSERT_EQ(GetHandleSize(h), kRoundWallSizeCurrent);
   ArcGeometry arc;
   arc.Load(*h + 96);
@@ -100,20 +88,20 @@ TEST_F(RoundWallConverterTest, DamagedRoundWallsAreRefusedUnchanged) {
     std::vector<uint8_t> bytes = OldWallRecord(true, c.format, false);
     if (c.count) std::memcpy(bytes.data() + OldWallLayout(true, c.format).count, &c.count, 2);
     bytes.resize(bytes.size() - size_t(c.cut));
-    Handle h = HandleOf(bytes);
-    const int16_t result = Convert(c.format, false, &h);
+    Handle h = HandleOfBytes(bytes);
+    const int16_t result = Convert(c.format, kRoundWall, false, &h);
     if (c.count < 0) {
       // A negative count reads as none.
       EXPECT_EQ(result, 0);
       EXPECT_EQ(GetHandleSize(h), kRoundWallSizeCurrent);
     } else {
       EXPECT_EQ(result, -50);
-      EXPECT_EQ(BytesOf(h), bytes);
+      EXPECT_EQ(BytesOfHandle(h), bytes);
     }
     DisposeHandle(h);
   }
-  Handle odd = HandleOf(OldWallRecord(true, 88, false));
-  EXPECT_EQ(Convert(46, false, &odd), -50);
+  Handle odd = HandleOfBytes(OldWallRecord(true, 88, false));
+  EXPECT_EQ(Convert(46, kRoundWall, false, &odd), -50);
   DisposeHandle(odd);
 }
 

@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldWallRecords.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <cstring>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
 using filingtesting::CurrentWallTwin;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::kWallScale;
 using filingtesting::OldWallLayout;
 using filingtesting::OldWallRecord;
@@ -21,41 +24,28 @@ namespace {
 
 constexpr int kWall = 68;
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
-
-struct WallConverterTest : ::testing::Test {
+// Conversions at the fixtures' scale, with the read's tables empty before
+// and after each test.
+struct WallConverterTest : filingtesting::OldRecordConversionTest {
   void SetUp() override {
-    gOldCoordScale = kWallScale;
+    OldRecordConversionTest::SetUp();
     ClearReadConversionTables();
   }
   void TearDown() override {
-    gOldCoordScale = 1.0;
-    gSwapOnRead = 0;
+    OldRecordConversionTest::TearDown();
     ClearReadConversionTables();
   }
-  int16_t Convert(int format, int type, bool bigEndian, Handle* h) {
-    gSwapOnRead = bigEndian ? 1 : 0;
-    bool discard = true;
-    const int16_t result = ConvertNodeRecord(format, type, h, &discard);
-    EXPECT_FALSE(discard);
-    return result;
-  }
 };
+static_assert(WallConverterTest::kScale == kWallScale);
 
 TEST_F(WallConverterTest, WallsOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : {40, 46, 61, 88, 101, 111, 122, 140, 146, 147, 153, 162})
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
       ClearReadConversionTables();
-      Handle h = HandleOf(OldWallRecord(false, format, bigEndian));
+      Handle h = HandleOfBytes(OldWallRecord(false, format, bigEndian));
       ASSERT_EQ(Convert(format, kWall, bigEndian, &h), 0);
-      EXPECT_EQ(FirstDifference(BytesOf(h), CurrentWallTwin(false, format)), "");
+      EXPECT_EQ(FirstDifference(BytesOfHandle(h), CurrentWallTwin(false, format)), "");
       EXPECT_EQ(gLastConvertedWall, h);
       // The fields that left the record at the step from 153: byte A and the
       // values D, E and C. The pre-88 step starts A at 1 and the values at 0.
@@ -86,12 +76,12 @@ TEST_F(WallConverterTest, WallsWithoutEntriesOrWithANegativeCountEndWithNone) {
         int16_t stored = count;
         if (bigEndian) ReverseBytes(&stored, 2);
         std::memcpy(bytes.data() + OldWallLayout(false, format).count, &stored, 2);
-        Handle h = HandleOf(bytes);
+        Handle h = HandleOfBytes(bytes);
         ASSERT_EQ(Convert(format, kWall, bigEndian, &h), 0);
         ASSERT_EQ(GetHandleSize(h), kWallSizeCurrent);
         EXPECT_EQ(LoadAt<int16_t>(*h, 188), format == 162 ? count : 0);
         if (format != 162) {
-          EXPECT_EQ(FirstDifference(BytesOf(h), CurrentWallTwin(false, format, 0)), "");
+          EXPECT_EQ(FirstDifference(BytesOfHandle(h), CurrentWallTwin(false, format, 0)), "");
         }
         DisposeHandle(h);
       }
@@ -109,23 +99,17 @@ TEST_F(WallConverterTest, DamagedWallsAreRefusedUnchangedAndMemoryShortageIsRepo
     std::vector<uint8_t> bytes = OldWallRecord(false, c.format, false);
     if (c.count) std::memcpy(bytes.data() + OldWallLayout(false, c.format).count, &c.count, 2);
     bytes.resize(bytes.size() - size_t(c.cut));
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     EXPECT_EQ(Convert(c.format, kWall, false, &h), -50);
-    EXPECT_EQ(BytesOf(h), bytes);
+    EXPECT_EQ(BytesOfHandle(h), bytes);
     DisposeHandle(h);
   }
   // Format values of no wall layout.
-  Handle odd = HandleOf(OldWallRecord(false, 122, false));
+  Handle odd = HandleOfBytes(OldWallRecord(false, 122, false));
   EXPECT_EQ(Convert(130, kWall, false, &odd), -50);
   DisposeHandle(odd);
-  for (int format : {88, 122, 146}) {
-    Handle h = HandleOf(OldWallRecord(false, format, false));
-    const long saved = GetMemoryBudget();
-    SetMemoryBudget(GetBytesInUse());
-    EXPECT_EQ(Convert(format, kWall, false, &h), -108) << format;
-    SetMemoryBudget(saved);
-    DisposeHandle(h);
-  }
+  for (int format : {88, 122, 146})
+    EXPECT_EQ(ConvertWithoutMemory(format, kWall, OldWallRecord(false, format, false)), -108) << format;
 }
 
 TEST(WallEntries, OldIntegersBecomeLengthsAndOnlyKnownKindsCarryValues) {

@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::NodeHeader;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinNodeHeader;
@@ -81,26 +84,14 @@ std::vector<uint8_t> WallDataTwin(int type, int format) {
   return r.Bytes();
 }
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
-
-struct WallDataConverterTest : ::testing::Test {
-  void SetUp() override { ClearReadConversionTables(); }
-  void TearDown() override {
-    gSwapOnRead = 0;
+struct WallDataConverterTest : filingtesting::OldRecordConversionTest {
+  void SetUp() override {
+    OldRecordConversionTest::SetUp();
     ClearReadConversionTables();
   }
-  int16_t Convert(int format, int type, bool bigEndian, Handle* h) {
-    gSwapOnRead = bigEndian ? 1 : 0;
-    bool discard = true;
-    const int16_t result = ConvertNodeRecord(format, type, h, &discard);
-    EXPECT_FALSE(discard);
-    return result;
+  void TearDown() override {
+    OldRecordConversionTest::TearDown();
+    ClearReadConversionTables();
   }
 };
 
@@ -110,9 +101,9 @@ TEST_F(WallDataConverterTest, WallDataOfEveryFormatValueBecomesItsCurrentTwin) {
       for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(testing::Message() << "type " << type << " format " << format << (bigEndian ? " other order" : ""));
         ClearReadConversionTables();
-        Handle h = HandleOf(WallData(type, format, bigEndian));
+        Handle h = HandleOfBytes(WallData(type, format, bigEndian));
         ASSERT_EQ(Convert(format, type, bigEndian, &h), 0);
-        EXPECT_EQ(FirstDifference(BytesOf(h), WallDataTwin(type, format)), "");
+        EXPECT_EQ(FirstDifference(BytesOfHandle(h), WallDataTwin(type, format)), "");
         // Only the default-wall data is the last wall, whatever its format.
         EXPECT_EQ(gLastConvertedWall, type == 127 ? h : nullptr);
         // q, r, s and t left the record at the step from 153.
@@ -133,9 +124,9 @@ TEST_F(WallDataConverterTest, WallDataOfEveryFormatValueBecomesItsCurrentTwin) {
 TEST_F(WallDataConverterTest, RecordsOfFormatsBeforeTheLayoutsOnlyTakeTheCurrentSwap) {
   for (bool bigEndian : {false, true}) {
     const std::vector<uint8_t> bytes = WallData(107, 162, bigEndian);
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     ASSERT_EQ(Convert(122, 107, bigEndian, &h), 0);
-    EXPECT_EQ(FirstDifference(BytesOf(h), WallData(107, 162, false)), "");
+    EXPECT_EQ(FirstDifference(BytesOfHandle(h), WallData(107, 162, false)), "");
     EXPECT_TRUE(gWallConversionTable.empty());
     DisposeHandle(h);
   }
@@ -145,17 +136,12 @@ TEST_F(WallDataConverterTest, ShortRecordsAndMemoryShortageAreReported) {
   for (int format : {140, 146, 153}) {
     std::vector<uint8_t> bytes = WallData(127, format, false);
     bytes.resize(bytes.size() - 2);
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     EXPECT_EQ(Convert(format, 127, false, &h), -50) << format;
-    EXPECT_EQ(BytesOf(h), bytes);
+    EXPECT_EQ(BytesOfHandle(h), bytes);
     DisposeHandle(h);
   }
-  Handle h = HandleOf(WallData(127, 140, false));
-  const long saved = GetMemoryBudget();
-  SetMemoryBudget(GetBytesInUse());
-  EXPECT_EQ(Convert(140, 127, false, &h), -108);
-  SetMemoryBudget(saved);
-  DisposeHandle(h);
+  EXPECT_EQ(ConvertWithoutMemory(140, 127, WallData(127, 140, false)), -108);
 }
 
 }  // namespace
