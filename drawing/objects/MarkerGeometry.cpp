@@ -1,5 +1,6 @@
 #include "drawing/objects/MarkerGeometry.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/ViewCubes.h"
 #include "drawing/objects/DrawableArea.h"
@@ -10,6 +11,7 @@
 #include "model/objects/Copying.h"
 #include "model/objects/MarkerRecords.h"
 #include "model/objects/NodeCreation.h"
+#include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
 
 #include <array>
@@ -485,5 +487,36 @@ ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon) {
   WriteNodeField(copy, kPolygonCountOffset, int16_t(v.size()));
   for (size_t i = 0; i < v.size(); ++i)
     WriteNodeField(copy, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, v[i]);
+  return copy;
+}
+
+ObjectHandle MakeMarkerTrimmedArc(ObjectHandle arc) {
+  if (!HasMarkerToTrim(arc)) return nullptr;
+  ArcGeometry g;
+  if (!GetArcObjectDefinition(arc, &g) || !g.IsValid() || g.IsFullCircle()) return nullptr;
+  // The markers run clockwise: the beginning marker sits on the arc's end
+  // point, the end marker on its start point. Each points back along the
+  // arc: along the tangent that leans towards the arc's middle.
+  const WorldPt tips[2] = {g.fEnd, g.fStart};
+  const WorldPt middle = g.GetMidPoint();
+  double angles[2];
+  for (int i = 0; i < 2; ++i) {
+    const WorldPt radial(tips[i].x - g.fCenter.x, tips[i].y - g.fCenter.y);
+    WorldPt back(-radial.y, radial.x);
+    if (back.x * (middle.x - tips[i].x) + back.y * (middle.y - tips[i].y) < 0) back = WorldPt(radial.y, -radial.x);
+    angles[i] = MarkerLineAngle(AngleOf(back, WorldPt(0, 0)));
+  }
+  bool trims[2];
+  WorldPt points[2];
+  if (!EndTrimPoints(arc, tips, angles, trims, points)) return nullptr;
+  ArcGeometry trimmed = g;
+  if (trims[0] && !trimmed.SetByCenterStartEndDirection(g.fCenter, trimmed.fStart, points[0])) return nullptr;
+  if (trims[1] && !trimmed.SetByCenterStartDirectionEnd(g.fCenter, points[1], trimmed.fEnd)) return nullptr;
+  ObjectHandle copy = DuplicateObject(arc);
+  if (!copy) return nullptr;
+  if (!SetArcObjectDefinition(copy, trimmed, true)) {
+    DisposeObjectTree(copy);
+    return nullptr;
+  }
   return copy;
 }

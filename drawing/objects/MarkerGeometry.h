@@ -74,3 +74,5 @@ void AdjustLineEndsForMarkers(TDrawSegType& segment);
 // trim passes.
 ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline);
 ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon);
+// The same for an arc: its ends turned to the directions of the trim points.
+ObjectHandle MakeMarkerTrimmedArc(ObjectHandle arc);

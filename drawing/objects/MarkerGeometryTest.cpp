@@ -1,5 +1,6 @@
 #include "drawing/objects/MarkerGeometry.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/LineDrawing.h"
@@ -270,6 +271,26 @@ TEST(MarkerGeometry, TrimmedPolylineCopies) {
   ExpectPoint(GetVertexPoint(copy, 2), 0, 0);
   DisposeObjectTree(copy);
   DisposeObjectTree(polyline);
+}
+
+TEST(MarkerGeometry, TrimmedArcCopies) {
+  ObjectHandle arc = objtest::Make(kArcNode, kArcNodeSize);
+  ArcGeometry g;
+  ASSERT_TRUE(g.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(100, 0), WorldPt(0, 100)));
+  ASSERT_TRUE(SetArcObjectDefinition(arc, g, false));
+  EXPECT_EQ(MakeMarkerTrimmedArc(arc), nullptr);  // no markers
+  AttachMarkers(arc, Marker(0), TMarkerRecord{});  // on the arc's end point
+  ObjectHandle copy = MakeMarkerTrimmedArc(arc);
+  ASSERT_NE(copy, nullptr);
+  ArcGeometry trimmed;
+  ASSERT_TRUE(GetArcObjectDefinition(copy, &trimmed));
+  ExpectPoint(trimmed.fStart, 100, 0);
+  // The end turned back towards the start by the marker's length.
+  const double d = MarkerLengthToWorld(2048);
+  EXPECT_NEAR(std::atan2(trimmed.fEnd.y, trimmed.fEnd.x), std::atan2(100, d), 1e-9);
+  EXPECT_NEAR(std::hypot(trimmed.fEnd.x, trimmed.fEnd.y), 100, 1e-9);
+  DisposeObjectTree(copy);
+  DisposeObjectTree(arc);
 }
 
 }  // namespace

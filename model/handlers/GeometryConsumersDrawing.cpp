@@ -15,10 +15,13 @@
 
 uint8_t gDrawing3DSegments = 0;
 
-void SetSegmentFramePen(int16_t kind, const TSegmentPenColors* /*colours*/) {
+void SetSegmentFramePen(int16_t kind, const TSegmentPenColors* colours) {
   // The redraw context's frame pen takes the pen info (style in the low byte,
-  // weight in the high byte); colours follow the context's own rules.
-  if (gRedrawContext) gRedrawContext->SetFrameAttributes(uint16_t(kind));
+  // weight in the high byte) and, when they come along, the colours; the
+  // pad hears of the pen info either way.
+  if (!gRedrawContext) return;
+  gRedrawContext->SetFrameAttributes(uint32_t(uint16_t(kind)));
+  if (colours) gRedrawContext->SetFrameAttributes(uint16_t(kind), *colours, TOpacityPair{100, 100});
 }
 
 TDrawingConsumerServices& DrawingConsumerServices() {

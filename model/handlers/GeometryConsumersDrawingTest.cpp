@@ -408,4 +408,15 @@ TEST_F(DrawingConsumersTest, ProjectedPolylineDrawsEveryEdgeOnce) {
   EXPECT_EQ(pad_.CallsOf(Op::WorldLineTo).size(), 2u);
 }
 
+TEST_F(DrawingConsumersTest, SegmentPensTakeTheirColoursThroughTheContext) {
+  TSegmentPenColors colours;
+  colours.penFore = 35;  // red
+  colours.penBack = 0;
+  SetSegmentFramePen(int16_t(2 | 14 << 8), &colours);
+  TPenRecord pen;
+  pad_.GetPen(&pen);
+  EXPECT_EQ(pen.foreground, (PadColor{255, 0, 0}));
+  EXPECT_EQ(pen.height, 14);
+}
+
 }  // namespace
