@@ -10,6 +10,7 @@
 #include "app/startup/SessionEnd.h"
 #include "app/startup/ShutDown.h"
 #include "app/startup/Splash.h"
+#include "architecture/roofs/RoofContainerHandler.h"
 #include "architecture/walls/RoundWallHandler.h"
 #include "modeling/nurbs/NurbsObjectHandlers.h"
 #include "app/startup/StartupSequence.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   InstallSplash();
   InstallDocumentFiling();
   InstallRoundWallHandlerMaker();
+  InstallRoofContainerHandlerMaker();
   InstallNurbsObjectHandlerMakers();
   InstallShutDown();
   InstallSessionEndHandling();
