@@ -135,11 +135,23 @@ namespace {
 // Frames: the storage of one activation, laid out as the compiler planned.
 
 
+struct TFrame;
+
+// The routine a procedural parameter stands for: a user routine with the
+// frame its enclosing routine runs in, or a built-in's table entry.
+struct TRoutineBinding {
+  TPSRoutine* routine = nullptr;
+  TFrame* link = nullptr;
+  bool builtin = false;
+  TPSToken entry;
+};
+
 struct TFrame {
   TPSRoutine* routine = nullptr;
   TFrame* up = nullptr;  // the frame of the enclosing routine
   std::vector<uint8_t> data;
   std::map<int32_t, TPSVarRef> refs;  // VAR parameters by entry index
+  std::map<int32_t, TRoutineBinding> routines;  // procedural parameters by entry index
   std::vector<std::unique_ptr<TDynBlock>> blocks;
 };
 
@@ -438,7 +450,13 @@ class TInterpreter {
   // The value stack, shared by nested evaluations (each works above its base).
   std::vector<TPSValue> fStack;
   TPSValue CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
+  TPSValue CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, TReader& rd, bool function);
   TPSValue CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
+  TPSValue CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TReader& rd, bool function);
+  // Procedural parameters: what an argument binds, and a call through one.
+  TRoutineBinding RoutineArgument(const TPSElement& a, TFrame& frame);
+  const TRoutineBinding& Binding(const TPSElement& e, TFrame& frame);
+  TPSValue CallParam(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
   void Allocate(TFrame& frame, TReader& rd);
   void PollBreak() {
     if (RunHooks().spinCursor) RunHooks().spinCursor(kSpinCursorEvery);
@@ -943,6 +961,9 @@ TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
     } else if (e.kind == tkBuiltinFunction) {
       rd.Next();
       stack.push_back(CallBuiltin(e, frame, rd, true));
+    } else if (e.kind == tkRoutineParam) {
+      rd.Next();
+      stack.push_back(CallParam(e, frame, rd, true));
     } else if (e.kind == tkOrElseTest || e.kind == tkAndThenTest) {
       rd.Next();
       if (stack.size() <= base) Fail(kErrBadCode);
@@ -1014,10 +1035,53 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
   const TPSToken& entry = EntryOf(e, frame, nullptr);
   TPSRoutine* r = entry.Routine();
   if (!r || !r->table || !r->code) Fail(kErrRoutineNotReady, entry.Name());
+  return CallRoutine(r, StaticLinkFor(r, &frame), frame, rd, function);
+}
+
+TRoutineBinding TInterpreter::RoutineArgument(const TPSElement& a, TFrame& frame) {
+  TRoutineBinding b;
+  switch (a.kind) {
+    case tkUserProcedure:
+    case tkUserFunction: {
+      const TPSToken& entry = EntryOf(a, frame, nullptr);
+      b.routine = entry.Routine();
+      if (!b.routine) Fail(kErrRoutineNotReady, entry.Name());
+      // Declared where the caller can see it: its enclosing routine's frame
+      // is on the caller's chain.
+      b.link = StaticLinkFor(b.routine, &frame);
+      return b;
+    }
+    case tkBuiltinProcedure:
+    case tkBuiltinFunction:
+      b.builtin = true;
+      b.entry = EntryOf(a, frame, nullptr);
+      return b;
+    case tkRoutineParam: return Binding(a, frame);
+    default: Fail(kErrBadCode);
+  }
+}
+
+const TRoutineBinding& TInterpreter::Binding(const TPSElement& e, TFrame& frame) {
+  TFrame* owner = nullptr;
+  EntryOf(e, frame, &owner);
+  if (!owner) Fail(kErrBadCode);
+  const auto it = owner->routines.find(e.entry);
+  if (it == owner->routines.end()) Fail(kErrBadCode);
+  return it->second;
+}
+
+TPSValue TInterpreter::CallParam(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+  const TRoutineBinding b = Binding(e, frame);
+  if (b.builtin) return CallBuiltinEntry(b.entry, frame, rd, function);
+  if (!b.routine || !b.routine->table || !b.routine->code) Fail(kErrRoutineNotReady, b.routine ? b.routine->Name() : "");
+  return CallRoutine(b.routine, b.link, frame, rd, function);
+}
+
+TPSValue TInterpreter::CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, TReader& rd, bool function) {
   const int count = std::min<int>(r->table->parameterCount, r->table->Count());
   auto callee = std::make_unique<TFrame>();
   callee->routine = r;
-  callee->up = StaticLinkFor(r, &frame);
+  callee->up = link;
   callee->data.assign(size_t(std::max<int64_t>(r->table->frameSize, 0)), 0);
   std::vector<TPSValue> values;
   for (int i = 0; i < count; ++i) {
@@ -1034,7 +1098,8 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
       callee->refs[i] = ref;
       values.push_back(TPSValue());
     } else if (formal.kind == tkRoutineParam) {
-      Fail(kErrUnsupported);
+      callee->routines[i] = RoutineArgument(rd.Next(), frame);
+      values.push_back(TPSValue());
     } else {
       values.push_back(Evaluate(frame, rd));
     }
@@ -1046,7 +1111,7 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
   // Value arguments are stored after all arguments were read, so that a
   // VAR parameter's slot is never written.
   for (int i = 0; i < count; ++i) {
-    if (r->table->At(i).byReference) continue;
+    if (r->table->At(i).byReference || r->table->At(i).kind == tkRoutineParam) continue;
     const TPSToken& formal = r->table->At(i);
     TPSVarRef ref;
     ref.address = callee->data.data() + formal.poolOffset;
@@ -1080,7 +1145,10 @@ TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd,
 }
 
 TPSValue TInterpreter::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
-  const TPSToken& entry = EntryOf(e, frame, nullptr);
+  return CallBuiltinEntry(EntryOf(e, frame, nullptr), frame, rd, function);
+}
+
+TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TReader& rd, bool function) {
   TBuiltinCallContext call;
   call.routine = entry.Short();
   const TBuiltinRoutine routine = BuiltinRoutineFor(call.routine);
@@ -1376,6 +1444,11 @@ void TInterpreter::Execute(TFrame& frame, int32_t from) {
         break;
       case tkBuiltinProcedure:
         CallBuiltin(e, frame, rd, false);
+        if (paused()) return;
+        break;
+      case tkRoutineParam:
+        CallParam(e, frame, rd, false);
+        gRun.routine = r->Name();
         if (paused()) return;
         break;
       case tkGoto: {

@@ -180,6 +180,17 @@ TEST_F(Run, Programs) {
       {"FunctionArgumentsNest", "PROCEDURE T;\nFUNCTION G(a, b: REAL): REAL;\nBEGIN\nG := a - b;\nEND;\nBEGIN\n"
                                 "WriteLn(G(G(10, 4), Sqrt(4)) + 1:0:1, ' ', G(1, G(2, 3)):0:1);\nEND;\nRUN(T);",
        "5.0 2.0\n"},
+      // Procedural parameters: user routines (seeing their own enclosing
+      // variables), built-ins, and parameters handed on.
+      {"ProceduralParameters",
+       "PROCEDURE T;\nVAR total: LONGINT;\nFUNCTION Sq(x: REAL): REAL;\nBEGIN\nSq := x * x;\nEND;\n"
+       "FUNCTION Apply(FUNCTION f(x: REAL): REAL; v: REAL): REAL;\nBEGIN\nApply := f(v) + 1;\nEND;\n"
+       "FUNCTION Again(FUNCTION g(x: REAL): REAL; v: REAL): REAL;\nBEGIN\nAgain := Apply(g, v) * 10;\nEND;\n"
+       "PROCEDURE Add(VAR n: LONGINT);\nBEGIN\ntotal := total + n; n := 0;\nEND;\n"
+       "PROCEDURE Each(PROCEDURE p(VAR n: LONGINT));\nVAR k: LONGINT;\nBEGIN\nk := 4; p(k); k := 5; p(k); Write(k, ' ');\nEND;\n"
+       "BEGIN\nWrite(Apply(Sq, 3):0:1, ' ', Apply(Sqrt, 16):0:1, ' ', Again(Sq, 2):0:1, ' ');\nEach(Add);\n"
+       "WriteLn(total);\nEND;\nRUN(T);",
+       "10.0 5.0 50.0 0 9\n"},
       // A VAR argument inside a dynamic array that the callee re-allocates
       // follows the array: it never writes freed memory.
       {"VarArgumentSurvivesGrowth",
