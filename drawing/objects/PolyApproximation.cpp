@@ -208,18 +208,25 @@ void ApproxToDevice(const TPolyApproxList& list, bool clip, TDevicePoly* out) {
   *out = TDevicePoly();
   const size_t n = list.points.size();
   if (n < 2) return;
-  // The fill: the whole outline, closed.
+  // Within the drawable area every point is converted once; beyond it the
+  // fill is clipped as an area and the frame edge by edge.
+  std::vector<Point16> device;
+  if (!clip) {
+    device.reserve(n);
+    for (const WorldPt& p : list.points) device.push_back(Device(p));
+  }
+  out->fill.points.reserve(n);
   if (clip) {
     for (const WorldPt& p : ClipToRect(list.points, gDrawableWorldRect)) AddDevicePoint(out->fill, Device(p));
   } else {
-    for (const WorldPt& p : list.points) AddDevicePoint(out->fill, Device(p));
+    for (const Point16& p : device) AddDevicePoint(out->fill, p);
   }
   // The frame: the visible edges, as runs of the frame polygon.
   const size_t edges = list.closed ? n : n - 1;
   bool allVisible = true;
   for (size_t i = 0; i < edges; ++i) allVisible = allVisible && list.visible[i];
   if (allVisible && !clip) {
-    for (const WorldPt& p : list.points) AddDevicePoint(out->frame, Device(p));
+    out->frame = out->fill;
     if (list.closed) out->frame.points.push_back(out->frame.points.front());
     return;
   }
@@ -229,17 +236,15 @@ void ApproxToDevice(const TPolyApproxList& list, bool clip, TDevicePoly* out) {
       inRun = false;
       continue;
     }
-    const WorldPt& a = list.points[i];
-    const WorldPt& b = list.points[(i + 1) % n];
     Point16 da, db;
     if (clip) {
-      if (!WorldSegmentToScreenChecked(a, b, da, db)) {
+      if (!WorldSegmentToScreenChecked(list.points[i], list.points[(i + 1) % n], da, db)) {
         inRun = false;
         continue;
       }
     } else {
-      da = Device(a);
-      db = Device(b);
+      da = device[i];
+      db = device[(i + 1) % n];
     }
     if (!inRun || !(out->frame.points.back() == da)) {
       out->frame.points.push_back(da);

@@ -1,6 +1,7 @@
 #include "drawing/objects/ArcPointEmitters.h"
 #include "drawing/objects/SegmentationVariants.h"
 
+#include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "model/support/GeneralPreferences.h"
 
@@ -201,6 +202,26 @@ TEST(ArcPointEmitters, UniformArcsCountFromThePiecesPerCurve) {
     ASSERT_EQ(stream.points.size(), c.points.size()) << c.pieces;
     for (size_t i = 0; i < c.points.size(); ++i) ExpectPoint(stream.points[i], c.points[i].x, c.points[i].y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArcPointEmitters, DirectOutputSendsTheCoarserMiddlesToThePad) {
+  TRecordingScreen screen;
+  TDrawPad* saved = gDrawPad;
+  gDrawPad = &screen.pad;
+  TSegmentation s;
+  TRecordingStream stream(&s);
+  SegmentCircleArc(WorldPt(0, 0), 10, 0, 360, 0, stream, 3, false, true);
+  gDrawPad = saved;
+  // Level 3: the middle and the two quarter middles go to the pad, the four
+  // finest points and the start to the stream.
+  const auto lines = screen.pad.CallsOf(TRecordingDrawPad::Op::LineTo);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].points[0], (Point16{10, 0}));  // 180 degrees: the bottom, v = -y = 10
+  EXPECT_EQ(stream.points.size(), 5u);
 }
 
 }  // namespace
