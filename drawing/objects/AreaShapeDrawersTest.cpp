@@ -83,22 +83,8 @@ class AreaShapeDrawersTest : public ::testing::Test {
     }
     return Styled(h);
   }
-  struct V {
-    double x, y;
-    uint8_t flags = kPolylineVertexFlag;
-    uint8_t kind = kCornerVertex;
-  };
-  ObjectHandle Polyline(const std::vector<V>& vs, int32_t fill = 2) {
-    ObjectHandle h = Make(kPolylineNode, kPolylineVerticesOffset + kPolylineVertexSize * long(vs.size()));
-    WriteNodeField(h, kPolylineCountOffset, int16_t(vs.size()));
-    for (size_t i = 0; i < vs.size(); ++i) {
-      const long at = kPolylineVerticesOffset + kPolylineVertexSize * long(i);
-      WriteNodeField(h, at, vs[i].y);
-      WriteNodeField(h, at + 8, vs[i].x);
-      WriteNodeField(h, at + 16, vs[i].flags);
-      WriteNodeField(h, at + 17, vs[i].kind);
-    }
-    return Styled(h, fill);
+  ObjectHandle Polyline(const std::vector<PolylineTestVertex>& vs, int32_t fill = 2) {
+    return Styled(MakePolylineNode(vs), fill);
   }
   void TearDown() override {
     for (ObjectHandle h : owned) DisposeObjectNode(h);
@@ -126,7 +112,7 @@ TEST_F(AreaShapeDrawersTest, EachShapeIsFilledThenFramedByItsDrawer) {
        "PaintPoly FrameLargePoly"},
       {"whole circle arc: an oval", Arc(WorldPt(0, 0), 20, 0, 0), "FillOval FrameOval"},
       {"closed polygon", Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)}, true), "PaintPoly FramePoly"},
-      {"polyline", Polyline({{0, 0}, {20, 0}, {20, 20, 0}}), "PaintPoly FramePoly"},
+      {"polyline", Polyline({{0, 0}, {20, 0}, {20, 20, kCornerVertex, 0}}), "PaintPoly FramePoly"},
   };
   for (const auto& c : cases) {
     screen.pad.calls.clear();
@@ -263,7 +249,7 @@ TEST_F(AreaShapeDrawersTest, ShapesBeyondTheDrawableAreaAreDrawnThroughClippedAp
 
 TEST_F(AreaShapeDrawersTest, HiddenEdgesAreNotFramed) {
   // An open corner polyline whose middle edge is hidden: two frame runs.
-  ObjectHandle h = Polyline({{0, 0}, {10, 0, 0}, {10, 10}, {20, 10, 0}}, 0);
+  ObjectHandle h = Polyline({{0, 0}, {10, 0, kCornerVertex, 0}, {10, 10}, {20, 10, kCornerVertex, 0}}, 0);
   DrawAreaShapeObject(h);
   const auto frames = screen.pad.CallsOf(Op::FrameLargePoly);
   ASSERT_EQ(frames.size(), 2u);

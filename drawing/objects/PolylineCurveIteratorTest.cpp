@@ -13,27 +13,11 @@ namespace {
 
 using namespace objtest;
 
-struct V {
-  double x, y;
-  uint8_t kind = kCornerVertex;
-  uint8_t flags = kPolylineVertexFlag;
-  double radius = 0;
-};
+using V = PolylineTestVertex;
 
 // A free polyline node, disposed of at the end of the test.
 struct Polyline {
-  explicit Polyline(const std::vector<V>& vs) {
-    h = Make(kPolylineNode, kPolylineVerticesOffset + kPolylineVertexSize * long(vs.size()));
-    WriteNodeField(h, kPolylineCountOffset, int16_t(vs.size()));
-    for (size_t i = 0; i < vs.size(); ++i) {
-      const long at = kPolylineVerticesOffset + kPolylineVertexSize * long(i);
-      WriteNodeField(h, at, vs[i].y);
-      WriteNodeField(h, at + 8, vs[i].x);
-      WriteNodeField(h, at + 16, vs[i].flags);
-      WriteNodeField(h, at + 17, vs[i].kind);
-      WriteNodeField(h, at + 20, vs[i].radius);
-    }
-  }
+  explicit Polyline(const std::vector<V>& vs) : h(MakePolylineNode(vs)) {}
   ~Polyline() { DisposeObjectNode(h); }
   ObjectHandle h = nullptr;
 };

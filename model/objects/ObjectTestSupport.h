@@ -5,6 +5,7 @@
 
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/objects/ArcPolyline.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/NodeRecord.h"
 #include "model/objects/ObjectLists.h"
@@ -30,6 +31,28 @@ inline ObjectHandle Make(int type, long size, bool selected = false) {
 }
 
 inline ObjectHandle MakeLine(bool selected = false) { return Make(kLineNode, kLineSize, selected); }
+
+// A free polyline node of the vertices: each with its kind, its flag byte
+// and the double at offset 20 (an arc vertex's radius).
+struct PolylineTestVertex {
+  double x, y;
+  uint8_t kind = kCornerVertex;
+  uint8_t flags = kPolylineVertexFlag;
+  double radius = 0;
+};
+inline ObjectHandle MakePolylineNode(const std::vector<PolylineTestVertex>& vs) {
+  ObjectHandle h = Make(kPolylineNode, kPolylineVerticesOffset + kPolylineVertexSize * long(vs.size()));
+  WriteNodeField(h, kPolylineCountOffset, int16_t(vs.size()));
+  for (size_t i = 0; i < vs.size(); ++i) {
+    const long at = kPolylineVerticesOffset + kPolylineVertexSize * long(i);
+    WriteNodeField(h, at, vs[i].y);
+    WriteNodeField(h, at + 8, vs[i].x);
+    WriteNodeField(h, at + 16, vs[i].flags);
+    WriteNodeField(h, at + 17, vs[i].kind);
+    WriteNodeField(h, at + 20, vs[i].radius);
+  }
+  return h;
+}
 
 inline ObjectHandle MakeGroup() {
   ObjectHandle g = Make(kGroupNode, kGroupSize);
