@@ -353,10 +353,31 @@ bool GetPlanarRefOfContainer(ObjectHandle object, int32_t* out, bool honourScree
 
 bool GetPlanarRefForNewObject(ObjectHandle container, int32_t* out) {
   if (!out) return false;
+  // Outside a plan-aligned view a working plane other than the layer's
+  // ground plane gives new objects its own reference.
+  const bool planAligned = (gCurrentDocWindowIndex >= 1 && IsScreenPlaneForced()) || IsPlanRotationActive() ||
+                           gCurrentViewSettings.fProjection == kProjectionTopPlan;
+  TransformMatrix workingPlane;
+  const bool groundPlane = GetWorkingPlaneMatrix(&workingPlane) != 0 || IsLayerGroundPlane(workingPlane);
+  if (!planAligned && !groundPlane) {
+    *out = FindOrAddWorkingPlane(workingPlane);
+    return true;
+  }
   if (!(GetNodeLink(container) & kLinkOwnerMask)) container = GetActiveContainer();
   if (!GetPlanarRefOfContainer(container, out, true)) *out = 0;
   return true;
 }
+
+namespace {
+
+bool IsIdentityRotation(const TransformMatrix& m) {
+  const TransformMatrix identity;
+  for (int i = 0; i < 9; ++i)
+    if (!IsNearlyEqual(m.m[i], identity.m[i])) return false;
+  return true;
+}
+
+}  // namespace
 
 void SetPlanarRefDeep(ObjectHandle object, int32_t planarRef) {
   if (!NodeOf(object)) return;
@@ -377,19 +398,45 @@ void SetPlanarRefDeep(ObjectHandle object, int32_t planarRef) {
 }
 
 void AssignPlanarRefForInsertedObject(ObjectHandle object) {
-  const NodeRecord* n = NodeOf(object);
-  if (!n || n->fPlanarRef == 0) return;
-  // The plane the object now lies in: groups are passed over.
-  ObjectHandle container = GetParentObject(object);
-  for (int depth = 0; GetNodeType(container) == kGroupNode && depth < kMaxClimb; ++depth)
-    container = GetParentObject(container);
-  const int type = GetNodeType(container);
-  if (type == kExtrudeNode || type == kSweepNode || type == kMultiExtrudeNode) {
+  // New objects are made on the screen plane (0), which the program still
+  // draws as the layer plane: those are left as they are.
+  int32_t own = 0;
+  if (!GetObjectPlanarRef(object, &own) || own == 0) return;
+  const int type = GetNodeType(object);
+  const bool instance = type == kSymbolNode || type == kPluginObjectNode;
+  // The object that decides, and where the search for its container starts.
+  ObjectHandle candidate = object;
+  if (instance) candidate = (GetNodeLink(object) & kLinkOwnerMask) ? GetParentObject(object) : nullptr;
+  const int candidateType = GetNodeType(candidate);
+  const bool candidateInstance = candidateType == kSymbolNode || candidateType == kPluginObjectNode;
+  ObjectHandle start =
+      candidate && GetObjectPlanarRef(candidate, nullptr) && !candidateInstance ? GetParentObject(candidate) : candidate;
+  ObjectHandle container = nullptr;
+  if (candidateType == kGroupNode) {
+    ObjectHandle parent = GetParentObject(candidate);
+    container = GetNodeType(parent) == kPluginObjectNode ? parent : candidate;
+  } else if (candidateType == kDimensionNode) {
+    container = FindPlanarContainer(GetParentObject(candidate));
+  } else if (start) {
+    container = FindPlanarContainer(start);
+  }
+  if (IsLocalPlaneContainer(container)) {
+    // Into the container's own plane, turned there from the working plane.
+    TransformMatrix workingPlane, carry;
+    if (GetWorkingPlaneMatrix(&workingPlane) == 0 && !IsIdentityRotation(workingPlane) &&
+        PlanesAreCoplanar(TransformMatrix(), workingPlane, &carry))
+      MoveObjectInItsPlane(object, carry);
     SetPlanarRefDeep(object, -1);
     return;
   }
   int32_t ref = 0;
-  if (!IsScreenPlaneForced()) GetPlanarRefForNewObject(container ? container : GetActiveContainer(), &ref);
+  const bool ownPlanePlugin = [&] {
+    if (GetNodeType(container) != kPluginObjectNode || container == object) return false;
+    auto number = PlanarRefHooks().pluginNumber;
+    const int32_t n = number ? number(container) : 0;
+    return n != 134 && n != 396 && n != 108 && n != 388;
+  }();
+  if (gCurrentDrawing && !IsScreenPlaneForced() && !ownPlanePlugin) GetPlanarRefForNewObject(container, &ref);
   SetPlanarRefDeep(object, ref);
 }
 

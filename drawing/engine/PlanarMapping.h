@@ -143,7 +143,9 @@ bool GetPlanarRefForNewObject(ObjectHandle container, int32_t* out);
 void SetPlanarRefDeep(ObjectHandle object, int32_t planarRef);
 
 // After an object was inserted or moved into a container: a planar object
-// takes the reference of the plane it now lies in (-1 inside an extrude or
-// sweep, 0 while the screen plane is forced, else the container's own).
-// Objects without a planar reference are left as they are.
+// takes the reference of the plane it now lies in (-1 inside an extrude,
+// sweep or slab, 0 while the screen plane is forced or inside a plug-in
+// object that keeps its own plane, else that of GetPlanarRefForNewObject).
+// Objects on the screen plane (0), as new objects are made, are left as they
+// are.
 void AssignPlanarRefForInsertedObject(ObjectHandle object);

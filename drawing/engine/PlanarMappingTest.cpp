@@ -2,6 +2,7 @@
 
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlaneTable.h"
+#include "drawing/engine/PlanarReferences.h"
 #include "drawing/engine/ViewProjection.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
@@ -170,35 +171,51 @@ TEST_F(PlanarMappingTest, NewAndInsertedObjectsTakeTheirContainersPlane) {
   EXPECT_TRUE(GetPlanarRefOfContainer(member, &ref, true));
   EXPECT_EQ(ref, -1);
 
+  ObjectHandle onLayer = MakeLine();
+  InsertObject(onLayer, kInsertLastChild, active);
   struct Case {
     const char* what;
     ObjectHandle object;
     int32_t before;
     int32_t expected;
   } cases[] = {
-      {"not planar: left alone", member, 0, 0},
-      {"in a group in an extrude", member, 9, -1},
-      {"a group in an extrude: its members too", group, 9, -1},
-      {"in the layer", extrude, 9, layerRef},
+      {"on the screen plane: left alone", member, 0, 0},
+      {"in a group in an extrude: the ground plane", member, 9, -1},
+      {"a group is not planar: left alone", group, 9, 9},
+      {"an extrude is not planar: left alone", extrude, 9, 9},
+      {"in the layer: the layer's plane", onLayer, 9, layerRef},
   };
   for (const Case& c : cases) {
     NodeOf(c.object)->fPlanarRef = c.before;
-    NodeOf(member)->fPlanarRef = c.object == group ? 3 : NodeOf(member)->fPlanarRef;
     AssignPlanarRefForInsertedObject(c.object);
     EXPECT_EQ(PlanarRefOf(c.object), c.expected) << c.what;
-    if (c.object == group) {
-      EXPECT_EQ(PlanarRefOf(member), -1) << c.what;
-    }
   }
+
+  // Outside the plan a tilted working plane gives new objects its own
+  // reference; in the plan the layer's.
+  static TransformMatrix tilted;
+  MakeAxisRotation(tilted, WorldPt3(1, 0, 0), 30);
+  PlanarRefHooks().getWorkingPlane = [](TransformMatrix* out) {
+    *out = tilted;
+    return true;
+  };
+  gCurrentViewSettings.fProjection = kProjectionOrthogonal;
+  EXPECT_TRUE(GetPlanarRefForNewObject(nullptr, &ref));
+  EXPECT_TRUE(IsWorkingPlane(ref));
+  RemoveWorkingPlane(ref);
+  gCurrentViewSettings.fProjection = kProjectionTopPlan;
+  EXPECT_TRUE(GetPlanarRefForNewObject(nullptr, &ref));
+  EXPECT_EQ(ref, layerRef);
+  PlanarRefHooks() = TPlanarRefHooks{};
 
   // A sheet layer forces the screen plane.
   WriteNodeField(active, kLayerKindOffset, int16_t(2));
   EXPECT_TRUE(IsScreenPlaneForced());
   EXPECT_TRUE(GetPlanarRefForNewObject(nullptr, &ref));
   EXPECT_EQ(ref, 0);
-  NodeOf(extrude)->fPlanarRef = 9;
-  AssignPlanarRefForInsertedObject(extrude);
-  EXPECT_EQ(PlanarRefOf(extrude), 0);
+  NodeOf(onLayer)->fPlanarRef = 9;
+  AssignPlanarRefForInsertedObject(onLayer);
+  EXPECT_EQ(PlanarRefOf(onLayer), 0);
 }
 
 TEST_F(PlanarMappingTest, DefaultReferenceStandsInForTheScreenPlane) {
