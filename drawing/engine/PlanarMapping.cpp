@@ -59,6 +59,11 @@ bool ObjectNeedsPlanarProjection(ObjectHandle object) {
   return n && IsPlanarObject(object) && PlanarRefNeedsProjection(n->fPlanarRef);
 }
 
+int32_t GetObjectPlanarRefID(ObjectHandle object) {
+  const NodeRecord* n = NodeOf(object);
+  return n && IsPlanarObject(object) ? n->fPlanarRef : 0;
+}
+
 bool PlanarPointTo3DModelPoint(int32_t planarRef, const WorldPt& p, WorldPt3* out) {
   if (!out) return false;
   *out = WorldPt3(p.x, p.y, 0);

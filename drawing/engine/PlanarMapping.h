@@ -25,6 +25,8 @@
 bool PlanarRefNeedsProjection(int32_t planarRef);
 // The object has a planar reference and it needs the projection.
 bool ObjectNeedsPlanarProjection(ObjectHandle object);
+// The object's planar reference: 0 for objects that have none.
+int32_t GetObjectPlanarRefID(ObjectHandle object);
 
 // A point of the reference's plane (the default reference standing in for
 // 0) in model space: (x, y, 0), lifted to the layer's elevation for a layer

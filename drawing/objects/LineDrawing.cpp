@@ -4,7 +4,6 @@
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PlanarMapping.h"
-#include "drawing/engine/ViewCubes.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/MarkerGeometry.h"
 #include "drawing/objects/PostScriptComments.h"
@@ -21,11 +20,6 @@ constexpr uint16_t kDrawerProfileCategory = 2;
 // Views in which the planar mapping and the view clip apply: orthogonal
 // and top/plan.
 bool IsFlatProjection() { return gCurrentViewProjection == 0 || gCurrentViewProjection == 6; }
-
-int32_t PlanarRefOf(ObjectHandle object) {
-  const NodeRecord* n = NodeOf(object);
-  return n && IsPlanarObject(object) ? n->fPlanarRef : 0;
-}
 
 // Clips the segment to the drawable area: unchanged when both ends lie
 // inside, else cut at its sides; false (both ends zero) when it misses.
@@ -141,8 +135,8 @@ void TDrawSegType::DrawSegment() {
   }
   WorldPt a = fStartPt, b = fEndPt;
   if (gCurrentViewProjection == 1 && ObjectNeedsPlanarProjection(fObject)) {
-    PlanarPointToScreenPoint(PlanarRefOf(fObject), a);
-    PlanarPointToScreenPoint(PlanarRefOf(fObject), b);
+    PlanarPointToScreenPoint(GetObjectPlanarRefID(fObject), a);
+    PlanarPointToScreenPoint(GetObjectPlanarRefID(fObject), b);
   }
   Point16 from, to;
   WorldPtToViewPt(from, a);
@@ -163,7 +157,8 @@ void TDrawSegType::RestoreEndPoints() {
 }
 
 void MapLinePointToView(ObjectHandle object, WorldPt& p) {
-  if (ObjectNeedsPlanarProjection(object) || IsPlanRotationActive()) PlanarPointToScreenPoint(PlanarRefOf(object), p);
+  if (ObjectNeedsPlanarProjection(object) || IsPlanRotationActive())
+    PlanarPointToScreenPoint(GetObjectPlanarRefID(object), p);
 }
 
 bool DrawLineObject(ObjectHandle object) {

@@ -2,7 +2,7 @@
 
 #include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ObjectDrawing.h"
-#include "drawing/engine/ViewCubes.h"
+#include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/RedrawContext.h"
@@ -389,11 +389,6 @@ bool MarkerTrimPoint(const TMarkerRecord& marker, const WorldPt& tip, double L, 
   return true;
 }
 
-int32_t PlanarRefOf(ObjectHandle object) {
-  const NodeRecord* n = NodeOf(object);
-  return n && IsPlanarObject(object) ? n->fPlanarRef : 0;
-}
-
 // The trim points of both ends of an object whose ends are (tip, L) pairs;
 // false when neither end trims.
 bool EndTrimPoints(ObjectHandle object, const WorldPt tips[2], const double angles[2], bool trims[2],
@@ -402,7 +397,7 @@ bool EndTrimPoints(ObjectHandle object, const WorldPt tips[2], const double angl
   GetEffectiveBeginningMarker(object, markers[0]);
   GetEffectiveEndMarker(object, markers[1]);
   for (int i = 0; i < 2; ++i)
-    trims[i] = MarkerTrimPoint(markers[i], tips[i], angles[i], PlanarRefOf(object), &points[i]);
+    trims[i] = MarkerTrimPoint(markers[i], tips[i], angles[i], GetObjectPlanarRefID(object), &points[i]);
   return trims[0] || trims[1];
 }
 

@@ -248,7 +248,8 @@ TEST(MarkerGeometry, TrimmedPolygonCopies) {
     ObjectHandle copy = MakeMarkerTrimmedPolygon(polygon);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(GetObjectVertexCount(copy), int(c.trimmed.size()));
-    for (size_t i = 0; i < c.trimmed.size(); ++i) ExpectPoint(PolygonPoint(copy, int(i)), c.trimmed[i].x, c.trimmed[i].y);
+    for (size_t i = 0; i < c.trimmed.size(); ++i)
+      ExpectPoint(PolygonPoint(copy, int(i)), c.trimmed[i].x, c.trimmed[i].y);
     EXPECT_EQ(GetObjectVertexCount(polygon), int(c.points.size()));  // the original is kept
     DisposeObjectTree(copy);
     DisposeObjectTree(polygon);

@@ -1,5 +1,6 @@
 #include "drawing/objects/PolyOutput.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ViewCubes.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/PostScriptComments.h"
@@ -397,4 +398,15 @@ bool DrawingRotatedObjWithVectorFill(ObjectHandle object) {
   TCycleTimer timer(kProfileCategory, "DrawingRotatedObjWithVectorFill");
   if (PostScriptKind()) return true;
   return NodeOf(object) && NodeTypeHasFlag(GetNodeType(object), kTypeHasFill) && GetEffectiveFillPattern(object) < 0;
+}
+
+bool DrawingRotatedObjWithDuplicate(ObjectHandle object) {
+  TCycleTimer timer(kProfileCategory, "DrawingRotatedObjWithDuplicate");
+  if (GetNodeType(object) == kArcNode) {
+    ArcGeometry arc;
+    const uint16_t flags = GetArcObjectDefinition(object, &arc) ? arc.fFlags : 0;
+    if (!(flags & kArcValid) || !(flags & kArcFullCircle)) return true;
+  }
+  if (DrawingRotatedObjWithVectorFill(object)) return true;
+  return GetNodeType(object) == kPolylineNode && DrawRotatedPolylineWithDuplicate(object);
 }

@@ -73,3 +73,6 @@ bool DrawRotatedPolylineWithDuplicate(ObjectHandle polyline);
 // A fillable object with a resource fill, or any object on PostScript
 // output.
 bool DrawingRotatedObjWithVectorFill(ObjectHandle object);
+// An arc that is not a whole circle, an object drawn with a vector fill, or
+// a polyline that needs a duplicate.
+bool DrawingRotatedObjWithDuplicate(ObjectHandle object);

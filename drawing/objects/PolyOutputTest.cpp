@@ -1,5 +1,6 @@
 #include "drawing/objects/PolyOutput.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/ObjectDrawing.h"
@@ -212,6 +213,18 @@ TEST_F(PolyOutputTest, RotatedPolylinesWithHiddenEdgesOrHolesAreDuplicated) {
   ObjectHandle outline = Owned(MakePolyline({{0, 0}, {10, 0}, {10, 10}}));
   InsertObject(MakePolyline({{2, 2}, {4, 2}, {4, 4}}), kInsertFirstAttached, outline);
   EXPECT_TRUE(DrawRotatedPolylineWithDuplicate(outline));
+  EXPECT_TRUE(DrawingRotatedObjWithDuplicate(outline));
+
+  ObjectHandle arc = Owned(objtest::Make(kArcNode, kArcNodeSize));
+  ArcGeometry g;
+  ASSERT_TRUE(g.SetByCenterStartEndDirection(WorldPt(0, 0), WorldPt(1, 0), WorldPt(0, 1)));
+  ASSERT_TRUE(SetArcObjectDefinition(arc, g, false));
+  EXPECT_TRUE(DrawingRotatedObjWithDuplicate(arc));  // a part of a circle
+  ASSERT_TRUE(g.SetCircle(WorldPt(0, 0), WorldPt(1, 0)));
+  ASSERT_TRUE(SetArcObjectDefinition(arc, g, false));
+  EXPECT_FALSE(DrawingRotatedObjWithDuplicate(arc));
+  context_.SetContext(kOutputPostScriptPrinting, false);
+  EXPECT_TRUE(DrawingRotatedObjWithDuplicate(arc));
 }
 
 }  // namespace
