@@ -17,6 +17,8 @@ constexpr int32_t kRoutineFailed = 3;
 constexpr int32_t kRoutineReady = 5;
 constexpr int32_t kRoutineSuspended = 6;  // waits for the user inside an interactive built-in
 constexpr int32_t kRoutineRunning = 7;
+constexpr int32_t kRoutineEndedWithError = 8;   // its last run stopped with a run-time error
+constexpr int32_t kRoutineRanWithWarnings = 9;  // its last run reported warnings
 
 // The names declared in one routine, with the size of its frame. The frame is
 // laid out at compile time but only allocated when the routine runs, so the

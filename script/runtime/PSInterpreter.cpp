@@ -50,6 +50,7 @@ struct TScriptStop {};
 
 struct TRunErrors {
   int errors = 0;
+  int warnings = 0;
   bool stop = false;
   std::string routine;
   uint32_t line = 0;
@@ -100,7 +101,10 @@ void Report(bool error, int16_t code, const std::string& extra) {
     WriteErrorOutput(line);
     LogMessage(3, "PlanScript: %s", line.c_str());
   }
-  if (!error) ScriptRunState().warningsWritten = true;
+  if (!error) {
+    ScriptRunState().warningsWritten = true;
+    ++gRun.warnings;
+  }
   if (error) {
     ++gRun.errors;
     ++ScriptRunState().runtimeErrors;
@@ -1554,10 +1558,13 @@ bool DriveRun(TScriptRun& run, bool& paused) {
   paused = false;
   TRunBracket bracket;
   const int errorsBefore = gRun.errors;
+  const int warningsBefore = gRun.warnings;
   const bool stopBefore = gRun.stop;
   gRun.stop = false;
   ++gExecutingRuns;
   TPSRoutine* const routine = run.routine;
+  // A mark of the last run is cleared when the routine runs again.
+  if (run.status == kRoutineEndedWithError || run.status == kRoutineRanWithWarnings) run.status = kRoutineReady;
   try {
     if (!run.interpreter) {
       if (!routine->code || !routine->table || run.status == kRoutineRunning || run.status == kRoutineSuspended)
@@ -1583,8 +1590,17 @@ bool DriveRun(TScriptRun& run, bool& paused) {
     ReportRuntimeError(kErrNoMemory);
   }
   --gExecutingRuns;
-  if (routine->state == kRoutineRunning) routine->state = paused ? kRoutineSuspended : run.status;
   const bool ok = gRun.errors == errorsBefore;
+  if (routine->state == kRoutineRunning) {
+    if (paused)
+      routine->state = kRoutineSuspended;
+    else if (!ok && run.status == kRoutineReady)
+      routine->state = kRoutineEndedWithError;
+    else if (gRun.warnings != warningsBefore && run.status == kRoutineReady)
+      routine->state = kRoutineRanWithWarnings;
+    else
+      routine->state = run.status;
+  }
   gRun.stop = stopBefore || !ok;
   if (gRunDepth > 1) gRun.stop = stopBefore;
   return ok;

@@ -210,6 +210,29 @@ TEST_F(Run, Programs) {
   }
 }
 
+// A routine keeps a mark of how its last run ended; running it again
+// clears the mark.
+TEST_F(Run, TheRoutineKeepsHowItsLastRunEnded) {
+  std::unique_ptr<TPSRoutine> clean = pstest::Compile(pstest::Program(pstest::kVars, "a := 1;"));
+  ASSERT_TRUE(clean);
+  EXPECT_TRUE(RunScriptRoutine(clean.get()));
+  EXPECT_EQ(clean->state, kRoutineReady);
+  std::unique_ptr<TPSRoutine> warns = pstest::Compile(pstest::Program(pstest::kVars, "a := 0; a := 5 DIV a;"));
+  std::unique_ptr<TPSRoutine> fails = pstest::Compile(pstest::Program(pstest::kVars, "i := 0; a := 1; GetPt(x, y);"));
+  ASSERT_TRUE(warns && fails);
+  EXPECT_TRUE(RunScriptRoutine(warns.get()));
+  EXPECT_EQ(warns->state, kRoutineRanWithWarnings);
+  EXPECT_FALSE(RunScriptRoutine(fails.get()));
+  EXPECT_EQ(fails->state, kRoutineEndedWithError);
+  // Marked routines run again.
+  ClearRuntimeMessages();
+  EXPECT_FALSE(RunScriptRoutine(fails.get()));
+  EXPECT_EQ(RuntimeMessages().size(), 1u);
+  EXPECT_EQ(fails->state, kRoutineEndedWithError);
+  EXPECT_TRUE(RunScriptRoutine(warns.get()));
+  EXPECT_EQ(warns->state, kRoutineRanWithWarnings);
+}
+
 TEST_F(Run, EndlessLoopStopsOnTheBreak) {
   gBreakAfter = 50;
   EXPECT_EQ(Exec(pstest::Program(pstest::kVars, "WHILE TRUE DO a := a + 1;")), " !Run-time error: T - line 4: #165");
