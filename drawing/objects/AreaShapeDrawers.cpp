@@ -17,6 +17,7 @@
 #include "model/objects/PolylineVertices.h"
 #include "model/objects/TypedCreators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,32 @@ void FillDevice(const TDevicePoly& poly) {
   if (!pad || poly.fill.Count() < 3) return;
   KVPolyFill filler(pad);
   FillTKVPolyWith(poly.fill, &filler);
+}
+
+// An area with holes is filled in vertical strips cut through the middle of
+// every hole, so that each piece of a strip is a simple polygon.
+void FillDeviceWithHoles(const TDevicePoly& area, const std::vector<TDevicePoly>& holes) {
+  TDrawPad* pad = Pad();
+  if (!pad || area.fill.Count() < 3) return;
+  if (holes.empty()) {
+    FillDevice(area);
+    return;
+  }
+  TKVStripOutline outline;
+  outline.outline = area.fill;
+  const Rect16 bounds = area.fill.Bounds();
+  std::vector<int16_t> cuts = {bounds.left, bounds.right};
+  for (const TDevicePoly& hole : holes) {
+    if (hole.fill.Count() < 3) continue;
+    outline.holes.push_back(hole.fill);
+    const Rect16 b = hole.fill.Bounds();
+    cuts.push_back(int16_t((b.left + b.right) / 2));
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  KVPolyFill filler(pad);
+  SetCurrentPolyFiller scope(&filler);
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) TKVPolyStripClipper(outline, cuts[i], cuts[i + 1]).Run();
 }
 
 // Gives the approximation the object's attributes; disposes of it and
@@ -390,6 +417,13 @@ bool TDrawPolyline::Draw() {
   // A polyline reaching beyond the drawable area is drawn clipped to it.
   ApproxToDevice(list, view == 1, &fApproxList);
   if (fApproxList.IsEmpty()) return false;
+  for (ObjectHandle hole = GetNodeAuxList(fObject); hole; hole = GetNodeNext(hole)) {
+    TPolyApproxList holeList;
+    if (GetNodeType(hole) != kPolylineNode || !BuildPolylineApproxList(hole, segmentation, &holeList)) continue;
+    holeList.closed = true;
+    fHoles.emplace_back();
+    ApproxToDevice(holeList, view == 1, &fHoles.back());
+  }
   _Draw();
   return true;
 }
@@ -398,19 +432,21 @@ void TDrawPolyline::DrawBitmapFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFrame");
   SetupFramePen();
   FrameDevice(fApproxList, false, LineAttributes());
+  for (const TDevicePoly& hole : fHoles) FrameDevice(hole, false, LineAttributes());
 }
 
 void TDrawPolyline::DrawVectorFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawVectorFrame");
   SetupFramePen();
   FrameDevice(fApproxList, true, LineAttributes());
+  for (const TDevicePoly& hole : fHoles) FrameDevice(hole, true, LineAttributes());
 }
 
 void TDrawPolyline::DrawBitmapFill() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFill");
   if (!gRedrawContext) return;
   gRedrawContext->SetFillAttributes(fObject);
-  FillDevice(fApproxList);
+  FillDeviceWithHoles(fApproxList, fHoles);
 }
 
 bool TDrawPolyline::HasClosedOrCurvedEnds() const {

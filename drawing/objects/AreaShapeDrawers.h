@@ -97,6 +97,8 @@ class TDrawPolyline : public TDraw2DAreaType {
 
  private:
   TDevicePoly fApproxList;
+  // The holes: the polylines of the attached list, on the device.
+  std::vector<TDevicePoly> fHoles;
 };
 
 class TDrawPolygon : public TDraw2DAreaType {

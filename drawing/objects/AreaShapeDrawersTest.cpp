@@ -264,4 +264,35 @@ TEST_F(AreaShapeDrawersTest, HiddenEdgesAreNotFramed) {
   EXPECT_EQ(std::find(frame[0].points.begin(), frame[0].points.end(), Point16{0, 0}), frame[0].points.end());
 }
 
+// Whether the point lies inside the polygon (even-odd rule).
+bool Inside(const std::vector<Point16>& poly, double h, double v) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Point16 a = poly[i], b = poly[j];
+    if ((a.v > v) != (b.v > v) && h < (b.h - a.h) * (v - a.v) / double(b.v - a.v) + a.h) in = !in;
+  }
+  return in;
+}
+
+TEST_F(AreaShapeDrawersTest, HolesOfAPolylineStayUnfilledAndAreFramed) {
+  ObjectHandle outline = Polyline({{0, 0}, {40, 0}, {40, 40}, {0, 40, kCornerVertex, kPolylineVertexFlag}});
+  ObjectHandle hole = MakePolylineNode({{10, 10}, {30, 10}, {30, 30}, {10, 30, kCornerVertex, kPolylineVertexFlag}});
+  InsertObject(hole, kInsertLastAttached, outline);
+  DrawAreaShapeObject(outline);
+  const auto fills = screen.pad.CallsOf(Op::PaintPoly);
+  ASSERT_FALSE(fills.empty());
+  auto painted = [&](double h, double v) {
+    for (const auto& f : fills)
+      if (Inside(f.points, h, v)) return true;
+    return false;
+  };
+  EXPECT_TRUE(painted(5, -5));
+  EXPECT_TRUE(painted(35, -20));
+  EXPECT_FALSE(painted(20, -20)) << "the hole is filled";
+  EXPECT_FALSE(painted(12, -28)) << "the hole is filled";
+  EXPECT_EQ(screen.pad.CallsOf(Op::FramePoly).size(), 2u);  // the outline and the hole
+  UnlinkObject(hole);
+  DisposeObjectNode(hole);
+}
+
 }  // namespace
