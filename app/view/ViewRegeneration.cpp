@@ -1,5 +1,6 @@
 #include "app/view/ViewRegeneration.h"
 
+#include "app/startup/ShellUtilities.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
@@ -193,6 +194,8 @@ void InstallViewRegeneration() {
   static const auto zoom = s.zoomAtPoint;
   static const auto resize = s.resizeWindow;
   InstallDrawingEngineHooks();
+  // A long redraw stops on Escape or Ctrl and the period key.
+  RedrawContextHooks().userAbortKey = &UserAbortRequested;
   s.paintArea = [](TDocumentWindowRecord* record, const QRegion& region, CPlanoraView& view) {
     if (!record || !record->fRegenerationManager) {
       // A view without a manager shows its background.
