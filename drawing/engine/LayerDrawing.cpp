@@ -194,9 +194,10 @@ void DrawTDList(ObjectHandle first, const Rect16* clip) {
   TListClipScope listClip(clip);
   if (!InMode(11)) return;
   for (ObjectHandle h = first; h; h = GetNodeNext(h)) {
-    if (GetNodeType(h) == kEndNode) break;
-    bool drew = false;
-    if (NodeStateHas(h, kNodeVisible)) drew = DrawListObject(h, clip);
+    // One look at the node for its type and state.
+    const NodeRecord* node = NodeOf(h);
+    if (!node || node->fType == kEndNode) break;
+    const bool drew = (node->fState & kNodeVisible) && DrawListObject(h, clip);
     if (StopAfterChild(drew)) break;
   }
 }

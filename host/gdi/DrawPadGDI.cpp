@@ -251,6 +251,16 @@ void TDrawPadGDI::StrokeShape(const QPainterPath& path) {
   p->strokePath(path, qpen_);
 }
 
+void TDrawPadGDI::StrokePolyline(const QPolygonF& points) {
+  QPainter* p = BeginDrawing();
+  if (!p || qpen_.style() == Qt::NoPen) return;
+  // Stroked directly, without building a path first: hairlines then take
+  // the painter's fast line path. Setting an unchanged pen costs nothing.
+  p->setPen(qpen_);
+  p->setBrush(Qt::NoBrush);
+  p->drawPolyline(points);
+}
+
 void TDrawPadGDI::FillShape(const QPainterPath& path) {
   QPainter* p = BeginDrawing();
   if (!p || qbrush_.style() == Qt::NoBrush) return;
@@ -704,16 +714,12 @@ void TDrawPadGDI::d_FillPoly(PolyHandle poly) {
 
 void TDrawPadGDI::d_FramePoly(const TKVPoly& poly) {
   if (poly.Count() < 2) return;
-  QPainterPath path;
-  path.addPolygon(PolygonOf(poly));
-  StrokeShape(path);
+  StrokePolyline(PolygonOf(poly));
 }
 
 void TDrawPadGDI::d_FramePoly(PolyHandle poly) {
   if (PolyPointCount(poly) < 2) return;
-  QPainterPath path;
-  path.addPolygon(PolygonOf(poly));
-  StrokeShape(path);
+  StrokePolyline(PolygonOf(poly));
 }
 
 void TDrawPadGDI::EraseShape(const QPainterPath& path) {

@@ -168,6 +168,7 @@ class TDrawPadGDI : public TDrawPad {
   QImage PatternImage(int16_t index, const QColor& fg, const QColor& bg) const;
   QColor ColorOf(const PadColor& c, uint8_t opacity) const;
   void StrokeShape(const QPainterPath& path);
+  void StrokePolyline(const QPolygonF& points);
   void FillShape(const QPainterPath& path);
   // Paints the path in the canvas colour, or inverts it, whatever the mode.
   void EraseShape(const QPainterPath& path);
