@@ -68,6 +68,22 @@ class TDrawQPolyWireFrame : public TDrawObjectWireFrame {
  public:
   using TDrawObjectWireFrame::TDrawObjectWireFrame;
 };
+// The wire frame of a node made by turning a profile (multi-extrudes, and
+// 3D polygons drawn through a transform): the object with a second object
+// and two flags for the object model's 3D wire walk. Until that walk comes
+// it is drawn as the object's own wire frame.
+class TDrawRotNodeWireFrame : public TDrawObjectWireFrame {
+ public:
+  TDrawRotNodeWireFrame(ObjectHandle object, ObjectHandle second, bool firstFlag, bool secondFlag)
+      : TDrawObjectWireFrame(object), fSecond(second), fFirstFlag(firstFlag), fSecondFlag(secondFlag) {}
+  ObjectHandle Second() const { return fSecond; }
+  bool FirstFlag() const { return fFirstFlag; }
+  bool SecondFlag() const { return fSecondFlag; }
+
+ private:
+  ObjectHandle fSecond;
+  bool fFirstFlag, fSecondFlag;
+};
 
 // Clears bit 10 (0x400) of the object's state word when it goes, and sets it
 // again when the saved bit was set.

@@ -3,6 +3,7 @@
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewProjection.h"
 #include "drawing/engine/WorldSegment.h"
 #include "foundation/platform/Tolerance.h"
 #include "foundation/values/ScreenRects.h"
@@ -66,6 +67,31 @@ bool IsDesignLayerViewportObject(ObjectHandle object) {
 Handle GetCheckedDLViewportBeingRendered() {
   if (!IsDesignLayerViewportObject(gDLViewportBeingRendered)) gDLViewportBeingRendered = nullptr;
   return gDLViewportBeingRendered;
+}
+
+int16_t GetCurrentStandardView() {
+  const TransformMatrix& view = gCurrentViewSettings.fViewMatrix;
+  TransformMatrix plane, combined = view;
+  const auto onPlane = ViewSupportHooks().workingPlaneViewTransform;
+  if (onPlane && onPlane(&plane)) MultiplyTransforms(combined, plane, view);
+  const int code = IdentifyStandardView(combined);
+  if (code != 7) return int16_t(code);
+  return gCurrentViewSettings.fProjection == kProjectionTopPlan ? int16_t(1) : int16_t(IdentifyStandardView(view));
+}
+
+bool IsGridPlaneAllowed() {
+  if (gCurrentViewSettings.fProjection != kProjectionTopPlan) return true;
+  bool first = true, second = false;
+  const auto flags = ViewSupportHooks().activeLayerGridFlags;
+  if (!flags || !flags(&first, &second)) return true;
+  return first || !second;
+}
+
+ViewSettingsRecord GetObjectViewRecord(ObjectHandle object) {
+  ViewSettingsRecord record;
+  const auto attached = ViewSupportHooks().attachedViewRecord;
+  if (attached && attached(object, &record)) return record;
+  return gCurrentViewSettings;
 }
 
 void ResolveEditedContainerTarget(ObjectHandle* object) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/ViewSettingsRecord.h"
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
@@ -46,6 +47,15 @@ struct TViewSupportHooks {
   // none.
   bool (*groupEditPreference)() = nullptr;
   ObjectHandle (*innermostOpenGroup)(ObjectHandle edited) = nullptr;
+  // The working plane's transform while views are taken on the working
+  // plane (view mode 3); false otherwise. Null: false.
+  bool (*workingPlaneViewTransform)(TransformMatrix* out) = nullptr;
+  // The two grid flags of the active layer's auxiliary record; false when
+  // it has none. Null: none.
+  bool (*activeLayerGridFlags)(bool* first, bool* second) = nullptr;
+  // An object's attached view record (kind 3); false when it has none.
+  // Null: none.
+  bool (*attachedViewRecord)(ObjectHandle object, ViewSettingsRecord* out) = nullptr;
 };
 TViewSupportHooks& ViewSupportHooks();
 
@@ -54,6 +64,17 @@ TViewSupportHooks& ViewSupportHooks();
 // to; a global that no longer is is cleared and null answered.
 Handle GetCheckedViewportBeingRendered();
 Handle GetCheckedDLViewportBeingRendered();
+// The standard view the current view shows (IdentifyStandardView's codes),
+// taken on the working plane while views are; a top view turned in plan
+// answers 1 in a plan projection.
+int16_t GetCurrentStandardView();
+// Whether a grid plane may be shown: always outside the plan; in the plan
+// not when the active layer's record has its first grid flag clear and its
+// second set.
+bool IsGridPlaneAllowed();
+// The object's own view record when it has one, else the current one.
+ViewSettingsRecord GetObjectViewRecord(ObjectHandle object);
+
 // Whether the object is a design-layer viewport.
 bool IsDesignLayerViewportObject(ObjectHandle object);
 // While a container is edited in place, the container whose objects stand

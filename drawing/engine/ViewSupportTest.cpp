@@ -4,6 +4,7 @@
 
 #include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewProjection.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
 
@@ -100,6 +101,60 @@ TEST(ViewSupport, FramesAndWorldSegmentsDrawOnThePad) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1].points[0], (Point16{-10, 10}));
   gDrawPad = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+bool gFirstGridFlag = true, gSecondGridFlag = false;
+TransformMatrix gPlaneTransform;
+
+TEST(ViewSupport, StandardViewGridPlaneAndObjectViewRecords) {
+  const ViewSettingsRecord saved = gCurrentViewSettings;
+  gCurrentViewSettings = ViewSettingsRecord();
+  // The plan: a top view that answers 1 in the plan projection.
+  EXPECT_EQ(GetCurrentStandardView(), 1);
+  gCurrentViewSettings.fProjection = 0;
+  EXPECT_EQ(GetCurrentStandardView(), IdentifyStandardView(gCurrentViewSettings.fViewMatrix));
+  // On a working plane turned to the front the view is the plane's.
+  TransformMatrix front;
+  ASSERT_TRUE(GetStandardViewMatrix(front, 3));
+  gPlaneTransform = front;
+  ViewSupportHooks().workingPlaneViewTransform = [](TransformMatrix* out) {
+    *out = gPlaneTransform;
+    return true;
+  };
+  EXPECT_EQ(GetCurrentStandardView(), 3);
+  ViewSupportHooks().workingPlaneViewTransform = nullptr;
+
+  // The grid plane: outside the plan always; in it not with flags (off, on).
+  ViewSupportHooks().activeLayerGridFlags = [](bool* first, bool* second) {
+    *first = gFirstGridFlag;
+    *second = gSecondGridFlag;
+    return true;
+  };
+  struct Case {
+    int16_t projection;
+    bool first, second, allowed;
+  } cases[] = {{6, true, false, true}, {6, false, true, false}, {6, true, true, true}, {0, false, true, true}};
+  for (const Case& c : cases) {
+    gCurrentViewSettings.fProjection = c.projection;
+    gFirstGridFlag = c.first;
+    gSecondGridFlag = c.second;
+    EXPECT_EQ(IsGridPlaneAllowed(), c.allowed) << c.projection << c.first << c.second;
+  }
+
+  // An object's own view record, else the current one.
+  gCurrentViewSettings.fRenderMode = 3;
+  EXPECT_EQ(GetObjectViewRecord(nullptr).fRenderMode, 3);
+  ViewSupportHooks().attachedViewRecord = [](ObjectHandle, ViewSettingsRecord* out) {
+    out->fRenderMode = 9;
+    return true;
+  };
+  EXPECT_EQ(GetObjectViewRecord(nullptr).fRenderMode, 9);
+  ViewSupportHooks() = TViewSupportHooks{};
+  gCurrentViewSettings = saved;
 }
 
 }  // namespace
