@@ -90,18 +90,43 @@ bool CPredrawState::PrepareForScreen() {
   return handled;
 }
 
+namespace {
+
+// The render globals become the extension's context objects.
+void AddRenderContextObjects() {
+  const auto add = PredrawHooks().addContextObject;
+  Handle viewport = GetCheckedViewportBeingRendered(), dlViewport = GetCheckedDLViewportBeingRendered();
+  if (add && viewport) add(viewport);
+  if (add && dlViewport) add(dlViewport);
+}
+
+}  // namespace
+
 void CPredrawState::PrepareForRender() {
   int32_t index = -1;
   if (Substitute(&index)) {
     SetUndoOption(kUndoOptionNoRecording);
-    const auto add = PredrawHooks().addContextObject;
-    Handle viewport = GetCheckedViewportBeingRendered(), dlViewport = GetCheckedDLViewportBeingRendered();
-    if (add && viewport) add(viewport);
-    if (add && dlViewport) add(dlViewport);
+    AddRenderContextObjects();
     if (PredrawHooks().prepareRenderDraw) PredrawHooks().prepareRenderDraw(index, fReplaced, *fSlot);
     ClearUndoOption(kUndoOptionNoRecording);
   }
   gPredrawActive = true;
+}
+
+bool GetPlugInObjectBoundsByExtension(ObjectHandle object, WorldCube* out) {
+  if (!out) return false;
+  out->SetEmpty();
+  if (GetNodeType(object) != kPluginObjectNode) return false;
+  const int32_t index = PluginIndexOf(object);
+  const auto bounds = PredrawHooks().extensionBounds;
+  if (!Handles(index) || !bounds) return false;
+  SetUndoOption(kUndoOptionNoRecording);
+  if (PredrawHooks().clearContext) PredrawHooks().clearContext();
+  AddRenderContextObjects();
+  const bool got = bounds(index, object, out);
+  ClearUndoOption(kUndoOptionNoRecording);
+  if (!got) out->SetEmpty();
+  return got && !out->IsEmpty();
 }
 
 void TDrawObjectWireFrame::DrawBitmapFrame() {

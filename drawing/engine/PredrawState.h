@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/drawpad/PadTypes.h"
+#include "model/geometry/WorldGeometry.h"
 #include "model/handlers/HandlerDrawing.h"
 #include "model/objects/NodeRecord.h"
 
@@ -20,6 +21,8 @@ struct TPredrawHooks {
   void (*addContextObject)(ObjectHandle object) = nullptr;
   bool (*prepareScreenDraw)(int32_t index, ObjectHandle replaced, ObjectHandle substitute) = nullptr;
   bool (*prepareRenderDraw)(int32_t index, ObjectHandle replaced, ObjectHandle substitute) = nullptr;
+  // The bounds the extension gives the object; false when it gives none.
+  bool (*extensionBounds)(int32_t index, ObjectHandle object, WorldCube* out) = nullptr;
 };
 TPredrawHooks& PredrawHooks();
 
@@ -98,6 +101,11 @@ class TNodeStateBit10Restorer {
   ObjectHandle fObject;
   bool fSaved;
 };
+
+// The bounds an object-update extension gives a plug-in object of a kind it
+// handles (asked without undo recording, the render globals as its
+// context); false, and the empty cube, otherwise.
+bool GetPlugInObjectBoundsByExtension(ObjectHandle object, WorldCube* out);
 
 bool RectsDiffer(const Rect32& a, const Rect32& b);
 // The two diagonals of a world rectangle, recorded on gDrawPad's draw list.

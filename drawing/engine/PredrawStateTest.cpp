@@ -86,6 +86,26 @@ TEST_F(PredrawStateTest, OtherObjectsPassUnchanged) {
   DisposeObjectTree(rect);
 }
 
+TEST_F(PredrawStateTest, AnExtensionGivesTheBoundsOfTheKindsItHandles) {
+  WorldCube cube;
+  cube.high.Set(1, 1, 1);
+  cube.low.Set(0, 0, 0);
+  EXPECT_FALSE(GetPlugInObjectBoundsByExtension(fPlugin, &cube)) << "no extension asks";
+  EXPECT_TRUE(cube.IsEmpty());
+  PredrawHooks().extensionBounds = [](int32_t, ObjectHandle, WorldCube* out) {
+    out->high.Set(2, 3, 4);
+    out->low.Set(-2, -3, -4);
+    return true;
+  };
+  ASSERT_TRUE(GetPlugInObjectBoundsByExtension(fPlugin, &cube));
+  EXPECT_EQ(cube.high.z, 4);
+  // A kind no extension handles, and an object that is no plug-in object.
+  PredrawHooks().handlesPluginKind = [](int32_t) { return false; };
+  EXPECT_FALSE(GetPlugInObjectBoundsByExtension(fPlugin, &cube));
+  EXPECT_TRUE(cube.IsEmpty());
+  EXPECT_FALSE(GetPlugInObjectBoundsByExtension(nullptr, &cube));
+}
+
 TEST(NodeStateBit10Restorer, PutsTheSavedBitBack) {
   ObjectHandle h = nullptr;
   NewObjectNode(200, kRectNode, false, &h);
