@@ -2,6 +2,7 @@
 
 #include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ViewCubes.h"
+#include "drawing/objects/HatchDefinition.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/PostScriptComments.h"
 #include "drawing/objects/RedrawContext.h"
@@ -9,6 +10,8 @@
 #include "foundation/memory/TextOutput.h"
 #include "foundation/platform/CycleTimers.h"
 #include "foundation/values/ScreenRects.h"
+#include "drawing/shapes/FillStyle.h"
+#include "model/attributes/AttributeServices.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/drawing/PolygonFilling.h"
 #include "model/objects/ArcPolyline.h"
@@ -409,4 +412,17 @@ bool DrawingRotatedObjWithDuplicate(ObjectHandle object) {
   }
   if (DrawingRotatedObjWithVectorFill(object)) return true;
   return GetNodeType(object) == kPolylineNode && DrawRotatedPolylineWithDuplicate(object);
+}
+
+bool IsSimpleFill(int32_t fill, bool checkHatch, ObjectHandle /*object*/) {
+  TCycleTimer timer(kProfileCategory, "IsSimpleFill");
+  const int kind = GetFillStyleKind(fill);
+  if (kind == kFillKindNone || kind == kFillKindSolid || kind == kFillKindPattern) return true;
+  if (kind != kFillKindHatch) return false;
+  // No fill space reports a special case yet; a checked hatch must follow
+  // the vector-fill transform and neither the layer scale nor the wall.
+  if (!checkHatch) return true;
+  THatchDefinition hatch;
+  if (fill >= 0 || !ReadHatchDefinition(ResolveRefNumber(-fill), &hatch)) return false;
+  return (hatch.flags & kHatchFollowsTransform) && !(hatch.flags & (kHatchFollowsWall | kHatchScaledByLayer));
 }

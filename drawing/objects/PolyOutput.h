@@ -76,3 +76,7 @@ bool DrawingRotatedObjWithVectorFill(ObjectHandle object);
 // An arc that is not a whole circle, an object drawn with a vector fill, or
 // a polyline that needs a duplicate.
 bool DrawingRotatedObjWithDuplicate(ObjectHandle object);
+// Whether a fill can be drawn simply (recorded in a draw list): none, solid
+// and pattern fills; a hatch unless `checkHatch` asks for one that follows
+// the vector-fill transform and neither the layer scale nor the wall.
+bool IsSimpleFill(int32_t fill, bool checkHatch, ObjectHandle object);

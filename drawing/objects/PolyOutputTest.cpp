@@ -7,7 +7,10 @@
 #include "drawing/objects/PostScriptComments.h"
 #include "drawing/objects/RedrawContext.h"
 #include "foundation/memory/TextOutput.h"
+#include "drawing/objects/HatchDefinition.h"
+#include "drawing/shapes/FillStyle.h"
 #include "model/objects/ArcPolyline.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/PolylineVertices.h"
@@ -225,6 +228,29 @@ TEST_F(PolyOutputTest, RotatedPolylinesWithHiddenEdgesOrHolesAreDuplicated) {
   EXPECT_FALSE(DrawingRotatedObjWithDuplicate(arc));
   context_.SetContext(kOutputPostScriptPrinting, false);
   EXPECT_TRUE(DrawingRotatedObjWithDuplicate(arc));
+}
+
+TEST_F(PolyOutputTest, SimpleFills) {
+  EXPECT_TRUE(IsSimpleFill(0, true, nullptr));
+  EXPECT_TRUE(IsSimpleFill(1, true, nullptr));
+  EXPECT_TRUE(IsSimpleFill(40, true, nullptr));
+  EXPECT_FALSE(IsSimpleFill(-77, true, nullptr));  // names nothing
+
+  static ObjectHandle hatch = nullptr;
+  hatch = Owned(objtest::Make(kHatchResourceType, 48));
+  const TObjectModelHooks saved = ObjectModelHooks();
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == 77 ? hatch : ObjectHandle(nullptr); };
+  struct Case {
+    uint16_t flags;
+    bool checked;
+  };
+  for (const Case& c : {Case{kHatchFollowsTransform, true}, Case{0, false},
+                        Case{kHatchFollowsTransform | kHatchScaledByLayer, false}}) {
+    WriteNodeField(hatch, 40, c.flags);
+    EXPECT_EQ(IsSimpleFill(-77, true, nullptr), c.checked) << c.flags;
+    EXPECT_TRUE(IsSimpleFill(-77, false, nullptr));
+  }
+  ObjectModelHooks() = saved;
 }
 
 }  // namespace
