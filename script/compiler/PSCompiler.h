@@ -50,6 +50,9 @@ struct ScriptCompilerHooks {
   // script file run.
   void (*updateSelectionIndication)() = nullptr;
   void (*refreshRulers)() = nullptr;
+  // A compiled routine is being deleted: a run of it that waits for the
+  // user is dropped.
+  void (*routineDeleted)(TPSRoutine* routine) = nullptr;
 };
 ScriptCompilerHooks& ScriptHooks();
 

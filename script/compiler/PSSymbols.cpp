@@ -1,5 +1,7 @@
 #include "script/compiler/PSSymbols.h"
 
+#include "script/compiler/PSCompiler.h"
+
 #include <algorithm>
 
 TPSSymbolTable::TPSSymbolTable(const TPSSymbolTable& other)
@@ -94,7 +96,10 @@ TPSRoutine& TPSRoutine::operator=(const TPSRoutine& other) {
   return *this;
 }
 
-TPSRoutine::~TPSRoutine() { Release(); }
+TPSRoutine::~TPSRoutine() {
+  if (ScriptHooks().routineDeleted) ScriptHooks().routineDeleted(this);
+  Release();
+}
 
 void TPSRoutine::SetName(const std::string& s) {
   const size_t n = std::min<size_t>(s.size(), 21);

@@ -1712,10 +1712,19 @@ bool StartRun(TPSRoutine* routine, int, const TPSParameterFormat*, const void*) 
   RunScriptRoutine(routine);
   return true;
 }
+
+// A routine deleted while a run of it waits: the run is dropped unfinished
+// (its frames go; its completion callbacks never run).
+void DropPausedRunsOf(TPSRoutine* routine) {
+  auto& runs = PausedRuns();
+  for (auto it = runs.begin(); it != runs.end();)
+    it = (*it)->routine == routine ? runs.erase(it) : it + 1;
+}
 }  // namespace
 
 void InstallScriptInterpreter() {
   ScriptHooks().startRun = StartRun;
+  ScriptHooks().routineDeleted = DropPausedRunsOf;
   // Warnings of the built-in routines appear with the run's own.
   gScriptWarningHook = [](int16_t code) { ReportRuntimeWarning(code); };
 }

@@ -173,6 +173,22 @@ TEST_F(Pause, ARunStartedWhileOneWaitsNestsAboveIt) {
   EXPECT_EQ(SuspendedScriptCount(), 0);
 }
 
+// Deleting a routine whose run waits drops the run: nothing resumes into
+// freed memory.
+TEST_F(Pause, DeletingAWaitingRoutineDropsItsRun) {
+  auto r = pstest::Compile(
+      "PROCEDURE Main;\nPROCEDURE P;\nVAR x, y: REAL;\nBEGIN\nGetPt(x, y);\nEND;\nBEGIN\nP;\nEND;\nRUN(Main);");
+  ASSERT_TRUE(r);
+  int callbacks = 0;
+  r->completionCallbacks.push_back([&] { ++callbacks; });
+  RunScriptRoutine(r.get());
+  EXPECT_EQ(SuspendedScriptCount(), 1);
+  r.reset();
+  EXPECT_EQ(SuspendedScriptCount(), 0);
+  EXPECT_FALSE(ResumeSuspendedScript());
+  EXPECT_EQ(callbacks, 0);
+}
+
 TEST_F(Pause, SuspendingOutsideABuiltinCallIsRefused) {
   EXPECT_FALSE(SuspendForInteractiveInput(nullptr));
   EXPECT_FALSE(ResumeSuspendedScript());
