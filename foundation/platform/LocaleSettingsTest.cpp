@@ -1,28 +1,13 @@
 #include "foundation/platform/LocaleSettings.h"
 
+#include "foundation/platform/testing/EnvironmentLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// Sets LC_ALL for a test and puts the former value back.
-class EnvironmentLocale {
- public:
-  explicit EnvironmentLocale(const char* name) {
-    if (const char* old = std::getenv("LC_ALL")) fOld = old, fHad = true;
-    ::setenv("LC_ALL", name, 1);
-  }
-  ~EnvironmentLocale() {
-    if (fHad) ::setenv("LC_ALL", fOld.c_str(), 1);
-    else ::unsetenv("LC_ALL");
-  }
-
- private:
-  std::string fOld;
-  bool fHad = false;
-};
 
 const TLocalDateTime kMarch5{2024, 3, 5, 14, 7, 9};
 
