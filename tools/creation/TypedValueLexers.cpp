@@ -1,0 +1,387 @@
+#include "tools/creation/TypedValueLexers.h"
+
+#include "host/system/SystemLocale.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMaxMarkLength = 8;
+constexpr size_t kMaxDecimalDigits = 20;
+// The degree sign: a mark starting with it is an angle, never a length.
+constexpr uint8_t kDegreeSign = 0xB0;
+
+// 10 to the power n by repeated squaring; the reciprocal for negative n.
+double PowerOfTen(int n) {
+  double result = 1, base = 10;
+  for (unsigned e = unsigned(n < 0 ? -n : n); e; e >>= 1, base *= base)
+    if (e & 1) result *= base;
+  return n < 0 ? 1 / result : result;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool EndsMark(uint8_t c, bool blankInMark) {
+  if (c >= 0x80) return false;
+  if (c == ' ' && blankInMark) return false;
+  return !std::isgraph(c) || std::isdigit(c) || std::strchr("*+,-./()", c) != nullptr;
+}
+
+}  // namespace
+
+TLexer::TLexer(ConstStr255Param text) : fText(text), fSize(text ? int16_t(text[0]) : int16_t(0)) {
+  fCh = fSize > 0 ? fText[1] : kEndOfText;
+  SkipBlanks();
+}
+
+void TLexer::Advance() {
+  ++fPos;
+  fCh = fPos <= fSize ? fText[fPos] : kEndOfText;
+}
+
+void TLexer::SkipBlanks() {
+  while (fCh == ' ') Advance();
+}
+
+void TLexer::SetError() {
+  fErrorFlag = true;
+  fErrorStart = fErrorEnd = uint8_t(fPos - 1);
+}
+
+void TLexer::MarkErrorIfTextLeft() {
+  if (TextLeft()) SetError();
+}
+
+long double TLexer::ReadDigits() {
+  long double run = 0;
+  fDigitCount = 0;
+  while (IsDigit()) {
+    run = run * 10 + (fCh - '0');
+    ++fDigitCount;
+    Advance();
+  }
+  return run;
+}
+
+double TScalarLexer::ReadDecimal() {
+  long double v = IsDigit() ? ReadDigits() : 0;
+  if (IsDecimalSeparator(fCh)) {
+    Advance();
+    if (IsDigit()) {
+      const long double run = ReadDigits();
+      v += run / PowerOfTen(fDigitCount);
+    }
+  }
+  return double(v);
+}
+
+bool TScalarLexer::ReadMixedNumber(double* v) {
+  *v = 0;
+  if (!IsDigit() && !IsDecimalSeparator(fCh)) return false;
+  *v = ReadDecimal();
+  if (fCh != ' ' && fCh != '/') return true;
+  SkipBlanks();
+  if (fCh == '/') {
+    Advance();
+    SkipBlanks();
+    if (!IsDigit() && !IsDecimalSeparator(fCh)) return true;
+    const double d = ReadDecimal();
+    if (d == 0) {
+      SetError();
+      return false;
+    }
+    *v /= d;
+    return true;
+  }
+  if (IsDigit()) {
+    const double n = double(ReadDigits());
+    SkipBlanks();
+    if (fCh != '/') return false;
+    Advance();
+    SkipBlanks();
+    if (IsDigit()) *v += n / double(ReadDigits());
+  }
+  return true;
+}
+
+void TScalarLexer::ReadNumber() {
+  double v = 0;
+  if (!ReadMixedNumber(&v)) {
+    SetError();
+    return;
+  }
+  fValue = v;
+  SkipBlanks();
+  if (fCh != 'E' && fCh != 'e') return;
+  Advance();
+  SkipBlanks();
+  bool negative = false;
+  if (fCh == '+' || fCh == '-') {
+    negative = fCh == '-';
+    Advance();
+    SkipBlanks();
+  }
+  if (!IsDigit()) {
+    SetError();
+    return;
+  }
+  const double exponent = double(ReadDigits());
+  fValue *= std::pow(10.0, negative ? -exponent : exponent);
+}
+
+void TScalarLexer::ReadFraction() {
+  Advance();
+  if (!IsDigit()) {
+    SetError();
+    return;
+  }
+  const long double run = ReadDigits();
+  fValue = double(run / PowerOfTen(fDigitCount));
+}
+
+double TScalarLexer::ReadValue() {
+  fValue = 0;
+  const bool negative = fCh == '-';
+  if (fCh == '-' || fCh == '+') Advance();
+  if (IsDecimalSeparator(fCh)) ReadFraction();
+  else if (IsDigit()) ReadNumber();
+  else {
+    SetError();
+    return 0;
+  }
+  if (negative) fValue = -fValue;
+  if (fErrorFlag) return 0;
+  SkipBlanks();
+  return fValue;
+}
+
+int16_t StringToDecimal(ConstStr255Param text, int16_t index, TDecimalRecord* record) {
+  *record = TDecimalRecord();
+  const int16_t size = text ? int16_t(text[0]) : int16_t(0);
+  auto at = [&](int16_t i) { return i <= size ? text[i] : uint8_t(0); };
+  int16_t i = index;
+  while (i <= size && at(i) <= 32) ++i;
+  if (at(i) == '-' || at(i) == '+') record->sign = at(i++) == '-' ? 1 : 0;
+  bool point = false, anyDigit = false;
+  int32_t exponent = 0;
+  for (; i <= size; ++i) {
+    const uint8_t c = at(i);
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    const bool leadingZero = c == '0' && record->digits.empty();
+    const bool kept = !leadingZero && record->digits.size() < kMaxDecimalDigits;
+    if (kept) record->digits.push_back(char(c));
+    if (point && (kept || leadingZero)) --exponent;
+    if (!point && !kept && !leadingZero) ++exponent;
+  }
+  if (!anyDigit) return index;
+  if (record->digits.empty()) record->digits = "0";
+  while (record->digits.size() > 1 && record->digits.back() == '0') record->digits.pop_back(), ++exponent;
+  if (at(i) == 'e' || at(i) == 'E') {
+    int16_t j = int16_t(i + 1);
+    const bool negative = at(j) == '-';
+    if (at(j) == '-' || at(j) == '+') ++j;
+    int32_t e = 0;
+    const int16_t firstDigit = j;
+    while (j <= size && at(j) >= '0' && at(j) <= '9' && e * 10 + (at(j) - '0') <= 32767) e = e * 10 + (at(j++) - '0');
+    if (j > firstDigit) {
+      exponent += negative ? -e : e;
+      i = j;
+    }
+  }
+  record->exponent = int16_t(exponent < -32767 ? -32767 : exponent > 32767 ? 32767 : exponent);
+  return i;
+}
+
+double DecimalToNumber(const TDecimalRecord& record) {
+  double value = 0;
+  for (char c : record.digits) value = value * 10 + (c - '0');
+  int exponent = record.exponent;
+  if (exponent < 0) {
+    int steps = std::min<int>(int(record.digits.size()) - 1, -exponent);
+    for (int k = 0; k < steps; ++k) value /= 10;
+    exponent += steps;
+  }
+  value *= PowerOfTen(exponent);
+  return record.sign == 1 ? -value : value;
+}
+
+double TSANEScalarLexer::ReadValue() {
+  TDecimalRecord record;
+  const int16_t next = StringToDecimal(fText, fPos, &record);
+  if (next == fPos) {
+    SetError();
+    return 0;
+  }
+  fValue = DecimalToNumber(record);
+  if (!std::isfinite(fValue)) {
+    SetError();
+    return 0;
+  }
+  while (fPos < next) Advance();
+  SkipBlanks();
+  return fValue;
+}
+
+void TDimensionLexer::ReadNumber() {
+  TScalarLexer::ReadNumber();
+  if (fErrorFlag) {
+    SetError();
+    return;
+  }
+  if (fCh != '\'') {
+    fFeetInchesRead = false;
+    return;
+  }
+  Advance();
+  SkipBlanks();
+  double inches = 0;
+  if (ReadMixedNumber(&inches)) {
+    fValue = fValue * 12 + inches;
+    SkipBlanks();
+    if (fCh == '"') Advance();
+    ApplyUnit("\"");
+  } else if (!fErrorFlag) {
+    ApplyUnit("'");
+  }
+  fFeetInchesRead = true;
+}
+
+double TDimensionLexer::ReadValue() {
+  fValue = TScalarLexer::ReadValue();
+  if (fErrorFlag) return 0;
+  if (!fFeetInchesRead) {
+    const std::string mark = ReadUnitSuffix();
+    if (!mark.empty()) ApplyUnit(mark);
+    if (fErrorFlag) return 0;
+  }
+  SkipBlanks();
+  return fValue;
+}
+
+std::string TDimensionLexer::ReadUnitSuffix() { return CollectMark(false); }
+
+std::string TDimensionLexer::CollectMark(bool blankInMark) {
+  std::string mark;
+  if (!TextLeft()) return mark;
+  SkipBlanks();
+  size_t collected = 0;
+  auto take = [&](uint8_t c) {
+    if (collected++ < kMaxMarkLength) mark.push_back(char(c));
+    Advance();
+  };
+  while (TextLeft()) {
+    if (fCh >= 0x80) {
+      const bool lead = IsDoubleByteSystem();
+      take(fCh);
+      if (lead && TextLeft()) take(fCh);
+      continue;
+    }
+    if (EndsMark(fCh, blankInMark)) break;
+    take(fCh);
+  }
+  return mark;
+}
+
+void TDimensionLexer::SetMarkError(const std::string& mark) {
+  fErrorFlag = true;
+  fErrorStart = uint8_t(fPos - int16_t(mark.size()) - 1);
+  fErrorEnd = uint8_t(fPos - 2);
+}
+
+void TDimensionLexer::ApplyUnit(const std::string& mark) {
+  if (!fUnits || EqualNoCase(mark, UnitsText(fUnits->lengthMark))) return;
+  TUnitsRecord definition;
+  const bool angleMark = !mark.empty() && uint8_t(mark[0]) == kDegreeSign;
+  if (angleMark || !FindLengthUnitByMark(mark, &definition)) {
+    SetMarkError(mark);
+    return;
+  }
+  if (definition.lengthFactor != fUnits->lengthFactor)
+    fValue = fValue / definition.lengthFactor * fUnits->lengthFactor;
+}
+
+void TDimensionAreaLexer::ApplyUnit(const std::string& mark) {
+  if (!fUnits || mark == TrimLeadingBlanks(UnitsText(fUnits->areaMark))) return;
+  TUnitsRecord definition;
+  if (!FindAreaUnitByMark(mark, &definition)) {
+    SetMarkError(mark);
+    return;
+  }
+  if (definition.areaFactor != fUnits->areaFactor) fValue = fValue / definition.areaFactor * fUnits->areaFactor;
+}
+
+void TDimensionVolumeLexer::ApplyUnit(const std::string& mark) {
+  if (!fUnits || mark == TrimLeadingBlanks(UnitsText(fUnits->volumeMark))) return;
+  TUnitsRecord definition;
+  if (!FindVolumeUnitByMark(mark, &definition)) {
+    SetMarkError(mark);
+    return;
+  }
+  if (definition.volumeFactor != fUnits->volumeFactor)
+    fValue = fValue / definition.volumeFactor * fUnits->volumeFactor;
+}
+
+double TLexerExpression::Evaluate() {
+  fValue = Expression();
+  if (fLexer->TextLeft()) {
+    fOk = false;
+    if (!fLexer->HasError()) fLexer->SetError();
+  }
+  return Succeeded() ? fValue : 0;
+}
+
+double TLexerExpression::Expression() {
+  double value = Product();
+  while (Going() && (fLexer->Current() == '+' || fLexer->Current() == '-')) {
+    const bool minus = fLexer->Current() == '-';
+    fLexer->Advance();
+    fLexer->SkipBlanks();
+    const double next = Product();
+    value = minus ? value - next : value + next;
+  }
+  return value;
+}
+
+double TLexerExpression::Product() {
+  double value = Factor();
+  while (Going() && (fLexer->Current() == '*' || fLexer->Current() == '/')) {
+    const bool divide = fLexer->Current() == '/';
+    fLexer->Advance();
+    fLexer->SkipBlanks();
+    const double next = Factor();
+    value = divide ? value / next : value * next;
+  }
+  return value;
+}
+
+double TLexerExpression::Factor() {
+  if (fLexer->Current() != '(') {
+    const double value = fLexer->ReadValue();
+    if (fLexer->HasError()) fOk = false;
+    return fLexer->HasError() ? 0 : value;
+  }
+  fLexer->Advance();
+  fLexer->SkipBlanks();
+  const double value = Expression();
+  if (fLexer->Current() == ')') {
+    fLexer->Advance();
+    fLexer->SkipBlanks();
+    return value;
+  }
+  fOk = false;
+  if (!fLexer->HasError()) fLexer->SetError();
+  return 0;
+}
