@@ -219,6 +219,10 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+unsigned char MacRomanBaseLetter(unsigned char c) {
+  return c >= 0x80 ? static_cast<unsigned char>(kMacBaseLetter[c - 0x80]) : 0;
+}
+
 short CompareStr255Logical(ConstStr255Param a, ConstStr255Param b) {
   if (!a) return 1;
   if (!b) return -1;

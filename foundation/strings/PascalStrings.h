@@ -37,6 +37,9 @@ bool EqualStr255NoCase(ConstStr255Param a, ConstStr255Param b);
 // case), punctuation before digits before letters. -1, 0 or 1; a null a gives
 // 1, a null b -1.
 short CompareStr255Logical(ConstStr255Param a, ConstStr255Param b);
+// The plain lower-case letter a Mac Roman byte from 0x80 up is read as
+// (0x8E, e acute, reads as 'e'); 0 for other bytes and for non-letters.
+unsigned char MacRomanBaseLetter(unsigned char c);
 
 // --- formatting ---
 // printf formatting into the 256-byte buffer out, made a length-prefixed text
