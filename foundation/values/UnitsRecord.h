@@ -17,27 +17,29 @@
 
 #pragma pack(push, 2)
 struct TUnitsRecord {
-  uint8_t firstFormatKind = 0;
-  uint8_t secondFormatKind = 0;
+  // Rounding of decimal display: 0 none, 1 quarter steps with one more
+  // digit, 2 steps of five in the last digit.
+  uint8_t roundingStyle = 0;
+  uint8_t alternateRoundingStyle = 0;
   int16_t angleUnit = 0;          // 0 degrees, 1 radians, 2 gradians
   double lengthFactor = 1.0;      // length units per inch
   double areaFactor = 1.0;        // area units per square inch
   double volumeFactor = 1.0;      // volume units per cubic inch
-  int16_t lengthUnitCode = 0;     // 0 for a custom unit
+  int16_t displayKind = 0;        // the unit's code: 2 feet and inches, 0 a custom unit
   uint8_t lengthName[22] = {};    // length-prefixed
-  uint8_t lengthMark[10] = {};
-  uint8_t secondMark[10] = {};
-  uint8_t thirdMark[10] = {};
+  uint8_t lengthMark[10] = {};     // for feet and inches, the inch mark
+  uint8_t footMark[10] = {};
+  uint8_t feetSeparator[10] = {};  // between feet and inches when asked for
   int16_t tableValue82 = 0;
   uint8_t lengthAreaMark[14] = {};
-  int32_t tableValue98 = 0;
+  int32_t areaDivisor = 1;
   uint8_t lengthVolumeMark[14] = {};
-  int32_t tableValue116 = 0;
-  int32_t firstDecimalPrecision = 0;
+  int32_t volumeDivisor = 1;
+  int32_t decimalPrecision = 0;
   uint16_t flags = 0;
   int32_t secondDecimalPrecision = 0;
-  int32_t secondFractionPrecision = 0;
-  int32_t firstFractionPrecision = 0;
+  int32_t secondFractionExponent = 0;
+  int32_t fractionExponent = 0;  // fractions in 2 to this power
   int16_t tableValue138 = 0;
   uint8_t areaName[22] = {};
   uint8_t areaMark[14] = {};
@@ -52,10 +54,10 @@ static_assert(offsetof(TUnitsRecord, lengthFactor) == 4);
 static_assert(offsetof(TUnitsRecord, lengthName) == 30);
 static_assert(offsetof(TUnitsRecord, lengthMark) == 52);
 static_assert(offsetof(TUnitsRecord, lengthAreaMark) == 84);
-static_assert(offsetof(TUnitsRecord, tableValue98) == 98);
+static_assert(offsetof(TUnitsRecord, areaDivisor) == 98);
 static_assert(offsetof(TUnitsRecord, lengthVolumeMark) == 102);
 static_assert(offsetof(TUnitsRecord, flags) == 124);
-static_assert(offsetof(TUnitsRecord, firstFractionPrecision) == 134);
+static_assert(offsetof(TUnitsRecord, fractionExponent) == 134);
 static_assert(offsetof(TUnitsRecord, areaName) == 140);
 static_assert(offsetof(TUnitsRecord, areaMark) == 162);
 static_assert(offsetof(TUnitsRecord, areaPrecision) == 176);
@@ -68,7 +70,14 @@ enum : uint16_t {
   kUnitsSecondFractionStyle = 0x0002,
   kUnitsFractional = 0x0004,
   kUnitsCustomLength = 0x0008,
+  kUnitsKeepTrailingZeros = 0x0020,
+  kUnitsKeepLeadingZero = 0x0040,
+  kUnitsShowMark = 0x0080,
 };
+// Flag 0x0002 without 0x0004 in the length formatter: show decimals when a
+// value is not an exact fraction.
+constexpr uint16_t kUnitsDecimalsWhenInexact = 0x0002;
+constexpr int16_t kDisplayFeetAndInches = 2;
 
 // The first byte of the length part that is not the area and volume parts.
 constexpr size_t kUnitsLengthPartSize = 140;

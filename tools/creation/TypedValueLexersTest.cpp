@@ -147,8 +147,11 @@ TEST(TypedValueLexers, LengthsInMillimetresAndFeet) {
   BuiltUnitTables tables;
   const TUnitsRecord millimetres = LoadedUnits(6, 6, 5);
   CheckSingleValue<TDimensionLexer>({{"3'6\"", 1066.8}, {"1 m", 1000}, {"2 cm", 20}, {"4", 4}}, &millimetres);
-  const TUnitsRecord feetAndInches = LoadedUnits(3, 2, 2);
-  CheckSingleValue<TDimensionLexer>({{"3'6", 3.5}, {"6\"", 0.5}, {"2", 2}}, &feetAndInches);
+  const TUnitsRecord feet = LoadedUnits(3, 2, 2);
+  CheckSingleValue<TDimensionLexer>({{"3'6", 3.5}, {"6\"", 0.5}, {"2", 2}}, &feet);
+  // Feet-and-inch documents count in inches.
+  const TUnitsRecord feetAndInches = LoadedUnits(2, 2, 2);
+  CheckSingleValue<TDimensionLexer>({{"3'6", 42}, {"6\"", 6}, {"2'", 24}}, &feetAndInches);
 }
 
 TEST(TypedValueLexers, AreasAndVolumes) {
