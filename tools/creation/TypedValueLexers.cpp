@@ -1,5 +1,6 @@
 #include "tools/creation/TypedValueLexers.h"
 
+#include "foundation/values/ValueStyles.h"
 #include "host/system/SystemLocale.h"
 
 #include <cctype>
@@ -304,7 +305,10 @@ void TDimensionLexer::SetMarkError(const std::string& mark) {
 void TDimensionLexer::ApplyUnit(const std::string& mark) {
   if (!fUnits || EqualNoCase(mark, UnitsText(fUnits->lengthMark))) return;
   TUnitsRecord definition;
-  const bool angleMark = !mark.empty() && uint8_t(mark[0]) == kDegreeSign;
+  const std::string& degree = DegreeSignText(false);
+  const std::string& twoByteDegree = DegreeSignText(true);
+  const bool angleMark = !mark.empty() && (uint8_t(mark[0]) == kDegreeSign || mark[0] == degree[0] ||
+                                           (twoByteDegree.size() >= 2 && mark.compare(0, 2, twoByteDegree, 0, 2) == 0));
   if (angleMark || !FindLengthUnitByMark(mark, &definition)) {
     SetMarkError(mark);
     return;
