@@ -183,7 +183,7 @@ bool TDrawOval::Draw() {
     default: break;
   }
   if (fUseVectorFrame && !Recording()) {
-    TImagingSegmentation segmentation(0);
+    TDrwObjectByQDPolyImagingSegmentation segmentation(0);
     TPolyApproxList list;
     fHasApprox = BuildOvalApproxList(fWorldRect, segmentation, &list);
     ApproxToDevice(list, false, &fApprox);
@@ -260,7 +260,7 @@ bool TDrawRBox::Draw() {
   if (!handler.GetCornerDiameters(&fDiameters[0], &fDiameters[1])) fDiameters[0] = fDiameters[1] = 0;
   if (fUseVectorFrame && !Recording()) {
     ObjectHandle outline = CreatePolylineApprox();
-    TImagingSegmentation segmentation(0);
+    TDrwObjectByQDPolyImagingSegmentation segmentation(0);
     TPolyApproxList list;
     fHasApprox = outline && BuildPolylineApproxList(outline, segmentation, &list);
     if (outline) DisposeObjectNode(outline);
@@ -357,7 +357,7 @@ bool TDrawArc::Draw() {
   fOvalScreenRect = fScreenRect;
   if (fScreenRect.right == fScreenRect.left || fSweepAngle == 0) return false;
   if (!Recording()) {
-    TImagingSegmentation segmentation(0);
+    TDrwObjectByQDPolyImagingSegmentation segmentation(0);
     TPolyApproxList list;
     fHasApprox = BuildArcApproxList(fArc, segmentation, GetEffectiveFillPattern(fObject) != 0, &list);
     ApproxToDevice(list, false, &fApprox);
@@ -407,7 +407,7 @@ ObjectHandle TDrawArc::CreatePolylineApprox() {
 bool TDrawPolyline::Draw() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::Draw");
   if (!HasObject()) return false;
-  TImagingSegmentation segmentation(0);
+  TDrwObjectByQDPolyImagingSegmentation segmentation(0);
   TPolyApproxList list;
   if (!BuildPolylineApproxList(fObject, segmentation, &list)) return false;
   WorldRect bounds;

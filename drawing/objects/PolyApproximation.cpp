@@ -24,22 +24,12 @@ class TCollectingStream : public TVertexStream {
   std::vector<WorldPt> points;
 };
 
-// The level of a Bezier piece: the segmentation's without a context;
-// otherwise one more for each halving of the control polygon's spread on
-// the screen above the pixel threshold, up to the segmentation's level.
+// The level of a Bezier piece: the imaging segmentation of device polygons
+// judges each piece by its size; any other takes its fixed level.
 int16_t BezierLevel(const TSegmentation& s, const TBezier& b) {
-  if (!s.fContext) return std::clamp<int16_t>(s.fLevel, 0, kMaxBezierLevel);
-  const int16_t top = std::clamp<int16_t>(s.fMaxLevel, 1, kMaxBezierLevel);
-  const double spread = std::fabs(b.fP1.y - b.fP0.y) + std::fabs(b.fP1.x - b.fP0.x) + std::fabs(b.fP1.y - b.fP2.y) +
-                        std::fabs(b.fP1.x - b.fP2.x);
-  int pixels = std::abs(int(WorldToClampedShort(spread)));
-  if (pixels >= 0x7FFF) return top;
-  int16_t level = 1;
-  while (pixels > gSegmentPixelThreshold && level < top) {
-    pixels /= 2;
-    ++level;
-  }
-  return level;
+  if (const auto* imaging = dynamic_cast<const TDrwObjectByQDPolyImagingSegmentation*>(&s))
+    return std::clamp<int16_t>(imaging->GetBezierRecursionLevel(b.fP0, b.fP1, b.fP2), 1, kMaxBezierLevel);
+  return std::clamp<int16_t>(s.fLevel, 0, kMaxBezierLevel);
 }
 
 void AddCurve(const TCurve& curve, TSegmentation& s, bool visible, TPolyApproxList* out) {

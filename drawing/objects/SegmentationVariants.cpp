@@ -53,6 +53,20 @@ TImagingSegmentation::TImagingSegmentation(int32_t /*planarRef*/)
 
 TImagingSegmentation::~TImagingSegmentation() { gSegmentPixelThreshold = fSavedPixelThreshold; }
 
+int16_t TDrwObjectByQDPolyImagingSegmentation::GetBezierRecursionLevel(const WorldPt& p0, const WorldPt& p1,
+                                                                       const WorldPt& p2) const {
+  const double spread =
+      std::fabs(p1.y - p0.y) + std::fabs(p1.x - p0.x) + std::fabs(p1.y - p2.y) + std::fabs(p1.x - p2.x);
+  int pixels = std::abs(int(WorldToClampedShort(spread)));
+  if (pixels >= 0x7FFF) return fMaxLevel;
+  int16_t level = 1;
+  while (pixels > gSegmentPixelThreshold && level < fMaxLevel) {
+    pixels /= 2;
+    ++level;
+  }
+  return level;
+}
+
 double ArcLengthBound(double radius, double sweep) {
   if (sweep == 0) return 0;
   if (sweep > 270) return radius * 2 * kPi;

@@ -65,6 +65,17 @@ class TImagingSegmentation : public TSegmentation {
   int16_t fSavedPixelThreshold;
 };
 
+// The imaging segmentation of objects drawn as device polygons: Bezier
+// pieces get a level of their own from the spread of their control points.
+class TDrwObjectByQDPolyImagingSegmentation : public TImagingSegmentation {
+ public:
+  using TImagingSegmentation::TImagingSegmentation;
+  // 1, and one more for each halving of the control polygon's on-screen
+  // spread above the pixel threshold, up to the highest level (fMaxLevel,
+  // also the answer for a spread that saturates the screen range).
+  virtual int16_t GetBezierRecursionLevel(const WorldPt& p0, const WorldPt& p1, const WorldPt& p2) const;
+};
+
 // A bound on the length of an arc of the radius and sweep (degrees):
 // a quarter, half, three quarters or the whole circumference.
 double ArcLengthBound(double radius, double sweep);

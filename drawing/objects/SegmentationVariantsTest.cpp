@@ -225,3 +225,20 @@ TEST(ArcPointEmitters, DirectOutputSendsTheCoarserMiddlesToThePad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SegmentationVariants, BezierRecursionLevelFollowsTheControlPolygon) {
+  ZoomScope zoom(1);
+  const TDrwObjectByQDPolyImagingSegmentation s(0);
+  const struct {
+    WorldPt p0, p1, p2;
+    int16_t level;
+  } cases[] = {{WorldPt(5, 5), WorldPt(5, 5), WorldPt(5, 5), 1},          // no spread
+               {WorldPt(0, 0), WorldPt(10, 0), WorldPt(20, 0), 1},        // 20 pixels: at the threshold
+               {WorldPt(0, 0), WorldPt(50, 0), WorldPt(100, 0), 4},       // 100 halved to 50, 25, 12
+               {WorldPt(0, 0), WorldPt(40000, 0), WorldPt(0, 0), 8}};     // saturated: the highest level
+  for (const auto& c : cases) EXPECT_EQ(s.GetBezierRecursionLevel(c.p0, c.p1, c.p2), c.level);
+}
+
+}  // namespace
