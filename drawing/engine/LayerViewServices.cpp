@@ -166,15 +166,18 @@ ObjectHandle GetViewSourceLayer(ObjectHandle node, bool allowOwn) {
   return node;
 }
 
-namespace {
-
-ObjectHandle FindUnifiedViewOptionsRecord(ObjectHandle header) {
-  for (ObjectHandle h = GetNodeAuxList(header); h; h = GetNodeNext(h)) {
-    uint32_t tag = 0;
-    if (GetNodeType(h) == kTagNode && ReadNodeField(h, 40, &tag) && tag == kUnifiedViewOptionsTag) return h;
+ObjectHandle FindTaggedRecord(ObjectHandle owner, uint32_t tag) {
+  int guard = 0;
+  for (ObjectHandle h = GetNodeAuxList(owner); h && guard < 100000; h = GetNodeNext(h), ++guard) {
+    uint32_t found = 0;
+    if (GetNodeType(h) == kTagNode && ReadNodeField(h, 40, &found) && found == tag) return h;
   }
   return nullptr;
 }
+
+namespace {
+
+ObjectHandle FindUnifiedViewOptionsRecord(ObjectHandle header) { return FindTaggedRecord(header, kUnifiedViewOptionsTag); }
 
 }  // namespace
 

@@ -164,6 +164,10 @@ constexpr uint32_t kUnifiedViewOptionsTag = 0x73746C6F;  // 'stlo'
 constexpr long kUnifiedViewOptionsRecordSize = 52;
 constexpr uint16_t kUnifiedViewOptionBits[kUnifiedOptionCount] = {0x0100, 0x1000, 0x0200, 0x0400, 0x0800, 0x2000};
 
+// The first attached record of the owner tagged with the four-character
+// code at its byte 40 (a tag node); null when there is none.
+ObjectHandle FindTaggedRecord(ObjectHandle owner, uint32_t tag);
+
 // Stores the options in the current window's state and in the current
 // document's 'stlo' record (made when missing). False when neither could
 // take them.

@@ -82,13 +82,8 @@ constexpr long kDrawingOptionsData = 44;
 void ReadDrawingOptions(TRedrawContext& context) {
   uint8_t bytes[7] = {1, 40, 0, 0, 0, 0, 0};
   ObjectHandle header = gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr;
-  int guard = 0;
-  for (ObjectHandle h = header ? GetNodeAuxList(header) : nullptr; h && guard < 100000; h = GetNodeNext(h), ++guard) {
-    uint32_t tag = 0;
-    if (GetNodeType(h) != kTagNode || !ReadNodeField(h, 40, &tag) || tag != kDrawingOptionsTag) continue;
-    for (int i = 0; i < 7; ++i) ReadNodeField(h, kDrawingOptionsData + i, &bytes[i]);
-    break;
-  }
+  if (ObjectHandle record = header ? FindTaggedRecord(header, kDrawingOptionsTag) : nullptr)
+    for (int i = 0; i < 7; ++i) ReadNodeField(record, kDrawingOptionsData + i, &bytes[i]);
   context.fDrawOptions = {bytes[0], bytes[6], bytes[1]};
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -381,6 +382,20 @@ TEST_F(RedrawPassTest, ALayerStateAViewportSupplies) {
   EXPECT_EQ(lastMode(), 0);  // greyed: plain copying
   state.visibility = -1;
   EXPECT_FALSE(SetLayerStateExplicit(c, state));
+}
+
+TEST_F(RedrawPassTest, EachPassReadsTheDocumentsDrawingOptions) {
+  screen_.context.SetContext(kOutputRegeneration, false);
+  screen_.context.fDrawOptions = {9, 9, 9};
+  RedrawTheDrawing(screen_.context, Rect16{-5, -5, 5, 5}, Rect16{-5, -5, 5, 5}, nullptr, false);
+  EXPECT_EQ(screen_.context.fDrawOptions, (std::array<uint8_t, 3>{1, 0, 40}));  // no record
+  ObjectHandle record = objtest::Make(kTagNode, 52);
+  WriteNodeField(record, 40, uint32_t(0x57664F70));  // 'WfOp'
+  const uint8_t bytes[7] = {0, 75, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 7; ++i) WriteNodeField(record, 44 + i, bytes[i]);
+  ASSERT_TRUE(InsertObject(record, kInsertLastAttached, doc_.header));
+  RedrawTheDrawing(screen_.context, Rect16{-5, -5, 5, 5}, Rect16{-5, -5, 5, 5}, nullptr, false);
+  EXPECT_EQ(screen_.context.fDrawOptions, (std::array<uint8_t, 3>{0, 1, 75}));
 }
 
 }  // namespace
