@@ -935,6 +935,12 @@ void TDrawPad::RecordFrameRoundRect(const WorldRect& r, double ow, double oh) {
 
 TDrawPad* gDrawPad = nullptr;
 
+void DrawClosedQuad(Point16 p1, Point16 p2, Point16 p3, Point16 p4) {
+  if (!gDrawPad) return;
+  gDrawPad->DPMoveToPoint(p1);
+  for (const Point16& p : {p2, p3, p4, p1}) gDrawPad->DPLineToPoint(p);
+}
+
 bool TDrawPad::BlitBits(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
                         const TColorTableEntry* table, int16_t tableCount, const Rect32& source,
                         const Rect32& destination, int32_t reserved, int16_t mode, bool postScript) {

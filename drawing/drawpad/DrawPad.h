@@ -555,6 +555,10 @@ class TDrawPad {
 // that draws elsewhere saves it, sets its own pad and puts it back.
 extern TDrawPad* gDrawPad;
 
+// Outlines the four-cornered shape p1, p2, p3, p4 on gDrawPad (nothing
+// without a pad).
+void DrawClosedQuad(Point16 p1, Point16 p2, Point16 p3, Point16 p4);
+
 // Device-kind tests.
 bool IsPostScriptPad(const TDrawPad* pad);
 bool IsPrinterPad(const TDrawPad* pad);

@@ -510,3 +510,18 @@ TEST(DrawPadKinds, KindTests) {
 }
 
 }  // namespace
+
+TEST(DrawPadShapes, DrawClosedQuadOutlinesTheFourPointsOnTheCurrentPad) {
+  TRecordingDrawPad pad;
+  TDrawPad* saved = gDrawPad;
+  gDrawPad = &pad;
+  DrawClosedQuad({1, 2}, {1, 20}, {15, 20}, {15, 2});
+  gDrawPad = saved;
+  auto moves = pad.CallsOf(TRecordingDrawPad::Op::MoveTo);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].points[0], (Point16{1, 2}));
+  std::vector<Point16> ends;
+  for (const auto& call : pad.CallsOf(TRecordingDrawPad::Op::LineTo)) ends.push_back(call.points[0]);
+  EXPECT_EQ(ends, (std::vector<Point16>{{1, 20}, {15, 20}, {15, 2}, {1, 2}}));
+  DrawClosedQuad({0, 0}, {0, 0}, {0, 0}, {0, 0});  // no pad: nothing
+}
