@@ -77,6 +77,14 @@ class TNativeWindowBinding {
   // The system colour of button faces.
   virtual TViewColor ButtonFaceColor() { return {0xF0F0, 0xF0F0, 0xF0F0}; }
   virtual void SetCursorById(int16_t) {}
+
+  // --- the mouse while a framework button is pressed ---
+  // False once the button has been released, consuming that release: in the
+  // active window (inActiveWindow) or in the main window. True while it is
+  // held, and when there is no such window.
+  virtual bool IsMouseStillDown(bool /*inActiveWindow*/) { return false; }
+  // The mouse position in the coordinates of the current port.
+  virtual Point16 GetMouseLocation() { return {}; }
 };
 
 // The installed binding.

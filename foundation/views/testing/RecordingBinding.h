@@ -58,6 +58,11 @@ class RecordingBinding : public TNativeWindowBinding {
     return !(r.bottom <= update.top || r.top >= update.bottom || r.right <= update.left || r.left >= update.right);
   }
   void FrameFocusRect(const Rect16& r, bool on, const TViewColor&) override { frames.push_back({r, on}); }
+  // The mouse moves through mousePath while held, then is released.
+  bool IsMouseStillDown(bool) override { return mouseStep < mousePath.size(); }
+  Point16 GetMouseLocation() override { return mousePath[mouseStep++]; }
+  std::vector<Point16> mousePath;
+  size_t mouseStep = 0;
   void SetCursorById(int16_t id) override { cursor = id; }
 
   std::map<TNativeWindow, TPort> ports;
