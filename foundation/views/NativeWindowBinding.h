@@ -77,6 +77,8 @@ class TNativeWindowBinding {
   // The system colour of button faces.
   virtual TViewColor ButtonFaceColor() { return {0xF0F0, 0xF0F0, 0xF0F0}; }
   virtual void SetCursorById(int16_t) {}
+  // Gives the first control the group style and the last the tab-stop style.
+  virtual void SetGroupAndTabStop(TNativeWindow /*first*/, TNativeWindow /*last*/) {}
 
   // --- the mouse while a framework button is pressed ---
   // False once the button has been released, consuming that release: in the

@@ -64,6 +64,8 @@ enum : int16_t {
   kItemCommit = 2,
   kItemHit = 4,
   kItemDoubleClick = 5,
+  // A button of a group was hit: the value is (index << 16) | the group's item number.
+  kItemGroupHit = 6,
   kItemRedraw = 8,
 };
 

@@ -80,6 +80,7 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return TViewColor{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257)};
   }
   void SetCursorById(int16_t) override {}
+  void SetGroupAndTabStop(TNativeWindow first, TNativeWindow last) override { ::SetGroupAndTabStop(first, last); }
 };
 
 }  // namespace
