@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class TView;
 struct TNativeWindowTag;
 struct TPortTag;
 struct TRegionTag;
@@ -77,6 +78,16 @@ class TNativeWindowBinding {
   // The system colour of button faces.
   virtual TViewColor ButtonFaceColor() { return {0xF0F0, 0xF0F0, 0xF0F0}; }
   virtual void SetCursorById(int16_t) {}
+  // --- controls ---
+  // A static text control bound to the view (texts in the internal character
+  // set; alignment 1 centre, 2 right, else left); the rectangle becomes the
+  // control's frame. Null when it cannot be made.
+  virtual TNativeWindow CreateStaticText(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                         const char* /*text*/, int /*alignment*/) {
+    return nullptr;
+  }
+  // Sets the text of the view's control (length-prefixed, internal character set).
+  virtual void SetControlText(TView* /*view*/, const unsigned char* /*text*/) {}
   // Gives the first control the group style and the last the tab-stop style.
   virtual void SetGroupAndTabStop(TNativeWindow /*first*/, TNativeWindow /*last*/) {}
 

@@ -80,6 +80,11 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return TViewColor{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257)};
   }
   void SetCursorById(int16_t) override {}
+  TNativeWindow CreateStaticText(TNativeWindow parent, Rect16& rect, TView* view, const char* text,
+                                 int alignment) override {
+    return CreateNativeStaticText(parent, rect, view, text, alignment);
+  }
+  void SetControlText(TView* view, const unsigned char* text) override { SetNativeTitle(view, text); }
   void SetGroupAndTabStop(TNativeWindow first, TNativeWindow last) override { ::SetGroupAndTabStop(first, last); }
 };
 

@@ -1,0 +1,91 @@
+#include "foundation/views/StaticText.h"
+
+#include "foundation/views/NativeWindowBinding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+void TTextPromptView::SetText(const unsigned char* text) {
+  Str255 value = {};
+  if (text) std::memcpy(value, text, size_t(text[0]) + 1);
+  if (std::memcmp(value, fText, size_t(fText[0]) + 1) == 0) return;
+  std::memcpy(fText, value, sizeof fText);
+  if (!GetOwnNativeWindow()) {
+    Invalidate();
+    return;
+  }
+  NativeWindowBinding().SetControlText(this, fText);
+}
+
+void TTextPromptView::GetText(unsigned char* out) const { std::memcpy(out, fText, sizeof fText); }
+
+bool TTextPromptView::PlaceStaticText(int16_t itemId, const Rect16& rect, const unsigned char* text,
+                                      int32_t alignment, int16_t font, int16_t size, uint8_t face) {
+  fAlternateMode = 0;
+  if (!PlaceItem(itemId, rect)) return false;
+  fText[0] = 0;
+  if (text) std::memcpy(fText, text, size_t(text[0]) + 1);
+  fAlignment = alignment;
+  fFont = font;
+  fSize = size;
+  fFace = face;
+  SetItemHelp(this, itemId, 0);
+  const std::string shown(reinterpret_cast<const char*>(fText + 1), fText[0]);
+  Rect16 frame = rect;
+  const TNativeWindow control = NativeWindowBinding().CreateStaticText(GetParentNativeWindow(this), frame, this,
+                                                                       shown.c_str(), alignment);
+  if (!control) return false;
+  SetFrame(frame);
+  return true;
+}
+
+void PlaceTextInCell(const Rect16& rect, int width, int ascent, int descent, int32_t alignment, Rect16* textRect,
+                     Point16* pen) {
+  const int height = ascent + descent;
+  const int column = alignment % 3, row = alignment / 3;
+  int left = rect.left;
+  if (column == 2) left = rect.right - width;
+  else if (column == 1) left = rect.left + (rect.right - rect.left - width) / 2;
+  int top = rect.top;
+  if (row == 2) top = rect.bottom - height;
+  else if (row == 1) top = rect.top + (rect.bottom - rect.top - height) / 2;
+  const Rect16 placed{int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width)};
+  if (textRect) *textRect = placed;
+  if (pen) *pen = {int16_t(top + ascent), int16_t(left)};
+}
+
+int16_t TSeparator::OffsetAt(Point16 point) const {
+  const int offset = fVertical ? point.h + fCurrentRect.left - fStart.h - fItemRect.left
+                               : point.v + fCurrentRect.top - fStart.v - fItemRect.top;
+  return static_cast<int16_t>(std::clamp<int>(offset, fSmallestOffset, std::max(fSmallestOffset, fLargestOffset)));
+}
+
+void TSeparator::StartDrag(Point16 point) {
+  fDragging = 1;
+  fStart = point;
+  fItemRect = {};
+  if (TWindow* window = GetRootWindow(this)) window->GetItemRect(GetItemId(), &fItemRect);
+  fCurrentRect = fItemRect;
+}
+
+void TSeparator::MouseMoved(Point16 point, uint16_t /*modifiers*/) {
+  if (!fDragging) return;
+  const int16_t offset = OffsetAt(point);
+  if (fVertical) {
+    fCurrentRect.left = static_cast<int16_t>(fItemRect.left + offset);
+    fCurrentRect.right = static_cast<int16_t>(fItemRect.right + offset);
+  } else {
+    fCurrentRect.top = static_cast<int16_t>(fItemRect.top + offset);
+    fCurrentRect.bottom = static_cast<int16_t>(fItemRect.bottom + offset);
+  }
+  SetFrame(fCurrentRect);
+}
+
+void TSeparator::EndDrag(Point16 point) {
+  if (!fDragging) return;
+  TSeparatorMoved moved{OffsetAt(point), GetItemId()};
+  fDragging = 0;
+  TNotification notification(this, kInterestSeparatorMoved, &moved);
+  Notify(notification);
+}
