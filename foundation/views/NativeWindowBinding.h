@@ -86,6 +86,13 @@ class TNativeWindowBinding {
                                          const char* /*text*/, int /*alignment*/) {
     return nullptr;
   }
+  // A trackbar control bound to the view; null when it cannot be made.
+  virtual TNativeWindow CreateTrackbar(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/) { return nullptr; }
+  // The trackbar's range of positions, its tick spacing and its position.
+  virtual void SetTrackbarRange(TNativeWindow, int16_t /*minimum*/, int16_t /*maximum*/) {}
+  virtual void SetTrackbarTickSpacing(TNativeWindow, int /*spacing*/) {}
+  virtual void SetTrackbarPosition(TNativeWindow, int16_t /*position*/) {}
+  virtual int16_t GetTrackbarPosition(TNativeWindow) { return 0; }
   // Sets the text of the view's control (length-prefixed, internal character set).
   virtual void SetControlText(TView* /*view*/, const unsigned char* /*text*/) {}
   // Gives the first control the group style and the last the tab-stop style.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QSlider>
 
 namespace {
 
@@ -85,6 +86,22 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return CreateNativeStaticText(parent, rect, view, text, alignment);
   }
   void SetControlText(TView* view, const unsigned char* text) override { SetNativeTitle(view, text); }
+  TNativeWindow CreateTrackbar(TNativeWindow parent, Rect16& rect, TView* view) override {
+    return CreateNativeTrackbar(parent, rect, view);
+  }
+  void SetTrackbarRange(TNativeWindow w, int16_t minimum, int16_t maximum) override {
+    if (auto* slider = qobject_cast<QSlider*>(WidgetOf(w))) slider->setRange(minimum, maximum);
+  }
+  void SetTrackbarTickSpacing(TNativeWindow w, int spacing) override {
+    if (auto* slider = qobject_cast<QSlider*>(WidgetOf(w))) slider->setTickInterval(spacing);
+  }
+  void SetTrackbarPosition(TNativeWindow w, int16_t position) override {
+    if (auto* slider = qobject_cast<QSlider*>(WidgetOf(w))) slider->setValue(position);
+  }
+  int16_t GetTrackbarPosition(TNativeWindow w) override {
+    auto* slider = qobject_cast<QSlider*>(WidgetOf(w));
+    return slider ? static_cast<int16_t>(slider->value()) : 0;
+  }
   void SetGroupAndTabStop(TNativeWindow first, TNativeWindow last) override { ::SetGroupAndTabStop(first, last); }
 };
 
