@@ -86,6 +86,14 @@ class TNativeWindowBinding {
                                          const char* /*text*/, int /*alignment*/) {
     return nullptr;
   }
+  // A self-drawn control bound to the view; null when it cannot be made.
+  virtual TNativeWindow CreateCustomWidget(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                           bool /*tabStop*/, bool /*sunken*/, bool /*keepsFocus*/) {
+    return nullptr;
+  }
+  // Draws the system's error (0), information (1) or warning (2) icon at the
+  // origin of the port.
+  virtual void DrawStandardIcon(TPort, int16_t /*kind*/) {}
   // A trackbar control bound to the view; null when it cannot be made.
   virtual TNativeWindow CreateTrackbar(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/) { return nullptr; }
   // The trackbar's range of positions, its tick spacing and its position.

@@ -2,6 +2,7 @@
 // and the separators that the user drags to move a split line.
 #pragma once
 
+#include "foundation/views/CustomWidget.h"
 #include "foundation/views/View.h"
 
 #include <cstdint>
@@ -51,10 +52,13 @@ struct TSeparatorMoved {
 
 // A thin item dragged along one axis between a smallest and a largest
 // offset from its item rectangle.
-class TSeparator : public TDlgView {
+class TSeparator : public TCustomWidget {
  public:
   explicit TSeparator(bool vertical) : fVertical(vertical) {}
   void MouseMoved(Point16 point, uint16_t modifiers) override;
+  // A press begins a drag and the release ends it.
+  void MouseDown(Point16 point, uint16_t /*modifiers*/) override { StartDrag(point); }
+  void MouseUp(Point16 point, uint16_t /*modifiers*/) override { EndDrag(point); }
 
   // Begins a drag at a point in the separator's own coordinates; the item
   // rectangle comes from the owning window.

@@ -86,6 +86,10 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return CreateNativeStaticText(parent, rect, view, text, alignment);
   }
   void SetControlText(TView* view, const unsigned char* text) override { SetNativeTitle(view, text); }
+  TNativeWindow CreateCustomWidget(TNativeWindow parent, Rect16& rect, TView* view, bool tabStop, bool sunken,
+                                   bool keepsFocus) override {
+    return CreateNativeCustomWidget(parent, rect, view, tabStop, sunken, keepsFocus);
+  }
   TNativeWindow CreateTrackbar(TNativeWindow parent, Rect16& rect, TView* view) override {
     return CreateNativeTrackbar(parent, rect, view);
   }
