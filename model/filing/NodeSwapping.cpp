@@ -372,9 +372,9 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
       SwapFields(node, 78, 2, 2);
       SwapFields(node, 82, 4, 6);
       return true;
-    case 35: case kWallNode: case kRoundWallNode: case 107: case 127:
-      // Class index tables, walls, round walls and wall data: by their
-      // current layout's table.
+    case kSymbolNode: case 35: case kWallNode: case kRoundWallNode: case 107: case 127:
+      // Symbol instances, class index tables, walls, round walls and wall
+      // data: by their current layout's table.
       SwapCurrentLayoutFields(*node, GetNodeSize(node), type, direction);
       return true;
     default:

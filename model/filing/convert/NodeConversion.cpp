@@ -17,6 +17,7 @@
 #include "model/filing/convert/SolidConverters.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
+#include "model/filing/convert/PlacedObjectConverters.h"
 #include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/convert/WallConverter.h"
@@ -122,6 +123,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 10: return ConvertTextNode;
     case 11: return ConvertGroupNode;
     case 13: return ConvertRoundBoxNode;
+    case 15: return ConvertSymbolNode;
     case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
     case 24: case 38: return ConvertExtrudeNode;

@@ -91,8 +91,10 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
                       kKeyedAssociationNode, kMarkerRecordNode};
   int seed = 60;
   for (int type : more) {
-    ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, 200, seed)
-                                                              : readtest::Node(type, 200, seed);
+    // A symbol instance is read in its full current size.
+    const long size = type == kSymbolNode ? 228 : 200;
+    ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, size, seed)
+                                                              : readtest::Node(type, size, seed);
     if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
     InsertObject(h, kInsertLastChild, layer);
     ++seed;

@@ -1,0 +1,93 @@
+#include "model/filing/convert/PlacedObjectConverters.h"
+
+#include "foundation/memory/ByteAccess.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
+#include "model/filing/convert/FixedPoint.h"
+#include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Layout 88 to 101: the scale, the transform of doubles, the never-swapped
+// word, the definition reference widened and the two bytes behind the new
+// bounds.
+int16_t SymbolFrom88(ObjectHandle r) {
+  unsigned char old[kSymbolSize88];
+  std::memcpy(old, RecordBytes(r), sizeof old);
+  if (!ResizeRecordZeroed(r, std::max(kSymbolSize101, RecordSize(r)))) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  std::memcpy(b + 180, old + 98, 8);
+  OldTransform t;
+  for (int i = 0; i < 12; ++i) t.entry[i] = LoadAt<int32_t>(old, 50 + 4 * i);
+  double m[12];
+  OldTransformToMatrix(t, m);
+  std::memcpy(b + 84, m, sizeof m);
+  std::memcpy(b + 80, old + 46, 4);
+  StoreAt<int32_t>(b, 76, LoadAt<int16_t>(old, 44));
+  std::memcpy(b + 74, old + 42, 2);
+  return ConvertBoundedNodeHeader(88, 0, r, true);
+}
+
+// Moves the fields behind the header `by` bytes up to `from + by`, growing
+// the record to `size`, then runs the bounds header step of `format`.
+int16_t MoveSymbolFields(ObjectHandle r, long size, long from, long by, int16_t format) {
+  if (!ResizeRecordZeroed(r, std::max(size, RecordSize(r)))) return kConvertNoMemory;
+  std::memmove(RecordBytes(r) + from + by, RecordBytes(r) + from, 114);
+  return ConvertBoundedNodeHeader(format, 0, r, true);
+}
+
+}  // namespace
+
+int16_t ConvertSymbolNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  for (int format = fileVersion;;) {
+    switch (format) {
+      case 61:
+        // The scale is an extended real; later layouts keep a double in the
+        // first 8 bytes of its slot.
+        if (RecordSize(r) < kSymbolSize88) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kSymbolNode, 61)) return err;
+        ConvertRealField(true, RecordBytes(r) + 98, true);
+        if (const int16_t err = SymbolFrom88(r)) return err;
+        format = 101;
+        break;
+      case 88:
+        if (RecordSize(r) < kSymbolSize88) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kSymbolNode, 88)) return err;
+        if (const int16_t err = SymbolFrom88(r)) return err;
+        format = 101;
+        break;
+      case 101:
+        if (RecordSize(r) < kSymbolSize101) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kSymbolNode, 101)) return err;
+        if (const int16_t err = MoveSymbolFields(r, kSymbolSize111, 74, 2, 101)) return err;
+        format = 140;
+        break;
+      case 111: case 122: case 140:
+        if (RecordSize(r) < kSymbolSize111) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kSymbolNode, 140)) return err;
+        if (const int16_t err = MoveSymbolFields(r, kSymbolSize146, 76, 12, 140)) return err;
+        format = 153;
+        break;
+      case 146: case 147: case 153: {
+        if (RecordSize(r) < kSymbolSize146) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kSymbolNode, 153, true)) return err;
+        if (!ResizeRecordZeroed(r, std::max(kSymbolSizeCurrent, RecordSize(r)))) return kConvertNoMemory;
+        // The display flag and the three factors the current layout added.
+        unsigned char* b = RecordBytes(r);
+        b[202] = 1;
+        for (long at : {204L, 212L, 220L}) StoreAt<double>(b, at, 1.0);
+        format = 162;
+        break;
+      }
+      default:
+        if (RecordSize(r) < kSymbolSizeCurrent) return kConvertDamaged;
+        return ConvertCurrentLayoutRecord(swap, record);
+    }
+  }
+}

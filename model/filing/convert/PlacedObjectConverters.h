@@ -1,0 +1,21 @@
+// Converters of the placed objects read from older documents: the symbol
+// instance (node type 15), which carries a placement transform, the
+// reference number of its definition and a scale.
+//
+// Layouts up to 88 hold the transform as an old integer transform; it becomes
+// a transform of doubles at the step to 101. The record is swapped once, in
+// the layout its file wrote, when the file holds the other byte order, so the
+// empty bounds the later steps write are in memory order from the start.
+#pragma once
+
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+int16_t ConvertSymbolNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+constexpr long kSymbolSize88 = 108;
+constexpr long kSymbolSize101 = 188;
+constexpr long kSymbolSize111 = 190;
+constexpr long kSymbolSize146 = 202;
+constexpr long kSymbolSizeCurrent = 228;
