@@ -358,6 +358,13 @@ void Store(const TPSVarRef& r, const TPSValue& v) {
     case kTypeVector: std::memcpy(p, v.vec, 24); break;
     case kTypeArray: {
       const size_t n = size_t(r.array.Count() * r.elementSize);
+      if (r.array.elementType == kTypeChar && !r.array.twoIndexes && (v.type == kTypeString || v.type == kTypeChar)) {
+        // A text fills a character array from its first element, at most
+        // as many characters as the array holds.
+        const std::string text = v.type == kTypeChar ? std::string(1, char(v.whole)) : v.text;
+        std::memcpy(p, text.data(), std::min(n, text.size()));
+        break;
+      }
       CheckArrayFits(r.array, r.table, r.index, int64_t(n), v);
       std::memcpy(p, v.text.data(), n);
       break;

@@ -160,6 +160,10 @@ TEST_F(Run, Programs) {
                        "ALLOCATE d[1..3]; ALLOCATE e[0..2]; d[2] := 5; e := d; v := e; ALLOCATE cs[1..1];\n"
                        "cs := 'planora'; s := cs; WriteLn(e[1], ' ', v[2], ' ', s, ' ', cs[7]);"),
        "5 5 planora a\n"},
+      {"TextIntoACharacterArray",
+       pstest::Program("a: ARRAY[1..5] OF CHAR; s: STRING;", "a := 'planora'; s := a; Write(s, ' ');\n"
+                                                           "a := 'xy'; WriteLn(a[1], a[2], a[3]);"),
+       "plano xya\n"},
       {"WholeDynamicArrayOfAnotherShape",
        pstest::Program("d, e: DYNARRAY[] OF LONGINT;", "ALLOCATE d[1..3]; ALLOCATE e[1..4];\ne := d;"),
        " !Run-time error: T - line 5: #123"},
