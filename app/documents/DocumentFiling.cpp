@@ -1,6 +1,7 @@
 #include "app/documents/DocumentFiling.h"
 
 #include "app/frames/ChildFrame.h"
+#include "app/frames/FrameText.h"
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
@@ -81,29 +82,30 @@ class TDocumentCloseFilter : public QObject {
 };
 
 // The words of an alert are the item of the alert list; an alert whose
-// words the resource files lack still names itself.
+// words the resource files lack gets a general description that still names
+// its number.
 QString AlertText(int number) {
   const TXString text = FilingAlertText(number);
   if (text.GetLength() > 0) return ToQt(text);
-  return QObject::tr("The operation could not be completed (alert %1).").arg(number);
+  return DocumentWindowText(kAlertWithoutWords, {QString::number(number)});
 }
 
 QString FileErrorText(int error) {
   switch (error) {
     case kStorageFileNotFound:
-    case kStoragePathNotFound: return QObject::tr("The file could not be found.");
+    case kStoragePathNotFound: return DocumentWindowText(kFileNotFound);
     case kStorageAccessDenied:
     case kStorageWriteProtected:
-    case kStorageFileReadOnly: return QObject::tr("Access to the file was denied.");
-    case kStorageAlreadyExists: return QObject::tr("A file of that name exists already.");
-    case kStorageLockViolation: return QObject::tr("The file is in use by another program.");
-    case kStorageDiskFull: return QObject::tr("The disk is full.");
-    default: return QObject::tr("The file could not be read or written (error %1).").arg(error);
+    case kStorageFileReadOnly: return DocumentWindowText(kFileAccessDenied);
+    case kStorageAlreadyExists: return DocumentWindowText(kFileExistsAlready);
+    case kStorageLockViolation: return DocumentWindowText(kFileInUse);
+    case kStorageDiskFull: return DocumentWindowText(kDiskFull);
+    default: return DocumentWindowText(kFileErrorNumbered, {QString::number(error)});
   }
 }
 
 void Warn(const QString& text) {
-  QMessageBox::warning(ShellMainFrame(), QStringLiteral("Planora"), text);
+  QMessageBox::warning(ShellMainFrame(), DialogTitleText(), text);
 }
 
 void RunCommand(int16_t kind) {
@@ -176,20 +178,18 @@ void InstallWindowHooks() {
     if (!ShellMainFrame()) return true;
     TXString name;
     file.GetNameWithExtension(name);
-    QString text = named ? QObject::tr("\"%1\" is in use by %2 on %3.")
-                               .arg(ToQt(name), QString::fromStdString(user),
-                                    QString::fromStdString(computer))
-                         : QObject::tr("\"%1\" is in use by another program or cannot be written.").arg(ToQt(name));
-    text += "\n\n" + QObject::tr("Open it read-only, as an untitled copy?");
-    return QMessageBox::question(ShellMainFrame(), QStringLiteral("Planora"), text) == QMessageBox::Yes;
+    QString text = named ? DocumentWindowText(kInUseByNamed, {ToQt(name), QString::fromStdString(user),
+                                                              QString::fromStdString(computer)})
+                         : DocumentWindowText(kInUseByOther, {ToQt(name)});
+    text += "\n\n" + DocumentWindowText(kOpenReadOnlyQuestion);
+    return QMessageBox::question(ShellMainFrame(), DialogTitleText(), text) == QMessageBox::Yes;
   };
   hooks.runSaveDialog = [](const TXString& prompt, const TXString& proposed, int32_t fileType,
                            TFileIdentifier& chosen) {
     const bool templateType = fileType == 2;
-    const QString filter =
-        templateType ? QObject::tr("Planora templates (*.sta)") : QObject::tr("Planora documents (*.pnx)");
+    const QString filter = DocumentWindowText(templateType ? kTemplateFileKinds : kDocumentFileKinds);
     QString caption = ToQt(prompt);
-    if (caption.isEmpty()) caption = templateType ? QObject::tr("Save as Template") : QObject::tr("Save As");
+    if (caption.isEmpty()) caption = DocumentWindowText(templateType ? kSaveAsTemplateTitle : kSaveAsTitle);
     QString path = QFileDialog::getSaveFileName(ShellMainFrame(), caption, ToQt(proposed), filter);
     if (path.isEmpty()) return false;
     const QString extension = templateType ? QStringLiteral("sta") : QStringLiteral("pnx");
@@ -205,8 +205,7 @@ void InstallSaveHooks() {
   TSaveHooks& save = SaveHooks();
   save.askSaveChanges = [](const TXString& name) {
     if (!ShellMainFrame()) return -1;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Planora"),
-                    QObject::tr("Save changes to \"%1\" before closing?").arg(ToQt(name)),
+    QMessageBox box(QMessageBox::Warning, DialogTitleText(), DocumentWindowText(kSaveChangesQuestion, {ToQt(name)}),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, ShellMainFrame());
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
@@ -217,12 +216,12 @@ void InstallSaveHooks() {
   };
   save.alertCritical = [](const TXString& text, const TXString& advice) {
     if (!ShellMainFrame()) return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Planora"), ToQt(text), QMessageBox::Ok, ShellMainFrame());
+    QMessageBox box(QMessageBox::Critical, DialogTitleText(), ToQt(text), QMessageBox::Ok, ShellMainFrame());
     if (!advice.IsEmpty()) box.setInformativeText(ToQt(advice));
     box.exec();
   };
   save.alertInform = [](const TXString& text) {
-    if (ShellMainFrame()) QMessageBox::information(ShellMainFrame(), QStringLiteral("Planora"), ToQt(text));
+    if (ShellMainFrame()) QMessageBox::information(ShellMainFrame(), DialogTitleText(), ToQt(text));
   };
 }
 
@@ -231,18 +230,17 @@ void InstallSaveHooks() {
 void AddDocumentFileMenuItems(QWidget* mainFrame) {
   auto* frame = qobject_cast<CMainFrame*>(mainFrame);
   if (!frame || !frame->menuBar()) return;
-  QMenu* file = nullptr;
-  for (QAction* action : frame->menuBar()->actions())
-    if (action->menu() && action->text().remove('&') == QStringLiteral("File")) file = action->menu();
+  QMenu* file = FindShellMenu(frame, kMenuFile);
   if (!file) return;
   for (QAction* action : file->actions())
     if (action->objectName() == QStringLiteral("PlanoraFileSave")) return;
   // New and Close run the file commands.
   for (QAction* action : file->actions()) {
     const QString text = action->text().remove('&');
+    if (text.isEmpty()) continue;
     int16_t kind = -1;
-    if (text == QStringLiteral("New")) kind = kFileNewUntitled;
-    if (text == QStringLiteral("Close")) kind = kFileClose;
+    if (text == ShellMenuText(kMenuNew).remove('&')) kind = kFileNewUntitled;
+    if (text == ShellMenuText(kMenuClose).remove('&')) kind = kFileClose;
     if (kind < 0) continue;
     QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     QObject::connect(action, &QAction::triggered, frame, [kind] { RunCommand(kind); });
@@ -254,11 +252,11 @@ void AddDocumentFileMenuItems(QWidget* mainFrame) {
       before = action;
       break;
     }
-  auto* save = new QAction(QObject::tr("&Save"), file);
+  auto* save = new QAction(DocumentWindowText(kSaveMenuItem), file);
   save->setObjectName(QStringLiteral("PlanoraFileSave"));
   save->setShortcut(QKeySequence::Save);
   QObject::connect(save, &QAction::triggered, frame, [] { RunCommand(kFileSave); });
-  auto* saveAs = new QAction(QObject::tr("Save &As..."), file);
+  auto* saveAs = new QAction(DocumentWindowText(kSaveAsMenuItem), file);
   saveAs->setObjectName(QStringLiteral("PlanoraFileSaveAs"));
   saveAs->setShortcut(QKeySequence::SaveAs);
   QObject::connect(saveAs, &QAction::triggered, frame, [] { RunCommand(kFileSaveAs); });

@@ -1,5 +1,6 @@
 #include "app/frames/DocBarHandler.h"
 
+#include "app/frames/FrameText.h"
 #include "host/win/MdiChildWindow.h"
 
 std::function<void(int code, const void* record)>& TDocBarHandler::ModeBarSink() {
@@ -9,7 +10,7 @@ std::function<void(int code, const void* record)>& TDocBarHandler::ModeBarSink()
 
 bool TDocBarHandler::CreateDataBar(hostwin::MdiChildWindow* frame) {
   if (!frame || fDataBar) return false;
-  auto* bar = new CKVControlBar(QObject::tr("Data Bar"), frame);
+  auto* bar = new CKVControlBar(DocumentWindowText(kDataBarTitle), frame);
   bar->setObjectName(QStringLiteral("dataBar"));
   bar->setWidget(new QWidget(bar));
   bar->widget()->setMinimumHeight(24);

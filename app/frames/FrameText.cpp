@@ -1,5 +1,6 @@
 #include "app/frames/FrameText.h"
 
+#include "foundation/platform/LoadTimeTexts.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "host/system/TextEncoding.h"
 
@@ -21,4 +22,36 @@ QString IndexedWindowText(short listId, short index) {
   TXString text;
   GetIndexedString(text, listId, index);
   return ToWindowText(text);
+}
+
+QString FillWindowText(const QString& text, const QStringList& values) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    if (text[at] == '^' && at + 1 < text.size() && text[at + 1].isDigit()) {
+      const int n = text[at + 1].digitValue();
+      if (n < values.size()) {
+        result += values[n];
+        ++at;
+        continue;
+      }
+    }
+    result += text[at];
+  }
+  return result;
+}
+
+namespace {
+
+constexpr short kDialogTitleItem = 5;
+constexpr short kDialogCancelItem = 6;
+constexpr short kDocumentWindowList = 1006;
+
+}  // namespace
+
+QString DialogTitleText() { return IndexedWindowText(kDialogWordsList, kDialogTitleItem); }
+QString CancelButtonText() { return IndexedWindowText(kDialogWordsList, kDialogCancelItem); }
+
+QString DocumentWindowText(TDocumentWindowText item, const QStringList& values) {
+  return FillWindowText(IndexedWindowText(kDocumentWindowList, item), values);
 }

@@ -1,5 +1,6 @@
 #include "app/frames/ProgressDialog.h"
 
+#include "app/frames/FrameText.h"
 #include "app/frames/WindowUtilities.h"
 #include "app/startup/PlanoraApp.h"
 #include "foundation/strings/CharacterSets.h"
@@ -58,8 +59,8 @@ CProgressDialog::CProgressDialog(QWidget* owner)
       fLine3(new QLabel(this)),
       fLine2(new QLabel(this)),
       fLine1(new QLabel(this)),
-      fCancel(new QPushButton(tr("Cancel"), this)) {
-  setWindowTitle(QStringLiteral("Planora"));
+      fCancel(new QPushButton(CancelButtonText(), this)) {
+  setWindowTitle(DialogTitleText());
   setModal(false);
   auto* grid = new QGridLayout(this);
   fBar->setTextVisible(false);

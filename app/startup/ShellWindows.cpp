@@ -154,7 +154,7 @@ QWidget* MakeMainFrame() {
     char converted[4 * 256];
     const size_t n = TranslateMacToWindows(reinterpret_cast<const char*>(text + 1), converted, text[0], true);
     const QString question = QString::fromStdString(Windows1252ToUtf8(std::string_view(converted, n)));
-    return QMessageBox::question(Frame(), QStringLiteral("Planora"), question) == QMessageBox::Yes;
+    return QMessageBox::question(Frame(), DialogTitleText(), question) == QMessageBox::Yes;
   };
   // Ctrl+1 and Ctrl+2 run their built-in commands through the keyboard entry.
   frame->Hooks().receiveShortcutKey = [](QKeyEvent* event) {
