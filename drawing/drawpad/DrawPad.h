@@ -17,6 +17,7 @@
 #include "drawing/drawpad/DrawList.h"
 #include "drawing/drawpad/PadTypes.h"
 #include "drawing/drawpad/Region.h"
+#include "foundation/platform/ImageCache.h"
 #include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 
@@ -356,6 +357,16 @@ class TDrawPad {
                              int16_t /*mode*/) {
     return false;
   }
+
+  // Draws an icon in the rectangle. Vertical placement by the flags' low
+  // bits (3 bottom, 2 top, 1 centred, else `value` is the top), horizontal
+  // by the next two (12 right, 8 left, 4 centred, else `value` is the left);
+  // greyed out when disabled. Nothing for an empty rectangle or no icon.
+  void DPDrawIcon(TIconHandle icon, const Rect16& r, int16_t flags, int16_t value, bool disabled) {
+    if (icon && !r.IsEmpty() && !SkipDeviceDrawing()) d_DrawIcon(icon, r, flags, value, disabled);
+  }
+  virtual void d_DrawIcon(TIconHandle /*icon*/, const Rect16& /*r*/, int16_t /*flags*/, int16_t /*value*/,
+                          bool /*disabled*/) {}
 
   // Draws page `page` (from 1) of the PDF document in `data` into the
   // destination rectangle, through the transform and inside the clip when

@@ -100,6 +100,7 @@ class TDrawPadGDI : public TDrawPad {
 
   // Images and pixel copies (DrawPadGDIBitmaps.cpp). Image rows are top
   // down, as the pads' own offscreen images hold them.
+  void d_DrawIcon(TIconHandle icon, const Rect16& r, int16_t flags, int16_t value, bool disabled) override;
   bool d_BlitBits(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
                   const TColorTableEntry* table, int16_t tableCount, const Rect32& source, const Rect32& destination,
                   int32_t reserved, int16_t mode, bool postScript) override;

@@ -8,6 +8,7 @@
 // premultiplied alpha. Alpha and white-transparent images are drawn with
 // the pad's fill opacity.
 #include "host/gdi/DrawPadGDI.h"
+#include "host/gdi/Images.h"
 
 #include <QPainter>
 
@@ -212,4 +213,38 @@ bool TDrawPadGDI::d_CopyBitsOut(TDrawPad* destination, const Rect32& source, con
   return destination->BlitBits(part.constBits(), 32, part.width(), part.height(), int32_t(part.bytesPerLine()),
                                nullptr, 0, Rect32{0, 0, part.height(), part.width()}, target, 0,
                                mode == 9 ? int16_t(10) : mode, false);
+}
+
+void TDrawPadGDI::d_DrawIcon(TIconHandle icon, const Rect16& r, int16_t flags, int16_t value, bool disabled) {
+  const QImage* image = IconImage(icon);
+  QPainter* p = BeginDrawing();
+  if (!image || image->isNull() || !p) return;
+  const int w = image->width(), h = image->height();
+  int top = value, left = value;
+  switch (flags & 3) {
+    case 3: top = r.bottom - h; break;
+    case 2: top = r.top; break;
+    case 1: top = (r.top + r.bottom - h) / 2; break;
+    default: break;
+  }
+  switch (flags & 12) {
+    case 12: left = r.right - w; break;
+    case 8: left = r.left; break;
+    case 4: left = (r.left + r.right - w) / 2; break;
+    default: break;
+  }
+  if (!disabled) {
+    p->drawImage(QPoint(left, top), *image);
+    return;
+  }
+  // Disabled: the icon's grey at half its opacity.
+  QImage grey = image->convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int g = qGray(row[x]);
+      row[x] = qRgba(g, g, g, qAlpha(row[x]) / 2);
+    }
+  }
+  p->drawImage(QPoint(left, top), grey);
 }

@@ -4,6 +4,7 @@
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/drawpad/StandardPatterns.h"
 #include "foundation/platform/ResourceFiles.h"
+#include "host/gdi/Images.h"
 #include "host/gdi/PadWindowSurface.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
@@ -51,6 +52,34 @@ TEST(DrawPadGDI, FillsCoverTheInsideAndFramesRunAlongTheEdges) {
             "..###.....#...#.\n"
             "..........#####.\n"
             "................\n");
+}
+
+TEST(DrawPadGDI, IconsArePlacedByTheirAlignmentAndGreyedWhenDisabled) {
+  QImage red(2, 2, QImage::Format_ARGB32);
+  red.fill(QColor(255, 0, 0));
+  TIconHandle icon = NewIconFromImage(red);
+  ASSERT_NE(icon, nullptr);
+  struct Case {
+    int16_t flags, value;
+    int x, y;  // the icon's top-left image pixel
+  } cases[] = {{2 | 8, 0, 2, 2}, {3 | 12, 0, 8, 8}, {1 | 4, 0, 5, 5}, {0, 15, 5, 5}};
+  for (const Case& c : cases) {
+    auto pad = SmallPad();
+    pad->DPDrawIcon(icon, Rect16{12, 12, 20, 20}, c.flags, c.value, false);
+    EXPECT_EQ(Pixel(*pad, c.x, c.y), 0xff0000u) << c.flags;
+    EXPECT_EQ(Pixel(*pad, c.x + 1, c.y + 1), 0xff0000u) << c.flags;
+    EXPECT_EQ(Pixel(*pad, c.x + 2, c.y + 2), 0xffffffu) << c.flags;
+  }
+  auto pad = SmallPad();
+  pad->DPDrawIcon(icon, Rect16{12, 12, 20, 20}, 2 | 8, 0, true);
+  const QRgb disabled = Pixel(*pad, 2, 2);
+  EXPECT_EQ(qRed(disabled), qGreen(disabled)) << "grey";
+  EXPECT_NE(disabled, 0xffffffu);
+  pad = SmallPad();
+  pad->DPDrawIcon(icon, Rect16{12, 12, 12, 20}, 2 | 8, 0, false);
+  pad->DPDrawIcon(nullptr, Rect16{12, 12, 20, 20}, 2 | 8, 0, false);
+  EXPECT_EQ(Pixel(*pad, 2, 2), 0xffffffu) << "nothing for an empty rectangle or no icon";
+  delete icon;
 }
 
 TEST(DrawPadGDI, HiddenAndInvisiblePensDrawNothing) {
