@@ -3,6 +3,7 @@
 #include "foundation/strings/PascalStrings.h"
 #include "host/system/SystemLocale.h"
 #include "host/toolbox/MemoryManager.h"
+#include "host/toolbox/ResourceManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -167,6 +168,11 @@ void CopyStringLimited(ConstStr255Param source, StringPtr destination, uint8_t m
   if (!source || !destination) return;
   if (source != destination) std::memmove(destination, source, size_t(source[0]) + 1);
   if (destination[0] > maximum) destination[0] = maximum;
+}
+
+void GetStringFromList2103(StringPtr out, int16_t index) {
+  out[0] = 0;
+  GetIndString(out, 2103, index);
 }
 
 void ChangeCaseUTF16(int16_t mode, Handle text, size_t count) {

@@ -41,6 +41,9 @@ void QuoteName(StringPtr out, ConstStr255Param name, bool alwaysQuote);
 // cuts it to `maximum` characters.
 void CopyStringLimited(ConstStr255Param source, StringPtr destination, uint8_t maximum);
 
+// Item `index` of string list 2103; empty when it is missing.
+void GetStringFromList2103(StringPtr out, int16_t index);
+
 enum : int16_t { kCaseUpper = 1, kCaseLower = 2, kCaseTitle = 3 };
 // Changes the case of the first `count` UTF-16 units of the handle's text.
 void ChangeCaseUTF16(int16_t mode, Handle text, size_t count);

@@ -1,5 +1,6 @@
 #include "foundation/strings/TextComparison.h"
 
+#include "foundation/platform/testing/ScratchResourceFile.h"
 #include "foundation/strings/PascalStrings.h"
 #include "host/toolbox/MemoryManager.h"
 
@@ -85,6 +86,14 @@ TEST(TextComparison, QuotingAndCopying) {
   QuoteName(out, TP(std::string(200, '\'')).bytes, false);
   EXPECT_EQ(out[0], 254);  // a doubled apostrophe is never split
   EXPECT_EQ(out[254], '\'');
+
+  ScratchResourceFile file;
+  file.Add("STR#", 2103, {0, 2, 3, 'o', 'n', 'e', 3, 't', 'w', 'o'});
+  Str255 item = {};
+  GetStringFromList2103(item, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(item + 1), item[0]), "two");
+  GetStringFromList2103(item, 5);
+  EXPECT_EQ(item[0], 0);
 
   Str255 copy = {};
   CopyStringLimited(TP("Planora").bytes, copy, 4);

@@ -218,6 +218,13 @@ bool FormatLengthText(double value, std::string* text, int16_t kind) {
   return ok;
 }
 
+bool FormatLengthToString(double value, TXString* text, int16_t kind) {
+  std::string digits;
+  const bool ok = FormatLengthText(value, &digits, kind);
+  text->Assign(digits.c_str(), digits.size());
+  return ok;
+}
+
 bool FormatLengthTextExact(double value, std::string* text, int16_t kind) {
   const TUnitsRecord* primary = Units(0);
   TLengthTexts out;

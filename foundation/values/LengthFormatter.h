@@ -5,6 +5,7 @@
 // come back apart, to be set as superscript.
 #pragma once
 
+#include "foundation/strings/TXString.h"
 #include "foundation/values/UnitsRecord.h"
 
 #include <cstdint>
@@ -51,6 +52,7 @@ extern bool gFullPrecisionLengths;
 // Entry points on the current document's units (the value hooks); without a
 // document they answer false with empty texts.
 bool FormatLengthText(double value, std::string* text, int16_t kind = kLengthValue);
+bool FormatLengthToString(double value, TXString* text, int16_t kind = kLengthValue);
 bool FormatLengthTextExact(double value, std::string* text, int16_t kind = kLengthValue);
 bool FormatLengthFraction(std::string* text, double value, bool withFeetSeparator);
 bool FormatLengthWithUnits(double value, TLengthTexts* out, const TUnitsRecord* units, int precision,

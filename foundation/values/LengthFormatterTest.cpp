@@ -175,6 +175,9 @@ TEST_F(LengthFormatting, EntryPointsOnTheDocument) {
   std::string text, superscript;
   ASSERT_TRUE(FormatLengthText(12.5, &text));
   EXPECT_EQ(text, "12.5");
+  TXString asString;
+  ASSERT_TRUE(FormatLengthToString(-12.5, &asString));
+  EXPECT_STREQ(asString.fText, "-12.5");
   ASSERT_TRUE(FormatLengthInUnits(1234.5, &text, 1));
   EXPECT_EQ(text, "4'0 5/8\"");
   // Fifteen decimals pass the thirteen significant digits: scientific
