@@ -128,6 +128,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 21: return ConvertPolylineNode;
     case 24: case 38: return ConvertExtrudeNode;
     case 25: return Convert3DPolygonNode;
+    case 29: return ConvertLayerLinkNode;
     case 31: return ConvertLayerNode;
     case 34: return ConvertSweepNode;
     case 35: return ConvertClassIndexTable;

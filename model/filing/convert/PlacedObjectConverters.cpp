@@ -13,6 +13,21 @@
 
 namespace {
 
+// The fields symbols and layer links share from layout 88 to 101: the old
+// integer transform at 50 becomes doubles at 84, the kept word moves from 46
+// to 80, the 16-bit reference at 44 widens to 76 and the two bytes at 42 go
+// to 74.
+void PlaceFrom88(unsigned char* b, const unsigned char* old) {
+  OldTransform t;
+  for (int i = 0; i < 12; ++i) t.entry[i] = LoadAt<int32_t>(old, 50 + 4 * i);
+  double m[12];
+  OldTransformToMatrix(t, m);
+  std::memcpy(b + 84, m, sizeof m);
+  std::memcpy(b + 80, old + 46, 4);
+  StoreAt<int32_t>(b, 76, LoadAt<int16_t>(old, 44));
+  std::memcpy(b + 74, old + 42, 2);
+}
+
 // Layout 88 to 101: the scale, the transform of doubles, the never-swapped
 // word, the definition reference widened and the two bytes behind the new
 // bounds.
@@ -22,14 +37,7 @@ int16_t SymbolFrom88(ObjectHandle r) {
   if (!ResizeRecordZeroed(r, std::max(kSymbolSize101, RecordSize(r)))) return kConvertNoMemory;
   unsigned char* b = RecordBytes(r);
   std::memcpy(b + 180, old + 98, 8);
-  OldTransform t;
-  for (int i = 0; i < 12; ++i) t.entry[i] = LoadAt<int32_t>(old, 50 + 4 * i);
-  double m[12];
-  OldTransformToMatrix(t, m);
-  std::memcpy(b + 84, m, sizeof m);
-  std::memcpy(b + 80, old + 46, 4);
-  StoreAt<int32_t>(b, 76, LoadAt<int16_t>(old, 44));
-  std::memcpy(b + 74, old + 42, 2);
+  PlaceFrom88(b, old);
   return ConvertBoundedNodeHeader(88, 0, r, true);
 }
 
@@ -39,6 +47,28 @@ int16_t MoveSymbolFields(ObjectHandle r, long size, long from, long by, int16_t 
   if (!ResizeRecordZeroed(r, std::max(size, RecordSize(r)))) return kConvertNoMemory;
   std::memmove(RecordBytes(r) + from + by, RecordBytes(r) + from, 114);
   return ConvertBoundedNodeHeader(format, 0, r, true);
+}
+
+// Layer links of layouts 46 to 88 in layout 101.
+int16_t LayerLinkFrom88(ObjectHandle r) {
+  unsigned char old[kLayerLinkSize88];
+  std::memcpy(old, RecordBytes(r), sizeof old);
+  if (!ResizeRecordZeroed(r, std::max(kLayerLinkSize101, RecordSize(r)))) return kConvertNoMemory;
+  PlaceFrom88(RecordBytes(r), old);
+  return ConvertBoundedNodeHeader(88, 0, r, true);
+}
+
+// Layout 101 to 111: the transform first, then the layer reference, the kept
+// word and the two bytes.
+int16_t LayerLinkFrom101(ObjectHandle r) {
+  unsigned char old[kLayerLinkSize101 - 74];
+  std::memcpy(old, RecordBytes(r) + 74, sizeof old);
+  if (!ResizeRecordZeroed(r, std::max(kLayerLinkSize111, RecordSize(r)))) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  std::memcpy(b + 76, old + 10, 96);
+  std::memcpy(b + 172, old + 2, 8);
+  std::memcpy(b + 180, old, 2);
+  return ConvertBoundedNodeHeader(101, 0, r, true);
 }
 
 }  // namespace
@@ -87,6 +117,37 @@ int16_t ConvertSymbolNode(int16_t fileVersion, uint8_t swap, ObjectHandle* recor
       }
       default:
         if (RecordSize(r) < kSymbolSizeCurrent) return kConvertDamaged;
+        return ConvertCurrentLayoutRecord(swap, record);
+    }
+  }
+}
+
+int16_t ConvertLayerLinkNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  for (int format = fileVersion;;) {
+    switch (format) {
+      case 46: case 61: case 88:
+        if (RecordSize(r) < kLayerLinkSize88) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLayerLinkNode, 88)) return err;
+        if (const int16_t err = LayerLinkFrom88(r)) return err;
+        format = 101;
+        break;
+      case 101:
+        if (RecordSize(r) < kLayerLinkSize101) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLayerLinkNode, 101)) return err;
+        if (const int16_t err = LayerLinkFrom101(r)) return err;
+        format = 140;
+        break;
+      case 111: case 122: case 140:
+        if (RecordSize(r) < kLayerLinkSize111) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLayerLinkNode, 140)) return err;
+        if (!ResizeRecordZeroed(r, std::max(kLayerLinkSizeCurrent, RecordSize(r)))) return kConvertNoMemory;
+        std::memmove(RecordBytes(r) + 88, RecordBytes(r) + 76, 106);
+        if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
+        format = 162;
+        break;
+      default:
+        if (RecordSize(r) < kLayerLinkSizeCurrent) return kConvertDamaged;
         return ConvertCurrentLayoutRecord(swap, record);
     }
   }

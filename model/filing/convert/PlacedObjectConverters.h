@@ -1,6 +1,7 @@
 // Converters of the placed objects read from older documents: the symbol
 // instance (node type 15), which carries a placement transform, the
-// reference number of its definition and a scale.
+// reference number of its definition and a scale, and the layer link (29),
+// which carries a transform and the reference number of the linked layer.
 //
 // Layouts up to 88 hold the transform as an old integer transform; it becomes
 // a transform of doubles at the step to 101. The record is swapped once, in
@@ -13,9 +14,14 @@
 #include <cstdint>
 
 int16_t ConvertSymbolNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+int16_t ConvertLayerLinkNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 
 constexpr long kSymbolSize88 = 108;
 constexpr long kSymbolSize101 = 188;
 constexpr long kSymbolSize111 = 190;
 constexpr long kSymbolSize146 = 202;
 constexpr long kSymbolSizeCurrent = 228;
+constexpr long kLayerLinkSize88 = 98;
+constexpr long kLayerLinkSize101 = 180;
+constexpr long kLayerLinkSize111 = 182;
+constexpr long kLayerLinkSizeCurrent = 194;

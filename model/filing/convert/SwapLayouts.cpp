@@ -66,8 +66,11 @@ const char* const kRows[] = {
     // followed, and the data block the reader attaches is swapped by the
     // picture's converter.
     "22 @146,147,153,162 E162 | 88:8x12, 188:8, 196:8",
+    // The two single bytes and the 32-bit word after the layer reference
+    // are carried along as the file holds them.
+    "29 @46,61,88 E88 | 44:2, 50:4x12",
     "29 @101 E101 | 76:4, 84:8x12",
-    "29 @140 E140 | 76:8x12, 172:4",
+    "29 @111,122,140 E140 | 76:8x12, 172:4",
     "29 @146,147,153,162 E162 | 88:8x12, 184:4",
     "63 @146,147,153 E162 3D | 98:8x7, 162:8x7, 218:2, 350:8x2, 388:4x2, 396:8",
     "63 @162 E162 3D | 98:8x7, 162:8x7, 218:2, 350:8x2, 388:4x2, 396:8, 468:2, 470:8x4, 502:4, 506:2x2, 514:2",
