@@ -1,5 +1,7 @@
 #include "foundation/strings/CaretParams.h"
 
+#include "foundation/strings/testing/PascalText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,23 +9,13 @@
 
 namespace {
 
-struct PStr {
-  explicit PStr(const std::string& s) {
-    bytes[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(bytes + 1, s.data(), s.size());
-  }
-  Str255 bytes = {};
-};
-
-std::string Text(ConstStr255Param p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
 std::string Substitute(const std::string& text, const char* p0, const char* p1) {
-  PStr t(text);
-  PStr a(p0 ? p0 : "");
-  PStr b(p1 ? p1 : "");
+  TestPStr t(text);
+  TestPStr a(p0 ? p0 : "");
+  TestPStr b(p1 ? p1 : "");
   Str255 out = {};
   SubstituteCaretParams(out, t.bytes, p0 ? a.bytes : nullptr, p1 ? b.bytes : nullptr, nullptr, nullptr);
-  return Text(out);
+  return TextOfPStr(out);
 }
 
 }  // namespace
@@ -58,10 +50,10 @@ TEST(CaretParams, StopsAtTheLongestText) {
 }
 
 TEST(CaretParams, LeavesASharedBufferAndNullTextAlone) {
-  PStr same("keep ^0");
-  PStr p("x");
+  TestPStr same("keep ^0");
+  TestPStr p("x");
   SubstituteCaretParams(same.bytes, same.bytes, p.bytes, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Text(same.bytes), "keep ^0");
+  EXPECT_EQ(TextOfPStr(same.bytes), "keep ^0");
   Str255 out = {3, 'o', 'l', 'd'};
   SubstituteCaretParams(out, nullptr, p.bytes, nullptr, nullptr, nullptr);
   EXPECT_EQ(out[0], 0);

@@ -3,6 +3,8 @@
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "host/system/SystemLocale.h"
 
+#include "foundation/strings/testing/PascalText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,16 +23,8 @@ std::string ItemText(DialogPtr dialog, int16_t item) {
   GetDialogItem(dialog, item, nullptr, &h, nullptr);
   Str255 text;
   GetDialogItemText(h, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  return TextOfPStr(text);
 }
-
-struct PStr {
-  explicit PStr(const std::string& s) {
-    bytes[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(bytes + 1, s.data(), s.size());
-  }
-  Str255 bytes = {};
-};
 
 // One item of each kind that the item functions tell apart.
 class ToolboxDialogItemsTest : public ::testing::Test {
@@ -89,7 +83,7 @@ TEST(WrapTextToColumns, HandlesDoubleByteCharactersAndSpaces) {
 
 TEST_F(ToolboxDialogItemsTest, SetsTextsOfTextItemsOnly) {
   const std::string longText = "The quick brown fox jumps over the lazy dog and keeps running far away";
-  PStr text(longText);
+  TestPStr text(longText);
   SetDialogItemString(staticText, text.bytes, &dialog);
   EXPECT_EQ(ItemText(&dialog, staticText),
             "The quick brown fox jumps over the lazy dog and\nkeeps running far away");
@@ -101,8 +95,7 @@ TEST_F(ToolboxDialogItemsTest, SetsTextsOfTextItemsOnly) {
   SetDialogItemString(staticText, text.bytes, nullptr);
   Handle h = nullptr;
   GetDialogItem(&dialog, button, nullptr, &h, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reinterpret_cast<TToolboxControlRecord*>(*h)->title + 1), 2),
-            "OK");
+  EXPECT_EQ(TextOfPStr(reinterpret_cast<TToolboxControlRecord*>(*h)->title), "OK");
 }
 
 TEST_F(ToolboxDialogItemsTest, ControlValuesReachCheckBoxesButNotButtons) {
