@@ -126,6 +126,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 15: return ConvertSymbolNode;
     case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
+    case 22: return ConvertPictureNode;
     case 24: case 38: return ConvertExtrudeNode;
     case 25: return Convert3DPolygonNode;
     case 29: return ConvertLayerLinkNode;

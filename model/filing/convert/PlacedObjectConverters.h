@@ -15,6 +15,9 @@
 
 int16_t ConvertSymbolNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 int16_t ConvertLayerLinkNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+// Pictures (22) of layouts 40 to 140 get the current 208-byte node with their
+// data in a block of its own, named at 184; the node in `*record` is replaced.
+int16_t ConvertPictureNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 
 constexpr long kSymbolSize88 = 108;
 constexpr long kSymbolSize101 = 188;

@@ -161,4 +161,82 @@ TEST_F(PlacedObjectConvertersTest, ShortLayerLinksAndMemoryShortageAreReported) 
     EXPECT_EQ(ConvertWithoutMemory(format, kLayerLink, LayerLinkRecord(format, false)), -108);
 }
 
+// A picture placed at the old bounds' top left corner (left 2000, top
+// 1000), 2000 wide and 2000 high, with 12 bytes of picture data.
+const std::vector<uint8_t> kPictureData = {0, 12, 0, 1, 0, 2, 0, 3, 0, 4, 0xAA, 0xBB};
+
+std::vector<uint8_t> PictureRecord(int format, bool bigEndian) {
+  const Era era = EraOf(format);
+  const long fixed = format <= 61 ? 46 : format == 88 ? 102 : format == 101 ? 190 : format < 140 ? 192 : format == 140 ? 196 : 208;
+  TLaidOutRecord r(fixed, bigEndian);
+  Header(r, format, kPictNode, true);
+  if (format == 88) {
+    const int32_t t[12] = {kFractOne, 0, 0, 0, kFractOne, 0, 0, 0, kFractOne, 2000, 1000, 0};
+    for (int i = 0; i < 12; ++i) r.I32(42 + 4 * i, t[i]);
+    r.I32(94, 2000);
+    r.I32(98, -2000);
+  } else if (format > 88) {
+    const long m = era == Era::k101 ? 74 : era == Era::k140 ? 76 : 88;
+    const double v[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 2000 * kScale, 1000 * kScale, 0};
+    for (int i = 0; i < 12; ++i) r.F64(m + 8 * i, v[i]);
+    r.F64(m + 100, 2000 * kScale);
+    r.F64(m + 108, -2000 * kScale);
+    if (format == 140) r.U32(192, 0x12345678, false);
+  }
+  std::vector<uint8_t> bytes = r.Bytes();
+  if (format <= 140) bytes.insert(bytes.end(), kPictureData.begin(), kPictureData.end());
+  return bytes;
+}
+
+TEST_F(PlacedObjectConvertersTest, PicturesOfOlderFormatValuesGetTheirDataInABlockOfItsOwn) {
+  TLaidOutRecord twin(1, false);
+  twin.Bytes() = PictureRecord(162, false);
+  for (int format : {40, 46, 61, 88, 101, 111, 122, 140})
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << format << (bigEndian ? " other order" : ""));
+      Handle h = HandleOfBytes(PictureRecord(format, bigEndian));
+      ASSERT_EQ(Convert(format, kPictNode, bigEndian, &h), 0);
+      std::vector<uint8_t> node = BytesOfHandle(h);
+      ASSERT_EQ(node.size(), 208u);
+      Handle data = HandleFromId(LoadAt<uint32_t>(node.data(), 184));
+      ASSERT_NE(data, nullptr);
+      // The size and frame of the data are in memory order only when the
+      // file was in this machine's order.
+      std::vector<uint8_t> want = kPictureData;
+      if (!bigEndian)
+        for (int i = 0; i < 5; ++i) std::swap(want[size_t(2 * i)], want[size_t(2 * i + 1)]);
+      EXPECT_EQ(BytesOfHandle(data), want);
+      DisposeHandle(data);
+      std::fill(node.begin() + 184, node.begin() + 188, 0);
+      TwinHeader(twin, format, kPictNode, true);
+      if (format <= 61) {
+        // The oldest layouts get the foreground colour 255, background 0 and
+        // the value 0 that layout 88 keeps at 24.
+        twin.U16(42, 255);
+        twin.U16(44, 0);
+        twin.I32(52, 0);
+      }
+      EXPECT_EQ(filingtesting::FirstDifference(node, twin.Bytes()), "");
+      DisposeHandle(h);
+    }
+}
+
+TEST_F(PlacedObjectConvertersTest, ShortPicturesAndAPictureWithoutDataAreHandled) {
+  for (auto [format, size] : {std::pair{61, 45}, {88, 101}, {101, 189}, {122, 191}, {140, 195}}) {
+    std::vector<uint8_t> bytes = PictureRecord(format, false);
+    bytes.resize(size_t(size));
+    Handle h = HandleOfBytes(bytes);
+    EXPECT_EQ(Convert(format, kPictNode, false, &h), -50) << format;
+    DisposeHandle(h);
+  }
+  // No data behind the fixed part: the handle word stays 0.
+  std::vector<uint8_t> bytes = PictureRecord(140, true);
+  bytes.resize(196);
+  Handle h = HandleOfBytes(bytes);
+  ASSERT_EQ(Convert(140, kPictNode, true, &h), 0);
+  EXPECT_EQ(LoadAt<uint32_t>(*h, 184), 0u);
+  DisposeHandle(h);
+  EXPECT_EQ(ConvertWithoutMemory(88, kPictNode, PictureRecord(88, false)), -108);
+}
+
 }  // namespace

@@ -61,7 +61,10 @@ const char* const kRows[] = {
     "15 @111,122,140 E140 | 76:2, 78:4, 86:8x12, 182:8",
     "15 @146,147,153 E162 | 88:2, 90:4, 98:8x12, 194:8",
     "15 @162 E162 | 88:2, 90:4, 98:8x12, 194:8, 204:8x3",
+    "22 @40,46,61 E88 |",
     "22 @88 E88 | 42:4x12, 94:4, 98:4",
+    "22 @101 E101 | 74:8x12, 174:8, 182:8",
+    "22 @111,122,140 E140 | 76:8x12, 176:8, 184:8",
     // The picture data word at 184 names no block in a file: it is not
     // followed, and the data block the reader attaches is swapped by the
     // picture's converter.
