@@ -5,6 +5,7 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/ExtrudeConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
@@ -131,10 +132,12 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 25: return Convert3DPolygonNode;
     case 29: return ConvertLayerLinkNode;
     case 31: return ConvertLayerNode;
+    case 33: return ConvertReferenceTableNode;
     case 34: return ConvertSweepNode;
     case 35: return ConvertClassIndexTable;
     case 40: return ConvertMeshNode;
     case 41: return ConvertIndexList41Node;
+    case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
     case 65: return ConvertType65Node;
     case 68: return ConvertWall;

@@ -1,0 +1,226 @@
+#include "model/filing/convert/DocumentTableConverters.h"
+
+#include "foundation/memory/ByteAccess.h"
+#include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/ConverterSteps.h"
+#include "model/filing/convert/HeaderConversion.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr long kDescriptorSize = 28;
+constexpr uint16_t kHeaderBit15 = 0x8000;
+
+// A 16- or 32-bit count, read byte-reversed while the record is still in
+// the other byte order.
+int64_t CountAt(ObjectHandle r, long at, int width, uint8_t swap) {
+  unsigned char b[4];
+  std::memcpy(b, RecordBytes(r) + at, size_t(width));
+  if (swap) ReverseBytes(b, width);
+  return width == 2 ? int64_t(LoadAt<int16_t>(b, 0)) : int64_t(LoadAt<int32_t>(b, 0));
+}
+
+// ---- Record format ----
+
+enum class FormatStep { k46, k61, k88, k101, k140, k146, kFinal };
+
+FormatStep RecordFormatStep(int format) {
+  switch (format) {
+    case 46: return FormatStep::k46;
+    case 61: return FormatStep::k61;
+    case 88: return FormatStep::k88;
+    case 101: case 111: case 122: return FormatStep::k101;
+    case 140: return FormatStep::k140;
+    case 146: case 147: return FormatStep::k146;
+    default: return FormatStep::kFinal;
+  }
+}
+
+long RecordFormatCountAt(FormatStep step) {
+  return step <= FormatStep::k88 ? 18 : step <= FormatStep::k140 ? 32 : 40;
+}
+
+// The size the layout of `step` gives n descriptors; a record of layout 61
+// may still have the size of 46 (the step from 61 then adds the word of 46).
+long RecordFormatSize(FormatStep step, long n) {
+  switch (step) {
+    case FormatStep::k46: case FormatStep::k61: return 24 + kDescriptorSize * n;
+    case FormatStep::k88: return 30 + kDescriptorSize * n;
+    case FormatStep::k101: case FormatStep::k140: return 44 + kDescriptorSize * n;
+    default: return 52 + kDescriptorSize * n;
+  }
+}
+
+// Whether the record holds the head and the descriptors its count names.
+bool RecordFormatFits(ObjectHandle r, FormatStep step, uint8_t swap) {
+  const long countAt = RecordFormatCountAt(step);
+  const long size = RecordSize(r);
+  if (size < countAt + 2) return false;
+  const int64_t n = CountAt(r, countAt, 2, swap);
+  return n >= 0 && size >= RecordFormatSize(step, long(n));
+}
+
+int16_t RecordFormatFrom61(ObjectHandle r, uint8_t swap) {
+  const long n = long(CountAt(r, 18, 2, swap));
+  if (RecordSize(r) == 24 + kDescriptorSize * n && !InsertRecordBytes(r, 20, 2)) return kConvertNoMemory;
+  return InsertRecordBytes(r, 26, 4) ? 0 : kConvertNoMemory;
+}
+
+// The fields after the node header move up by `by` (the header grows) and
+// the record is cut to the size of the new layout.
+int16_t RecordFormatMoveBody(ObjectHandle r, long from, long by, long newSize) {
+  if (!InsertRecordBytes(r, from, by) || !ResizeRecordZeroed(r, newSize)) return kConvertNoMemory;
+  return 0;
+}
+
+int16_t RecordFormatFrom88(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRecordFormatNode, 88)) return err;
+  const long n = LoadAt<int16_t>(*r, 18);
+  if (const int16_t err = RecordFormatMoveBody(r, 18, 14, 44 + kDescriptorSize * n)) return err;
+  return ConvertBaseHeader(88, 0, r);
+}
+
+int16_t RecordFormatFrom140(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRecordFormatNode, 140)) return err;
+  const long n = LoadAt<int16_t>(*r, 32);
+  if (const int16_t err = RecordFormatMoveBody(r, 32, 8, 52 + kDescriptorSize * n)) return err;
+  if (const int16_t err = ConvertBaseHeader(140, 0, r)) return err;
+  StoreAt<uint16_t>(*r, 18, uint16_t(LoadAt<uint16_t>(*r, 18) & ~kHeaderBit15));
+  return 0;
+}
+
+// ---- Reference-number table ----
+
+struct TReferenceLayout {
+  long countAt;
+  int countWidth;
+  long first;
+  long stride;
+};
+
+TReferenceLayout ReferenceLayoutOf(int format) {
+  if (format <= 88) return {18, 2, 20, 4};
+  if (format <= 140) return {32, 4, 36, 4};
+  if (format <= 147) return {40, 4, 44, 4};
+  return {40, 4, 44, 8};
+}
+
+// The number of entries (n + 1, none when that is not positive), or -1 when
+// the record does not hold them.
+long ReferenceEntries(ObjectHandle r, const TReferenceLayout& layout, uint8_t swap) {
+  const long size = RecordSize(r);
+  if (size < layout.countAt + layout.countWidth) return -1;
+  const int64_t entries = CountAt(r, layout.countAt, layout.countWidth, swap) + 1;
+  if (entries <= 0) return 0;
+  if (entries > (size - layout.first) / layout.stride) return -1;
+  return long(entries);
+}
+
+// Layouts up to 88: the count and the reference number of the header are
+// reversed by hand (the entries stay as stored); the entries move from 20
+// to 36 and the count becomes 32-bit.
+int16_t ReferenceTableFrom88(ObjectHandle r, uint8_t& swap) {
+  if (swap) {
+    ReverseBytes(RecordBytes(r) + 14, 2);
+    ReverseBytes(RecordBytes(r) + 18, 2);
+    swap = 0;
+  }
+  const int32_t n = LoadAt<int16_t>(*r, 18);
+  const long entries = ReferenceEntries(r, ReferenceLayoutOf(88), 0);
+  if (!InsertRecordBytes(r, 20, 16) || !ResizeRecordZeroed(r, 36 + 4 * entries)) return kConvertNoMemory;
+  std::memset(RecordBytes(r) + 18, 0, 14);
+  StoreAt<int32_t>(*r, 32, n);
+  return ConvertBaseHeader(88, 0, r);
+}
+
+int16_t ReferenceTableFrom140(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 140)) return err;
+  const int32_t n = LoadAt<int32_t>(*r, 32);
+  const long entries = ReferenceEntries(r, ReferenceLayoutOf(140), 0);
+  if (!InsertRecordBytes(r, 36, 8) || !ResizeRecordZeroed(r, 44 + 4 * entries)) return kConvertNoMemory;
+  if (const int16_t err = ConvertBaseHeader(140, 0, r)) return err;
+  StoreAt<int32_t>(*r, 40, n);
+  return 0;
+}
+
+// Entries of 4 bytes become 8: the old word first, a zero flag word after.
+int16_t ReferenceTableFrom146(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 146, true)) return err;
+  const long entries = ReferenceEntries(r, ReferenceLayoutOf(146), 0);
+  if (!ResizeRecordZeroed(r, 44 + 8 * entries)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  for (long i = entries - 1; i >= 0; --i) {
+    std::memmove(b + 44 + 8 * i, b + 44 + 4 * i, 4);
+    std::memset(b + 48 + 8 * i, 0, 4);
+  }
+  return ConvertBaseHeader(147, 0, r);
+}
+
+}  // namespace
+
+int16_t ConvertRecordFormatNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  if (!r || !*r) return kConvertDamaged;
+  FormatStep step = RecordFormatStep(fileVersion);
+  if (!RecordFormatFits(r, step, swap)) return kConvertDamaged;
+  for (;;) {
+    int16_t err = 0;
+    switch (step) {
+      case FormatStep::k46:
+        if (!InsertRecordBytes(r, 20, 2)) return kConvertNoMemory;
+        step = FormatStep::k61;
+        break;
+      case FormatStep::k61:
+        if ((err = RecordFormatFrom61(r, swap))) return err;
+        step = FormatStep::k88;
+        break;
+      case FormatStep::k88:
+        if ((err = RecordFormatFrom88(r, swap))) return err;
+        step = FormatStep::k140;
+        break;
+      case FormatStep::k101:
+        step = FormatStep::k140;
+        break;
+      case FormatStep::k140:
+        if ((err = RecordFormatFrom140(r, swap))) return err;
+        step = FormatStep::k146;
+        break;
+      case FormatStep::k146:
+        if ((err = ConvertBaseHeader(147, 0, r))) return err;
+        step = FormatStep::kFinal;
+        break;
+      case FormatStep::kFinal:
+        return SwapRecordLayoutOnce(swap, r, kRecordFormatNode, 162, true);
+    }
+  }
+}
+
+int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  if (!r || !*r) return kConvertDamaged;
+  int format = fileVersion;
+  if (ReferenceEntries(r, ReferenceLayoutOf(format), swap) < 0) return kConvertDamaged;
+  for (;;) {
+    int16_t err = 0;
+    switch (format) {
+      case 46: case 61: case 88:
+        if ((err = ReferenceTableFrom88(r, swap))) return err;
+        format = 140;
+        break;
+      case 101: case 111: case 122:
+        format = 140;
+        break;
+      case 140:
+        if ((err = ReferenceTableFrom140(r, swap))) return err;
+        format = 146;
+        break;
+      case 146: case 147:
+        if ((err = ReferenceTableFrom146(r, swap))) return err;
+        format = 162;
+        break;
+      default:
+        return SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 162, true);
+    }
+  }
+}

@@ -1,0 +1,26 @@
+// Conversion of records that hold document-wide tables rather than drawing
+// objects, read from older documents into the current layout: the record
+// format (node type 47: a head and field descriptors of 28 bytes) and the
+// reference-number table (node type 33: one entry per reference number).
+// Neither has a graphic header; only the common node header changes with
+// the layout (0..17 up to 88, 0..31 from 101 to 140, 0..39 from 146 on).
+//
+// A record that does not hold the entries its count names is refused with
+// -50 before anything in it changes.
+#pragma once
+
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+
+constexpr int kRecordFormatNode = 47;
+constexpr int kReferenceTableNode = 33;
+
+// Record format sizes by layout for n descriptors: 24 + 28n (46),
+// 26 + 28n (61), 30 + 28n (88), 44 + 28n (101 to 140), 52 + 28n (146 on).
+int16_t ConvertRecordFormatNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+// Reference-number tables hold n + 1 entries (n the count): 4 bytes from 20
+// (up to 88), from 36 (101 to 140), from 44 (146, 147); from 153 on 8 bytes
+// from 44, an object word and a flag word.
+int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
