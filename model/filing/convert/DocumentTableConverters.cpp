@@ -3,7 +3,10 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/ConverterSteps.h"
+#include "foundation/strings/PascalStrings.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/support/ObjectNames.h"
+#include "model/undo/NameTable.h"
 
 #include <cstring>
 
@@ -90,16 +93,16 @@ int16_t RecordFormatFrom140(ObjectHandle r, uint8_t& swap) {
   return 0;
 }
 
-// ---- Reference-number table ----
+// ---- Tables of entries after a count ----
 
-struct TReferenceLayout {
+struct TTableLayout {
   long countAt;
   int countWidth;
   long first;
   long stride;
 };
 
-TReferenceLayout ReferenceLayoutOf(int format) {
+TTableLayout ReferenceLayoutOf(int format) {
   if (format <= 88) return {18, 2, 20, 4};
   if (format <= 140) return {32, 4, 36, 4};
   if (format <= 147) return {40, 4, 44, 4};
@@ -108,7 +111,7 @@ TReferenceLayout ReferenceLayoutOf(int format) {
 
 // The number of entries (n + 1, none when that is not positive), or -1 when
 // the record does not hold them.
-long ReferenceEntries(ObjectHandle r, const TReferenceLayout& layout, uint8_t swap) {
+long TableEntries(ObjectHandle r, const TTableLayout& layout, uint8_t swap) {
   const long size = RecordSize(r);
   if (size < layout.countAt + layout.countWidth) return -1;
   const int64_t entries = CountAt(r, layout.countAt, layout.countWidth, swap) + 1;
@@ -116,6 +119,8 @@ long ReferenceEntries(ObjectHandle r, const TReferenceLayout& layout, uint8_t sw
   if (entries > (size - layout.first) / layout.stride) return -1;
   return long(entries);
 }
+
+// ---- Reference-number table ----
 
 // Layouts up to 88: the count and the reference number of the header are
 // reversed by hand (the entries stay as stored); the entries move from 20
@@ -127,7 +132,7 @@ int16_t ReferenceTableFrom88(ObjectHandle r, uint8_t& swap) {
     swap = 0;
   }
   const int32_t n = LoadAt<int16_t>(*r, 18);
-  const long entries = ReferenceEntries(r, ReferenceLayoutOf(88), 0);
+  const long entries = TableEntries(r, ReferenceLayoutOf(88), 0);
   if (!InsertRecordBytes(r, 20, 16) || !ResizeRecordZeroed(r, 36 + 4 * entries)) return kConvertNoMemory;
   std::memset(RecordBytes(r) + 18, 0, 14);
   StoreAt<int32_t>(*r, 32, n);
@@ -135,9 +140,9 @@ int16_t ReferenceTableFrom88(ObjectHandle r, uint8_t& swap) {
 }
 
 int16_t ReferenceTableFrom140(ObjectHandle r, uint8_t& swap) {
-  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 140)) return err;
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRefTableNode, 140)) return err;
   const int32_t n = LoadAt<int32_t>(*r, 32);
-  const long entries = ReferenceEntries(r, ReferenceLayoutOf(140), 0);
+  const long entries = TableEntries(r, ReferenceLayoutOf(140), 0);
   if (!InsertRecordBytes(r, 36, 8) || !ResizeRecordZeroed(r, 44 + 4 * entries)) return kConvertNoMemory;
   if (const int16_t err = ConvertBaseHeader(140, 0, r)) return err;
   StoreAt<int32_t>(*r, 40, n);
@@ -146,8 +151,8 @@ int16_t ReferenceTableFrom140(ObjectHandle r, uint8_t& swap) {
 
 // Entries of 4 bytes become 8: the old word first, a zero flag word after.
 int16_t ReferenceTableFrom146(ObjectHandle r, uint8_t& swap) {
-  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 146, true)) return err;
-  const long entries = ReferenceEntries(r, ReferenceLayoutOf(146), 0);
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRefTableNode, 146, true)) return err;
+  const long entries = TableEntries(r, ReferenceLayoutOf(146), 0);
   if (!ResizeRecordZeroed(r, 44 + 8 * entries)) return kConvertNoMemory;
   unsigned char* b = RecordBytes(r);
   for (long i = entries - 1; i >= 0; --i) {
@@ -155,6 +160,123 @@ int16_t ReferenceTableFrom146(ObjectHandle r, uint8_t& swap) {
     std::memset(b + 48 + 8 * i, 0, 4);
   }
   return ConvertBaseHeader(147, 0, r);
+}
+
+// ---- Name table ----
+
+constexpr long kOldNameEntry = 24;
+constexpr long kOldNameField = 22;
+
+TTableLayout NameLayoutOf(int format) {
+  if (format <= 88) return {18, 2, 20, kOldNameEntry};
+  if (format <= 140) return {32, 4, 36, kNameTableEntrySize};
+  if (format <= 147) return {40, 4, 44, kNameTableEntrySize};
+  return {kNameTableCountOffset, 4, kNameTableEntriesOffset, kNameTableEntrySize};
+}
+
+// Layouts up to 88: the header's reference number, the count and each
+// entry's 16-bit reference number are reversed by hand; the entries widen to
+// 68 bytes from 36 with a 32-bit reference number.
+int16_t NameTableFrom88(ObjectHandle r, uint8_t& swap) {
+  const TTableLayout old = NameLayoutOf(88);
+  const long entries = TableEntries(r, old, swap);
+  if (swap) {
+    unsigned char* b = RecordBytes(r);
+    ReverseBytes(b + 14, 2);
+    ReverseBytes(b + 18, 2);
+    for (long i = 0; i < entries; ++i) ReverseBytes(b + old.first + kOldNameEntry * i, 2);
+    swap = 0;
+  }
+  const int32_t n = LoadAt<int16_t>(*r, 18);
+  TRecordCopy copy(r, old.first + kOldNameEntry * entries);
+  if (!copy.Valid() || !ResizeRecordZeroed(r, 36 + kNameTableEntrySize * entries)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  std::memset(b + 18, 0, size_t(RecordSize(r) - 18));
+  StoreAt<int32_t>(b, 32, n);
+  for (long i = 0; i < entries; ++i) {
+    const unsigned char* from = copy.Bytes() + old.first + kOldNameEntry * i;
+    unsigned char* to = b + 36 + kNameTableEntrySize * i;
+    StoreAt<int32_t>(to, 0, LoadAt<int16_t>(from, 0));
+    // The old field holds at most 21 characters whatever its length byte
+    // claims.
+    unsigned char name[kOldNameField];
+    std::memcpy(name, from + 2, sizeof name);
+    if (name[0] > kOldNameField - 1) name[0] = kOldNameField - 1;
+    CopyStr255(name, to + 4, 64);
+  }
+  return ConvertBaseHeader(88, 0, r);
+}
+
+// The entries move up by 8 from `first`; the count goes to `countAt` + 8.
+int16_t NameTableMoveEntries(ObjectHandle r, const TTableLayout& from) {
+  const int32_t n = LoadAt<int32_t>(*r, from.countAt);
+  const long entries = TableEntries(r, from, 0);
+  if (!InsertRecordBytes(r, from.first, 8) ||
+      !ResizeRecordZeroed(r, from.first + 8 + kNameTableEntrySize * entries))
+    return kConvertNoMemory;
+  StoreAt<int32_t>(*r, from.countAt + 8, n);
+  return 0;
+}
+
+int16_t NameTableFrom140(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kNameTableNode, 140)) return err;
+  if (const int16_t err = NameTableMoveEntries(r, NameLayoutOf(140))) return err;
+  return ConvertBaseHeader(140, 0, r);
+}
+
+int16_t NameTableFrom146(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kNameTableNode, 146, true)) return err;
+  if (const int16_t err = NameTableMoveEntries(r, NameLayoutOf(146))) return err;
+  unsigned char* b = RecordBytes(r);
+  b[40] = 1;
+  std::memset(b + 41, 0, 7);
+  return ConvertBaseHeader(147, 0, r);
+}
+
+unsigned char* NameEntry(ObjectHandle r, long i) {
+  return RecordBytes(r) + kNameTableEntriesOffset + kNameTableEntrySize * i;
+}
+
+PStr63 NameAt(ObjectHandle r, long i) {
+  unsigned char name[64];
+  std::memcpy(name, NameEntry(r, i) + 4, sizeof name);
+  if (name[0] > 63) name[0] = 63;
+  return PStr63(name);
+}
+
+bool NameIsTaken(const void* table, ConstStr255Param candidate, void*) {
+  return TableHoldsName(ObjectHandle(table), candidate);
+}
+
+// Sorts the table by name, makes names that stand twice unique (the later
+// one gets a number) and removes the entries of reference number 0 that
+// have a name.
+int16_t PutNameTableInOrder(ObjectHandle r) {
+  long entries = TableEntries(r, NameLayoutOf(162), 0);
+  if (entries < 0) return kConvertDamaged;
+  if (entries > 1 && !IsNameTableSorted(r)) SortNameTable(r);
+  for (long i = 1; i < entries;) {
+    const PStr63 name = NameAt(r, i);
+    if (CompareTableNames(NameAt(r, i - 1), name) != 0) {
+      ++i;
+      continue;
+    }
+    PStr63 unique;
+    MakeUniqueName(unique, r, name, NameIsTaken, nullptr);
+    if (unique.IsEmpty()) break;  // no free name is left to give
+    CopyStr255(unique, NameEntry(r, i) + 4, 64);
+    SortNameTable(r);
+    i = 1;
+  }
+  long kept = 0;
+  for (long i = 0; i < entries; ++i) {
+    if (LoadAt<int32_t>(NameEntry(r, i), 0) == 0 && !NameAt(r, i).IsEmpty()) continue;
+    if (kept != i) std::memmove(NameEntry(r, kept), NameEntry(r, i), size_t(kNameTableEntrySize));
+    ++kept;
+  }
+  if (kept == entries) return 0;
+  StoreAt<int32_t>(*r, kNameTableCountOffset, int32_t(kept - 1));
+  return ResizeRecordZeroed(r, kNameTableEntriesOffset + kNameTableEntrySize * kept) ? 0 : kConvertNoMemory;
 }
 
 }  // namespace
@@ -200,7 +322,7 @@ int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandl
   ObjectHandle r = *record;
   if (!r || !*r) return kConvertDamaged;
   int format = fileVersion;
-  if (ReferenceEntries(r, ReferenceLayoutOf(format), swap) < 0) return kConvertDamaged;
+  if (TableEntries(r, ReferenceLayoutOf(format), swap) < 0) return kConvertDamaged;
   for (;;) {
     int16_t err = 0;
     switch (format) {
@@ -220,7 +342,37 @@ int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandl
         format = 162;
         break;
       default:
-        return SwapRecordLayoutOnce(swap, r, kReferenceTableNode, 162, true);
+        return SwapRecordLayoutOnce(swap, r, kRefTableNode, 162, true);
+    }
+  }
+}
+
+int16_t ConvertNameTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  if (!r || !*r) return kConvertDamaged;
+  int format = fileVersion;
+  if (TableEntries(r, NameLayoutOf(format), swap) < 0) return kConvertDamaged;
+  for (;;) {
+    int16_t err = 0;
+    switch (format) {
+      case 46: case 61: case 88:
+        if ((err = NameTableFrom88(r, swap))) return err;
+        format = 140;
+        break;
+      case 101: case 111: case 122:
+        format = 140;
+        break;
+      case 140:
+        if ((err = NameTableFrom140(r, swap))) return err;
+        format = 146;
+        break;
+      case 146: case 147:
+        if ((err = NameTableFrom146(r, swap))) return err;
+        format = 162;
+        break;
+      default:
+        if ((err = SwapRecordLayoutOnce(swap, r, kNameTableNode, 162, true))) return err;
+        return PutNameTableInOrder(r);
     }
   }
 }

@@ -1,7 +1,8 @@
 // Conversion of records that hold document-wide tables rather than drawing
 // objects, read from older documents into the current layout: the record
-// format (node type 47: a head and field descriptors of 28 bytes) and the
-// reference-number table (node type 33: one entry per reference number).
+// format (node type 47: a head and field descriptors of 28 bytes), the
+// reference-number table (node type 33: one entry per reference number) and
+// the name table (node type 55: reference number and name).
 // Neither has a graphic header; only the common node header changes with
 // the layout (0..17 up to 88, 0..31 from 101 to 140, 0..39 from 146 on).
 //
@@ -14,7 +15,6 @@
 #include <cstdint>
 
 constexpr int kRecordFormatNode = 47;
-constexpr int kReferenceTableNode = 33;
 
 // Record format sizes by layout for n descriptors: 24 + 28n (46),
 // 26 + 28n (61), 30 + 28n (88), 44 + 28n (101 to 140), 52 + 28n (146 on).
@@ -24,3 +24,11 @@ int16_t ConvertRecordFormatNode(int16_t fileVersion, uint8_t swap, ObjectHandle*
 // (up to 88), from 36 (101 to 140), from 44 (146, 147); from 153 on 8 bytes
 // from 44, an object word and a flag word.
 int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+// Name tables hold n + 1 entries: 24 bytes from 20 (a 16-bit reference
+// number and a name of up to 21 characters) up to 88; 68 bytes (a 32-bit
+// reference number and a name of up to 63 characters) from 36 (101 to 140),
+// 44 (146, 147) and 52 (153 on). Whatever the layout, the converted table is
+// put in order: sorted by name, names that stand twice made unique, entries
+// with reference number 0 and a name removed.
+int16_t ConvertNameTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);

@@ -2,9 +2,11 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/undo/NameTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using filingtesting::BytesOfHandle;
@@ -101,16 +103,65 @@ long ReferenceTableSize(int layout) {
 
 std::vector<uint8_t> ReferenceTable(int format, bool bigEndian) {
   TLaidOutRecord r(ReferenceTableSize(format), bigEndian);
-  NodeHeader(r, format, kReferenceTableNode);
+  NodeHeader(r, format, kRefTableNode);
   WriteReferenceTable(r, format, true);
   return r.Bytes();
 }
 
 std::vector<uint8_t> ReferenceTableTwin(int format) {
   TLaidOutRecord r(ReferenceTableSize(162), false);
-  TwinNodeHeader(r, format, kReferenceTableNode);
+  TwinNodeHeader(r, format, kRefTableNode);
   WriteReferenceTable(r, 162, format >= 153);
   return r.Bytes();
+}
+
+// ---- Name table ----
+
+struct NameEntry {
+  int16_t ref;
+  const char* name;
+};
+
+// An empty first entry and two names, in order.
+const std::vector<NameEntry> kNames = {{0, ""}, {5, "Door"}, {9, "Wall"}};
+
+struct NameLayout {
+  long count, first, stride;
+};
+
+NameLayout NameLayoutOf(int layout) {
+  if (layout <= 88) return {18, 20, 24};
+  if (layout <= 140) return {32, 36, 68};
+  if (layout <= 147) return {40, 44, 68};
+  return {48, 52, 68};
+}
+
+std::vector<uint8_t> NameTable(int format, bool bigEndian, const std::vector<NameEntry>& names = kNames) {
+  const NameLayout at = NameLayoutOf(format);
+  TLaidOutRecord r(at.first + at.stride * long(names.size()), bigEndian);
+  NodeHeader(r, format, kNameTableNode);
+  if (format <= 88)
+    r.I16(at.count, int16_t(names.size() - 1));
+  else
+    r.I32(at.count, int32_t(names.size() - 1));
+  if (format >= 153) r.U8(40, 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const long e = at.first + at.stride * long(i);
+    if (format <= 88)
+      r.I16(e, names[i].ref);
+    else
+      r.I32(e, names[i].ref);
+    r.Text(e + (format <= 88 ? 2 : 4), names[i].name);
+  }
+  return r.Bytes();
+}
+
+std::vector<uint8_t> NameTableTwin(int format, const std::vector<NameEntry>& names = kNames) {
+  std::vector<uint8_t> bytes = NameTable(162, false, names);
+  TLaidOutRecord header(40, false);
+  TwinNodeHeader(header, format, kNameTableNode);
+  std::copy(header.Bytes().begin(), header.Bytes().end(), bytes.begin());
+  return bytes;
 }
 
 using DocumentTableConverters = filingtesting::OldRecordConversionTest;
@@ -138,7 +189,7 @@ TEST_F(DocumentTableConverters, TheStepFrom140ClearsTheHighBitOfTheHeaderWord) {
 TEST_F(DocumentTableConverters, ReferenceTablesOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : kEveryFormat)
     for (bool bigEndian : {false, true})
-      ExpectTwin(format, kReferenceTableNode, bigEndian, ReferenceTable(format, bigEndian),
+      ExpectTwin(format, kRefTableNode, bigEndian, ReferenceTable(format, bigEndian),
                  ReferenceTableTwin(format));
 }
 
@@ -146,17 +197,43 @@ TEST_F(DocumentTableConverters, AReferenceTableWithANegativeCountHasNoEntries) {
   for (int format : {88, 140, 146}) {
     SCOPED_TRACE(format);
     TLaidOutRecord r(format <= 88 ? 20 : format <= 140 ? 36 : 44, false);
-    NodeHeader(r, format, kReferenceTableNode);
+    NodeHeader(r, format, kRefTableNode);
     if (format <= 88)
       r.I16(18, -1);
     else
       r.I32(format <= 140 ? 32 : 40, -1);
     Handle h = HandleOfBytes(r.Bytes());
-    ASSERT_EQ(Convert(format, kReferenceTableNode, false, &h), 0);
+    ASSERT_EQ(Convert(format, kRefTableNode, false, &h), 0);
     EXPECT_EQ(GetHandleSize(h), 44);
     EXPECT_EQ(LoadAt<int32_t>(*h, 40), -1);
     DisposeHandle(h);
   }
+}
+
+TEST_F(DocumentTableConverters, NameTablesOfEveryFormatValueBecomeTheirCurrentTwins) {
+  for (int format : kEveryFormat)
+    for (bool bigEndian : {false, true})
+      ExpectTwin(format, kNameTableNode, bigEndian, NameTable(format, bigEndian), NameTableTwin(format));
+}
+
+TEST_F(DocumentTableConverters, NameTablesArePutInOrder) {
+  struct Case {
+    int format;
+    std::vector<NameEntry> names, expected;
+  } cases[] = {
+      // Sorted, the second "Wall" made unique, the numberless "Ghost" removed.
+      {88, {{0, ""}, {3, "Wall"}, {0, "Ghost"}, {4, "Wall"}}, {{0, ""}, {3, "Wall"}, {4, "Wall-2"}}},
+      {162, {{0, ""}, {7, "Roof"}, {6, "Door"}}, {{0, ""}, {6, "Door"}, {7, "Roof"}}},
+      // A name whose length byte claims more than the old field holds is
+      // cut to the field's 21 characters.
+      {61, {{0, ""}, {2, "ABCDEFGHIJKLMNOPQRSTU"}}, {{0, ""}, {2, "ABCDEFGHIJKLMNOPQRSTU"}}},
+  };
+  for (Case& c : cases)
+    for (bool bigEndian : {false, true}) {
+      std::vector<uint8_t> bytes = NameTable(c.format, bigEndian, c.names);
+      if (c.format == 61) bytes[20 + 24 + 2] = 200;
+      ExpectTwin(c.format, kNameTableNode, bigEndian, bytes, NameTableTwin(c.format, c.expected));
+    }
 }
 
 TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
@@ -170,10 +247,14 @@ TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
       {kRecordFormatNode, 88, 18, 2, RecordFormat(88, false)},
       {kRecordFormatNode, 140, 32, 2, RecordFormat(140, false)},
       {kRecordFormatNode, 162, 40, 2, RecordFormat(162, false)},
-      {kReferenceTableNode, 88, 18, 2, ReferenceTable(88, false)},
-      {kReferenceTableNode, 140, 32, 4, ReferenceTable(140, false)},
-      {kReferenceTableNode, 146, 40, 4, ReferenceTable(146, false)},
-      {kReferenceTableNode, 153, 40, 4, ReferenceTable(153, false)},
+      {kRefTableNode, 88, 18, 2, ReferenceTable(88, false)},
+      {kRefTableNode, 140, 32, 4, ReferenceTable(140, false)},
+      {kRefTableNode, 146, 40, 4, ReferenceTable(146, false)},
+      {kRefTableNode, 153, 40, 4, ReferenceTable(153, false)},
+      {kNameTableNode, 88, 18, 2, NameTable(88, false)},
+      {kNameTableNode, 140, 32, 4, NameTable(140, false)},
+      {kNameTableNode, 147, 40, 4, NameTable(147, false)},
+      {kNameTableNode, 162, 48, 4, NameTable(162, false)},
   };
   for (Case& c : cases)
     for (int32_t count : {40, 0x7FFFFFFF, -5}) {
@@ -184,16 +265,16 @@ TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
         StoreAt<int16_t>(bytes.data(), c.countAt, int16_t(stored));
       else
         StoreAt<int32_t>(bytes.data(), c.countAt, stored);
-      // A negative count is a record format's fault only; a reference
-      // table with one has no entries.
-      if (stored < 0 && c.type == kReferenceTableNode) continue;
+      // A negative count is a record format's fault only; a table of
+      // entries with one has none.
+      if (stored < 0 && c.type != kRecordFormatNode) continue;
       Handle h = HandleOfBytes(bytes);
       EXPECT_EQ(Convert(c.format, c.type, false, &h), -50);
       EXPECT_EQ(BytesOfHandle(h), bytes);
       DisposeHandle(h);
     }
   // Too short to hold its count.
-  for (int type : {kRecordFormatNode, kReferenceTableNode}) {
+  for (int type : {kRecordFormatNode, kRefTableNode, kNameTableNode}) {
     const std::vector<uint8_t> bytes(30, 0);
     Handle h = HandleOfBytes(bytes);
     EXPECT_EQ(Convert(140, type, false, &h), -50);
@@ -204,7 +285,8 @@ TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
 
 TEST_F(DocumentTableConverters, ConversionsWithoutMemoryAnswerMinus108) {
   EXPECT_EQ(ConvertWithoutMemory(88, kRecordFormatNode, RecordFormat(88, false)), -108);
-  EXPECT_EQ(ConvertWithoutMemory(88, kReferenceTableNode, ReferenceTable(88, false)), -108);
+  EXPECT_EQ(ConvertWithoutMemory(88, kRefTableNode, ReferenceTable(88, false)), -108);
+  EXPECT_EQ(ConvertWithoutMemory(88, kNameTableNode, NameTable(88, false)), -108);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 41: return ConvertIndexList41Node;
     case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
+    case 55: return ConvertNameTableNode;
     case 65: return ConvertType65Node;
     case 68: return ConvertWall;
     case 81: return ConvertLightNode;
