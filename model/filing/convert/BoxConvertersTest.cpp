@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -16,6 +17,7 @@
 using filingtesting::Era;
 using filingtesting::EraOf;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -89,12 +91,6 @@ std::vector<uint8_t> BoxTwin(int type, int format) {
   return r.Bytes();
 }
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
 struct BoxConvertersTest : ::testing::Test {
   void SetUp() override { gOldCoordScale = kScale; }
   void TearDown() override {
@@ -115,7 +111,7 @@ TEST_F(BoxConvertersTest, RectanglesOvalsAndRoundedRectanglesOfEveryFormatValueB
     for (int format : {40, 46, 61, 88, 101, 111, 122, 140, 146, 153, 162})
       for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(testing::Message() << "type " << type << " format " << format << (bigEndian ? " other order" : ""));
-        Handle h = HandleOf(BoxRecord(type, format, bigEndian));
+        Handle h = HandleOfBytes(BoxRecord(type, format, bigEndian));
         ASSERT_EQ(Convert(format, type, bigEndian, &h), 0);
         EXPECT_EQ(FirstDifference(std::vector<uint8_t>(*h, *h + GetHandleSize(h)), BoxTwin(type, format)), "");
         DisposeHandle(h);
@@ -128,7 +124,7 @@ TEST_F(BoxConvertersTest, EmptyStoredBoundsGiveAnEmptyBox) {
     TLaidOutRecord empty(76, bigEndian);
     empty.EmptyRect(44);
     std::memcpy(bytes.data() + 44, empty.Bytes().data() + 44, 32);
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     ASSERT_EQ(Convert(140, 3, bigEndian, &h), 0);
     ASSERT_EQ(GetHandleSize(h), kBoxNodeSize);
     for (long at : {88L, 96L, 104L, 120L, 128L}) EXPECT_EQ(LoadAt<double>(*h, at), 0.0) << at;
@@ -148,13 +144,13 @@ TEST_F(BoxConvertersTest, ShortRecordsAndMemoryShortageAreReported) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = BoxRecord(c.type, c.format, false);
     bytes.resize(c.size);
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     EXPECT_EQ(Convert(c.format, c.type, false, &h), -50) << c.type << " " << c.format;
     EXPECT_EQ(GetHandleSize(h), long(c.size));
     DisposeHandle(h);
   }
   for (int type : {3, 13}) {
-    Handle h = HandleOf(BoxRecord(type, 88, false));
+    Handle h = HandleOfBytes(BoxRecord(type, 88, false));
     const long saved = GetMemoryBudget();
     SetMemoryBudget(GetBytesInUse());
     EXPECT_EQ(Convert(88, type, false, &h), -108) << type;

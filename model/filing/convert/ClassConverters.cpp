@@ -24,57 +24,43 @@ int32_t gClassIndexTable[256] = {};
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr int kClassType = 94;
 constexpr int kClassIndexTableType = 35;
 constexpr long kOldNameSize = 22;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
 
 // Copies the first `size` bytes of the record aside and resizes it to
 // `newSize` with everything after the header part `keep` cleared.
 bool Rebuild(ObjectHandle r, unsigned char* old, long size, long newSize, long keep) {
   std::memcpy(old, *r, size_t(size));
   if (!ResizeRecordZeroed(r, newSize)) return false;
-  std::memset(Bytes(r) + keep, 0, size_t(newSize - keep));
+  std::memset(RecordBytes(r) + keep, 0, size_t(newSize - keep));
   return true;
 }
 
 int16_t ClassFrom88(ObjectHandle r, uint8_t& swap) {
-  if (SizeOf(r) < kClassSize88) return kDamaged;
+  if (RecordSize(r) < kClassSize88) return kConvertDamaged;
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 88)) return err;
   unsigned char old[kClassSize88];
-  if (!Rebuild(r, old, kClassSize88, kClassSize101, 18)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!Rebuild(r, old, kClassSize88, kClassSize101, 18)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memcpy(b + 32, old + 18, 8);
-  Put<int32_t>(b, 40, Get<int16_t>(old, 26));
+  StoreAt<int32_t>(b, 40, LoadAt<int16_t>(old, 26));
   std::memcpy(b + 44, old + 28, 4);
   std::memcpy(b + 48, old + 32, 2);
-  for (int i = 0; i < 6; ++i) Put<int32_t>(b, 50 + 4 * i, Get<int16_t>(old, 34 + 2 * i));
+  for (int i = 0; i < 6; ++i) StoreAt<int32_t>(b, 50 + 4 * i, LoadAt<int16_t>(old, 34 + 2 * i));
   return ConvertBaseHeader(88, 0, r);
 }
 
 int16_t ClassFrom122(ObjectHandle r, uint8_t& swap) {
-  if (SizeOf(r) < kClassSize101) return kDamaged;
+  if (RecordSize(r) < kClassSize101) return kConvertDamaged;
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 101)) return err;
   unsigned char old[kClassSize101];
-  if (!Rebuild(r, old, kClassSize101, kClassSize140, 48)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!Rebuild(r, old, kClassSize101, kClassSize140, 48)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memcpy(b + 64, old + 48, 28);
   // The packed value at 44 becomes two identical old marker descriptions.
   for (long at : {48L, 56L}) {
-    Put<int16_t>(b, at, int16_t(int8_t(old[45]) >> 2));
+    StoreAt<int16_t>(b, at, int16_t(int8_t(old[45]) >> 2));
     std::memcpy(b + at + 2, old + 46, 2);
     b[at + 4] = old[44];
   }
@@ -82,20 +68,20 @@ int16_t ClassFrom122(ObjectHandle r, uint8_t& swap) {
 }
 
 int16_t ClassFrom140(ObjectHandle r, uint8_t& swap) {
-  if (SizeOf(r) < kClassSize140) return kDamaged;
+  if (RecordSize(r) < kClassSize140) return kConvertDamaged;
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassType, 140)) return err;
   unsigned char old[kClassSize140];
-  if (!Rebuild(r, old, kClassSize140, kClassSizeCurrent, 40)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!Rebuild(r, old, kClassSize140, kClassSizeCurrent, 40)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memcpy(b + 40, old + 32, 2);
-  for (int i = 0; i < 4; ++i) Put<uint16_t>(b, 42 + 2 * i, old[34 + i]);
+  for (int i = 0; i < 4; ++i) StoreAt<uint16_t>(b, 42 + 2 * i, old[34 + i]);
   b[50] = old[38];
   b[51] = old[39];
   std::memcpy(b + 52, old + 40, 4);
   b[56] = old[44];
   b[57] = b[58] = 100;
-  MarkerFromOldStyle(b + 60, Get<int32_t>(old, 48), Get<int32_t>(old, 52));
-  MarkerFromOldStyle(b + 70, Get<int32_t>(old, 56), Get<int32_t>(old, 60));
+  MarkerFromOldStyle(b + 60, LoadAt<int32_t>(old, 48), LoadAt<int32_t>(old, 52));
+  MarkerFromOldStyle(b + 70, LoadAt<int32_t>(old, 56), LoadAt<int32_t>(old, 60));
   std::memcpy(b + 80, old + 64, 2);
   std::memcpy(b + 82, old + 66, 24);
   b[106] = old[90];
@@ -107,10 +93,10 @@ int16_t ClassFrom140(ObjectHandle r, uint8_t& swap) {
 // n + 1 entries of `entrySize` bytes from `first` (none when n + 1 is not
 // positive).
 bool TableCount(ObjectHandle r, long countAt, long first, long entrySize, int16_t* n) {
-  if (SizeOf(r) < first) return false;
-  *n = Get<int16_t>(*r, countAt);
+  if (RecordSize(r) < first) return false;
+  *n = LoadAt<int16_t>(*r, countAt);
   const long entries = long(*n) + 1;
-  return entries <= 0 || SizeOf(r) >= first + entrySize * entries;
+  return entries <= 0 || RecordSize(r) >= first + entrySize * entries;
 }
 
 long EntryCount(int16_t n) { return n + 1 > 0 ? long(n) + 1 : 0; }
@@ -118,47 +104,47 @@ long EntryCount(int16_t n) { return n + 1 > 0 ? long(n) + 1 : 0; }
 // Table of names (formats 46 and 61): the names move to 42, n to 40. The
 // table keeps this form for the pass after the read.
 int16_t NameTableFrom61(ObjectHandle r, uint8_t swap) {
-  if (SizeOf(r) < 20) return kDamaged;
+  if (RecordSize(r) < 20) return kConvertDamaged;
   if (swap) {
-    ReverseBytes(Bytes(r) + 14, 2);
-    ReverseBytes(Bytes(r) + 18, 2);
+    ReverseBytes(RecordBytes(r) + 14, 2);
+    ReverseBytes(RecordBytes(r) + 18, 2);
   }
   int16_t n = 0;
-  if (!TableCount(r, 18, 20, kOldNameSize, &n)) return kDamaged;
+  if (!TableCount(r, 18, 20, kOldNameSize, &n)) return kConvertDamaged;
   const long names = EntryCount(n) * kOldNameSize;
-  if (!ResizeRecordZeroed(r, SizeOf(r) + kOldNameSize)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!ResizeRecordZeroed(r, RecordSize(r) + kOldNameSize)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memmove(b + 42, b + 20, size_t(names));
   std::memset(b + 20, 0, 20);
-  Put<int16_t>(b, 40, n);
+  StoreAt<int16_t>(b, 40, n);
   return ConvertBaseHeader(88, 0, r);
 }
 
 int16_t IndexTableFrom88(ObjectHandle r, uint8_t& swap) {
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassIndexTableType, 88)) return err;
   int16_t n = 0;
-  if (!TableCount(r, 18, 20, 2, &n)) return kDamaged;
+  if (!TableCount(r, 18, 20, 2, &n)) return kConvertDamaged;
   const long count = EntryCount(n);
   std::vector<int16_t> entries(static_cast<size_t>(count));
-  for (long i = 0; i < count; ++i) entries[size_t(i)] = Get<int16_t>(*r, 20 + 2 * i);
-  if (!ResizeRecordZeroed(r, 34 + 4 * count)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  for (long i = 0; i < count; ++i) entries[size_t(i)] = LoadAt<int16_t>(*r, 20 + 2 * i);
+  if (!ResizeRecordZeroed(r, 34 + 4 * count)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memset(b + 18, 0, size_t(16 + 4 * count));
-  Put<int16_t>(b, 32, n);
-  for (long i = 0; i < count; ++i) Put<int32_t>(b, 34 + 4 * i, entries[size_t(i)]);
+  StoreAt<int16_t>(b, 32, n);
+  for (long i = 0; i < count; ++i) StoreAt<int32_t>(b, 34 + 4 * i, entries[size_t(i)]);
   return ConvertBaseHeader(88, 0, r);
 }
 
 int16_t IndexTableFrom140(ObjectHandle r, uint8_t& swap) {
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, kClassIndexTableType, 140)) return err;
   int16_t n = 0;
-  if (!TableCount(r, 32, 34, 4, &n)) return kDamaged;
+  if (!TableCount(r, 32, 34, 4, &n)) return kConvertDamaged;
   const long count = EntryCount(n);
-  if (!ResizeRecordZeroed(r, 42 + 4 * count)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!ResizeRecordZeroed(r, 42 + 4 * count)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memmove(b + 42, b + 34, size_t(4 * count));
   std::memset(b + 32, 0, 10);
-  Put<int16_t>(b, 40, n);
+  StoreAt<int16_t>(b, 40, n);
   return ConvertBaseHeader(140, 0, r);
 }
 
@@ -193,21 +179,21 @@ int32_t NewClassFromOldName(const PStr63& name) {
   if (!cls) return -1;
   SetObjectName(name, cls);
   InsertAtFrontOfClassList(cls);
-  unsigned char* b = Bytes(cls);
+  unsigned char* b = RecordBytes(cls);
   b[40] = uint8_t((b[40] & ~kClassUseAttributes) | kClassUseTextures);
-  Put<uint16_t>(b, 42, 255);
-  Put<uint16_t>(b, 44, 0);
-  Put<uint16_t>(b, 46, 255);
-  Put<uint16_t>(b, 48, 0);
+  StoreAt<uint16_t>(b, 42, 255);
+  StoreAt<uint16_t>(b, 44, 0);
+  StoreAt<uint16_t>(b, 46, 255);
+  StoreAt<uint16_t>(b, 48, 0);
   b[50] = 2;
   b[51] = 1;
   SetObjectFillPattern(cls, 1, 0);
-  b = Bytes(cls);
+  b = RecordBytes(cls);
   DefaultMarker(b + 60);
   DefaultMarker(b + 70);
-  Put<uint16_t>(b, 80, 0);
+  StoreAt<uint16_t>(b, 80, 0);
   std::memset(b + 82, 0, 24);
-  return Get<int32_t>(b, 14);
+  return LoadAt<int32_t>(b, 14);
 }
 
 // A name for a class read without one (entry 101 of list 2103); SetObjectName
@@ -264,7 +250,7 @@ int16_t ConvertClassIndexTable(int16_t fileVersion, uint8_t swap, ObjectHandle* 
         format = 153;
         continue;
       default:
-        if (format < 153) return kDamaged;
+        if (format < 153) return kConvertDamaged;
         return ConvertCurrentLayoutRecord(swap, record);
     }
   }
@@ -274,27 +260,27 @@ int16_t MakeClassesFromOldNames(ObjectHandle* table) {
   if (!table || !*table || !**table) return 0;
   ObjectHandle r = *table;
   int16_t n = 0;
-  if (!TableCount(r, 40, 42, kOldNameSize, &n)) return kDamaged;
+  if (!TableCount(r, 40, 42, kOldNameSize, &n)) return kConvertDamaged;
   const long count = EntryCount(n);
   std::vector<PStr63> names;
   try {
     names.resize(size_t(count));
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return kConvertNoMemory;
   }
   for (long i = 0; i < count; ++i) {
-    const unsigned char* name = Bytes(r) + 42 + kOldNameSize * i;
+    const unsigned char* name = RecordBytes(r) + 42 + kOldNameSize * i;
     // A length byte and at most 21 characters.
     unsigned char text[kOldNameSize];
     std::memcpy(text, name, sizeof text);
     if (text[0] > kOldNameSize - 1) text[0] = kOldNameSize - 1;
     names[size_t(i)].Assign(text);
   }
-  if (!ResizeRecordZeroed(r, 42 + 4 * count)) return kNoMemory;
-  std::memset(Bytes(r) + 42, 0, size_t(4 * count));
+  if (!ResizeRecordZeroed(r, 42 + 4 * count)) return kConvertNoMemory;
+  std::memset(RecordBytes(r) + 42, 0, size_t(4 * count));
   for (long i = 0; i < count; ++i) {
     const int32_t ref = names[size_t(i)].IsEmpty() ? -1 : NewClassFromOldName(names[size_t(i)]);
-    Put<int32_t>(Bytes(r), 42 + 4 * i, ref);
+    StoreAt<int32_t>(RecordBytes(r), 42 + 4 * i, ref);
   }
   return 0;
 }
@@ -306,9 +292,9 @@ int16_t FinishClassIndexTable(ObjectHandle* table, int16_t formatValue) {
   if (!table || !*table || !**table) return 0;
   ObjectHandle r = *table;
   int16_t n = 0;
-  if (!TableCount(r, 40, 42, 4, &n)) return kDamaged;
+  if (!TableCount(r, 40, 42, 4, &n)) return kConvertDamaged;
   const long count = EntryCount(n);
-  auto entry = [&](long i) { return Get<int32_t>(*r, 42 + 4 * i); };
+  auto entry = [&](long i) { return LoadAt<int32_t>(*r, 42 + 4 * i); };
 
   ObjectHandle header = gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr;
   int32_t noClass = 0;
@@ -330,7 +316,7 @@ int16_t FinishClassIndexTable(ObjectHandle* table, int16_t formatValue) {
     if (entry(i) == -1) continue;
     ObjectHandle cls = RefNumberToHandle(entry(i));
     if (!cls || GetNodeType(cls) != kClassType || GetNodeSize(cls) < kClassSizeCurrent) continue;
-    Bytes(cls)[106] = Bytes(cls)[107] = gHeaderByteTable[i];
+    RecordBytes(cls)[106] = RecordBytes(cls)[107] = gHeaderByteTable[i];
     PStr63 name;
     GetRefNumberName(name, entry(i));
     if (IsBlankName(name)) NameUnnamedClass(cls);

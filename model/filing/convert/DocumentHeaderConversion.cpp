@@ -6,6 +6,7 @@
 #include "foundation/platform/UserLog.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SharedOldSteps.h"
@@ -25,31 +26,9 @@ ObjectHandle gConvertedPrintNode = nullptr;
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
-
 void SetBits16(unsigned char* r, long at, uint16_t bits, bool on) {
-  const uint16_t v = Get<uint16_t>(r, at);
-  Put<uint16_t>(r, at, on ? uint16_t(v | bits) : uint16_t(v & ~bits));
-}
-
-// Resizes keeping the bytes in place; bytes added are 0.
-bool ResizeKeeping(ObjectHandle record, long size) {
-  const long old = GetHandleSize(record);
-  if (!ResizeRecord(record, size)) return false;
-  if (size > old) std::memset(Bytes(record) + old, 0, size_t(size - old));
-  return true;
+  const uint16_t v = LoadAt<uint16_t>(r, at);
+  StoreAt<uint16_t>(r, at, on ? uint16_t(v | bits) : uint16_t(v & ~bits));
 }
 
 // The layout a format value's document header is swapped with.
@@ -131,16 +110,16 @@ void InitDocumentHeaderImage88(void* buffer) {
   auto* b = static_cast<unsigned char*>(buffer);
   for (long at : {112L, 584L}) std::memset(b + at, 0, 8);
   for (long at : {456L, 478L, 488L, 498L, 510L, 528L, 1924L, 1946L, 1956L, 1966L, 1978L, 1996L}) b[at] = 0;
-  Put<double>(b, 2074, 0.0);
-  Put<double>(b, 2084, 0.0);
+  StoreAt<double>(b, 2074, 0.0);
+  StoreAt<double>(b, 2084, 0.0);
 }
 
 int16_t RelayoutDocumentHeader61To88(ObjectHandle record) {
   if (!record) return 0;
-  if (!*record || GetHandleSize(record) < 2082) return kDamaged;
-  std::vector<unsigned char> old(Bytes(record), Bytes(record) + 2082);
-  if (!ResizeRecord(record, 2382)) return kNoMemory;
-  unsigned char* r = Bytes(record);
+  if (!*record || GetHandleSize(record) < 2082) return kConvertDamaged;
+  std::vector<unsigned char> old(RecordBytes(record), RecordBytes(record) + 2082);
+  if (!ResizeRecord(record, 2382)) return kConvertNoMemory;
+  unsigned char* r = RecordBytes(record);
   std::memset(r, 0, 2382);
   struct Copy {
     long to, from, width;
@@ -160,16 +139,16 @@ int16_t RelayoutDocumentHeader61To88(ObjectHandle record) {
   CopyOldUnitsRecord(r + 440, old.data() + 440);
   CopyOldUnitsRecord(r + 1908, old.data() + 1916);
   // The two reals of the old 32-bit values at 568 and 572, in 1/254000 inch.
-  const double a = Get<int32_t>(old.data(), 568), b = Get<int32_t>(old.data(), 572);
-  const double d = Get<int32_t>(r, 440);
+  const double a = LoadAt<int32_t>(old.data(), 568), b = LoadAt<int32_t>(old.data(), 572);
+  const double d = LoadAt<int32_t>(r, 440);
   const double u = ExtendedRealAsDouble(r + 446);
   const double limit = u * d * 4503599627370496.0 / 25.4;
   if (d == 0 || u == 0 || !std::isfinite(limit) || std::fabs(a) > std::fabs(limit) || std::fabs(b) > std::fabs(limit)) {
-    Put<double>(r, 2074, 0.0);
-    Put<double>(r, 2084, 0.0);
+    StoreAt<double>(r, 2074, 0.0);
+    StoreAt<double>(r, 2084, 0.0);
   } else {
-    Put<double>(r, 2084, b / d * 254000.0 / u);
-    Put<double>(r, 2074, a / d * 254000.0 / u);
+    StoreAt<double>(r, 2084, b / d * 254000.0 / u);
+    StoreAt<double>(r, 2074, a / d * 254000.0 / u);
   }
   r[2114] = 1;
   r[2115] = 0;
@@ -188,47 +167,47 @@ namespace {
 // (at `from`).
 void ConvertUnitsRecord88(unsigned char* to, const unsigned char* from, bool primary) {
   std::memset(to, 0, 124);
-  Put<int16_t>(to, 4, Get<int16_t>(from, 4));
-  Put<double>(to, 6, ExtendedRealAsDouble(from + 6));
+  StoreAt<int16_t>(to, 4, LoadAt<int16_t>(from, 4));
+  StoreAt<double>(to, 6, ExtendedRealAsDouble(from + 6));
   std::memcpy(to + 14, from + 16, 90);
-  uint16_t flags = uint16_t(Get<uint16_t>(from, 110) | 0x2);
+  uint16_t flags = uint16_t(LoadAt<uint16_t>(from, 110) | 0x2);
   flags = IsMetricUnitMark(to + 14) ? uint16_t(flags | 0x1) : uint16_t(flags & ~0x1);
-  Put<uint16_t>(to, 108, flags);
-  Put<int32_t>(to, 104, primary ? Get<int32_t>(from, 106) : 10);
-  Put<int32_t>(to, 110, Get<int32_t>(from, 112));
-  Put<int32_t>(to, 114, Get<int32_t>(from, 112));
-  Put<int32_t>(to, 118, Get<int32_t>(from, 106));
-  Put<int16_t>(to, 122, 0);
+  StoreAt<uint16_t>(to, 108, flags);
+  StoreAt<int32_t>(to, 104, primary ? LoadAt<int32_t>(from, 106) : 10);
+  StoreAt<int32_t>(to, 110, LoadAt<int32_t>(from, 112));
+  StoreAt<int32_t>(to, 114, LoadAt<int32_t>(from, 112));
+  StoreAt<int32_t>(to, 118, LoadAt<int32_t>(from, 106));
+  StoreAt<int16_t>(to, 122, 0);
   for (long at : {104L, 110L, 114L, 118L}) {
-    int32_t v = Get<int32_t>(to, at);
+    int32_t v = LoadAt<int32_t>(to, at);
     UnitsDenominatorToExponent(&v);
-    Put<int32_t>(to, at, v);
+    StoreAt<int32_t>(to, at, v);
   }
 }
 
 }  // namespace
 
 int16_t ConvertDocumentHeaderFrom88(ObjectHandle record) {
-  if (!record || !*record) return kNoMemory;
-  if (GetHandleSize(record) < 2382) return kDamaged;
-  std::vector<unsigned char> oldBytes(Bytes(record), Bytes(record) + 2382);
+  if (!record || !*record) return kConvertNoMemory;
+  if (GetHandleSize(record) < 2382) return kConvertDamaged;
+  std::vector<unsigned char> oldBytes(RecordBytes(record), RecordBytes(record) + 2382);
   const unsigned char* old = oldBytes.data();
   // The scale of the old integer coordinates: a file whose units give none
   // cannot be read.
   const double u = ExtendedRealAsDouble(old + 446);
-  const double resolution = Get<int32_t>(old, 440);
+  const double resolution = LoadAt<int32_t>(old, 440);
   const double unitsTimesResolution = u * resolution;
   const double scale = 25.4 / unitsTimesResolution;
   if (!std::isfinite(unitsTimesResolution) || unitsTimesResolution == 0 || !std::isfinite(scale) || scale == 0)
-    return kDamaged;
+    return kConvertDamaged;
   ObjectHandle printNode = NewPrintRecordNode(kOldPrintRecordSize);
-  if (!printNode) return kNoMemory;
+  if (!printNode) return kConvertNoMemory;
   if (!ResizeRecord(record, 1822)) {
     DisposeHandle(printNode);
-    return kNoMemory;
+    return kConvertNoMemory;
   }
   gOldCoordScale = scale;
-  unsigned char* r = Bytes(record);
+  unsigned char* r = RecordBytes(record);
   std::memset(r, 0, 1822);
   std::memcpy(r, old, 50);
 
@@ -243,19 +222,19 @@ int16_t ConvertDocumentHeaderFrom88(ObjectHandle record) {
       {1680, 2034, 8}, {1704, 2052, 2}, {1714, 2058, 6}, {1728, 2068, 5},  {1733, 2073, 1}, {1778, 870, 2},
   };
   for (const Copy& c : kCopies) std::memcpy(r + c.to, old + c.from, size_t(c.width));
-  Put<int32_t>(r, 114, int32_t(ClampToInt32(std::trunc(Get<double>(old, 102)))));
-  Put<int32_t>(r, 448, Get<int16_t>(old, 572));
-  Put<uint16_t>(r, 452, uint16_t(Get<uint16_t>(old, 574) & ~(0x800 | 0x2000)));
-  Put<int32_t>(r, 462, Get<int16_t>(old, 580));
-  Put<double>(r, 488, double(Get<int32_t>(old, 864)) / 1073741824.0);
-  Put<int32_t>(r, 1528, Get<int16_t>(old, 1900));
+  StoreAt<int32_t>(r, 114, int32_t(ClampToInt32(std::trunc(LoadAt<double>(old, 102)))));
+  StoreAt<int32_t>(r, 448, LoadAt<int16_t>(old, 572));
+  StoreAt<uint16_t>(r, 452, uint16_t(LoadAt<uint16_t>(old, 574) & ~(0x800 | 0x2000)));
+  StoreAt<int32_t>(r, 462, LoadAt<int16_t>(old, 580));
+  StoreAt<double>(r, 488, double(LoadAt<int32_t>(old, 864)) / 1073741824.0);
+  StoreAt<int32_t>(r, 1528, LoadAt<int16_t>(old, 1900));
   for (auto [to, from] : {std::pair{454L, 576L}, {1664L, 2026L}, {1672L, 2030L}, {1688L, 2044L}, {1696L, 2048L},
                           {1706L, 2054L}, {1720L, 2064L}})
-    Put<double>(r, to, double(Get<int32_t>(old, from)) * scale);
-  Put<double>(r, 1750, Get<double>(old, 2094) * scale);
-  Put<double>(r, 1758, Get<double>(old, 2104) * scale);
+    StoreAt<double>(r, to, double(LoadAt<int32_t>(old, from)) * scale);
+  StoreAt<double>(r, 1750, LoadAt<double>(old, 2094) * scale);
+  StoreAt<double>(r, 1758, LoadAt<double>(old, 2104) * scale);
 
-  const int16_t oldKind = Get<int16_t>(old, 444);
+  const int16_t oldKind = LoadAt<int16_t>(old, 444);
   if (oldKind == 1 || oldKind == 3) {
     LogMessage(6, "FILING: The document was saved with the now-obsolete units Old-Style Feet and Inches.\n");
     FindReplacementUnits(r + 308);
@@ -271,99 +250,99 @@ int16_t ConvertDocumentHeaderFrom88(ObjectHandle record) {
   SetPrintNodeFromOldPrintRecord(printNode, old + 142);
   ApplyPrintScaleMultiplier(printNode, record);
 
-  const double y = Get<double>(old, 2074) / 254000.0 * u * resolution * scale;
-  const double x = Get<double>(old, 2084) / 254000.0 * u * resolution * scale;
-  Put<double>(r, 1734, y);
-  Put<double>(r, 1742, x);
+  const double y = LoadAt<double>(old, 2074) / 254000.0 * u * resolution * scale;
+  const double x = LoadAt<double>(old, 2084) / 254000.0 * u * resolution * scale;
+  StoreAt<double>(r, 1734, y);
+  StoreAt<double>(r, 1742, x);
 
   r[1766] = 1;
   r[1767] = 0;
-  Put<int16_t>(r, 1770, 0);
+  StoreAt<int16_t>(r, 1770, 0);
   r[1776] = 1;
   r[1777] = 2;
-  Put<int16_t>(r, 1778, Get<int16_t>(old, 870));
-  Put<double>(r, 1780, 0.0);
-  Put<double>(r, 1788, 0.0);
-  Put<double>(r, 1804, 1.0);
+  StoreAt<int16_t>(r, 1778, LoadAt<int16_t>(old, 870));
+  StoreAt<double>(r, 1780, 0.0);
+  StoreAt<double>(r, 1788, 0.0);
+  StoreAt<double>(r, 1804, 1.0);
   r[1820] = 1;
   return ConvertCommonNodeHeader(88, 0, record);
 }
 
 int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle record) {
-  if (!record || !*record) return kNoMemory;
+  if (!record || !*record) return kConvertNoMemory;
   // Files before 61 are refused by the reader right after this call.
   if (formatValue < 61) return 0;
   const long layoutSize = DocumentHeaderNodeLength(formatValue);
-  if (layoutSize == 0) return kDamaged;
-  if (GetHandleSize(record) < layoutSize) return kDamaged;
+  if (layoutSize == 0) return kConvertDamaged;
+  if (GetHandleSize(record) < layoutSize) return kConvertDamaged;
   uint8_t pending = swap;
 
   if (formatValue == 61) {
-    uint32_t stamp = Get<uint32_t>(*record, 50);
+    uint32_t stamp = LoadAt<uint32_t>(*record, 50);
     if (pending) ReverseBytes(&stamp, 4);
     int16_t version[3] = {0, 0, 0};
     FileStampProgramVersion(stamp, version);
-    if (version[0] == 7 && version[1] == 0 && version[2] == 0) Bytes(record)[567] = 0;
+    if (version[0] == 7 && version[1] == 0 && version[2] == 0) RecordBytes(record)[567] = 0;
   }
   if (formatValue <= 61) {
-    if (!SwapFirst(pending, record, 61)) return kDamaged;
+    if (!SwapFirst(pending, record, 61)) return kConvertDamaged;
     ConvertDocHeaderReals61(*record, true, true);
     if (const int16_t err = RelayoutDocumentHeader61To88(record)) return err;
-    unsigned char* r = Bytes(record);
-    Put<int16_t>(r, 584, int16_t(Get<int16_t>(r, 584) - gMenuBarHeight));
-    Put<int16_t>(r, 588, int16_t(Get<int16_t>(r, 588) - gMenuBarHeight));
+    unsigned char* r = RecordBytes(record);
+    StoreAt<int16_t>(r, 584, int16_t(LoadAt<int16_t>(r, 584) - gMenuBarHeight));
+    StoreAt<int16_t>(r, 588, int16_t(LoadAt<int16_t>(r, 588) - gMenuBarHeight));
   }
   if (formatValue <= 88) {
-    if (!SwapFirst(pending, record, 88)) return kDamaged;
+    if (!SwapFirst(pending, record, 88)) return kConvertDamaged;
     // The rest of the file is read in the byte order this byte names.
-    swap = Bytes(record)[566] == 0 ? 1 : 0;
+    swap = RecordBytes(record)[566] == 0 ? 1 : 0;
     if (const int16_t err = ConvertDocumentHeaderFrom88(record)) return err;
   }
   if (formatValue <= 101) {
-    if (!SwapFirst(pending, record, 101)) return kDamaged;
-    std::vector<unsigned char> old(Bytes(record), Bytes(record) + 1822);
-    if (!ResizeKeeping(record, 1916)) return kNoMemory;
-    unsigned char* r = Bytes(record);
+    if (!SwapFirst(pending, record, 101)) return kConvertDamaged;
+    std::vector<unsigned char> old(RecordBytes(record), RecordBytes(record) + 1822);
+    if (!ResizeRecordZeroed(record, 1916)) return kConvertNoMemory;
+    unsigned char* r = RecordBytes(record);
     std::memmove(r + 84, old.data() + 82, 1740);
     std::memmove(r + 160, old.data() + 156, 1666);
-    Put<double>(r, 316, Get<double>(old.data(), 314));
-    Put<int16_t>(r, 324, Get<int16_t>(old.data(), 312));
-    Put<double>(r, 1546, Get<double>(old.data(), 1544));
-    Put<int16_t>(r, 1554, Get<int16_t>(old.data(), 1542));
+    StoreAt<double>(r, 316, LoadAt<double>(old.data(), 314));
+    StoreAt<int16_t>(r, 324, LoadAt<int16_t>(old.data(), 312));
+    StoreAt<double>(r, 1546, LoadAt<double>(old.data(), 1544));
+    StoreAt<int16_t>(r, 1554, LoadAt<int16_t>(old.data(), 1542));
     r[158] = r[159] = 0;
     std::memset(r + 1826, 0, 1916 - 1826);
-    Put<double>(r, 1846, 25.4);
-    Put<int16_t>(r, 1864, 1);
+    StoreAt<double>(r, 1846, 25.4);
+    StoreAt<int16_t>(r, 1864, 1);
     r[1867] = 1;
-    Put<double>(r, 1888, 25.4);
-    Put<double>(r, 1896, 25.4);
+    StoreAt<double>(r, 1888, 25.4);
+    StoreAt<double>(r, 1896, 25.4);
     r[1912] = 1;
     if (const int16_t err = ConvertCommonNodeHeader(101, 0, record)) return err;
   }
   if (formatValue <= 111) {
-    if (!SwapFirst(pending, record, 111)) return kDamaged;
-    if (!ResizeKeeping(record, 1958)) return kNoMemory;
-    unsigned char* r = Bytes(record);
-    const bool metric = (Get<uint16_t>(r, 420) & 0x1) != 0;
+    if (!SwapFirst(pending, record, 111)) return kConvertDamaged;
+    if (!ResizeRecordZeroed(record, 1958)) return kConvertNoMemory;
+    unsigned char* r = RecordBytes(record);
+    const bool metric = (LoadAt<uint16_t>(r, 420) & 0x1) != 0;
     const double length = metric ? 25.4 / 2.54 * 2 : 25.4 * 0.125;
-    for (long at : {1916L, 1924L, 1932L, 1940L}) Put<double>(r, at, length);
-    Put<double>(r, 1948, 0.0);
+    for (long at : {1916L, 1924L, 1932L, 1940L}) StoreAt<double>(r, at, length);
+    StoreAt<double>(r, 1948, 0.0);
     r[1956] = 1;
     r[1957] = 1;
     if (const int16_t err = ConvertCommonNodeHeader(111, 0, record)) return err;
   }
   if (formatValue <= 122) {
-    if (!SwapFirst(pending, record, 122)) return kDamaged;
-    std::vector<unsigned char> oldBytes(Bytes(record), Bytes(record) + 1958);
+    if (!SwapFirst(pending, record, 122)) return kConvertDamaged;
+    std::vector<unsigned char> oldBytes(RecordBytes(record), RecordBytes(record) + 1958);
     const unsigned char* old = oldBytes.data();
-    if (!ResizeKeeping(record, 2034)) return kNoMemory;
-    unsigned char* r = Bytes(record);
-    Put<int32_t>(r, 88, 0);
+    if (!ResizeRecordZeroed(record, 2034)) return kConvertNoMemory;
+    unsigned char* r = RecordBytes(record);
+    StoreAt<int32_t>(r, 88, 0);
     const int16_t shifted = int16_t(int8_t(old[89]) >> 2);
-    Put<int16_t>(r, 92, shifted);
+    StoreAt<int16_t>(r, 92, shifted);
     std::memcpy(r + 94, old + 90, 2);
     r[96] = old[88];
-    Put<int16_t>(r, 100, shifted);
+    StoreAt<int16_t>(r, 100, shifted);
     std::memcpy(r + 102, old + 90, 2);
     r[104] = old[88];
     PageSetupRecord to, from;
@@ -373,8 +352,8 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
     std::memcpy(r + 164, old + 148, 2);
     std::memcpy(r + 166, old + 150, 2);
     std::memcpy(r + 168, old + 152, 2);
-    Put<double>(r, 172, Get<int16_t>(old, 154) / 72.0);
-    Put<double>(r, 180, Get<int16_t>(old, 156) / 72.0);
+    StoreAt<double>(r, 172, LoadAt<int16_t>(old, 154) / 72.0);
+    StoreAt<double>(r, 180, LoadAt<int16_t>(old, 156) / 72.0);
     std::memcpy(r + 188, old + 160, 8);
     r[196] = old[312];
     r[197] = old[313];
@@ -389,18 +368,18 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
     if (const int16_t err = ConvertCommonNodeHeader(122, 0, record)) return err;
   }
   if (formatValue <= 140) {
-    if (!SwapFirst(pending, record, 140)) return kDamaged;
-    std::vector<unsigned char> oldBytes(Bytes(record), Bytes(record) + 2034);
+    if (!SwapFirst(pending, record, 140)) return kConvertDamaged;
+    std::vector<unsigned char> oldBytes(RecordBytes(record), RecordBytes(record) + 2034);
     const unsigned char* old = oldBytes.data();
-    if (!ResizeKeeping(record, 2136)) return kNoMemory;
-    unsigned char* r = Bytes(record);
+    if (!ResizeRecordZeroed(record, 2136)) return kConvertNoMemory;
+    unsigned char* r = RecordBytes(record);
     std::memcpy(r + 96, old + 84, 2);
     std::memcpy(r + 98, old + 86, 2);
-    Put<int32_t>(r, 100, 0);
-    MarkerFromOldStyle(r + 104, Get<int32_t>(old, 92), Get<int32_t>(old, 96));
-    MarkerFromOldStyle(r + 114, Get<int32_t>(old, 100), Get<int32_t>(old, 104));
+    StoreAt<int32_t>(r, 100, 0);
+    MarkerFromOldStyle(r + 104, LoadAt<int32_t>(old, 92), LoadAt<int32_t>(old, 96));
+    MarkerFromOldStyle(r + 114, LoadAt<int32_t>(old, 100), LoadAt<int32_t>(old, 104));
     std::memmove(r + 124, old + 108, 1926);
-    for (int i = 0; i < 4; ++i) Put<uint16_t>(r, 480 + 2 * i, old[464 + i]);
+    for (int i = 0; i < 4; ++i) StoreAt<uint16_t>(r, 480 + 2 * i, old[464 + i]);
     std::memmove(r + 488, old + 468, 1566);
     r[2054] = r[2055] = 100;
     SetBits16(r, 1870, 0x200, false);
@@ -413,39 +392,40 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
   if (formatValue <= 153) {
     // Layouts 146 to 153 are one layout: it is swapped before any of their
     // steps reads or sets a field.
-    if (!SwapFirst(pending, record, 153)) return kDamaged;
+    if (!SwapFirst(pending, record, 153)) return kConvertDamaged;
   }
-  if (formatValue <= 146) Put<int32_t>(Bytes(record), 2066, 0);
+  if (formatValue <= 146) StoreAt<int32_t>(RecordBytes(record), 2066, 0);
   if (formatValue <= 147) {
-    unsigned char* r = Bytes(record);
+    unsigned char* r = RecordBytes(record);
     r[2070] = 1;
     const bool samePrecision =
-        Get<int32_t>(r, 332) == Get<int32_t>(r, 338) || Get<int32_t>(r, 346) == Get<int32_t>(r, 342);
+        LoadAt<int32_t>(r, 332) == LoadAt<int32_t>(r, 338) || LoadAt<int32_t>(r, 346) == LoadAt<int32_t>(r, 342);
     SetBits16(r, 336, 0x800, samePrecision);
     SetBits16(r, 336, 0x400, r[212] == r[213]);
     SetBits16(r, 452, 0x200 | 0x2, false);
   }
   if (formatValue <= 153) {
-    if (!ResizeKeeping(record, 2164)) return kNoMemory;
-    unsigned char* r = Bytes(record);
-    Put<int32_t>(r, 2072, 0);
+    if (!ResizeRecordZeroed(record, 2164)) return kConvertNoMemory;
+    unsigned char* r = RecordBytes(record);
+    StoreAt<int32_t>(r, 2072, 0);
     SetBits16(r, 452, 0x8, true);
     r[186] = 1;
     SetBits16(r, 336, 0x10, false);
     SetBits16(r, 1666, 0x10, false);
     r[2070] = 0;
-    Put<double>(r, 1780, 0.0);
-    Put<double>(r, 2044, 0.0);
+    StoreAt<double>(r, 1780, 0.0);
+    StoreAt<double>(r, 2044, 0.0);
   }
   // The current layout.
   if (pending) {
     if (!SwapDocumentHeader(*record, GetHandleSize(record), kSwapIntoMemoryOrder, kCurrentFormatValue))
-      return kDamaged;
+      return kConvertDamaged;
     pending = 0;
   }
-  unsigned char* r = Bytes(record);
-  Put<int16_t>(r, kHeaderSavedWindowRectOffset, int16_t(Get<int16_t>(r, kHeaderSavedWindowRectOffset) - gMenuBarHeight));
-  Put<int16_t>(r, kHeaderSavedWindowRectOffset + 4,
-               int16_t(Get<int16_t>(r, kHeaderSavedWindowRectOffset + 4) - gMenuBarHeight));
+  unsigned char* r = RecordBytes(record);
+  StoreAt<int16_t>(r, kHeaderSavedWindowRectOffset,
+                   int16_t(LoadAt<int16_t>(r, kHeaderSavedWindowRectOffset) - gMenuBarHeight));
+  StoreAt<int16_t>(r, kHeaderSavedWindowRectOffset + 4,
+                   int16_t(LoadAt<int16_t>(r, kHeaderSavedWindowRectOffset + 4) - gMenuBarHeight));
   return 0;
 }

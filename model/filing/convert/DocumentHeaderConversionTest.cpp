@@ -7,6 +7,8 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
 #include "host/toolbox/ResourceManager.h"
@@ -20,6 +22,8 @@
 #include <cstring>
 #include <vector>
 
+using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::TLaidOutRecord;
 
 namespace {
@@ -190,12 +194,6 @@ std::vector<uint8_t> CurrentTwin(int format) {
   return r.Bytes();
 }
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
 struct DocumentHeaderConversionTest : ::testing::Test {
   void TearDown() override {
     DisposeConvertedPrintNode();
@@ -203,19 +201,11 @@ struct DocumentHeaderConversionTest : ::testing::Test {
   }
 };
 
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i])
-      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-  return "";
-}
-
 TEST_F(DocumentHeaderConversionTest, EveryFormatValueBecomesItsCurrentTwinInEitherByteOrder) {
   for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162}) {
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " big-endian" : ""));
-      Handle h = HandleOf(OldHeader(format, bigEndian));
+      Handle h = HandleOfBytes(OldHeader(format, bigEndian));
       uint8_t swap = bigEndian ? 1 : 0;
       ASSERT_EQ(ConvertDocumentHeader(format, swap, h), 0);
       const std::vector<uint8_t> got(*h, *h + GetHandleSize(h));
@@ -249,7 +239,7 @@ TEST_F(DocumentHeaderConversionTest, OldUnitsWithoutACoordinateScaleAreRefused) 
     std::vector<uint8_t> bytes = OldHeader(88, false);
     StoreAt<int32_t>(bytes.data(), 440, c.resolution);
     std::memcpy(bytes.data() + 446, &c.unitsPerInch, 10);
-    Handle h = HandleOf(bytes);
+    Handle h = HandleOfBytes(bytes);
     uint8_t swap = 0;
     gOldCoordScale = 7.0;
     EXPECT_EQ(ConvertDocumentHeader(88, swap, h), -50) << c.resolution;
@@ -278,7 +268,7 @@ TEST_F(DocumentHeaderConversionTest, ShortNullAndUnknownRecords) {
 TEST_F(DocumentHeaderConversionTest, ObsoleteUnitsAreReplacedAndKeepTheirScale) {
   std::vector<uint8_t> bytes = OldHeader(88, false);
   StoreAt<int16_t>(bytes.data(), 444, 3);
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   uint8_t swap = 0;
   ASSERT_EQ(ConvertDocumentHeader(88, swap, h), 0);
   // No units resource of kind 2 here: the primary record stays empty.
@@ -291,7 +281,7 @@ TEST_F(DocumentHeaderConversionTest, ObsoleteUnitsAreReplacedAndKeepTheirScale) 
 TEST_F(DocumentHeaderConversionTest, DefaultLengthsFollowTheUnitsAndLayout61StampsResetAByte) {
   std::vector<uint8_t> bytes = OldHeader(111, false);
   StoreAt<uint16_t>(bytes.data(), 420, 0x2);  // imperial
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   uint8_t swap = 0;
   ASSERT_EQ(ConvertDocumentHeader(111, swap, h), 0);
   for (long at : {2012L, 2020L, 2028L, 2036L}) EXPECT_EQ(LoadAt<double>(*h, at), 3.175);
@@ -303,7 +293,7 @@ TEST_F(DocumentHeaderConversionTest, DefaultLengthsFollowTheUnitsAndLayout61Stam
     std::vector<uint8_t> old = OldHeader(61, false);
     StoreAt<uint32_t>(old.data(), 50, stamp);
     old[567] = 9;
-    Handle g = HandleOf(old);
+    Handle g = HandleOfBytes(old);
     ASSERT_EQ(ConvertDocumentHeader(61, swap, g), 0);
     EXPECT_EQ((*g)[442], stamp == 0x00700000u ? 0 : 9) << stamp;
     DisposeConvertedPrintNode();
@@ -313,7 +303,7 @@ TEST_F(DocumentHeaderConversionTest, DefaultLengthsFollowTheUnitsAndLayout61Stam
 
 TEST_F(DocumentHeaderConversionTest, ShortMemoryEndsTheConversion) {
   for (int format : {61, 88, 101, 122, 140, 153}) {
-    Handle h = HandleOf(OldHeader(format, false));
+    Handle h = HandleOfBytes(OldHeader(format, false));
     uint8_t swap = 0;
     const long saved = GetMemoryBudget();
     SetMemoryBudget(GetBytesInUse());
@@ -329,7 +319,7 @@ TEST_F(DocumentHeaderConversionTest, RelayoutFrom61CopiesItsTablesAndRangesOnly)
   bytes[1000] = 7;
   for (int i = 0; i < 256; ++i) bytes[size_t(612 + i)] = uint8_t(i);
   StoreAt<int16_t>(bytes.data(), 588, 77);
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   ASSERT_EQ(RelayoutDocumentHeader61To88(h), 0);
   ASSERT_EQ(GetHandleSize(h), 2382);
   EXPECT_EQ((*h)[1000], 0);
@@ -344,7 +334,7 @@ TEST_F(DocumentHeaderConversionTest, RelayoutFrom61CopiesItsTablesAndRangesOnly)
   const long double tiny = 1e-10L;
   std::memcpy(far.data() + 446, &tiny, 10);
   StoreAt<int32_t>(far.data(), 568, 2000000000);
-  Handle g = HandleOf(far);
+  Handle g = HandleOfBytes(far);
   ASSERT_EQ(RelayoutDocumentHeader61To88(g), 0);
   EXPECT_EQ(LoadAt<double>(*g, 2074), 0.0);
   EXPECT_EQ(LoadAt<double>(*g, 2084), 0.0);
@@ -372,7 +362,7 @@ TEST_F(DocumentHeaderConversionTest, ObsoleteUnitsTakeTheFirstUnitsResourceOfKin
   }
   std::vector<uint8_t> bytes = OldHeader(88, false);
   StoreAt<int16_t>(bytes.data(), 444, 1);
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   uint8_t swap = 0;
   ASSERT_EQ(ConvertDocumentHeader(88, swap, h), 0);
   EXPECT_EQ(LoadAt<double>(*h, 216), 12.0);   // units per inch of the resource

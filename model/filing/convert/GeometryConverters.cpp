@@ -14,25 +14,11 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr int kLineType = 2;
 constexpr int kArcType = 6;
 constexpr int kPolylineType = 21;
 constexpr int kPolygonType = 5;
 constexpr int kFreehandType = 8;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
 
 // The current layouts start where a format value above the last old layout
 // points.
@@ -49,8 +35,8 @@ Handle CopyOf(ObjectHandle record, long size) {
 // The vertex count of a polygon or polyline and whether the record holds
 // that many vertices of `stride` bytes from `first`.
 int16_t CheckedCount(ObjectHandle record, long countAt, long first, long stride, int16_t* count) {
-  const int16_t n = Get<int16_t>(*record, countAt);
-  if (n < 0 || SizeOf(record) < first + stride * long(n)) return kDamaged;
+  const int16_t n = LoadAt<int16_t>(*record, countAt);
+  if (n < 0 || RecordSize(record) < first + stride * long(n)) return kConvertDamaged;
   *count = n;
   return 0;
 }
@@ -59,15 +45,15 @@ int16_t CheckedCount(ObjectHandle record, long countAt, long first, long stride,
 
 WorldPt OldWorldPoint(const unsigned char* old, long at) {
   WorldPt p;
-  p.y = Get<int32_t>(old, at) * gOldCoordScale;
-  p.x = Get<int32_t>(old, at + 4) * gOldCoordScale;
+  p.y = LoadAt<int32_t>(old, at) * gOldCoordScale;
+  p.x = LoadAt<int32_t>(old, at + 4) * gOldCoordScale;
   return p;
 }
 
 WorldPt StoredWorldPoint(const unsigned char* old, long at) {
   WorldPt p;
-  p.y = Get<double>(old, at);
-  p.x = Get<double>(old, at + 8);
+  p.y = LoadAt<double>(old, at);
+  p.x = LoadAt<double>(old, at + 8);
   return p;
 }
 
@@ -82,14 +68,14 @@ ArcGeometry BuildOldArc(uint16_t flags, const WorldPt& start, const WorldPt& end
 }
 
 void StoreOldArcFields(unsigned char* r, long flagsAt, long pointsAt, const ArcGeometry& arc) {
-  Put<uint16_t>(r, flagsAt, arc.fFlags);
+  StoreAt<uint16_t>(r, flagsAt, arc.fFlags);
   const WorldPt pts[3] = {arc.fStart, arc.fEnd, arc.fCenter};
   for (int i = 0; i < 3; ++i) {
-    Put<double>(r, pointsAt + 16 * i, pts[i].y);
-    Put<double>(r, pointsAt + 16 * i + 8, pts[i].x);
+    StoreAt<double>(r, pointsAt + 16 * i, pts[i].y);
+    StoreAt<double>(r, pointsAt + 16 * i + 8, pts[i].x);
   }
-  Put<double>(r, pointsAt + 48, arc.fCwStartDegrees);
-  Put<double>(r, pointsAt + 56, arc.fSweepDegrees);
+  StoreAt<double>(r, pointsAt + 48, arc.fCwStartDegrees);
+  StoreAt<double>(r, pointsAt + 56, arc.fSweepDegrees);
 }
 
 int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
@@ -99,45 +85,45 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
     if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
     switch (format) {
       case 88: {
-        if (SizeOf(r) < kLineSize88) return kDamaged;
+        if (RecordSize(r) < kLineSize88) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 88)) return err;
         unsigned char old[kLineSize88];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeRecordZeroed(r, kLineSize101)) return kNoMemory;
-        unsigned char* b = Bytes(r);
+        if (!ResizeRecordZeroed(r, kLineSize101)) return kConvertNoMemory;
+        unsigned char* b = RecordBytes(r);
         std::memset(b + 24, 0, size_t(kLineSize101 - 24));
-        Put<int16_t>(b, 24, Get<int16_t>(old, 24));  // the graphic header step reads it
-        Put<int32_t>(b, 38, Get<int16_t>(old, 24));
-        for (int i = 0; i < 4; ++i) Put<double>(b, 42 + 8 * i, Get<int32_t>(old, 26 + 4 * i) * gOldCoordScale);
+        StoreAt<int16_t>(b, 24, LoadAt<int16_t>(old, 24));  // the graphic header step reads it
+        StoreAt<int32_t>(b, 38, LoadAt<int16_t>(old, 24));
+        for (int i = 0; i < 4; ++i) StoreAt<double>(b, 42 + 8 * i, LoadAt<int32_t>(old, 26 + 4 * i) * gOldCoordScale);
         std::memcpy(b + 74, old + 42, 4);
         if (const int16_t err = ConvertGraphicHeader(88, swap, r)) return err;
         format = 101;
         break;
       }
       case 101: {
-        if (SizeOf(r) < kLineSize101) return kDamaged;
-        if (!ResizeRecordZeroed(r, kLineSize111)) return kNoMemory;
-        std::memmove(Bytes(r) + 40, Bytes(r) + 38, 40);
+        if (RecordSize(r) < kLineSize101) return kConvertDamaged;
+        if (!ResizeRecordZeroed(r, kLineSize111)) return kConvertNoMemory;
+        std::memmove(RecordBytes(r) + 40, RecordBytes(r) + 38, 40);
         if (const int16_t err = ConvertGraphicHeader(101, 0, r)) return err;
         format = 111;
         break;
       }
       case 111: case 122:
-        if (SizeOf(r) < kLineSize111) return kDamaged;
+        if (RecordSize(r) < kLineSize111) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 111)) return err;
         format = 140;
         break;
       case 140: {
-        if (SizeOf(r) < kLineSize111) return kDamaged;
+        if (RecordSize(r) < kLineSize111) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kLineType, 140)) return err;
-        if (!ResizeRecordZeroed(r, kLineSizeCurrent)) return kNoMemory;
-        std::memmove(Bytes(r) + 52, Bytes(r) + 40, 40);
+        if (!ResizeRecordZeroed(r, kLineSizeCurrent)) return kConvertNoMemory;
+        std::memmove(RecordBytes(r) + 52, RecordBytes(r) + 40, 40);
         if (const int16_t err = ConvertGraphicHeader(140, 0, r)) return err;
         format = 146;
         break;
       }
       default:
-        return kDamaged;  // a format value with no line layout
+        return kConvertDamaged;  // a format value with no line layout
     }
   }
 }
@@ -150,28 +136,28 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
     switch (format) {
       case 46: case 61:
         // Freehand shapes of these layouts are read as polygons.
-        if (SizeOf(r) < 14) return kDamaged;
-        if (Bytes(r)[13] == kFreehandType) Bytes(r)[13] = kPolygonType;
+        if (RecordSize(r) < 14) return kConvertDamaged;
+        if (RecordBytes(r)[13] == kFreehandType) RecordBytes(r)[13] = kPolygonType;
         format = 88;
         break;
       case 88: {
-        if (SizeOf(r) < 46) return kDamaged;
-        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 88)) return err;
+        if (RecordSize(r) < 46) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, RecordBytes(r)[13], 88)) return err;
         int16_t n = 0;
         if (const int16_t err = CheckedCount(r, 44, 46, 8, &n)) return err;
         Handle copy = CopyOf(r, 46 + 8L * n);
-        if (!copy) return kNoMemory;
+        if (!copy) return kConvertNoMemory;
         if (!ResizeRecordZeroed(r, 78 + 16L * n)) {
           DisposeHandle(copy);
-          return kNoMemory;
+          return kConvertNoMemory;
         }
         const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
-        unsigned char* b = Bytes(r);
+        unsigned char* b = RecordBytes(r);
         std::memcpy(b + 74, old + 42, 2);  // two single bytes, as they are
-        Put<int16_t>(b, 76, n);
+        StoreAt<int16_t>(b, 76, n);
         for (long k = 0; k < n; ++k) {
-          Put<double>(b, 78 + 16 * k, Get<int32_t>(old, 46 + 8 * k) * gOldCoordScale);
-          Put<double>(b, 86 + 16 * k, Get<int32_t>(old, 50 + 8 * k) * gOldCoordScale);
+          StoreAt<double>(b, 78 + 16 * k, LoadAt<int32_t>(old, 46 + 8 * k) * gOldCoordScale);
+          StoreAt<double>(b, 86 + 16 * k, LoadAt<int32_t>(old, 50 + 8 * k) * gOldCoordScale);
         }
         DisposeHandle(copy);
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
@@ -179,8 +165,8 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
         break;
       }
       case 101:
-        if (SizeOf(r) < 78) return kDamaged;
-        if (!InsertRecordBytes(r, 74, 2)) return kNoMemory;
+        if (RecordSize(r) < 78) return kConvertDamaged;
+        if (!InsertRecordBytes(r, 74, 2)) return kConvertNoMemory;
         // The bounds written here are written anew after the swap of the
         // step from 140.
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
@@ -190,17 +176,17 @@ int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* reco
         format = 140;
         break;
       case 140: {
-        if (SizeOf(r) < 80) return kDamaged;
-        if (const int16_t err = SwapRecordLayoutOnce(swap, r, Bytes(r)[13], 140)) return err;
+        if (RecordSize(r) < 80) return kConvertDamaged;
+        if (const int16_t err = SwapRecordLayoutOnce(swap, r, RecordBytes(r)[13], 140)) return err;
         int16_t n = 0;
         if (const int16_t err = CheckedCount(r, 78, 80, 16, &n)) return err;
-        if (!InsertRecordBytes(r, 76, 12)) return kNoMemory;
+        if (!InsertRecordBytes(r, 76, 12)) return kConvertNoMemory;
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
         break;
       }
       default:
-        return kDamaged;
+        return kConvertDamaged;
     }
   }
 }
@@ -212,62 +198,62 @@ int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, 
     if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
     switch (format) {
       case 88: {
-        if (SizeOf(r) < kArcSize88) return kDamaged;
+        if (RecordSize(r) < kArcSize88) return kConvertDamaged;
         const bool reversed = swap != 0;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, 88)) return err;
         // The flags word is not among the fields of the layout's table; it is
         // swapped with them all the same.
-        if (reversed) ReverseBytes(Bytes(r) + 46, 2);
+        if (reversed) ReverseBytes(RecordBytes(r) + 46, 2);
         unsigned char old[kArcSize88];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeRecordZeroed(r, kArcSize101)) return kNoMemory;
-        unsigned char* b = Bytes(r);
+        if (!ResizeRecordZeroed(r, kArcSize101)) return kConvertNoMemory;
+        unsigned char* b = RecordBytes(r);
         std::memset(b + 42, 0, size_t(kArcSize101 - 42));
         std::memcpy(b + 74, old + 42, 4);
-        const ArcGeometry arc = BuildOldArc(Get<uint16_t>(old, 46), OldWorldPoint(old, 48), OldWorldPoint(old, 56),
-                                            OldWorldPoint(old, 64), FixedToDouble(Get<Fixed>(old, 72)),
-                                            FixedToDouble(Get<Fixed>(old, 76)));
+        const ArcGeometry arc = BuildOldArc(LoadAt<uint16_t>(old, 46), OldWorldPoint(old, 48), OldWorldPoint(old, 56),
+                                            OldWorldPoint(old, 64), FixedToDouble(LoadAt<Fixed>(old, 72)),
+                                            FixedToDouble(LoadAt<Fixed>(old, 76)));
         StoreOldArcFields(b, 78, 80, arc);
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
         format = 101;
         break;
       }
       case 101: {
-        if (SizeOf(r) < kArcSize101) return kDamaged;
+        if (RecordSize(r) < kArcSize101) return kConvertDamaged;
         const bool reversed = swap != 0;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, 101)) return err;
-        if (reversed) ReverseBytes(Bytes(r) + 78, 2);
+        if (reversed) ReverseBytes(RecordBytes(r) + 78, 2);
         unsigned char old[kArcSize101];
         std::memcpy(old, *r, sizeof old);
-        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kNoMemory;
-        unsigned char* b = Bytes(r);
+        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kConvertNoMemory;
+        unsigned char* b = RecordBytes(r);
         std::memset(b + 76, 0, size_t(kArcSizeCurrent - 76));
         std::memcpy(b + 76, old + 74, 4);
         const ArcGeometry arc =
-            BuildOldArc(Get<uint16_t>(old, 78), StoredWorldPoint(old, 80), StoredWorldPoint(old, 96),
-                        StoredWorldPoint(old, 112), Get<double>(old, 128), Get<double>(old, 136));
+            BuildOldArc(LoadAt<uint16_t>(old, 78), StoredWorldPoint(old, 80), StoredWorldPoint(old, 96),
+                        StoredWorldPoint(old, 112), LoadAt<double>(old, 128), LoadAt<double>(old, 136));
         arc.Store(b + 80);
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, r, true)) return err;
         format = 111;
         break;
       }
       case 111: case 122: case 140: {
-        if (SizeOf(r) < kArcSize111) return kDamaged;
+        if (RecordSize(r) < kArcSize111) return kConvertDamaged;
         const bool reversed = swap != 0;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kArcType, format)) return err;
-        if (reversed) ReverseBytes(Bytes(r) + 80 + kArcGeometryStoredSize - 2, 2);
+        if (reversed) ReverseBytes(RecordBytes(r) + 80 + kArcGeometryStoredSize - 2, 2);
         if (format != 140) {
           format = 140;
           break;
         }
-        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kNoMemory;
-        std::memmove(Bytes(r) + 88, Bytes(r) + 76, 70);
+        if (!ResizeRecordZeroed(r, kArcSizeCurrent)) return kConvertNoMemory;
+        std::memmove(RecordBytes(r) + 88, RecordBytes(r) + 76, 70);
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, r, true)) return err;
         format = 146;
         break;
       }
       default:
-        return kDamaged;
+        return kConvertDamaged;
     }
   }
 }
@@ -289,17 +275,17 @@ int16_t MoveVertices(ObjectHandle r, VertexLayout from, VertexLayout to, long cl
   int16_t n = 0;
   if (const int16_t err = CheckedCount(r, from.countAt, from.first, from.stride, &n)) return err;
   Handle copy = CopyOf(r, from.first + from.stride * n);
-  if (!copy) return kNoMemory;
+  if (!copy) return kConvertNoMemory;
   const long size = to.first + to.stride * n;
-  if ((!growOnly || SizeOf(r) < size) && !ResizeRecordZeroed(r, size)) {
+  if ((!growOnly || RecordSize(r) < size) && !ResizeRecordZeroed(r, size)) {
     DisposeHandle(copy);
-    return kNoMemory;
+    return kConvertNoMemory;
   }
   const unsigned char* old = reinterpret_cast<const unsigned char*>(*copy);
-  unsigned char* b = Bytes(r);
+  unsigned char* b = RecordBytes(r);
   std::memset(b + clearFrom, 0, size_t(size - clearFrom));
   std::memcpy(b + to.countAt - 2, old + from.countAt - 2, 2);
-  Put<int16_t>(b, to.countAt, n);
+  StoreAt<int16_t>(b, to.countAt, n);
   for (long k = 0; k < n; ++k) vertex(old + from.first + from.stride * k, b + to.first + to.stride * k);
   DisposeHandle(copy);
   return 0;
@@ -314,14 +300,15 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
     if (IsCurrentLayout(format)) return ConvertCurrentLayoutRecord(swap, record);
     switch (format) {
       case 88: {
-        if (SizeOf(r) < 46) return kDamaged;
+        if (RecordSize(r) < 46) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 88)) return err;
         const int16_t err = MoveVertices(r, {44, 46, 18}, {76, 78, 34}, 42, false,
                                          [](const unsigned char* v, unsigned char* w) {
-                                           Put<double>(w, 0, Get<int32_t>(v, 0) * gOldCoordScale);
-                                           Put<double>(w, 8, Get<int32_t>(v, 4) * gOldCoordScale);
+                                           StoreAt<double>(w, 0, LoadAt<int32_t>(v, 0) * gOldCoordScale);
+                                           StoreAt<double>(w, 8, LoadAt<int32_t>(v, 4) * gOldCoordScale);
                                            std::memcpy(w + 16, v + 8, 2);  // flags and kind
-                                           if (v[9] == 3) Put<double>(w, 18, Get<int32_t>(v, 10) * gOldCoordScale);
+                                           if (v[9] == 3)
+                                             StoreAt<double>(w, 18, LoadAt<int32_t>(v, 10) * gOldCoordScale);
                                          });
         if (err) return err;
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, r, true)) return err;
@@ -329,7 +316,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
         break;
       }
       case 101: {
-        if (SizeOf(r) < 78) return kDamaged;
+        if (RecordSize(r) < 78) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 101)) return err;
         const int16_t err = MoveVertices(r, {76, 78, 34}, {78, 80, 36}, 76, false,
                                          [](const unsigned char* v, unsigned char* w) {
@@ -342,18 +329,18 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
         break;
       }
       case 111: case 122: {
-        if (SizeOf(r) < 80) return kDamaged;
+        if (RecordSize(r) < 80) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, format)) return err;
         // A record already as long as the current layout needs is left as
         // it stands.
-        int16_t n = Get<int16_t>(*r, 78);
+        int16_t n = LoadAt<int16_t>(*r, 78);
         if (n < 0) n = 0;
-        if (SizeOf(r) >= 92 + 36L * n) return 0;
+        if (RecordSize(r) >= 92 + 36L * n) return 0;
         format = 140;
         break;
       }
       case 140: {
-        if (SizeOf(r) < 80) return kDamaged;
+        if (RecordSize(r) < 80) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kPolylineType, 140)) return err;
         const int16_t err = MoveVertices(r, {78, 80, 36}, {90, 92, 36}, 88, true,
                                          [](const unsigned char* v, unsigned char* w) {
@@ -366,7 +353,7 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
         break;
       }
       default:
-        return kDamaged;
+        return kConvertDamaged;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -15,9 +16,11 @@
 #include <string>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
 using filingtesting::Era;
 using filingtesting::EraOf;
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::Header;
 using filingtesting::PayloadAt;
 using filingtesting::TLaidOutRecord;
@@ -26,14 +29,6 @@ using filingtesting::TwinHeader;
 namespace {
 
 constexpr double kScale = 0.5;
-
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
 
 struct GeometryConvertersTest : ::testing::Test {
   void SetUp() override { gOldCoordScale = kScale; }
@@ -54,9 +49,9 @@ struct GeometryConvertersTest : ::testing::Test {
   void ExpectTwin(const std::vector<uint8_t>& old, int format, int type, bool bigEndian,
                   const std::vector<uint8_t>& twin) {
     SCOPED_TRACE(testing::Message() << "type " << type << " format " << format << (bigEndian ? " other order" : ""));
-    Handle h = HandleOf(old);
+    Handle h = HandleOfBytes(old);
     ASSERT_EQ(Convert(format, type, bigEndian, &h), 0);
-    EXPECT_EQ(FirstDifference(BytesOf(h), twin), "");
+    EXPECT_EQ(FirstDifference(BytesOfHandle(h), twin), "");
     DisposeHandle(h);
   }
 };
@@ -242,7 +237,7 @@ TEST_F(GeometryConvertersTest, ArcsOfEveryFormatValueBecomeTheirCurrentTwins) {
 TEST_F(GeometryConvertersTest, OldArcsAreRebuiltFromTheirPoints) {
   // A full circle keeps its centre and goes through its old start point; its
   // old angles are replaced by the circle's.
-  Handle h = HandleOf(ArcRecord(88, true, kFullCircle));
+  Handle h = HandleOfBytes(ArcRecord(88, true, kFullCircle));
   ASSERT_EQ(Convert(88, 6, true, &h), 0);
   ArcGeometry arc;
   arc.Load(*h + 92);
@@ -253,7 +248,7 @@ TEST_F(GeometryConvertersTest, OldArcsAreRebuiltFromTheirPoints) {
   DisposeHandle(h);
   // A quarter arc from old integers: the end lies at the radius towards the
   // end-direction point.
-  h = HandleOf(ArcRecord(61, false, kQuarterArc));
+  h = HandleOfBytes(ArcRecord(61, false, kQuarterArc));
   ASSERT_EQ(Convert(61, 6, false, &h), 0);
   arc.Load(*h + 92);
   EXPECT_TRUE(arc.IsValid());
@@ -333,9 +328,9 @@ TEST_F(GeometryConvertersTest, PolylinesOfEveryFormatValueBecomeTheirCurrentTwin
 TEST_F(GeometryConvertersTest, PolylinesOfLayout111AlreadyAsLongAsTheCurrentLayoutAreLeftAsTheyStand) {
   std::vector<uint8_t> old = PolylineRecord(111, false);
   old.resize(92 + 36 * kPolylineVertices, 0);
-  Handle h = HandleOf(old);
+  Handle h = HandleOfBytes(old);
   ASSERT_EQ(Convert(111, 21, false, &h), 0);
-  EXPECT_EQ(BytesOf(h), old);
+  EXPECT_EQ(BytesOfHandle(h), old);
   DisposeHandle(h);
 }
 
@@ -382,7 +377,7 @@ TEST_F(GeometryConvertersTest, DamagedRecordsAreRefusedBeforeAnythingIsResized) 
         const long at = c.format <= 88 ? 44 : c.format == 101 ? 76 : 78;
         if (long(bytes.size()) >= at + 2) ReverseBytes(bytes.data() + at, 2);
       }
-      Handle h = HandleOf(bytes);
+      Handle h = HandleOfBytes(bytes);
       EXPECT_EQ(Convert(c.format, c.type, bigEndian, &h), -50);
       EXPECT_EQ(GetHandleSize(h), long(bytes.size()));
       DisposeHandle(h);
@@ -396,7 +391,7 @@ TEST_F(GeometryConvertersTest, MemoryShortageIsReported) {
                                : type == 5 ? PolygonRecord(88, 5, false)
                                : type == 6 ? ArcRecord(88, false, kQuarterArc)
                                            : PolylineRecord(88, false);
-    Handle h = HandleOf(old);
+    Handle h = HandleOfBytes(old);
     const long saved = GetMemoryBudget();
     SetMemoryBudget(GetBytesInUse());
     EXPECT_EQ(Convert(88, type, false, &h), -108) << type;

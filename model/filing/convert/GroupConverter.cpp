@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
-
 enum Step { kFinal, k61, k88, k101, k111, k140 };
 
 Step StepOf(int format) {
@@ -37,7 +34,7 @@ int16_t SwapOldHeaderFields(uint8_t& swap, ObjectHandle record, bool withCube) {
   const TSwapLayout* layout = FindSwapLayout(withCube ? 11 : 65, 88);
   if (!layout || SwapWithLayout(*record, GetHandleSize(record), RecordBytes(record)[13], *layout,
                                 kSwapIntoMemoryOrder) != TSwapResult::kSwapped)
-    return kDamaged;
+    return kConvertDamaged;
   swap = 0;
   return 0;
 }
@@ -92,7 +89,7 @@ void WriteEmptyCube(void* at, bool reversed) {
 }
 
 int16_t ConvertGroupRecord(int16_t fileVersion, uint8_t swap, ObjectHandle record) {
-  if (!record || !*record) return kDamaged;
+  if (!record || !*record) return kConvertDamaged;
   Step step = StepOf(fileVersion);
   const bool currentLayout = step == kFinal;
   for (;;) {
@@ -100,7 +97,7 @@ int16_t ConvertGroupRecord(int16_t fileVersion, uint8_t swap, ObjectHandle recor
     bool grew = false;
     switch (step) {
       case k61: {
-        if (size < 74) return kDamaged;
+        if (size < 74) return kConvertDamaged;
         if (const int16_t err = SwapOldHeaderFields(swap, record, true)) return err;
         if (const int16_t err = ConvertCommonNodeHeader(61, 0, record)) return err;
         // Only a group itself goes on; other types convert their own fields
@@ -110,17 +107,17 @@ int16_t ConvertGroupRecord(int16_t fileVersion, uint8_t swap, ObjectHandle recor
         break;
       }
       case k88:
-        if (size < 74) return kDamaged;
+        if (size < 74) return kConvertDamaged;
         if (const int16_t err = SwapOldHeaderFields(swap, record, true)) return err;
-        if (!GrowTo(record, 130, &grew)) return kNoMemory;
+        if (!GrowTo(record, 130, &grew)) return kConvertNoMemory;
         std::memmove(RecordBytes(record) + 82, RecordBytes(record) + 50, 24);
         if (const int16_t err = ConvertCommonNodeHeader(88, 0, record)) return err;
         if (!grew) return 0;
         step = k101;
         break;
       case k101:
-        if (size < 130) return kDamaged;
-        if (!GrowTo(record, 132, &grew)) return kNoMemory;
+        if (size < 130) return kConvertDamaged;
+        if (!GrowTo(record, 132, &grew)) return kConvertNoMemory;
         std::memmove(RecordBytes(record) + 84, RecordBytes(record) + 82, 48);
         if (const int16_t err = ConvertCommonNodeHeader(101, 0, record)) return err;
         if (!grew) return 0;
@@ -131,14 +128,14 @@ int16_t ConvertGroupRecord(int16_t fileVersion, uint8_t swap, ObjectHandle recor
         step = k140;
         break;
       case k140:
-        if (size < 132) return kDamaged;
-        if (!GrowTo(record, kGroupPrefixSize, &grew)) return kNoMemory;
+        if (size < 132) return kConvertDamaged;
+        if (!GrowTo(record, kGroupPrefixSize, &grew)) return kConvertNoMemory;
         std::memmove(RecordBytes(record) + kContainerCubeOffset, RecordBytes(record) + 84, 48);
         if (const int16_t err = HeaderStep140(swap, record)) return err;
         step = kFinal;
         break;
       case kFinal:
-        if (size < kGroupPrefixSize) return kDamaged;
+        if (size < kGroupPrefixSize) return kConvertDamaged;
         if (swap) SwapCurrentPrefix(record, true, currentLayout);
         WriteEmptyCube(RecordBytes(record) + kContainerCubeOffset, false);
         return 0;
@@ -161,11 +158,11 @@ int16_t ConvertGroupStep140(uint8_t pendingSwap, ObjectHandle record) {
 }
 
 int16_t ConvertGroupTransformStep(int16_t fileVersion, uint8_t swap, ObjectHandle record) {
-  if (!record || !*record) return kDamaged;
+  if (!record || !*record) return kConvertDamaged;
   const long size = GetHandleSize(record);
   switch (fileVersion) {
     case 88: {
-      if (size < 226) return kDamaged;
+      if (size < 226) return kConvertDamaged;
       if (swap) {
         if (const int16_t err = SwapOldHeaderFields(swap, record, true)) return err;
         SwapFieldRun(RecordBytes(record) + 74, 4, 12);
@@ -178,11 +175,11 @@ int16_t ConvertGroupTransformStep(int16_t fileVersion, uint8_t swap, ObjectHandl
       return ConvertGroupRecord(88, 0, record);
     }
     case 101:
-      if (size < 228) return kDamaged;
+      if (size < 228) return kConvertDamaged;
       std::memmove(RecordBytes(record) + 132, RecordBytes(record) + 130, 96);
       return ConvertGroupRecord(101, 0, record);
     case 140:
-      if (size < 240) return kDamaged;
+      if (size < 240) return kConvertDamaged;
       std::memmove(RecordBytes(record) + 144, RecordBytes(record) + 132, 96);
       return ConvertGroupStep140(swap, record);
     default:
@@ -191,11 +188,11 @@ int16_t ConvertGroupTransformStep(int16_t fileVersion, uint8_t swap, ObjectHandl
 }
 
 int16_t ConvertGroupRectStep(int16_t fileVersion, uint8_t swap, ObjectHandle record) {
-  if (!record || !*record) return kDamaged;
+  if (!record || !*record) return kConvertDamaged;
   const long size = GetHandleSize(record);
   switch (fileVersion) {
     case 88: {
-      if (size < 162) return kDamaged;
+      if (size < 162) return kConvertDamaged;
       int32_t old[4];
       std::memcpy(old, RecordBytes(record) + 74, sizeof old);
       WorldRect rect;
@@ -207,11 +204,11 @@ int16_t ConvertGroupRectStep(int16_t fileVersion, uint8_t swap, ObjectHandle rec
       return ConvertGroupRecord(88, swap, record);
     }
     case 101:
-      if (size < 164) return kDamaged;
+      if (size < 164) return kConvertDamaged;
       std::memmove(RecordBytes(record) + 132, RecordBytes(record) + 130, 32);
       return ConvertGroupRecord(101, 0, record);
     case 140:
-      if (size < 176) return kDamaged;
+      if (size < 176) return kConvertDamaged;
       std::memmove(RecordBytes(record) + 144, RecordBytes(record) + 132, 32);
       return ConvertGroupStep140(swap, record);
     default:
@@ -220,7 +217,7 @@ int16_t ConvertGroupRectStep(int16_t fileVersion, uint8_t swap, ObjectHandle rec
 }
 
 int16_t ConvertType65Record(int16_t fileVersion, uint8_t swap, ObjectHandle record) {
-  if (!record || !*record) return kDamaged;
+  if (!record || !*record) return kConvertDamaged;
   Step step = StepOf(fileVersion);
   const bool currentLayout = step == kFinal;
   for (;;) {
@@ -230,15 +227,15 @@ int16_t ConvertType65Record(int16_t fileVersion, uint8_t swap, ObjectHandle reco
         step = k88;
         break;
       case k88:
-        if (size < 42) return kDamaged;
+        if (size < 42) return kConvertDamaged;
         if (const int16_t err = SwapOldHeaderFields(swap, record, false)) return err;
-        if (size < 82 && !ResizeRecordZeroed(record, 82)) return kNoMemory;
+        if (size < 82 && !ResizeRecordZeroed(record, 82)) return kConvertNoMemory;
         if (const int16_t err = ConvertCommonNodeHeader(88, 0, record)) return err;
         step = k101;
         break;
       case k101:
-        if (size < 82) return kDamaged;
-        if (size < 84 && !ResizeRecordZeroed(record, 84)) return kNoMemory;
+        if (size < 82) return kConvertDamaged;
+        if (size < 84 && !ResizeRecordZeroed(record, 84)) return kConvertNoMemory;
         if (const int16_t err = ConvertCommonNodeHeader(101, 0, record)) return err;
         step = k140;
         break;
@@ -246,13 +243,13 @@ int16_t ConvertType65Record(int16_t fileVersion, uint8_t swap, ObjectHandle reco
         step = k140;
         break;
       case k140:
-        if (size < 84) return kDamaged;
-        if (size < kNodeChildListEnd && !ResizeRecordZeroed(record, kNodeChildListEnd)) return kNoMemory;
+        if (size < 84) return kConvertDamaged;
+        if (size < kNodeChildListEnd && !ResizeRecordZeroed(record, kNodeChildListEnd)) return kConvertNoMemory;
         if (const int16_t err = HeaderStep140(swap, record)) return err;
         step = kFinal;
         break;
       case kFinal:
-        if (size < kNodeChildListEnd) return kDamaged;
+        if (size < kNodeChildListEnd) return kConvertDamaged;
         if (swap) SwapCurrentPrefix(record, false, currentLayout);
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/filing/NodeSwapping.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 
@@ -18,35 +19,21 @@ double gOldCoordScale = 1.0;
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
-
 // Grows the record to `size` (new bytes 0); false when memory runs out.
 bool GrowTo(ObjectHandle record, long size) {
   const long old = GetHandleSize(record);
   if (old >= size) return true;
   if (!ResizeRecord(record, size)) return false;
-  std::memset(Bytes(record) + old, 0, size_t(size - old));
+  std::memset(RecordBytes(record) + old, 0, size_t(size - old));
   return true;
 }
 
 }  // namespace
 
 void SwapCurrentGraphicRecord(ObjectHandle record) {
-  const int type = uint8_t(Bytes(record)[13]);
+  const int type = uint8_t(RecordBytes(record)[13]);
   SwapCurrentRecord(record, 0);
-  unsigned char* r = reinterpret_cast<unsigned char*>(*record);
+  unsigned char* r = RecordBytes(record);
   const long size = GetHandleSize(record);
   if (!NodeTypeHasFlag(type, kTypeHasAttributes) && size >= 56) {
     SwapFieldRun(r + 42, 2, 4);
@@ -97,36 +84,36 @@ void OldRectToWorldRect(const int32_t r[4], WorldRect& out) {
 }
 
 int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle record) {
-  if (!record || !*record) return kNoMemory;
+  if (!record || !*record) return kConvertNoMemory;
   int format = fileVersion;
   for (;;) {
-    const int type = uint8_t(Bytes(record)[13]);
+    const int type = uint8_t(RecordBytes(record)[13]);
     const long size = GetHandleSize(record);
     switch (StepOf(format)) {
       case 1: {  // layouts 46 and 61
-        if (size < ((type == 25 || type == 41) ? 46 : 42)) return kDamaged;
+        if (size < ((type == 25 || type == 41) ? 46 : 42)) return kConvertDamaged;
         if (swap) {
-          SwapOldHeader(Bytes(record), type);
+          SwapOldHeader(RecordBytes(record), type);
           swap = 0;
         }
-        if (Bytes(record)[12] == 0 && (type == 78 || type == 54 || type == 92 || type == 57)) {
+        if (RecordBytes(record)[12] == 0 && (type == 78 || type == 54 || type == 92 || type == 57)) {
           format = 88;
           continue;
         }
         return 0;
       }
       case 2: {  // from 88
-        if (size < 50) return kDamaged;
+        if (size < 50) return kConvertDamaged;
         if (swap) {
-          SwapOldHeader(Bytes(record), type);
+          SwapOldHeader(RecordBytes(record), type);
           swap = 0;
         }
         bool grew = false;
         if (size < 82) {
-          if (!GrowTo(record, 82)) return kNoMemory;
+          if (!GrowTo(record, 82)) return kConvertNoMemory;
           grew = true;
         }
-        unsigned char* r = Bytes(record);
+        unsigned char* r = RecordBytes(record);
         std::memmove(r + 78, r + 46, 4);
         std::memmove(r + 74, r + 42, 4);
         if (const int16_t err = ConvertBoundedNodeHeader(88, 0, record, true)) return err;
@@ -135,18 +122,18 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
         continue;
       }
       case 3: {  // from 101
-        if (size < 82) return kDamaged;
+        if (size < 82) return kConvertDamaged;
         bool grew = false;
         if (size < 84) {
-          if (!GrowTo(record, 84)) return kNoMemory;
+          if (!GrowTo(record, 84)) return kConvertNoMemory;
           grew = true;
         }
-        unsigned char* r = Bytes(record);
+        unsigned char* r = RecordBytes(record);
         std::memmove(r + 76, r + 74, 8);
         if (const int16_t err = ConvertBoundedNodeHeader(101, 0, record, true)) return err;
         // A record still waiting for its swap gets its empty bounds in the
         // other byte order, so that they read empty after the swap.
-        if (swap) WriteEmptyBounds(Bytes(record) + 44, true);
+        if (swap) WriteEmptyBounds(RecordBytes(record) + 44, true);
         if (!grew) return 0;
         format = 111;
         continue;
@@ -159,12 +146,12 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
         return 0;
       }
       case 5: {  // from 140
-        if (size < 84) return kDamaged;
-        if (!GrowTo(record, 96)) return kNoMemory;
-        unsigned char* r = Bytes(record);
+        if (size < 84) return kConvertDamaged;
+        if (!GrowTo(record, 96)) return kConvertNoMemory;
+        unsigned char* r = RecordBytes(record);
         std::memmove(r + 88, r + 76, 8);
         if (const int16_t err = ConvertBoundedNodeHeader(140, 0, record, true)) return err;
-        r = Bytes(record);
+        r = RecordBytes(record);
         if (swap) {
           // Put into the other byte order what the final swap brings back.
           SwapFieldRun(r + 42, 2, 4);
@@ -176,7 +163,7 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
       default: {  // the current layout
         if (swap) {
           SwapCurrentGraphicRecord(record);
-          if ((type == 25 || type == 41) && size >= 92) ReverseBytes(Bytes(record) + 90, 2);
+          if ((type == 25 || type == 41) && size >= 92) ReverseBytes(RecordBytes(record) + 90, 2);
         }
         if (type == 92 && size >= 88) {
           WorldRect empty;
@@ -191,37 +178,37 @@ int16_t ConvertCommonNodeHeader(int16_t fileVersion, uint8_t swap, ObjectHandle 
 int16_t ConvertBaseHeader(int16_t formatValue, uint8_t swap, ObjectHandle record) {
   if (!record || !*record) return 0;
   const long size = GetHandleSize(record);
-  unsigned char* r = Bytes(record);
+  unsigned char* r = RecordBytes(record);
   switch (formatValue) {
     case 88: {
-      if (size < 32) return kDamaged;
-      int16_t ref = Get<int16_t>(r, 14);
+      if (size < 32) return kConvertDamaged;
+      int16_t ref = LoadAt<int16_t>(r, 14);
       if (swap) ReverseBytes(&ref, 2);
       const uint8_t classIndex = r[16];
       const uint8_t state = r[17];
       const int8_t byClass = int8_t(r[12]);
       r[12] = 0;
-      Put<int32_t>(r, 14, ref);
-      Put<uint16_t>(r, 18, uint16_t(uint16_t(state & ~0x20) << 8));
-      Put<int32_t>(r, 20, classIndex);
-      Put<int16_t>(r, 24, byClass);
+      StoreAt<int32_t>(r, 14, ref);
+      StoreAt<uint16_t>(r, 18, uint16_t(uint16_t(state & ~0x20) << 8));
+      StoreAt<int32_t>(r, 20, classIndex);
+      StoreAt<int16_t>(r, 24, byClass);
       std::memset(r + 26, 0, 6);
       if (swap) SwapNodeHeaderBase(r);
       return 0;
     }
     case 140:
-      if (size < 40) return kDamaged;
+      if (size < 40) return kConvertDamaged;
       std::memset(r + 32, 0, 8);
       return 0;
     case 146: case 147:
-      if (size < 38) return kDamaged;
+      if (size < 38) return kConvertDamaged;
       std::memset(r + 34, 0, 4);
       return 0;
     case 153: {
-      if (size < 20) return kDamaged;
+      if (size < 20) return kConvertDamaged;
       uint16_t mask = 0x0001 | 0x0002 | 0x0004 | 0x0020 | 0x0080 | 0x1000;
       if (swap) ReverseBytes(&mask, 2);
-      Put<uint16_t>(r, 18, uint16_t(Get<uint16_t>(r, 18) & ~mask));
+      StoreAt<uint16_t>(r, 18, uint16_t(LoadAt<uint16_t>(r, 18) & ~mask));
       return 0;
     }
     default:
@@ -237,26 +224,26 @@ void SwapGraphicHeaderColours(void* record) {
 int16_t ConvertGraphicHeader(int16_t formatValue, uint8_t swap, ObjectHandle record) {
   if (!record || !*record) return 0;
   const long size = GetHandleSize(record);
-  unsigned char* r = Bytes(record);
+  unsigned char* r = RecordBytes(record);
   switch (formatValue) {
     case 88:
-      if (size < 38) return kDamaged;
+      if (size < 38) return kConvertDamaged;
       std::memmove(r + 32, r + 18, 6);
       return ConvertBaseHeader(88, swap, record);
     case 101:
-      if (size < 40) return kDamaged;
+      if (size < 40) return kConvertDamaged;
       r[38] = r[39] = 0;
       return 0;
     case 140: {
-      if (size < 52) return kDamaged;
+      if (size < 52) return kConvertDamaged;
       unsigned char old[40];
       std::memcpy(old, r, sizeof old);
       r[40] = old[32];
       r[41] = old[33];
-      for (int i = 0; i < 4; ++i) Put<uint16_t>(r, 42 + 2 * i, old[34 + i]);
+      for (int i = 0; i < 4; ++i) StoreAt<uint16_t>(r, 42 + 2 * i, old[34 + i]);
       r[50] = r[51] = 100;
       if (const int16_t err = ConvertBaseHeader(140, swap, record)) return err;
-      if (swap) SwapGraphicHeaderColours(Bytes(record));
+      if (swap) SwapGraphicHeaderColours(RecordBytes(record));
       return 0;
     }
     case 146: case 147:
@@ -269,14 +256,14 @@ int16_t ConvertGraphicHeader(int16_t formatValue, uint8_t swap, ObjectHandle rec
 int16_t ConvertBoundedNodeHeader(int16_t formatValue, uint8_t swap, ObjectHandle record, bool resetBounds) {
   if (!record || !*record) return 0;
   const long size = GetHandleSize(record);
-  unsigned char* r = Bytes(record);
+  unsigned char* r = RecordBytes(record);
   switch (formatValue) {
     case 88: {
-      if (size < 74) return kDamaged;
+      if (size < 74) return kConvertDamaged;
       WorldRect bounds;
       if (!resetBounds) {
         int32_t old[4];
-        for (int i = 0; i < 4; ++i) old[i] = Get<int32_t>(r, 26 + 4 * i);
+        for (int i = 0; i < 4; ++i) old[i] = LoadAt<int32_t>(r, 26 + 4 * i);
         OldRectToWorldRect(old, bounds);
         bounds.top *= gOldCoordScale;
         bounds.left *= gOldCoordScale;
@@ -285,16 +272,16 @@ int16_t ConvertBoundedNodeHeader(int16_t formatValue, uint8_t swap, ObjectHandle
       }
       const double v[4] = {bounds.top, bounds.left, bounds.bottom, bounds.right};
       std::memcpy(r + 42, v, sizeof v);
-      Put<int32_t>(r, 38, Get<int16_t>(r, 24));
+      StoreAt<int32_t>(r, 38, LoadAt<int16_t>(r, 24));
       break;
     }
     case 101:
-      if (size < 76) return kDamaged;
+      if (size < 76) return kConvertDamaged;
       std::memmove(r + 40, r + 38, 36);
       if (resetBounds) WriteEmptyBounds(r + 44, false);
       break;
     case 140:
-      if (size < 88) return kDamaged;
+      if (size < 88) return kConvertDamaged;
       std::memmove(r + 52, r + 40, 36);
       if (resetBounds) WriteEmptyBounds(r + 56, false);
       break;
@@ -309,71 +296,71 @@ int16_t ConvertBoundedNodeHeader(int16_t formatValue, uint8_t swap, ObjectHandle
 
 int16_t GrowExtrudeRecordTo88(ObjectHandle record) {
   if (!record) return 0;
-  if (!*record) return kDamaged;
-  if (!GrowTo(record, 134)) return kNoMemory;
-  Put<int16_t>(Bytes(record), 132, 0);
+  if (!*record) return kConvertDamaged;
+  if (!GrowTo(record, 134)) return kConvertNoMemory;
+  StoreAt<int16_t>(RecordBytes(record), 132, 0);
   return 0;
 }
 
 int16_t InsertWallFlagBytes(ObjectHandle record) {
   if (!record) return 0;
   const long size = *record ? GetHandleSize(record) : 0;
-  if (size < 88) return kDamaged;
-  if (!ResizeRecord(record, size + 8)) return kNoMemory;
-  unsigned char* r = Bytes(record);
+  if (size < 88) return kConvertDamaged;
+  if (!ResizeRecord(record, size + 8)) return kConvertNoMemory;
+  unsigned char* r = RecordBytes(record);
   std::memmove(r + 94, r + 86, size_t(size - 86));
   r[86] = 1;
-  Put<int16_t>(r, 88, 0);
-  Put<int16_t>(r, 90, 0);
-  Put<int16_t>(r, 92, 0);
+  StoreAt<int16_t>(r, 88, 0);
+  StoreAt<int16_t>(r, 90, 0);
+  StoreAt<int16_t>(r, 92, 0);
   return 0;
 }
 
 int16_t GrowSlabRecord(ObjectHandle record) {
   if (!record) return 0;
   const long size = *record ? GetHandleSize(record) : 0;
-  if (size < 93) return kDamaged;
-  if (!GrowTo(record, 104)) return kNoMemory;
-  unsigned char* r = Bytes(record);
+  if (size < 93) return kConvertDamaged;
+  if (!GrowTo(record, 104)) return kConvertNoMemory;
+  unsigned char* r = RecordBytes(record);
   r[93] = r[92];
   r[92] = 1;
-  Put<int16_t>(r, 102, 0);
+  StoreAt<int16_t>(r, 102, 0);
   return 0;
 }
 
 int16_t InsertPoly3DWord(ObjectHandle record) {
   if (!record) return 0;
   const long size = *record ? GetHandleSize(record) : 0;
-  if (size < 74) return kDamaged;
-  if (!ResizeRecord(record, size + 2)) return kNoMemory;
-  unsigned char* r = Bytes(record);
+  if (size < 74) return kConvertDamaged;
+  if (!ResizeRecord(record, size + 2)) return kConvertNoMemory;
+  unsigned char* r = RecordBytes(record);
   std::memmove(r + 76, r + 74, size_t(size - 74));
-  Put<int16_t>(r, 74, 0);
+  StoreAt<int16_t>(r, 74, 0);
   return 0;
 }
 
 int16_t GrowSweepRecord(ObjectHandle record) {
   if (!record) return 0;
-  if (!*record) return kDamaged;
-  if (!GrowTo(record, 168)) return kNoMemory;
-  Put<int16_t>(Bytes(record), 166, 0);
+  if (!*record) return kConvertDamaged;
+  if (!GrowTo(record, 168)) return kConvertNoMemory;
+  StoreAt<int16_t>(RecordBytes(record), 166, 0);
   return 0;
 }
 
 int16_t WidenType39Items(ObjectHandle record) {
   if (!record) return 0;
   const long size = *record ? GetHandleSize(record) : 0;
-  if (size < 28) return kDamaged;
-  const int16_t count = Get<int16_t>(Bytes(record), 26);
+  if (size < 28) return kConvertDamaged;
+  const int16_t count = LoadAt<int16_t>(RecordBytes(record), 26);
   // Room for 21 items; a count beyond it, or items the record does not hold,
   // are damage.
-  if (count < 0 || count > 21 || size < 28 + 86L * count) return kDamaged;
-  if (!GrowTo(record, 2086)) return kNoMemory;
-  unsigned char* r = Bytes(record);
+  if (count < 0 || count > 21 || size < 28 + 86L * count) return kConvertDamaged;
+  if (!GrowTo(record, 2086)) return kConvertNoMemory;
+  unsigned char* r = RecordBytes(record);
   for (int i = count - 1; i >= 0; --i) {
     unsigned char* item = r + 28 + 98 * i;
     std::memmove(item, r + 28 + 86 * i, 86);
-    Put<int16_t>(item, 86, 1);
+    StoreAt<int16_t>(item, 86, 1);
     std::memset(item + 88, 0, 10);
   }
   return 0;
@@ -382,24 +369,24 @@ int16_t WidenType39Items(ObjectHandle record) {
 int16_t ConvertOldBitmap(ObjectHandle record) {
   if (!record) return 0;
   const long size = *record ? GetHandleSize(record) : 0;
-  if (size < 64) return kDamaged;
-  unsigned char* r = Bytes(record);
-  const int32_t v26 = Get<int32_t>(r, 26), v30 = Get<int32_t>(r, 30), v34 = Get<int32_t>(r, 34),
-                v38 = Get<int32_t>(r, 38);
-  const int16_t oldRowBytes = Get<int16_t>(r, 54);
-  const int16_t top = Get<int16_t>(r, 56), left = Get<int16_t>(r, 58), bottom = Get<int16_t>(r, 60),
-                right = Get<int16_t>(r, 62);
+  if (size < 64) return kConvertDamaged;
+  unsigned char* r = RecordBytes(record);
+  const int32_t v26 = LoadAt<int32_t>(r, 26), v30 = LoadAt<int32_t>(r, 30), v34 = LoadAt<int32_t>(r, 34),
+                v38 = LoadAt<int32_t>(r, 38);
+  const int16_t oldRowBytes = LoadAt<int16_t>(r, 54);
+  const int16_t top = LoadAt<int16_t>(r, 56), left = LoadAt<int16_t>(r, 58), bottom = LoadAt<int16_t>(r, 60),
+                right = LoadAt<int16_t>(r, 62);
   const long width = long(right) - left, height = long(bottom) - top;
-  if (width < 0 || height < 0 || oldRowBytes < 0) return kDamaged;
+  if (width < 0 || height < 0 || oldRowBytes < 0) return kConvertDamaged;
   const long rowBytes = (width + 31) / 32 * 4;
   const long B = oldRowBytes;
-  if (size - 64 < B * height) return kDamaged;
-  if (rowBytes * height > 0x7FFFFFF) return kDamaged;
+  if (size - 64 < B * height) return kConvertDamaged;
+  if (rowBytes * height > 0x7FFFFFF) return kConvertDamaged;
   std::vector<unsigned char> rows(size_t(B * height));
   if (!rows.empty()) std::memcpy(rows.data(), r + 64, rows.size());
   const long newSize = rowBytes * height + 1654;
-  if (!ResizeRecord(record, newSize)) return kNoMemory;
-  r = Bytes(record);
+  if (!ResizeRecord(record, newSize)) return kConvertNoMemory;
+  r = RecordBytes(record);
   std::memset(r + 42, 0, size_t(newSize - 42));
   // Each old row goes into its padded new row, cut to the new row's width.
   for (long i = height - 1; i >= 0; --i) {
@@ -407,19 +394,19 @@ int16_t ConvertOldBitmap(ObjectHandle record) {
     if (rowBytes >= 2) std::memset(row + rowBytes - 2, 0, 2);
     std::memcpy(row, rows.data() + i * B, size_t(std::min(B, rowBytes)));
   }
-  for (int i = 0; i < 12; ++i) Put<int32_t>(r, 42 + 4 * i, (i == 0 || i == 4 || i == 8) ? 0x40000000 : 0);
-  Put<int32_t>(r, 78, v30);
-  Put<int32_t>(r, 82, v26);
-  Put<int32_t>(r, 90, int32_t(width));
-  Put<int32_t>(r, 94, int32_t(height));
-  Put<int16_t>(r, 98, 1);
-  Put<int32_t>(r, 100, int32_t(rowBytes));
-  Put<int32_t>(r, 106, v38 - v30);
-  Put<int32_t>(r, 110, v26 - v34);
-  Put<int32_t>(r, 114, int32_t(rowBytes * height));
+  for (int i = 0; i < 12; ++i) StoreAt<int32_t>(r, 42 + 4 * i, (i == 0 || i == 4 || i == 8) ? 0x40000000 : 0);
+  StoreAt<int32_t>(r, 78, v30);
+  StoreAt<int32_t>(r, 82, v26);
+  StoreAt<int32_t>(r, 90, int32_t(width));
+  StoreAt<int32_t>(r, 94, int32_t(height));
+  StoreAt<int16_t>(r, 98, 1);
+  StoreAt<int32_t>(r, 100, int32_t(rowBytes));
+  StoreAt<int32_t>(r, 106, v38 - v30);
+  StoreAt<int32_t>(r, 110, v26 - v34);
+  StoreAt<int32_t>(r, 114, int32_t(rowBytes * height));
   unsigned char* colours = r + 118 + rowBytes * height;
-  for (int i = 0; i < 3; ++i) Put<uint16_t>(colours, 2 * i, 255);
-  if (Get<int16_t>(r, 24) == 0) Put<int16_t>(r, 24, 1);
+  for (int i = 0; i < 3; ++i) StoreAt<uint16_t>(colours, 2 * i, 255);
+  if (LoadAt<int16_t>(r, 24) == 0) StoreAt<int16_t>(r, 24, 1);
   r[21] = 0;
   return 0;
 }
@@ -456,15 +443,15 @@ void RemapRenderMode(int16_t* code) {
 }
 
 void RemapViewRenderMode(void* viewSettings) {
-  int16_t code = Get<int16_t>(viewSettings, 98);
+  int16_t code = LoadAt<int16_t>(viewSettings, 98);
   RemapRenderMode(&code);
-  Put<int16_t>(viewSettings, 98, code);
+  StoreAt<int16_t>(viewSettings, 98, code);
 }
 
 bool ReadLengthPrefixedBlock(const unsigned char*& cursor, const unsigned char* end, uint8_t swap, Handle* result) {
   *result = nullptr;
   if (end - cursor < 4) return false;
-  uint32_t length = Get<uint32_t>(cursor, 0);
+  uint32_t length = LoadAt<uint32_t>(cursor, 0);
   if (swap) ReverseBytes(&length, 4);
   cursor += 4;
   if (uint64_t(length) > uint64_t(end - cursor)) return false;
@@ -506,11 +493,11 @@ namespace {
 
 int16_t ConvertHatchReals(unsigned char* p, long size, long countAt, long entriesAt, long first, bool wantDouble,
                           bool machineOrder) {
-  if (size < countAt + 2) return kDamaged;
-  int16_t n = Get<int16_t>(p, countAt);
+  if (size < countAt + 2) return kConvertDamaged;
+  int16_t n = LoadAt<int16_t>(p, countAt);
   if (!machineOrder) ReverseBytes(&n, 2);
   if (n <= 0) return n;
-  if ((size - entriesAt) / 74 < n) return kDamaged;
+  if ((size - entriesAt) / 74 < n) return kConvertDamaged;
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < 7; ++k) ConvertRealField(wantDouble, p + entriesAt + 74L * i + first + 10 * k, machineOrder);
   return 0;
@@ -532,7 +519,7 @@ int16_t ConvertHatchReals61(void* record, long size, bool wantDouble, bool machi
 namespace {
 
 void UnitsOf(const void* units, double& n, double& e) {
-  n = double(Get<int32_t>(units, 0));
+  n = double(LoadAt<int32_t>(units, 0));
   e = ExtendedRealAsDouble(static_cast<const unsigned char*>(units) + 6);
 }
 
@@ -580,9 +567,9 @@ Handle* ClassMapSlot(Handle map[256], int32_t index) {
 
 void InitType51WorkRecord(void* work) {
   auto* p = static_cast<unsigned char*>(work);
-  for (long at : {2L, 4L, 6L, 8L}) Put<int16_t>(p, at, 0);
-  Put<uint16_t>(p, 0, uint16_t(Get<uint16_t>(p, 0) & ~0x00F8));
-  Put<int32_t>(p, 10, 0);
+  for (long at : {2L, 4L, 6L, 8L}) StoreAt<int16_t>(p, at, 0);
+  StoreAt<uint16_t>(p, 0, uint16_t(LoadAt<uint16_t>(p, 0) & ~0x00F8));
+  StoreAt<int32_t>(p, 10, 0);
 }
 
 namespace {
@@ -605,7 +592,7 @@ void ConvertSweepRealFields(void* record, bool wantDouble, int16_t, bool machine
 
 void ConvertLightRealFields(void* record, bool wantDouble, int16_t, bool machineOrder) {
   ConvertSlots(record, {68}, wantDouble, machineOrder);
-  int16_t kind = Get<int16_t>(record, 78);
+  int16_t kind = LoadAt<int16_t>(record, 78);
   if (!machineOrder) ReverseBytes(&kind, 2);
   if (kind == 2) ConvertSlots(record, {106, 116}, wantDouble, machineOrder);
 }

@@ -4,6 +4,8 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +15,12 @@
 #include <string>
 #include <vector>
 
+using filingtesting::BytesOfHandle;
+using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::TLaidOutRecord;
 
 namespace {
-
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-std::vector<uint8_t> BytesOf(Handle h) { return std::vector<uint8_t>(*h, *h + GetHandleSize(h)); }
-
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i])
-      return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
-  return "";
-}
 
 // A record of one of the header-only node types in the layout of a format
 // value, with the same values in every layout.
@@ -116,12 +105,12 @@ TEST(CommonNodeHeaderConversion, HeaderOnlyRecordsOfEveryFormatValueBecomeTheirC
           ReverseBytes(old.data() + 18, 2);
         }
         if (bigEndian && format >= 146) ReverseBytes(old.data() + 18, 2);
-        Handle h = HandleOf(old);
+        Handle h = HandleOfBytes(old);
         gSwapOnRead = bigEndian ? 1 : 0;
         bool discard = true;
         ASSERT_EQ(ConvertNodeRecord(format, type, &h, &discard), 0);
         EXPECT_FALSE(discard);
-        EXPECT_EQ(FirstDifference(BytesOf(h), CurrentHeaderOnlyTwin(type, format)), "");
+        EXPECT_EQ(FirstDifference(BytesOfHandle(h), CurrentHeaderOnlyTwin(type, format)), "");
         DisposeHandle(h);
       }
     }
@@ -140,7 +129,7 @@ TEST(CommonNodeHeaderConversion, OldRecordsTheStepsLeaveInTheirOldLayoutAreRefus
   for (const Case& c : cases) {
     std::vector<uint8_t> old = OldHeaderOnlyRecord(c.type, 61, false);
     old[12] = c.byte12;
-    Handle h = HandleOf(old);
+    Handle h = HandleOfBytes(old);
     gSwapOnRead = 0;
     bool discard = false;
     EXPECT_EQ(ConvertNodeRecord(61, c.type, &h, &discard), -50) << c.type;
@@ -155,16 +144,16 @@ TEST(CommonNodeHeaderConversion, StepsOfLongerRecordsChangeOnlyTheirHeader) {
   std::vector<uint8_t> bytes(300);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 3);
   bytes[13] = 57;
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   EXPECT_EQ(ConvertCommonNodeHeader(122, 0, h), 0);
-  EXPECT_EQ(BytesOf(h), bytes);
+  EXPECT_EQ(BytesOfHandle(h), bytes);
   // Step from 101 on a 96-byte record: moved, not grown further.
   std::vector<uint8_t> r101(96, 0);
   r101[13] = 57;
   StoreAt<int32_t>(r101.data(), 38, 77);
   StoreAt<int32_t>(r101.data(), 74, 5);
   StoreAt<int32_t>(r101.data(), 78, 6);
-  Handle g = HandleOf(r101);
+  Handle g = HandleOfBytes(r101);
   EXPECT_EQ(ConvertCommonNodeHeader(101, 0, g), 0);
   EXPECT_EQ(GetHandleSize(g), 96);
   EXPECT_EQ(LoadAt<int32_t>(*g, 40), 77);
@@ -178,14 +167,14 @@ TEST(CommonNodeHeaderConversion, StepsOfLongerRecordsChangeOnlyTheirHeader) {
 TEST(CommonNodeHeaderConversion, ShortRecordsAndFailedGrowthAreReported) {
   std::vector<uint8_t> tiny(30, 0);
   tiny[13] = 54;
-  Handle h = HandleOf(tiny);
+  Handle h = HandleOfBytes(tiny);
   EXPECT_EQ(ConvertCommonNodeHeader(88, 0, h), -50);
   EXPECT_EQ(ConvertCommonNodeHeader(140, 0, h), -50);
-  EXPECT_EQ(BytesOf(h), tiny);
+  EXPECT_EQ(BytesOfHandle(h), tiny);
   DisposeHandle(h);
   EXPECT_EQ(ConvertCommonNodeHeader(88, 0, nullptr), -108);
 
-  Handle old = HandleOf(OldHeaderOnlyRecord(78, 88, false));
+  Handle old = HandleOfBytes(OldHeaderOnlyRecord(78, 88, false));
   const long saved = GetMemoryBudget();
   SetMemoryBudget(GetBytesInUse());
   EXPECT_EQ(ConvertCommonNodeHeader(88, 0, old), -108);
@@ -200,7 +189,7 @@ TEST(BaseHeaderConversion, Layout88HeaderFieldsWidenWithTheirSigns) {
   r.U16(14, 0xFFFF);
   r.U8(16, 200);
   r.U8(17, 0xFF);
-  Handle h = HandleOf(r.Bytes());
+  Handle h = HandleOfBytes(r.Bytes());
   EXPECT_EQ(ConvertBaseHeader(88, 0, h), 0);
   EXPECT_EQ(LoadAt<int32_t>(*h, 14), -1);
   EXPECT_EQ(LoadAt<int32_t>(*h, 20), 200);
@@ -215,7 +204,7 @@ TEST(BaseHeaderConversion, Layout88HeaderFieldsWidenWithTheirSigns) {
   s.U8(13, 2);
   s.I16(14, 0x0102);
   s.U8(16, 9);
-  Handle g = HandleOf(s.Bytes());
+  Handle g = HandleOfBytes(s.Bytes());
   EXPECT_EQ(ConvertBaseHeader(88, 1, g), 0);
   int32_t ref = LoadAt<int32_t>(*g, 14), cls = LoadAt<int32_t>(*g, 20);
   ReverseBytes(&ref, 4);
@@ -233,7 +222,7 @@ TEST(GraphicHeaderConversion, Layout140AttributesWiden) {
   bytes[34] = 200;
   bytes[37] = 1;
   bytes[38] = 9;
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   EXPECT_EQ(ConvertGraphicHeader(140, 0, h), 0);
   EXPECT_EQ(uint8_t((*h)[40]), 7);
   EXPECT_EQ(uint8_t((*h)[41]), 8);
@@ -257,7 +246,7 @@ TEST(BoundedNodeHeader, OldRectanglesBecomeScaledOrderedBounds) {
   std::vector<uint8_t> bytes(96, 0);
   bytes[13] = 3;
   for (int i = 0; i < 4; ++i) StoreAt<int32_t>(bytes.data(), 26 + 4 * i, std::vector<int32_t>{0, 0, 10, 20}[size_t(i)]);
-  Handle h = HandleOf(bytes);
+  Handle h = HandleOfBytes(bytes);
   gOldCoordScale = 0.5;
   EXPECT_EQ(ConvertBoundedNodeHeader(88, 0, h, false), 0);
   EXPECT_EQ(LoadAt<double>(*h, 42), 5);
@@ -265,9 +254,9 @@ TEST(BoundedNodeHeader, OldRectanglesBecomeScaledOrderedBounds) {
   EXPECT_EQ(LoadAt<double>(*h, 58), 0);
   EXPECT_EQ(LoadAt<double>(*h, 66), 10);
   gOldCoordScale = 1.0;
-  const std::vector<uint8_t> before = BytesOf(h);
+  const std::vector<uint8_t> before = BytesOfHandle(h);
   EXPECT_EQ(ConvertBoundedNodeHeader(122, 0, h, true), 0);
-  EXPECT_EQ(BytesOf(h), before);
+  EXPECT_EQ(BytesOfHandle(h), before);
   DisposeHandle(h);
 }
 
@@ -275,7 +264,7 @@ TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
   // The wall's flag bytes go in at 86.
   std::vector<uint8_t> wall(100);
   for (size_t i = 0; i < wall.size(); ++i) wall[i] = uint8_t(i);
-  Handle w = HandleOf(wall);
+  Handle w = HandleOfBytes(wall);
   EXPECT_EQ(InsertWallFlagBytes(w), 0);
   ASSERT_EQ(GetHandleSize(w), 108);
   EXPECT_EQ((*w)[86], 1);
@@ -287,7 +276,7 @@ TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
   // The slab's byte 92 moves to 93.
   std::vector<uint8_t> slab(96, 0);
   slab[92] = 7;
-  Handle s = HandleOf(slab);
+  Handle s = HandleOfBytes(slab);
   EXPECT_EQ(GrowSlabRecord(s), 0);
   EXPECT_EQ(GetHandleSize(s), 104);
   EXPECT_EQ((*s)[92], 1);
@@ -299,7 +288,7 @@ TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
   items[28] = 0x11;
   items[28 + 86] = 0x22;
   items[28 + 86 + 85] = 0x33;
-  Handle t = HandleOf(items);
+  Handle t = HandleOfBytes(items);
   EXPECT_EQ(WidenType39Items(t), 0);
   EXPECT_EQ(GetHandleSize(t), 2086);
   EXPECT_EQ((*t)[28], 0x11);
@@ -309,7 +298,7 @@ TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
   EXPECT_EQ(LoadAt<int16_t>(*t, 28 + 98 + 86), 1);
   DisposeHandle(t);
   std::vector<uint8_t> none(28, 0);
-  Handle n = HandleOf(none);
+  Handle n = HandleOfBytes(none);
   EXPECT_EQ(WidenType39Items(n), 0);
   EXPECT_EQ(GetHandleSize(n), 2086);
   DisposeHandle(n);
@@ -317,13 +306,13 @@ TEST(GrowthSteps, RecordsGrowAndOpenTheirNewFields) {
   for (int16_t count : {int16_t(22), int16_t(3), int16_t(-1)}) {
     std::vector<uint8_t> bad(28 + 86 * 2, 0);
     StoreAt<int16_t>(bad.data(), 26, count);
-    Handle b = HandleOf(bad);
+    Handle b = HandleOfBytes(bad);
     EXPECT_EQ(WidenType39Items(b), -50) << count;
     EXPECT_EQ(GetHandleSize(b), long(bad.size()));
     DisposeHandle(b);
   }
   EXPECT_EQ(GrowSweepRecord(nullptr), 0);
-  Handle p = HandleOf(std::vector<uint8_t>(80, 9));
+  Handle p = HandleOfBytes(std::vector<uint8_t>(80, 9));
   EXPECT_EQ(InsertPoly3DWord(p), 0);
   EXPECT_EQ(GetHandleSize(p), 82);
   EXPECT_EQ(LoadAt<int16_t>(*p, 74), 0);
@@ -340,7 +329,7 @@ TEST(GrowthSteps, OldBitmapsArePaddedAndNeverWrittenPast) {
   StoreAt<int32_t>(old.data(), 26, 50);
   StoreAt<int32_t>(old.data(), 34, 20);
   for (int i = 0; i < 6; ++i) old[size_t(64 + i)] = uint8_t(0xA0 + i);
-  Handle h = HandleOf(old);
+  Handle h = HandleOfBytes(old);
   EXPECT_EQ(ConvertOldBitmap(h), 0);
   ASSERT_EQ(GetHandleSize(h), 12 + 1654);
   EXPECT_EQ(LoadAt<int32_t>(*h, 100), 4);
@@ -357,7 +346,7 @@ TEST(GrowthSteps, OldBitmapsArePaddedAndNeverWrittenPast) {
   StoreAt<int16_t>(wide.data(), 54, 8);
   StoreAt<int16_t>(wide.data(), 60, 2);
   StoreAt<int16_t>(wide.data(), 62, 8);
-  Handle g = HandleOf(wide);
+  Handle g = HandleOfBytes(wide);
   EXPECT_EQ(ConvertOldBitmap(g), 0);
   EXPECT_EQ(GetHandleSize(g), 4 * 2 + 1654);
   DisposeHandle(g);
@@ -366,7 +355,7 @@ TEST(GrowthSteps, OldBitmapsArePaddedAndNeverWrittenPast) {
   StoreAt<int16_t>(cut.data(), 54, 2);
   StoreAt<int16_t>(cut.data(), 60, 3);
   StoreAt<int16_t>(cut.data(), 62, 10);
-  Handle c = HandleOf(cut);
+  Handle c = HandleOfBytes(cut);
   EXPECT_EQ(ConvertOldBitmap(c), -50);
   StoreAt<int16_t>(*c, 60, -3);
   EXPECT_EQ(ConvertOldBitmap(c), -50);

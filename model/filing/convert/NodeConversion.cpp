@@ -5,6 +5,7 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/ExtrudeConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
@@ -33,8 +34,6 @@ uint8_t gSwapOnRead = 0;
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr uint16_t kLinkConversionBit = 0x8000;
 
 std::array<TNodeConverter, 256>& Converters() {
@@ -73,7 +72,7 @@ bool IsConverterType(int code) {
 int16_t ConvertThroughHandler(int16_t version, uint8_t swap, ObjectHandle* record) {
   if (swap) SwapCurrentGraphicRecord(*record);
   TGraphicObjectHandler* handler = CreateGraphicObjectHandler(*record);
-  if (!handler) return MemError() == memFullErr ? kNoMemory : 0;
+  if (!handler) return MemError() == memFullErr ? kConvertNoMemory : 0;
   const int16_t result = handler->ConvertFromVersion(version, 0);
   delete handler;
   return result;
@@ -213,7 +212,7 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
       result = ConvertCommonNodeHeader(version, swap, *record);
       // A record the header steps left in an old layout (a type the layout
       // did not have, or a type word that is not one) is not linked as it is.
-      if (result == 0 && GetHandleSize(*record) < kNodeChildListEnd) result = kDamaged;
+      if (result == 0 && GetHandleSize(*record) < kNodeChildListEnd) result = kConvertDamaged;
       break;
     case TNodeConversionKind::kObsolete:
       dropped = 1;
@@ -234,12 +233,12 @@ int16_t ConvertNodeRecord(int formatValue, int type, ObjectHandle* record, bool*
       else if (current)
         result = ConvertCurrentLayoutRecord(swap, record);
       else
-        result = kDamaged;  // an older layout nothing here can read
+        result = kConvertDamaged;  // an older layout nothing here can read
       break;
   }
   // A record still shorter than the common header after its conversion is
   // not one the object model can hold.
-  if (result == 0 && !dropped && GetHandleSize(*record) < kNodeHeaderSize) result = kDamaged;
+  if (result == 0 && !dropped && GetHandleSize(*record) < kNodeHeaderSize) result = kConvertDamaged;
   if (record && *record && **record) {
     uint16_t link = 0;
     if (ReadNodeField(*record, 30, &link)) WriteNodeField(*record, 30, uint16_t(link & ~kLinkConversionBit));

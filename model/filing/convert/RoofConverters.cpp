@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
-
 enum Step { kFinal, k88, k101, k111, k140 };
 
 Step StepOf(int format) {
@@ -41,7 +38,7 @@ double Scaled(const unsigned char* p, long at) { return LoadAt<int32_t>(p, at) *
 // The steps that grow the common header (101 by 2 at 74, 140 by 12 at 76),
 // the bounds made empty.
 int16_t GrowHeader(ObjectHandle record, int16_t format) {
-  if (!InsertRecordBytes(record, format == 101 ? 74 : 76, format == 101 ? 2 : 12)) return kNoMemory;
+  if (!InsertRecordBytes(record, format == 101 ? 74 : 76, format == 101 ? 2 : 12)) return kConvertNoMemory;
   return ConvertBoundedNodeHeader(format, 0, record, true);
 }
 
@@ -49,9 +46,9 @@ int16_t GrowHeader(ObjectHandle record, int16_t format) {
 // doubles, 26-byte edges widened to 42 bytes.
 int16_t RoofEdgeFrom88(ObjectHandle record, long n) {
   TRecordCopy copy(record, GetHandleSize(record));
-  if (!copy.Valid()) return kNoMemory;
+  if (!copy.Valid()) return kConvertNoMemory;
   const long size = 112 + 42 * n;
-  if (!ResizeRecordZeroed(record, size)) return kNoMemory;
+  if (!ResizeRecordZeroed(record, size)) return kConvertNoMemory;
   unsigned char* r = RecordBytes(record);
   const unsigned char* c = copy.Bytes();
   std::memset(r + 42, 0, size_t(size - 42));
@@ -81,9 +78,9 @@ int16_t RoofEdgeFrom88(ObjectHandle record, long n) {
 int16_t RoofEdgeFrom111(ObjectHandle record, long n) {
   const long old = GetHandleSize(record);
   TRecordCopy copy(record, old);
-  if (!copy.Valid()) return kNoMemory;
+  if (!copy.Valid()) return kConvertNoMemory;
   const long size = old + 52 + 16 * n;
-  if (!ResizeRecordZeroed(record, size)) return kNoMemory;
+  if (!ResizeRecordZeroed(record, size)) return kConvertNoMemory;
   unsigned char* r = RecordBytes(record);
   std::memset(r + 114, 0, size_t(size - 114));
   for (long i = 0; i < n; ++i) std::memcpy(r + 166 + 58 * i, copy.Bytes() + 114 + 42 * i, 42);
@@ -148,9 +145,9 @@ void RoofElementEntryFrom88(const unsigned char* from, unsigned char* to) {
 
 int16_t RoofElementFrom88(ObjectHandle record, long n) {
   TRecordCopy copy(record, GetHandleSize(record));
-  if (!copy.Valid()) return kNoMemory;
+  if (!copy.Valid()) return kConvertNoMemory;
   const long size = 92 + kRoofAdornerElementSize * n;
-  if (!ResizeRecordZeroed(record, size)) return kNoMemory;
+  if (!ResizeRecordZeroed(record, size)) return kConvertNoMemory;
   unsigned char* r = RecordBytes(record);
   const unsigned char* c = copy.Bytes();
   std::memset(r + 42, 0, size_t(size - 42));
@@ -170,27 +167,27 @@ int16_t ConvertRoofEdgeNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
     long n = 0;
     switch (step) {
       case k88:
-        if (GetHandleSize(r) < 64) return kDamaged;
+        if (GetHandleSize(r) < 64) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofEdgeNode, 88))) return err;
-        if ((n = EntriesHeld(r, 62, 64, 26)) < 0) return kDamaged;
+        if ((n = EntriesHeld(r, 62, 64, 26)) < 0) return kConvertDamaged;
         if ((err = RoofEdgeFrom88(r, n))) return err;
         step = k101;
         break;
       case k101:
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofEdgeNode, 101))) return err;
-        if (EntriesHeld(r, 110, 112, 42) < 0) return kDamaged;
+        if (EntriesHeld(r, 110, 112, 42) < 0) return kConvertDamaged;
         if ((err = GrowHeader(r, 101))) return err;
         step = k111;
         break;
       case k111:
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofEdgeNode, 111))) return err;
-        if ((n = EntriesHeld(r, 112, 114, 42)) < 0) return kDamaged;
+        if ((n = EntriesHeld(r, 112, 114, 42)) < 0) return kConvertDamaged;
         if ((err = RoofEdgeFrom111(r, n))) return err;
         step = k140;
         break;
       case k140:
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofEdgeNode, 140))) return err;
-        if (EntriesHeld(r, 112, 166, kRoofEdgeEntrySize) < 0) return kDamaged;
+        if (EntriesHeld(r, 112, 166, kRoofEdgeEntrySize) < 0) return kConvertDamaged;
         if ((err = GrowHeader(r, 140))) return err;
         step = kFinal;
         break;
@@ -207,15 +204,15 @@ int16_t ConvertRoofElementNode(int16_t fileVersion, uint8_t swap, ObjectHandle* 
     long n = 0;
     switch (step) {
       case k88:
-        if (GetHandleSize(r) < 52) return kDamaged;
+        if (GetHandleSize(r) < 52) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofElementNode, 88))) return err;
-        if ((n = EntriesHeld(r, 50, 52, 84)) < 0) return kDamaged;
+        if ((n = EntriesHeld(r, 50, 52, 84)) < 0) return kConvertDamaged;
         if ((err = RoofElementFrom88(r, n))) return err;
         step = k101;
         break;
       case k101:
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofElementNode, 101))) return err;
-        if (EntriesHeld(r, 90, 92, kRoofAdornerElementSize) < 0) return kDamaged;
+        if (EntriesHeld(r, 90, 92, kRoofAdornerElementSize) < 0) return kConvertDamaged;
         if ((err = GrowHeader(r, 101))) return err;
         step = k140;
         break;
@@ -224,7 +221,7 @@ int16_t ConvertRoofElementNode(int16_t fileVersion, uint8_t swap, ObjectHandle* 
         break;
       case k140:
         if ((err = SwapRecordLayoutOnce(swap, r, kRoofElementNode, 140))) return err;
-        if (EntriesHeld(r, 92, 94, kRoofAdornerElementSize) < 0) return kDamaged;
+        if (EntriesHeld(r, 92, 94, kRoofAdornerElementSize) < 0) return kConvertDamaged;
         if ((err = GrowHeader(r, 140))) return err;
         step = kFinal;
         break;

@@ -14,21 +14,7 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr int kRoundWallType = 89;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
 
 // Layout 101 keeps the arc as separate fields (flags at 82, points from 84);
 // from 111 on it is the 66-byte arc block.
@@ -44,27 +30,27 @@ constexpr TWallFields kCurrent{96, 96, 162, 164, 5, -1, -1, -1, -1, -1, 204, 208
 // from the old rectangle points, angles and flags.
 int16_t ConvertFrom88(ObjectHandle r) {
   long n = 0;
-  if (!ReadWallEntryCount(*r, SizeOf(r), 114, kRoundWallSize88, kWallEntry88.size, &n)) return kDamaged;
-  TRecordCopy old(r, SizeOf(r));
-  if (!old.Valid()) return kNoMemory;
+  if (!ReadWallEntryCount(*r, RecordSize(r), 114, kRoundWallSize88, kWallEntry88.size, &n)) return kConvertDamaged;
+  TRecordCopy old(r, RecordSize(r));
+  if (!old.Valid()) return kConvertNoMemory;
   const long size = WallLayoutSize(k101.first, k101.entry.size, n);
-  if (!ResizeRecordZeroed(r, size)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   const unsigned char* o = old.Bytes();
   // The header part up to 50 stays for the header step.
   std::memset(b + 50, 0, size_t(size - 50));
   std::memcpy(b + k101.value, o + 84, 2);
-  for (int i = 0; i < 5; ++i) Put<double>(b, k101.lengths + 8 * i, Get<int32_t>(o, 86 + 4 * i) * gOldCoordScale);
+  for (int i = 0; i < 5; ++i) StoreAt<double>(b, k101.lengths + 8 * i, LoadAt<int32_t>(o, 86 + 4 * i) * gOldCoordScale);
   b[k101.a] = o[106];
   b[k101.b] = o[107];
-  Put<int32_t>(b, k101.c, Get<int16_t>(o, 108));
-  Put<int32_t>(b, k101.d, Get<int16_t>(o, 110));
-  Put<int32_t>(b, k101.e, Get<int16_t>(o, 112));
-  Put<int16_t>(b, k101.count, int16_t(n));
+  StoreAt<int32_t>(b, k101.c, LoadAt<int16_t>(o, 108));
+  StoreAt<int32_t>(b, k101.d, LoadAt<int16_t>(o, 110));
+  StoreAt<int32_t>(b, k101.e, LoadAt<int16_t>(o, 112));
+  StoreAt<int16_t>(b, k101.count, int16_t(n));
   ConvertWallEntries(b + k101.first, kWallEntry101, o + kRoundWallSize88, kWallEntry88, n);
-  const ArcGeometry arc = BuildOldArc(Get<uint16_t>(o, 50), OldWorldPoint(o, 52), OldWorldPoint(o, 60),
-                                      OldWorldPoint(o, 68), FixedToDouble(Get<Fixed>(o, 76)),
-                                      FixedToDouble(Get<Fixed>(o, 80)));
+  const ArcGeometry arc = BuildOldArc(LoadAt<uint16_t>(o, 50), OldWorldPoint(o, 52), OldWorldPoint(o, 60),
+                                      OldWorldPoint(o, 68), FixedToDouble(LoadAt<Fixed>(o, 76)),
+                                      FixedToDouble(LoadAt<Fixed>(o, 80)));
   StoreOldArcFields(b, 82, 84, arc);
   return ConvertCommonNodeHeader(88, 0, r);
 }
@@ -74,18 +60,18 @@ int16_t ConvertFrom88(ObjectHandle r) {
 int16_t ConvertFrom101(ObjectHandle r) {
   long n = 0;
   if (const int16_t err = CheckedWallCount(r, k101, &n)) return err;
-  TRecordCopy old(r, SizeOf(r));
-  if (!old.Valid()) return kNoMemory;
+  TRecordCopy old(r, RecordSize(r));
+  if (!old.Valid()) return kConvertNoMemory;
   const long size = WallLayoutSize(k111.first, k111.entry.size, n);
-  if (!ResizeRecordZeroed(r, size)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   const unsigned char* o = old.Bytes();
   std::memset(b + 82, 0, size_t(size - 82));
   std::memcpy(b + k111.value, o + k101.value, size_t(k101.first - k101.value));
-  Put<int16_t>(b, k111.count, int16_t(n));
+  StoreAt<int16_t>(b, k111.count, int16_t(n));
   const ArcGeometry arc =
-      BuildOldArc(Get<uint16_t>(o, 82), StoredWorldPoint(o, 84), StoredWorldPoint(o, 100), StoredWorldPoint(o, 116),
-                  Get<double>(o, 132), Get<double>(o, 140));
+      BuildOldArc(LoadAt<uint16_t>(o, 82), StoredWorldPoint(o, 84), StoredWorldPoint(o, 100), StoredWorldPoint(o, 116),
+                  LoadAt<double>(o, 132), LoadAt<double>(o, 140));
   arc.Store(b + k111.arc);
   WidenWallEntries(b + k111.first, int16_t(n), o + k101.first);
   return ConvertCommonNodeHeader(101, 0, r);
@@ -136,9 +122,9 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
       case 153: {
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kRoundWallType, 153, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k153, &n)) return err;
-        const unsigned char* o = Bytes(r);
+        const unsigned char* o = RecordBytes(r);
         const uint8_t a = o[k153.a];
-        const int32_t c = Get<int32_t>(o, k153.c), d = Get<int32_t>(o, k153.d), e = Get<int32_t>(o, k153.e);
+        const int32_t c = LoadAt<int32_t>(o, k153.c), d = LoadAt<int32_t>(o, k153.d), e = LoadAt<int32_t>(o, k153.e);
         // Byte B is not carried over.
         if (const int16_t err = RelayoutWallRecord(r, k153, kCurrent, kCurrent.first + kCurrent.entry.size * n, n))
           return err;
@@ -149,7 +135,7 @@ int16_t ConvertRoundWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record
       }
       default: {
         // A format value of no older layout of round walls.
-        if (format < 153) return kDamaged;
+        if (format < 153) return kConvertDamaged;
         if (const int16_t err = ConvertThroughHandler(fileVersion, swap, record)) return err;
         gLastConvertedWall = *record;
         return 0;

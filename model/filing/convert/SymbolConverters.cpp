@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
-
 enum Step { kFinal, k61, k88, k101, k111, k140, k146 };
 
 Step StepOf(int format) {
@@ -42,8 +39,8 @@ void ClearFlagBits(ObjectHandle record, long at, uint16_t bits, uint8_t swap) {
 int16_t PluginObjectFrom140(ObjectHandle record) {
   const long old = GetHandleSize(record);
   TRecordCopy copy(record, old);
-  if (!copy.Valid()) return kNoMemory;
-  if (!ResizeRecordZeroed(record, std::max(kPluginObjectSize, old + 16))) return kNoMemory;
+  if (!copy.Valid()) return kConvertNoMemory;
+  if (!ResizeRecordZeroed(record, std::max(kPluginObjectSize, old + 16))) return kConvertNoMemory;
   unsigned char* r = RecordBytes(record);
   const unsigned char* c = copy.Bytes();
   std::memcpy(r + 176, c + 164, 4);
@@ -56,7 +53,7 @@ int16_t PluginObjectFrom140(ObjectHandle record) {
 }  // namespace
 
 int16_t ConvertSymbolDefinition(int16_t fileVersion, uint8_t swap, ObjectHandle r) {
-  if (!r || !*r) return kDamaged;
+  if (!r || !*r) return kConvertDamaged;
   Step step = StepOf(fileVersion);
   const bool currentLayout = step == k146 || step == kFinal;
   for (;;) {
@@ -64,20 +61,20 @@ int16_t ConvertSymbolDefinition(int16_t fileVersion, uint8_t swap, ObjectHandle 
     int16_t err = 0;
     switch (step) {
       case k61:
-        if (size < 212) return kDamaged;
+        if (size < 212) return kConvertDamaged;
         ClearFlagBits(r, 74, 0x20 | 0x10, swap);
         step = k88;
         break;
       case k88:
-        if (size < 212) return kDamaged;
+        if (size < 212) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kSymbolDefNode, 88))) return err;
-        if (!InsertRecordBytes(r, 74, 56)) return kNoMemory;
+        if (!InsertRecordBytes(r, 74, 56)) return kConvertNoMemory;
         if ((err = ConvertGroupRecord(88, 0, r))) return err;
         step = k101;
         break;
       case k101:
-        if (size < 268) return kDamaged;
-        if (!InsertRecordBytes(r, 130, 2)) return kNoMemory;
+        if (size < 268) return kConvertDamaged;
+        if (!InsertRecordBytes(r, 130, 2)) return kConvertNoMemory;
         if ((err = ConvertGroupRecord(101, 0, r))) return err;
         step = k140;
         break;
@@ -85,13 +82,13 @@ int16_t ConvertSymbolDefinition(int16_t fileVersion, uint8_t swap, ObjectHandle 
         step = k140;
         break;
       case k140:
-        if (size < 270) return kDamaged;
-        if (!InsertRecordBytes(r, 132, 12)) return kNoMemory;
+        if (size < 270) return kConvertDamaged;
+        if (!InsertRecordBytes(r, 132, 12)) return kConvertNoMemory;
         if ((err = ConvertGroupStep140(swap, r))) return err;
         step = k146;
         break;
       case k146:
-        if (size < kSymbolDefinitionSize) return kDamaged;
+        if (size < kSymbolDefinitionSize) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kSymbolDefNode, 146, currentLayout))) return err;
         ClearFlagBits(r, kSymbolDefinitionFlagsOffset, 0x80, 0);
         step = kFinal;
@@ -109,7 +106,7 @@ int16_t ConvertSymbolDefinitionNode(int16_t fileVersion, uint8_t swap, ObjectHan
 }
 
 int16_t ConvertPluginObject(int16_t fileVersion, uint8_t swap, ObjectHandle r) {
-  if (!r || !*r) return kDamaged;
+  if (!r || !*r) return kConvertDamaged;
   Step step = StepOf(fileVersion);
   if (step == k61 || step == k146) step = kFinal;
   for (;;) {
@@ -117,12 +114,12 @@ int16_t ConvertPluginObject(int16_t fileVersion, uint8_t swap, ObjectHandle r) {
     int16_t err = 0;
     switch (step) {
       case k88: {
-        if (size < 140) return kDamaged;
+        if (size < 140) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kPluginObjectNode, 88))) return err;
         OldTransform old;
         std::memcpy(old.entry, RecordBytes(r) + 90, sizeof old.entry);
         const uint16_t field = LoadAt<uint16_t>(*r, 138);
-        if (size < 264 && !ResizeRecordZeroed(r, 264)) return kNoMemory;
+        if (size < 264 && !ResizeRecordZeroed(r, 264)) return kConvertNoMemory;
         double matrix[12];
         OldTransformToMatrix(old, matrix);
         StoreAt<uint16_t>(*r, 262, field);
@@ -133,8 +130,8 @@ int16_t ConvertPluginObject(int16_t fileVersion, uint8_t swap, ObjectHandle r) {
         break;
       }
       case k101:
-        if (size < 264) return kDamaged;
-        if (!InsertRecordBytes(r, 162, 2)) return kNoMemory;
+        if (size < 264) return kConvertDamaged;
+        if (!InsertRecordBytes(r, 162, 2)) return kConvertNoMemory;
         if ((err = ConvertGroupRectStep(101, 0, r))) return err;
         step = k140;
         break;
@@ -142,7 +139,7 @@ int16_t ConvertPluginObject(int16_t fileVersion, uint8_t swap, ObjectHandle r) {
         step = k140;
         break;
       case k140:
-        if (size < 266) return kDamaged;
+        if (size < 266) return kConvertDamaged;
         if ((err = SwapRecordLayoutOnce(swap, r, kPluginObjectNode, 140))) return err;
         if ((err = PluginObjectFrom140(r))) return err;
         step = kFinal;

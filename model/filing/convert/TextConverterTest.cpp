@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using filingtesting::FirstDifference;
+using filingtesting::HandleOfBytes;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -163,12 +165,6 @@ TEST_F(TextConverterTest, TextsOfEveryFormatValueBecomeTheirCurrentTwinsWithThei
 
 std::vector<uint8_t> Pre88Text(int format, bool bigEndian, uint8_t justification = 2, uint8_t flipped = 0);
 
-Handle HandleOf(const std::vector<uint8_t>& bytes) {
-  Handle h = NewHandle(long(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
 TEST_F(TextConverterTest, DamagedTextsAreRefusedAndNameNoBlock) {
   struct Case {
     const char* what;
@@ -197,7 +193,7 @@ TEST_F(TextConverterTest, DamagedTextsAreRefusedAndNameNoBlock) {
         if (bigEndian) ReverseBytes(bytes.data() + c.at, 2);
       }
       bytes.resize(bytes.size() - size_t(c.cut));
-      Handle h = HandleOf(bytes);
+      Handle h = HandleOfBytes(bytes);
       gSwapOnRead = bigEndian ? 1 : 0;
       bool discard = false;
       EXPECT_EQ(ConvertNodeRecord(c.format, 10, &h, &discard), -50);
@@ -218,7 +214,7 @@ TEST_F(TextConverterTest, DamagedTextsAreRefusedAndNameNoBlock) {
 
 TEST_F(TextConverterTest, MemoryShortageIsReported) {
   for (int format : {88, 101, 122, 146, 162}) {
-    Handle h = HandleOf(TextRecord(format, false));
+    Handle h = HandleOfBytes(TextRecord(format, false));
     const long saved = GetMemoryBudget();
     SetMemoryBudget(GetBytesInUse());
     bool discard = false;
@@ -290,8 +286,8 @@ TEST_F(TextConverterTest, TextsOfTheOldestLayoutsAreRebuiltInLayout88) {
   for (int format : {40, 46, 61}) {
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
-      Handle h = HandleOf(Pre88Text(format, bigEndian));
-      Handle twin = HandleOf(Rebuilt88Text());
+      Handle h = HandleOfBytes(Pre88Text(format, bigEndian));
+      Handle twin = HandleOfBytes(Rebuilt88Text());
       bool discard = false;
       gSwapOnRead = bigEndian ? 1 : 0;
       ASSERT_EQ(ConvertNodeRecord(format, 10, &h, &discard), 0);
@@ -326,7 +322,7 @@ TEST_F(TextConverterTest, OldJustificationAndFlipRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "justification " << int(c.justification) << " flip " << int(c.flipped));
-    Handle h = HandleOf(Pre88Text(61, false, c.justification, c.flipped));
+    Handle h = HandleOfBytes(Pre88Text(61, false, c.justification, c.flipped));
     Handle characters = nullptr;
     ASSERT_EQ(SplitTrailingData(&h, 5, &characters), 0);
     ASSERT_EQ(RebuildPre88TextNode(h), 0);

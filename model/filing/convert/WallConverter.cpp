@@ -14,22 +14,8 @@ ObjectHandle gLastConvertedWall = nullptr;
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr int kWallType = 68;
 constexpr int32_t kOldUnset = 2147483647;
-
-unsigned char* Bytes(ObjectHandle h) { return reinterpret_cast<unsigned char*>(*h); }
-long SizeOf(ObjectHandle h) { return GetHandleSize(h); }
-
-template <class T>
-T Get(const void* p, long at) {
-  return LoadAt<T>(p, at);
-}
-template <class T>
-void Put(void* p, long at, T v) {
-  StoreAt<T>(p, at, v);
-}
 
 double OldLength(int32_t v) { return double(v) * gOldCoordScale; }
 
@@ -64,14 +50,14 @@ void CopyField(unsigned char* to, long toAt, const unsigned char* from, long fro
 }  // namespace
 
 int16_t CheckedWallCount(ObjectHandle r, const TWallFields& from, long* n) {
-  return ReadWallEntryCount(*r, SizeOf(r), from.count, from.first, from.entry.size, n) ? 0 : kDamaged;
+  return ReadWallEntryCount(*r, RecordSize(r), from.count, from.first, from.entry.size, n) ? 0 : kConvertDamaged;
 }
 
 int16_t RelayoutWallRecord(ObjectHandle r, const TWallFields& from, const TWallFields& to, long newSize, long n) {
-  TRecordCopy old(r, SizeOf(r));
-  if (!old.Valid()) return kNoMemory;
-  if (!ResizeRecordZeroed(r, newSize)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  TRecordCopy old(r, RecordSize(r));
+  if (!old.Valid()) return kConvertNoMemory;
+  if (!ResizeRecordZeroed(r, newSize)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   const unsigned char* o = old.Bytes();
   std::memset(b + to.start, 0, size_t(newSize - to.start));
   CopyField(b, to.arc, o, from.arc, kArcGeometryStoredSize);
@@ -82,7 +68,7 @@ int16_t RelayoutWallRecord(ObjectHandle r, const TWallFields& from, const TWallF
     CopyField(b, to.*f, o, from.*f, 4);
   CopyField(b, to.h, o, from.h, 8);
   CopyField(b, to.i, o, from.i, 2);
-  Put<int16_t>(b, to.count, int16_t(n));
+  StoreAt<int16_t>(b, to.count, int16_t(n));
   ConvertWallEntries(b + to.first, to.entry, o + from.first, from.entry, n);
   return 0;
 }
@@ -90,11 +76,11 @@ int16_t RelayoutWallRecord(ObjectHandle r, const TWallFields& from, const TWallF
 int16_t MoveWallFieldsFrom140(ObjectHandle r, const TWallFields& layout) {
   long n = 0;
   if (const int16_t err = CheckedWallCount(r, layout, &n)) return err;
-  Put<int16_t>(*r, layout.count, int16_t(n));
+  StoreAt<int16_t>(*r, layout.count, int16_t(n));
   const long used = WallLayoutSize(layout.first, layout.entry.size, n);
-  const long moved = (SizeOf(r) < used ? SizeOf(r) : used) - 84;
-  if (!ResizeRecordZeroed(r, used + 12)) return kNoMemory;
-  unsigned char* b = Bytes(r);
+  const long moved = (RecordSize(r) < used ? RecordSize(r) : used) - 84;
+  if (!ResizeRecordZeroed(r, used + 12)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   std::memmove(b + 96, b + 84, size_t(moved));
   std::memset(b + 84, 0, 12);
   return 0;
@@ -115,7 +101,7 @@ void AddWallConversionEntry(ObjectHandle record, uint8_t byteValue, int32_t firs
 
 bool ReadWallEntryCount(const void* record, long size, long countAt, long first, long entrySize, long* count) {
   if (size < first) return false;
-  long n = Get<int16_t>(record, countAt);
+  long n = LoadAt<int16_t>(record, countAt);
   if (n < 0) n = 0;
   if (size < first + entrySize * n) return false;
   *count = n;
@@ -129,21 +115,21 @@ void ConvertWallEntries(void* destination, TWallEntryForm to, const void* source
     std::memset(d, 0, size_t(to.size));
     if (from.size == kWallEntry88.size) {
       // Old integers: the position, then the kind's values.
-      Put<double>(d, 0, OldPosition(Get<int32_t>(s, 0)));
+      StoreAt<double>(d, 0, OldPosition(LoadAt<int32_t>(s, 0)));
       std::memcpy(d + 8, s + 4, 2);
       d[10] = s[6];
       d[11] = s[7];
       switch (s[6]) {
         case 1:
-          Put<double>(d, to.kindValuesAt, OldLength(Get<int32_t>(s, 8)));
-          Put<int32_t>(d, to.kindValuesAt + 8, Get<int16_t>(s, 12));
+          StoreAt<double>(d, to.kindValuesAt, OldLength(LoadAt<int32_t>(s, 8)));
+          StoreAt<int32_t>(d, to.kindValuesAt + 8, LoadAt<int16_t>(s, 12));
           break;
         case 2: case 3:
-          Put<double>(d, to.kindValuesAt, OldLength(Get<int32_t>(s, 8)));
+          StoreAt<double>(d, to.kindValuesAt, OldLength(LoadAt<int32_t>(s, 8)));
           break;
         case 4:
-          Put<double>(d, to.kindValuesAt, OldLength(Get<int32_t>(s, 8)));
-          Put<double>(d, to.kindValuesAt + 8, OldLength(Get<int32_t>(s, 12)));
+          StoreAt<double>(d, to.kindValuesAt, OldLength(LoadAt<int32_t>(s, 8)));
+          StoreAt<double>(d, to.kindValuesAt + 8, OldLength(LoadAt<int32_t>(s, 12)));
           break;
         default:
           break;
@@ -166,28 +152,28 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
       case 40: case 46: case 61:
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, format)) return err;
         // The count is checked before the record grows.
-        if (!ReadWallEntryCount(*r, SizeOf(r), 86, 88, kWallEntry88.size, &n)) return kDamaged;
+        if (!ReadWallEntryCount(*r, RecordSize(r), 86, 88, kWallEntry88.size, &n)) return kConvertDamaged;
         if (const int16_t err = InsertWallFlagBytes(r)) return err;
         format = 88;
         continue;
       case 88: {
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 88)) return err;
-        if (!ReadWallEntryCount(*r, SizeOf(r), 94, kWallSize88, kWallEntry88.size, &n)) return kDamaged;
-        TRecordCopy old(r, SizeOf(r));
-        if (!old.Valid()) return kNoMemory;
+        if (!ReadWallEntryCount(*r, RecordSize(r), 94, kWallSize88, kWallEntry88.size, &n)) return kConvertDamaged;
+        TRecordCopy old(r, RecordSize(r));
+        if (!old.Valid()) return kConvertNoMemory;
         const long size = WallLayoutSize(k101.first, k101.entry.size, n);
-        if (!ResizeRecordZeroed(r, size)) return kNoMemory;
-        unsigned char* b = Bytes(r);
+        if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
+        unsigned char* b = RecordBytes(r);
         const unsigned char* o = old.Bytes();
         // The header part up to 50 stays for the header step.
         std::memset(b + 50, 0, size_t(size - 50));
-        for (int i = 0; i < 9; ++i) Put<double>(b, k101.lengths + 8 * i, OldLength(Get<int32_t>(o, 50 + 4 * i)));
+        for (int i = 0; i < 9; ++i) StoreAt<double>(b, k101.lengths + 8 * i, OldLength(LoadAt<int32_t>(o, 50 + 4 * i)));
         b[k101.a] = o[86];
         b[k101.b] = o[87];
-        Put<int32_t>(b, k101.c, Get<int16_t>(o, 88));
-        Put<int32_t>(b, k101.d, Get<int16_t>(o, 90));
-        Put<int32_t>(b, k101.e, Get<int16_t>(o, 92));
-        Put<int16_t>(b, k101.count, int16_t(n));
+        StoreAt<int32_t>(b, k101.c, LoadAt<int16_t>(o, 88));
+        StoreAt<int32_t>(b, k101.d, LoadAt<int16_t>(o, 90));
+        StoreAt<int32_t>(b, k101.e, LoadAt<int16_t>(o, 92));
+        StoreAt<int16_t>(b, k101.count, int16_t(n));
         ConvertWallEntries(b + k101.first, kWallEntry101, o + kWallSize88, kWallEntry88, n);
         if (const int16_t err = ConvertCommonNodeHeader(88, swap, r)) return err;
         format = 101;
@@ -196,15 +182,15 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
       case 101: {
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 101)) return err;
         if (const int16_t err = CheckedWallCount(r, k101, &n)) return err;
-        TRecordCopy old(r, SizeOf(r));
-        if (!old.Valid()) return kNoMemory;
+        TRecordCopy old(r, RecordSize(r));
+        if (!old.Valid()) return kConvertNoMemory;
         const long size = WallLayoutSize(k111.first, k111.entry.size, n);
-        if (!ResizeRecordZeroed(r, size)) return kNoMemory;
-        unsigned char* b = Bytes(r);
+        if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
+        unsigned char* b = RecordBytes(r);
         // Everything from 82 moves up by 2; the entries widen to 32 bytes.
         std::memset(b + 82, 0, size_t(size - 82));
         std::memcpy(b + 84, old.Bytes() + 82, size_t(k101.first - 82));
-        Put<int16_t>(b, k111.count, int16_t(n));
+        StoreAt<int16_t>(b, k111.count, int16_t(n));
         WidenWallEntries(b + k111.first, int16_t(n), old.Bytes() + k101.first);
         if (const int16_t err = ConvertCommonNodeHeader(101, 0, r)) return err;
         format = 111;
@@ -231,7 +217,7 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
         if (const int16_t err = CheckedWallCount(r, k146, &n)) return err;
         if (const int16_t err = RelayoutWallRecord(r, k146, k153, WallLayoutSize(k153.first, k153.entry.size, n), n))
           return err;
-        Bytes(r)[k153.b] = 0;
+        RecordBytes(r)[k153.b] = 0;
         if (const int16_t err = ConvertCommonNodeHeader(147, swap, r)) return err;
         format = 153;
         continue;
@@ -239,9 +225,9 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
       case 153: {
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallType, 153, true)) return err;
         if (const int16_t err = CheckedWallCount(r, k153, &n)) return err;
-        const unsigned char* o = Bytes(r);
+        const unsigned char* o = RecordBytes(r);
         const uint8_t a = o[k153.a];
-        const int32_t c = Get<int32_t>(o, k153.c), d = Get<int32_t>(o, k153.d), e = Get<int32_t>(o, k153.e);
+        const int32_t c = LoadAt<int32_t>(o, k153.c), d = LoadAt<int32_t>(o, k153.d), e = LoadAt<int32_t>(o, k153.e);
         if (const int16_t err = RelayoutWallRecord(r, k153, kCurrent, kCurrent.first + kCurrent.entry.size * n, n))
           return err;
         AddWallConversionEntry(r, a, d, e, c);
@@ -251,7 +237,7 @@ int16_t ConvertWall(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uin
       }
       default: {
         // A format value of no older layout of walls.
-        if (format < 153) return kDamaged;
+        if (format < 153) return kConvertDamaged;
         if (const int16_t err = ConvertCurrentLayoutRecord(swap, record)) return err;
         gLastConvertedWall = *record;
         return 0;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int16_t kDamaged = -50;
-constexpr int16_t kNoMemory = -108;
 constexpr int kDefaultWallDataType = 127;
 
 // The layouts a step goes between.
@@ -38,12 +36,12 @@ constexpr long kSizes[4] = {kWallDataSize140, kWallDataSize146, kWallDataSize153
 // One step: the record of layout `from` (swapped first when asked) is laid
 // out again in `to`, its header kept.
 int16_t Step(ObjectHandle r, uint8_t& swap, int format, TLayout from, TLayout to) {
-  if (GetHandleSize(r) < kSizes[from]) return kDamaged;
+  if (GetHandleSize(r) < kSizes[from]) return kConvertDamaged;
   if (const int16_t err = SwapRecordLayoutOnce(swap, r, uint8_t((*r)[13]), format, format >= 146)) return err;
   unsigned char old[kWallDataSize153];
   std::memcpy(old, *r, size_t(kSizes[from]));
-  if (!ResizeRecordZeroed(r, kSizes[to])) return kNoMemory;
-  unsigned char* b = reinterpret_cast<unsigned char*>(*r);
+  if (!ResizeRecordZeroed(r, kSizes[to])) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
   const long headerEnd = from == k140 ? 32 : 40;
   std::memset(b + headerEnd, 0, size_t(kSizes[to] - headerEnd));
   for (const TField& f : kFields)
@@ -75,9 +73,9 @@ int16_t ConvertWallData(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
         continue;
       case 153: {
         const long q = kFields[15].at[k153], rr = kFields[16].at[k153];
-        if (GetHandleSize(r) < kWallDataSize153) return kDamaged;
+        if (GetHandleSize(r) < kWallDataSize153) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, uint8_t((*r)[13]), 153, true)) return err;
-        const unsigned char* o = reinterpret_cast<unsigned char*>(*r);
+        const unsigned char* o = RecordBytes(r);
         const uint8_t byteQ = o[q];
         const int32_t values[3] = {LoadAt<int32_t>(o, rr), LoadAt<int32_t>(o, rr + 4), LoadAt<int32_t>(o, rr + 8)};
         uint8_t cleared = 0;
