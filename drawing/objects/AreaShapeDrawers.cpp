@@ -4,6 +4,8 @@
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/objects/MarkerGeometry.h"
+#include "drawing/objects/PolyOutput.h"
 #include "drawing/objects/SegmentationVariants.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "foundation/platform/CycleTimers.h"
@@ -35,20 +37,58 @@ bool Recording() {
 
 bool PostScriptKind() { return gRedrawContext && gRedrawContext->IsPostScriptOutput(); }
 
-void FrameDevice(const TDevicePoly& poly, bool vector, uint16_t pen) {
+// Frames a device polygon through the context's frame operations: a vector
+// frame dashed after the line style in the pen's low byte, a bitmap frame
+// plain. A polygon with hidden edges is framed run by run.
+void FrameDevice(const TDevicePoly& poly, bool vector, uint16_t pen, uint32_t option = 0) {
   if (poly.frame.Count() < 2) return;
   if (poly.runs.empty()) {
+    if (!gRedrawContext) return;
+    TQDPolyReference ref;
+    ref.kind = TQDPolyReference::kKVPolygon;
+    ref.kvPoly = &poly.frame;
     if (vector) {
-      FrameDashedTKVPoly(poly.frame, pen, 0);
+      gRedrawContext->DrawQDPolyVectorFrame(ref, int8_t(pen & 0xFF), option);
     } else {
-      FrameTKVPolyMaybeSplit(poly.frame);
+      gRedrawContext->DrawQDPolyBitMapFrame(ref);
     }
   } else if (vector) {
-    FrameDashedPolyRuns(poly.frame, poly.runs, pen, 0);
+    FrameDashedPolyRuns(poly.frame, poly.runs, pen, option);
   } else {
     FrameQDPolyRuns(nullptr, &poly.frame, nullptr, &poly.runs);
   }
 }
+
+// The device form of an approximation, clipped to the drawable area when it
+// reaches beyond it; false when none of it shows.
+bool ListToDevice(const TPolyApproxList& list, TDevicePoly* out) {
+  WorldRect bounds;
+  for (const WorldPt& p : list.points) bounds.UniteWithPoint(p);
+  const int view = ClassifyRectForView(bounds);
+  if (view == 0) return false;
+  ApproxToDevice(list, view == 1, out);
+  return !out->IsEmpty();
+}
+
+// Frames the copy of an object that its end markers trimmed (built into an
+// approximation by `build`) and deletes the copy; false, with nothing drawn,
+// when there is no copy.
+template <class Build>
+bool FrameTrimmedCopy(ObjectHandle trimmed, Build build, bool vector, uint16_t pen, uint32_t option) {
+  if (!trimmed) return false;
+  TPolyApproxList list;
+  TDevicePoly device;
+  if (build(trimmed, &list) && ListToDevice(list, &device)) FrameDevice(device, vector, pen, option);
+  DisposeObjectTree(trimmed);
+  return true;
+}
+
+bool PolylineApprox(ObjectHandle polyline, TPolyApproxList* list) {
+  TDrwObjectByQDPolyImagingSegmentation segmentation(0);
+  return BuildPolylineApproxList(polyline, segmentation, list);
+}
+
+bool PolygonApprox(ObjectHandle polygon, TPolyApproxList* list) { return BuildPolygonApproxList(polygon, list); }
 
 void FillDevice(const TDevicePoly& poly) {
   TDrawPad* pad = Pad();
@@ -374,13 +414,27 @@ bool TDrawArc::Draw() {
 void TDrawArc::DrawBitmapFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawBitmapFrame");
   SetupFramePen();
-  if (fHasApprox) FrameApprox(false);
+  FrameArc(false);
 }
 
 void TDrawArc::DrawVectorFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawVectorFrame");
   SetupFramePen();
-  if (fHasApprox) FrameApprox(true);
+  FrameArc(true);
+}
+
+// The frame stops at the bases of filled end markers: a trimmed copy of the
+// arc is framed in place of the arc itself.
+void TDrawArc::FrameArc(bool vector) {
+  if (!fHasApprox) return;
+  const bool filled = GetEffectiveFillPattern(fObject) != 0;
+  const auto build = [filled](ObjectHandle trimmed, TPolyApproxList* list) {
+    ArcGeometry arc;
+    TDrwObjectByQDPolyImagingSegmentation segmentation(0);
+    return GetArcObjectDefinition(trimmed, &arc) && arc.IsValid() && BuildArcApproxList(arc, segmentation, filled, list);
+  };
+  if (!Recording() && FrameTrimmedCopy(MakeMarkerTrimmedArc(fObject), build, vector, LineAttributes(), 0)) return;
+  FrameApprox(vector);
 }
 
 void TDrawArc::DrawBitmapFill() {
@@ -407,22 +461,15 @@ ObjectHandle TDrawArc::CreatePolylineApprox() {
 bool TDrawPolyline::Draw() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::Draw");
   if (!HasObject()) return false;
-  TDrwObjectByQDPolyImagingSegmentation segmentation(0);
   TPolyApproxList list;
-  if (!BuildPolylineApproxList(fObject, segmentation, &list)) return false;
-  WorldRect bounds;
-  for (const WorldPt& p : list.points) bounds.UniteWithPoint(p);
-  const int view = ClassifyRectForView(bounds);
-  if (view == 0) return false;
   // A polyline reaching beyond the drawable area is drawn clipped to it.
-  ApproxToDevice(list, view == 1, &fApproxList);
-  if (fApproxList.IsEmpty()) return false;
+  if (!PolylineApprox(fObject, &list) || !ListToDevice(list, &fApproxList)) return false;
   for (ObjectHandle hole = GetNodeAuxList(fObject); hole; hole = GetNodeNext(hole)) {
     TPolyApproxList holeList;
-    if (GetNodeType(hole) != kPolylineNode || !BuildPolylineApproxList(hole, segmentation, &holeList)) continue;
+    if (GetNodeType(hole) != kPolylineNode || !PolylineApprox(hole, &holeList)) continue;
     holeList.closed = true;
-    fHoles.emplace_back();
-    ApproxToDevice(holeList, view == 1, &fHoles.back());
+    TDevicePoly device;
+    if (ListToDevice(holeList, &device)) fHoles.push_back(std::move(device));
   }
   _Draw();
   return true;
@@ -431,15 +478,21 @@ bool TDrawPolyline::Draw() {
 void TDrawPolyline::DrawBitmapFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFrame");
   SetupFramePen();
-  FrameDevice(fApproxList, false, LineAttributes());
-  for (const TDevicePoly& hole : fHoles) FrameDevice(hole, false, LineAttributes());
+  FramePolyline(false);
+}
+
+// The outline stops at the bases of filled end markers (a trimmed copy is
+// framed in its place); holes are framed as they are.
+void TDrawPolyline::FramePolyline(bool vector) {
+  if (!FrameTrimmedCopy(MakeMarkerTrimmedPolyline(fObject), PolylineApprox, vector, LineAttributes(), 0))
+    FrameDevice(fApproxList, vector, LineAttributes());
+  for (const TDevicePoly& hole : fHoles) FrameDevice(hole, vector, LineAttributes());
 }
 
 void TDrawPolyline::DrawVectorFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawVectorFrame");
   SetupFramePen();
-  FrameDevice(fApproxList, true, LineAttributes());
-  for (const TDevicePoly& hole : fHoles) FrameDevice(hole, true, LineAttributes());
+  FramePolyline(true);
 }
 
 void TDrawPolyline::DrawBitmapFill() {
@@ -462,13 +515,7 @@ bool TDrawPolygon::Draw() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::Draw");
   if (!HasObject()) return false;
   TPolyApproxList list;
-  if (!BuildPolygonApproxList(fObject, &list)) return false;
-  WorldRect bounds;
-  for (const WorldPt& p : list.points) bounds.UniteWithPoint(p);
-  const int view = ClassifyRectForView(bounds);
-  if (view == 0) return false;
-  ApproxToDevice(list, view == 1, &fScreenPoly);
-  if (fScreenPoly.IsEmpty()) return false;
+  if (!PolygonApprox(fObject, &list) || !ListToDevice(list, &fScreenPoly)) return false;
   _Draw();
   return true;
 }
@@ -476,13 +523,21 @@ bool TDrawPolygon::Draw() {
 void TDrawPolygon::DrawBitmapFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawBitmapFrame");
   SetupFramePen();
-  FrameDevice(fScreenPoly, false, LineAttributes());
+  FramePolygon(false);
+}
+
+// The frame stops at the bases of filled end markers: a trimmed copy is
+// framed in place of the polygon. Vector frames dash piece by piece.
+void TDrawPolygon::FramePolygon(bool vector) {
+  const uint32_t option = vector ? 1 : 0;
+  if (!FrameTrimmedCopy(MakeMarkerTrimmedPolygon(fObject), PolygonApprox, vector, LineAttributes(), option))
+    FrameDevice(fScreenPoly, vector, LineAttributes(), option);
 }
 
 void TDrawPolygon::DrawVectorFrame() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawVectorFrame");
   SetupFramePen();
-  FrameDevice(fScreenPoly, true, LineAttributes());
+  FramePolygon(true);
 }
 
 void TDrawPolygon::DrawBitmapFill() {

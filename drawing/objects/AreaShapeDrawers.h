@@ -80,6 +80,8 @@ class TDrawArc : public TDrawApproximatedShape {
  private:
   double fStartAngle = 0;
   double fSweepAngle = 0;
+  void FrameArc(bool vector);
+
   Rect16 fOvalScreenRect{0, 0, 0, 0};
   int32_t fArcOptions;
   ArcGeometry fArc;
@@ -96,6 +98,8 @@ class TDrawPolyline : public TDraw2DAreaType {
   bool HasClosedOrCurvedEnds() const override;
 
  private:
+  void FramePolyline(bool vector);
+
   TDevicePoly fApproxList;
   // The holes: the polylines of the attached list, on the device.
   std::vector<TDevicePoly> fHoles;
@@ -111,6 +115,8 @@ class TDrawPolygon : public TDraw2DAreaType {
   void DrawBitmapFill() override;
 
  protected:
+  void FramePolygon(bool vector);
+
   TDevicePoly fScreenPoly;
 };
 

@@ -2,6 +2,8 @@
 
 #include "drawing/drawpad/RecordingScreen.h"
 #include "drawing/objects/HatchDefinition.h"
+#include "drawing/objects/MarkerGeometry.h"
+#include "drawing/objects/MarkerTesting.h"
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/shapes/FillStyle.h"
 #include "model/attributes/ByClassAttributes.h"
@@ -87,7 +89,7 @@ class AreaShapeDrawersTest : public ::testing::Test {
     return Styled(MakePolylineNode(vs), fill);
   }
   void TearDown() override {
-    for (ObjectHandle h : owned) DisposeObjectNode(h);
+    for (ObjectHandle h : owned) DisposeObjectTree(h);
   }
 
   TestDocument doc{1};
@@ -293,6 +295,72 @@ TEST_F(AreaShapeDrawersTest, HolesOfAPolylineStayUnfilledAndAreFramed) {
   EXPECT_EQ(screen.pad.CallsOf(Op::FramePoly).size(), 2u);  // the outline and the hole
   UnlinkObject(hole);
   DisposeObjectNode(hole);
+}
+
+TEST_F(AreaShapeDrawersTest, DashedFramesAreDashedThroughTheContext) {
+  TDashRecord dash;
+  dash.count = 2;
+  dash.positions = {0, 4, 6};
+  gDocumentDashTable = NewDashTable(&dash, 1);
+  // Dash styles take the vector frame when line styles are drawn large.
+  screen.context.SetMode(kModeLineStyleOverride, true);
+  const std::vector<WorldPt> triangle = {WorldPt(0, 0), WorldPt(40, 0), WorldPt(0, 40)};
+  const struct {
+    const char* what;
+    ObjectHandle object;
+    bool dashed;
+  } cases[] = {
+      {"dashed closed polygon", Styled(Polygon(triangle, true), 0, -1), true},
+      {"dashed open polygon", Styled(Polygon(triangle, false), 0, -1), true},
+      {"dashed polyline", Polyline({{0, 0}, {40, 0}, {40, 40}}, 0), true},
+      {"dashed arc", Styled(Arc(WorldPt(0, 0), 30, 0, 2), 0, -1), true},
+      {"solid polygon", Polygon(triangle, true), false},
+  };
+  NodeOf(cases[2].object)->fLineStyle = -1;
+  for (const auto& c : cases) {
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(c.object);
+    const bool dashed =
+        !screen.pad.CallsOf(Op::FrameDashedPoly).empty() || !screen.pad.CallsOf(Op::DrawDashedLine).empty();
+    EXPECT_EQ(dashed, c.dashed) << c.what;
+    EXPECT_EQ(Ops(screen.pad).find("Frame") != std::string::npos, !c.dashed) << c.what;
+  }
+  screen.context.SetMode(kModeLineStyleOverride, false);
+  DisposeHandle(gDocumentDashTable);
+  gDocumentDashTable = nullptr;
+}
+
+TEST_F(AreaShapeDrawersTest, FramesStopWhereFilledEndMarkersTrimThem) {
+  const double d = MarkerLengthToWorld(TMarkerRecord{}.markerSize);
+  ASSERT_GT(d, 2.0);
+  ASSERT_LT(d, 30.0);
+  const std::vector<WorldPt> corner = {WorldPt(0, 0), WorldPt(60, 0), WorldPt(60, -40)};
+  const struct {
+    const char* what;
+    ObjectHandle object;
+  } cases[] = {
+      {"polyline", Polyline({{0, 0}, {60, 0}, {60, -40, kCornerVertex, 0}}, 0)},
+      {"polygon", Polygon(corner, false)},
+  };
+  for (const auto& c : cases) {
+    NodeOf(c.object)->fFill = 0;
+    DrawAreaShapeObject(c.object);
+    auto frames = screen.pad.CallsOf(Op::FramePoly);
+    ASSERT_EQ(frames.size(), 1u) << c.what;
+    EXPECT_EQ(frames[0].points.back(), (Point16{40, 60})) << c.what << ": untrimmed without markers";
+
+    markertest::AttachMarkers(c.object, markertest::Marker(0), TMarkerRecord{});
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(c.object);
+    frames = screen.pad.CallsOf(Op::FramePoly);
+    ASSERT_EQ(frames.size(), 1u) << c.what;
+    // The beginning marker's base stops the frame d short of the start; the
+    // far end stays.
+    EXPECT_NEAR(frames[0].points.front().h, d, 1.0) << c.what;
+    EXPECT_EQ(frames[0].points.front().v, 0) << c.what;
+    EXPECT_EQ(frames[0].points.back(), (Point16{40, 60})) << c.what;
+    screen.pad.calls.clear();
+  }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -156,10 +155,7 @@ TEST_F(LineDrawingTest, DashStylesAreDashedAndMissingOnesSolid) {
   TDashRecord r;
   r.count = 2;
   r.positions = {0, 4, 6};
-  gDocumentDashTable = NewHandleClear(2 + kDashRecordSize);
-  const int16_t count = 1;
-  std::memcpy(*gDocumentDashTable, &count, 2);
-  EncodeDashRecord(r, reinterpret_cast<uint8_t*>(*gDocumentDashTable + 2));
+  gDocumentDashTable = NewDashTable(&r, 1);
   TDrawSegType(line_).Draw();
   EXPECT_EQ(pad_.CallsOf(Op::DrawDashedLine).size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/LineDrawing.h"
+#include "drawing/objects/MarkerTesting.h"
 #include "drawing/objects/RedrawContext.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/MarkerRecords.h"
@@ -123,22 +124,8 @@ TEST(MarkerGeometry, TwoStrokeMarkersFollowThePassFlag) {
   EXPECT_EQ(BuildMarkerPolyline(m, 13, 0), nullptr);
 }
 
-TMarkerRecord Marker(int16_t style, int16_t width = 0) {
-  TMarkerRecord r;
-  r.style = style;
-  r.shown = 1;
-  r.field1 = 1;
-  r.secondSize = width;
-  return r;
-}
-
-// Gives the object a marker record with these two markers.
-void AttachMarkers(ObjectHandle object, const TMarkerRecord& begin, const TMarkerRecord& end) {
-  ObjectHandle record = objtest::Make(kMarkerRecordNode, kMarkerRecordNodeSize);
-  WriteNodeField(record, kBeginningMarkerOffset, begin);
-  WriteNodeField(record, kEndMarkerOffset, end);
-  InsertObject(record, kInsertFirstAttached, object);
-}
+using markertest::AttachMarkers;
+using markertest::Marker;
 
 TEST(MarkerGeometry, TrimPoints) {
   struct Case {

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,10 +127,7 @@ TEST_F(PolyOutputTest, VectorFramesDashTheirStyle) {
   TDashRecord r;
   r.count = 2;
   r.positions = {0, 4, 6};
-  gDocumentDashTable = NewHandleClear(2 + kDashRecordSize);
-  const int16_t count = 1;
-  std::memcpy(*gDocumentDashTable, &count, 2);
-  EncodeDashRecord(r, reinterpret_cast<uint8_t*>(*gDocumentDashTable + 2));
+  gDocumentDashTable = NewDashTable(&r, 1);
   const Point16 pts[] = {{0, 0}, {0, 10}, {10, 10}};
   PolyHandle poly = NewPolyFromPoints(pts, 3);
   TQDPolyReference ref;

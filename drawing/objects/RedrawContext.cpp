@@ -32,6 +32,16 @@ void EncodeDashRecord(const TDashRecord& rec, uint8_t* bytes) {
   std::memcpy(bytes + 2, rec.positions.data(), sizeof(double) * size_t(count + 1));
 }
 
+Handle NewDashTable(const TDashRecord* records, int16_t count) {
+  if (count < 0) count = 0;
+  Handle table = NewHandleClear(2 + long(count) * kDashRecordSize);
+  if (!table) return nullptr;
+  std::memcpy(*table, &count, sizeof count);
+  for (int16_t i = 0; i < count; ++i)
+    EncodeDashRecord(records[i], reinterpret_cast<uint8_t*>(*table + 2 + long(i) * kDashRecordSize));
+  return table;
+}
+
 bool GetDocumentDashRecord(int lineStyle, TDashRecord* out) {
   Handle table = gDocumentDashTable;
   if (lineStyle >= 0 || !table || !IsLiveHandle(table) || !*table) return false;

@@ -49,6 +49,9 @@ void EncodeDashRecord(const TDashRecord& rec, uint8_t* bytes);
 // The document's dash table: a handle holding a 16-bit style count followed
 // by one 324-byte record per style; null when the document has none.
 extern Handle gDocumentDashTable;
+// A new dash table holding these records (styles -1 to -count); null when
+// memory is short. The caller owns it.
+Handle NewDashTable(const TDashRecord* records, int16_t count);
 // The record of a negative line style s (record -s - 1). False for a style
 // that is not negative, at or beyond the stored count, a record that lies
 // beyond the block, or a record whose entry count does not fit.
