@@ -14,6 +14,7 @@
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -430,23 +431,64 @@ ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline) {
   bool trims[2];
   WorldPt points[2];
   if (!EndTrimPoints(polyline, tips, angles, trims, points)) return nullptr;
-  // Only a straight end (a corner with a corner beside it) is moved; a
-  // curved end keeps its vertex under the marker.
+  // A straight end (a corner with a corner beside it) moves to its trim
+  // point; a curved end (a corner, a Bézier vertex, then a corner) is cut
+  // where the curve reaches the trim point. Other curved ends stay.
   const int n = GetPolylineVertexCount(polyline);
-  const int index[2] = {first, last}, neighbour[2] = {first + 1, last - 1};
-  bool moves[2] = {false, false};
+  std::vector<PolylineVertex> v(static_cast<size_t>(std::max(n, 0)));
+  for (int k = 0; k < n; ++k)
+    if (!GetPolylineVertex(polyline, k, &v[size_t(k)])) return nullptr;
+  const auto kindAt = [&](int k) { return k >= 0 && k < n ? int(v[size_t(k)].kind) : -1; };
+  const int index[2] = {first, last}, step[2] = {1, -1};
+  bool changed[2] = {false, false};
   for (int i = 0; i < 2; ++i) {
-    PolylineVertex end, next;
-    moves[i] = trims[i] && neighbour[i] >= 0 && neighbour[i] < n && GetPolylineVertex(polyline, index[i], &end) &&
-               GetPolylineVertex(polyline, neighbour[i], &next) && end.kind == kCornerVertex &&
-               next.kind == kCornerVertex;
+    const int end = index[i], next = end + step[i], far = next + step[i];
+    if (!trims[i] || kindAt(end) != kCornerVertex) continue;
+    if (kindAt(next) == kCornerVertex) {
+      v[size_t(end)].point = points[i];
+      changed[i] = true;
+    } else if (kindAt(next) == kBezierVertex && kindAt(far) == kCornerVertex) {
+      changed[i] = CutCurveSegmentAtPoint(v[size_t(end)].point, v[size_t(next)].point, v[size_t(far)].point,
+                                          points[i]);
+    }
   }
-  if (!moves[0] && !moves[1]) return nullptr;
+  if (!changed[0] && !changed[1]) return nullptr;
   ObjectHandle copy = DuplicateObject(polyline);
   if (!copy) return nullptr;
-  for (int i = 0; i < 2; ++i)
-    if (moves[i]) WriteNodeField(copy, kPolylineVerticesOffset + long(index[i]) * kPolylineVertexSize, points[i]);
+  for (int k = 0; k < n; ++k)
+    WriteNodeField(copy, kPolylineVerticesOffset + long(k) * kPolylineVertexSize, v[size_t(k)].point);
   return copy;
+}
+
+bool CutCurveSegmentAtPoint(WorldPt& end, WorldPt& control, const WorldPt& far, const WorldPt& at) {
+  const double reach = Distance(end, at);
+  const auto curve = [&](double t) {
+    const double u = 1 - t;
+    return WorldPt(u * u * end.x + 2 * u * t * control.x + t * t * far.x,
+                   u * u * end.y + 2 * u * t * control.y + t * t * far.y);
+  };
+  // The first parameter where the curve is as far from the end as the trim
+  // point: found in steps, then narrowed by halving.
+  constexpr int kSteps = 64;
+  double below = 0, above = -1;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double t = double(k) / kSteps;
+    if (Distance(end, curve(t)) >= reach) {
+      above = t;
+      break;
+    }
+    below = t;
+  }
+  if (above < 0 || reach <= 0) return false;
+  for (int k = 0; k < 40; ++k) {
+    const double t = (below + above) / 2;
+    (Distance(end, curve(t)) >= reach ? above : below) = t;
+  }
+  const double t = above;
+  const WorldPt cut = curve(t);
+  control = WorldPt(control.x + t * (far.x - control.x), control.y + t * (far.y - control.y));
+  end = cut;
+  return true;
 }
 
 ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -259,6 +261,40 @@ TEST(MarkerGeometry, TrimmedPolylineCopies) {
   ExpectPoint(GetVertexPoint(copy, 2), 0, 0);
   DisposeObjectTree(copy);
   DisposeObjectTree(polyline);
+}
+
+TEST(MarkerGeometry, CurvedPolylineEndsAreCutOnTheCurve) {
+  // A corner, a Bézier vertex, a corner: one quadratic span.
+  const WorldPt p0(-100, 0), p1(-50, 40), p2(0, 0);
+  const auto onCurve = [&](const WorldPt& p) {
+    double best = 1e9;
+    for (int k = 0; k <= 20000; ++k) {
+      const double t = k / 20000.0, u = 1 - t;
+      best = std::min(best, std::hypot(u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x - p.x,
+                                        u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y - p.y));
+    }
+    return best;
+  };
+  ObjectHandle polyline = objtest::MakePolylineNode(
+      {{p0.x, p0.y}, {p1.x, p1.y, kBezierVertex}, {p2.x, p2.y, kCornerVertex, 0}});
+  AttachMarkers(polyline, Marker(0), TMarkerRecord{});
+  ObjectHandle copy = MakeMarkerTrimmedPolyline(polyline);
+  ASSERT_NE(copy, nullptr);
+  const WorldPt cut = GetVertexPoint(copy, 0);
+  EXPECT_NEAR(std::hypot(cut.x - p0.x, cut.y - p0.y), MarkerLengthToWorld(2048), 1e-6);
+  EXPECT_LT(onCurve(cut), 1e-2);
+  // The remaining span is the rest of the same curve: its middle lies on it.
+  const WorldPt c = GetVertexPoint(copy, 1);
+  EXPECT_LT(onCurve(WorldPt((cut.x + 2 * c.x + p2.x) / 4, (cut.y + 2 * c.y + p2.y) / 4)), 1e-2);
+  ExpectPoint(GetVertexPoint(copy, 2), p2.x, p2.y);
+  DisposeObjectTree(copy);
+  DisposeObjectTree(polyline);
+
+  // A trim point farther from the end than the curve ever gets cuts nothing.
+  WorldPt end = p0, control = p1;
+  EXPECT_FALSE(CutCurveSegmentAtPoint(end, control, p2, WorldPt(200, 0)));
+  ExpectPoint(end, p0.x, p0.y);
+  ExpectPoint(control, p1.x, p1.y);
 }
 
 TEST(MarkerGeometry, TrimmedArcCopies) {
