@@ -432,7 +432,7 @@ ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline) {
   WorldPt points[2];
   if (!EndTrimPoints(polyline, tips, angles, trims, points)) return nullptr;
   // A straight end (a corner with a corner beside it) moves to its trim
-  // point; a curved end (a corner, a Bézier vertex, then a corner) is cut
+  // point; a curved end (a corner, a Bezier vertex, then a corner) is cut
   // where the curve reaches the trim point. Other curved ends stay.
   const int n = GetPolylineVertexCount(polyline);
   std::vector<PolylineVertex> v(static_cast<size_t>(std::max(n, 0)));

@@ -70,12 +70,12 @@ void AdjustLineEndsForMarkers(TDrawSegType& segment);
 
 // A free copy of a polyline or polygon whose marked ends are moved to their
 // trim points, or null when no end is trimmed; the caller deletes the copy.
-// A polyline's curved end is cut when it is one quadratic Bézier span (a
-// corner, a Bézier vertex, a corner); other curved ends are not trimmed. A
+// A polyline's curved end is cut when it is one quadratic Bezier span (a
+// corner, a Bezier vertex, a corner); other curved ends are not trimmed. A
 // polygon loses the vertices the trim passes.
 ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline);
 ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon);
-// Cuts the quadratic Bézier span from `end` through the control point
+// Cuts the quadratic Bezier span from `end` through the control point
 // `control` to `far` at the first point of the curve that lies as far from
 // `end` as `at` does: `end` becomes that point and `control` the control
 // point of the remaining span. False, with nothing changed, when the curve

@@ -264,7 +264,7 @@ TEST(MarkerGeometry, TrimmedPolylineCopies) {
 }
 
 TEST(MarkerGeometry, CurvedPolylineEndsAreCutOnTheCurve) {
-  // A corner, a Bézier vertex, a corner: one quadratic span.
+  // A corner, a Bezier vertex, a corner: one quadratic span.
   const WorldPt p0(-100, 0), p1(-50, 40), p2(0, 0);
   const auto onCurve = [&](const WorldPt& p) {
     double best = 1e9;
