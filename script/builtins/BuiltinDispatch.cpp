@@ -1,6 +1,7 @@
-// The built-in dispatcher: routine numbers to their native routines. Today
-// the arithmetic functions and Write/WriteLn have cases; every other number
-// is refused by the interpreter with an error naming the routine.
+// The built-in dispatcher: catalogued routine numbers to their native
+// routines. Today the arithmetic functions and Write/WriteLn have cases;
+// every other number is refused by the interpreter with an error naming the
+// routine.
 #include "script/builtins/BuiltinTable.h"
 #include "script/compiler/PSTypes.h"
 #include "script/runtime/PSInterpreter.h"
@@ -150,6 +151,8 @@ std::unordered_map<int16_t, TBuiltinRoutine>& Table() {
 }  // namespace
 
 TBuiltinRoutine BuiltinRoutineFor(int16_t number) {
+  // Only catalogued routine numbers are dispatched.
+  if (!CatalogueRoutine(number)) return nullptr;
   auto it = Table().find(number);
   return it == Table().end() ? nullptr : it->second;
 }

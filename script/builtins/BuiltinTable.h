@@ -1,15 +1,16 @@
-// The table of built-in routines that the compiler checks calls against.
-// This is the least table: the routines the compiler itself treats specially
-// and the arithmetic functions. The interpreter's catalogue replaces it.
+// The catalogue of built-in routines and constants: every predefined name
+// with its routine number (a constant's value) and signature. The compiler's
+// table is filled from it and the dispatcher accepts only its numbers.
 #pragma once
 
 #include "script/compiler/PSSymbols.h"
 
 #include <cstdint>
+#include <span>
 
 struct PredefinedEntry {
   int16_t kind;           // tkBuiltinFunction, tkBuiltinProcedure or tkIntegerConst
-  const char* name;       // upper case, at most 20 characters
+  const char* name;       // as written in scripts; the table holds it in upper case, cut to 20
   int32_t availability;   // 1 ordinary, 2 warns, 3 fails, 0 other
   uint8_t versionMajor, versionMinor;
   int16_t routineNumber;  // the value of a constant
@@ -68,6 +69,20 @@ constexpr int16_t kBuiltinTrackObject = 3013;
 constexpr int16_t kBuiltinRunTempTool = 3018;
 constexpr int16_t kBuiltinGetDashStyleIndex = 3701;
 constexpr int16_t kBuiltinSetDashStyleN = 3702;
+
+// The first parameter code of a routine whose parameter list is not known:
+// the compiler reads its arguments unchecked, as a procedure in a statement
+// and as a function in an expression.
+constexpr uint8_t kUncheckedArguments = 255;
+
+// Every catalogue entry, in alphabetical order.
+std::span<const PredefinedEntry> BuiltinCatalogue();
+
+// The routine (not constant) with that number, or null.
+const PredefinedEntry* CatalogueRoutine(int16_t number);
+
+// The bit a text style constant stands for in a style set, 0 for any other value.
+int StyleBitOf(int16_t constantValue);
 
 // Enters the built-ins into the table (unsorted).
 void RegisterBuiltins(TPSSymbolTable& table);

@@ -421,8 +421,11 @@ TPSTypeInfo TPSCompiler::CompileBuiltinCall(TPSToken entry, bool asOperand) {
     if (entry.availability == 2) CompileWarning(169);
     if (entry.availability == 3) CompileError(169);
   }
-  if (routine == -1) {
-    // A routine declared by VerifyLibraryRoutine: arguments are not checked.
+  if (routine == -1 || entry.value[2] == kUncheckedArguments) {
+    // A routine declared by VerifyLibraryRoutine, or a built-in whose
+    // parameter list is not known: arguments are not checked. In an
+    // expression a ")" always ends the arguments, so that the run knows
+    // where they stop, even when there are none.
     if (fTok.kind == tkLeftParen) {
       NextTokenUnwritten();
       while (fTok.kind != tkRightParen && fTok.kind != tkEndOfText && !fFatal) {
@@ -432,8 +435,12 @@ TPSTypeInfo TPSCompiler::CompileBuiltinCall(TPSToken entry, bool asOperand) {
         EmitOp(tkComma, false);
         NextTokenUnwritten();
       }
-      CloseParen();
+      if (fTok.kind != tkRightParen)
+        CompileError(19);
+      else
+        NextTokenUnwritten();
     }
+    if (asOperand && fCodeGen) EmitOp(tkRightParen, false);
     return result;
   }
   const uint8_t* codes = entry.value + 2;
@@ -890,13 +897,11 @@ void TPSCompiler::ParseStyleSet() {
   NextTokenUnwritten();
   int sum = 0;
   while (fTok.kind != tkRightBracket && fTok.kind != tkEndOfText && fTok.kind != tkSemicolon && !fFatal) {
-    const int16_t v = fTok.Short();
-    const bool style = fTok.kind == tkIntegerConst && fLoc.table == &PredefinedTable() &&
-                       (v == 1 || v == 2 || v == 4 || v == 8 || v == 16);
-    if (!style)
+    const int bit = fLoc.table == &PredefinedTable() && fTok.kind == tkIntegerConst ? StyleBitOf(fTok.Short()) : 0;
+    if (!bit)
       CompileError(59);
     else
-      sum |= v;
+      sum |= bit;
     NextTokenUnwritten();
     if (fTok.kind != tkComma) break;
     NextTokenUnwritten();

@@ -1,7 +1,7 @@
 // Calls of built-ins with a syntax of their own, and the checks of routines
-// given as arguments. Built-ins that the least table does not hold are
-// registered here under test names with the routine numbers the compiler
-// treats specially.
+// given as arguments. Stand-in built-ins are registered here under test
+// names, each with one parameter form (or a routine number the compiler
+// treats specially) to check alone.
 #include "script/builtins/BuiltinTable.h"
 #include "script/compiler/PSProgramTable.h"
 #include "script/compiler/PSTestSupport.h"
@@ -105,7 +105,7 @@ TEST_F(BuiltinCalls, SpecialArgumentSyntax) {
        "RUN(T);",
        "E168"},
       {"LayoutDialogWithNil", Program(vars, "TESTLAYOUT(NIL);"), ""},
-      {"RoutineExpectedAsArgument", Program(vars, "ForEachObject(n);"), "E95"},
+      {"RoutineExpectedAsArgument", Program(vars, "ForEachObject(n, (ALL));"), "E95"},
   };
   for (const Row& r : rows) {
     auto routine = Compile(r.text);

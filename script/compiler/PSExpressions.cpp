@@ -593,13 +593,18 @@ void TPSCompiler::ParseFactor() {
       if (!fCodeGen) ConstPush(TPSConstValue());
       return;
     }
-    case tkBuiltinProcedure:
-      if (fTok.Short() == -1 && fLoc.table && fLoc.table != &PredefinedTable()) {
+    case tkBuiltinProcedure: {
+      const bool library = fTok.Short() == -1 && fLoc.table && fLoc.table != &PredefinedTable();
+      if (library) {
         // A routine declared by VerifyLibraryRoutine, used as an operand:
         // from now on a function.
         TPSToken& entry = fLoc.table->At(fLoc.entry);
         entry.kind = tkBuiltinFunction;
         entry.type = kTypeBuiltinFunction;
+      }
+      if (library || fTok.value[2] == kUncheckedArguments) {
+        // Such a routine, or a built-in whose parameter list is not known,
+        // is called as a function in an expression.
         fTok.kind = tkBuiltinFunction;
         fTok.type = kTypeBuiltinFunction;
         ++fOperandCount;
@@ -613,6 +618,7 @@ void TPSCompiler::ParseFactor() {
       simpleType(kTypeNone);
       if (!fCodeGen) ConstPush(TPSConstValue());
       return;
+    }
     case tkRoutineParam: {
       if (fConstantMode) CompileError(23);
       fLastLiteral = TPSConstValue();

@@ -189,7 +189,7 @@ inline std::vector<DiagnosticCase> DiagnosticCases() {
         {"ParameterlessCallWithParentheses",
                        "PROCEDURE T;\nPROCEDURE P;\nBEGIN\nEND;\nBEGIN\nP();\nEND;\nRUN(T);", "E9"},
         {"ForEachObjectSignature",
-                       "PROCEDURE T;\nPROCEDURE P(a, b: HANDLE);\nBEGIN\nEND;\nBEGIN\nForEachObject(P);\nEND;\nRUN(T);",
+                       "PROCEDURE T;\nPROCEDURE P(a, b: HANDLE);\nBEGIN\nEND;\nBEGIN\nForEachObject(P, (ALL));\nEND;\nRUN(T);",
                        "E95"},
         {"VarPointThroughProceduralParameter",
                        "PROCEDURE T;\nVAR p: POINT;\nPROCEDURE Q(PROCEDURE R(VAR p: POINT));\nBEGIN\nR(p);\nEND;\n"

@@ -1172,7 +1172,7 @@ TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TR
   // Arguments: fixed lists by their type codes (VAR numbers as 2, 4, 6);
   // open lists (Write, Concat) up to their closing element. A Write
   // argument may carry a width and a precision after ':'.
-  const bool open = fixed == 0;
+  const bool open = fixed == 0 || params[0] == kUncheckedArguments;
   for (int i = 0;; ++i) {
     const TPSElement next = rd.Peek();
     if (open) {

@@ -81,6 +81,19 @@ TEST_F(Run, Programs) {
        pstest::Program(V, "WriteLn(Sqrt(16):0:1, ' ', Abs(-3), ' ', Round(2.5), ' ', Sqr(3):0:0, ' ', "
                           "ArcTan(1) * 4:0:5, ' ', Ord('A'), Chr(66));"),
        "4.0 3 3 9 3.14159 65B\n"},
+      // Catalogued routines without a case compile and stop the run with an
+      // error naming them; an unknown parameter list is read unchecked, as a
+      // function in an expression and as a procedure in a statement.
+      {"CataloguedFunctionWithoutCase", pstest::Program(V, "WriteLn(Len('abc'));"),
+       " !Run-time error: T - line 4: #161 LEN"},
+      {"UncheckedFunction", pstest::Program(V, "WriteLn(1); a := NumSObj + 1;"),
+       "1\n !Run-time error: T - line 4: #161 NUMSOBJ"},
+      {"UncheckedFunctionWithArguments", pstest::Program(V, "a := FObject(1, 'b') + NumSObj(a, 2);"),
+       " !Run-time error: T - line 4: #161 FOBJECT"},
+      {"UncheckedProcedureWithArguments", pstest::Program(V, "DSelectAll(1, 'a', x); WriteLn(2);"),
+       " !Run-time error: T - line 4: #161 DSELECTALL"},
+      {"StyleSetOfCatalogue", pstest::Program(V, "TextFace([Bold, Italic, Underline, Outline, Shadow]);"),
+       " !Run-time error: T - line 4: #161 TEXTFACE"},
       // Control statements.
       {"IfElse", pstest::Program(V, "a := 3; IF a > 2 THEN WriteLn('big') ELSE WriteLn('small');"), "big\n"},
       {"WhileAndRepeat", pstest::Program(V, "WHILE a < 5 DO a := a + 1; REPEAT b := b + 2 UNTIL b >= 7; WriteLn(a, b);"),
