@@ -106,6 +106,65 @@ class TNativeWindowBinding {
   // Gives the first control the group style and the last the tab-stop style.
   virtual void SetGroupAndTabStop(TNativeWindow /*first*/, TNativeWindow /*last*/) {}
 
+  // --- list boxes (rows counted from 0; texts in the internal character set) ---
+  // An owner-drawn list box bound to the view; null when it cannot be made.
+  virtual TNativeWindow CreateListBox(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/, bool /*sorted*/,
+                                      bool /*multiple*/) {
+    return nullptr;
+  }
+  // Destroys a control made by the binding.
+  virtual void DestroyControl(TNativeWindow) {}
+  virtual int ListRowCount(TNativeWindow) { return 0; }
+  // Inserts a row at a place, or with -1 where the list puts it (in sorted
+  // order when sorted, else last); the answer is its row, -1 when refused.
+  virtual int ListInsertRow(TNativeWindow, int /*row*/, const char* /*text*/) { return -1; }
+  virtual void ListDeleteRow(TNativeWindow, int /*row*/) {}
+  // The data a typed list keeps with a row; 0 for none.
+  virtual intptr_t ListRowData(TNativeWindow, int /*row*/) { return 0; }
+  virtual void SetListRowData(TNativeWindow, int /*row*/, intptr_t /*data*/) {}
+  virtual bool IsListRowSelected(TNativeWindow, int /*row*/) { return false; }
+  // Sets one row's selected state alone (multiple selection).
+  virtual void SetListRowSelected(TNativeWindow, int /*row*/, bool /*selected*/) {}
+  // The selected row of a single-selection list, -1 when none; setting -1
+  // clears the selection.
+  virtual int ListSelection(TNativeWindow) { return -1; }
+  virtual void SetListSelection(TNativeWindow, int /*row*/) {}
+  virtual int ListTopRow(TNativeWindow) { return -1; }
+  virtual void SetListTopRow(TNativeWindow, int /*row*/) {}
+  // The row's rectangle in the list; false for rows that do not exist.
+  virtual bool ListRowRect(TNativeWindow, int /*row*/, Rect16& /*out*/) { return false; }
+  // Marks a rectangle of the list for redrawing, without erasing.
+  virtual void InvalidateListRect(TNativeWindow, const Rect16&) {}
+  // The first row whose text equals the text, ignoring case; -1 when none.
+  virtual int ListFindExact(TNativeWindow, const char* /*text*/) { return -1; }
+  virtual void SetListRedraw(TNativeWindow, bool /*on*/) {}
+  // Locks (or unlocks) the updates of one window; one window at a time.
+  virtual void LockWindowUpdates(TNativeWindow, bool /*locked*/) {}
+  // The row under a point of the list, -1 when none.
+  virtual int ListRowFromPoint(TNativeWindow, Point16) { return -1; }
+  // The width of the system's vertical scroll bar.
+  virtual int VerticalScrollBarWidth() { return 16; }
+  // --- text of list rows, in the current port ---
+  // Paints a row's background in the highlight colour (selected) or the
+  // window colour, and takes the matching text colour.
+  virtual void PaintListRowBackground(const Rect16&, bool /*selected*/) {}
+  // Saves and restores the port's text font, size and face.
+  virtual void SaveTextState() {}
+  virtual void RestoreTextState() {}
+  // Sets the text font: the list font in size 9 (italic or not), or the port's own.
+  virtual void SetListFont(bool /*italic*/) {}
+  virtual void SetTextCondensed(bool /*condensed*/) {}
+  // The width of a text in the current text state.
+  virtual int TextWidth(const char* /*text*/) { return 0; }
+  // Draws a text from a point on its baseline.
+  virtual void DrawTextAt(const char* /*text*/, Point16 /*baseline*/) {}
+  // Whether the current port's clip region ends above a vertical position.
+  virtual bool ClipEndsAbove(int16_t /*v*/) { return false; }
+  // Draws one-pixel vertical lines in a native window from the top to a
+  // bottom, clipped to a height and a width.
+  virtual void DrawVerticalLines(TNativeWindow, const int16_t* /*xs*/, int /*count*/, int16_t /*bottom*/,
+                                 int16_t /*clipHeight*/, int16_t /*clipWidth*/) {}
+
   // --- the mouse while a framework button is pressed ---
   // False once the button has been released, consuming that release: in the
   // active window (inActiveWindow) or in the main window. True while it is

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPalette>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,7 @@ constexpr const char* kViewProperty = "TViewPtr";
 constexpr const char* kIdProperty = "ControlId";
 constexpr const char* kPortProperty = "PlanoraPort";
 constexpr const char* kOwnerDrawnProperty = "OwnerDrawn";
+constexpr const char* kSortedRowsProperty = "SortedRows";
 // The slots of a dialog window: its tab control and its size grip.
 constexpr const char* kTabControlSlot = "TabControlSlot";
 constexpr const char* kSizeGripSlot = "SizeGripSlot";
@@ -185,7 +189,9 @@ TNativeWindow CreateNativeListBox(TNativeWindow parent, Rect16& rect, TView* vie
   if (!view) return nullptr;
   GrowToHeight(rect, gTextHeight, 1);
   auto* w = new QListWidget(WidgetOf(parent));
-  w->setSortingEnabled(sorted);
+  // Rows are kept sorted by insertion (NativeListInsertRow), so that a row
+  // may still be put first or last in a sorted list.
+  w->setProperty(kSortedRowsProperty, sorted);
   w->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   w->setFocusPolicy(Qt::StrongFocus);
@@ -533,4 +539,110 @@ int ListBoxItemFromPoint(TNativeWindow list, Point16 point) {
   const QPoint global = box->mapToGlobal(QPoint(point.h, point.v));
   const QModelIndex index = box->indexAt(box->viewport()->mapFromGlobal(global));
   return index.isValid() ? index.row() : -1;
+}
+
+// --- list rows ---
+
+namespace {
+
+QListWidget* ListOf(TNativeWindow list) { return qobject_cast<QListWidget*>(WidgetOf(list)); }
+
+// The text state of list rows drawn into the current port.
+struct TRowTextState {
+  bool listFont = false;
+  bool italic = false;
+  bool condensed = false;
+  bool highlighted = false;  // the text colour of a selected row
+};
+TRowTextState gRowText;
+std::vector<TRowTextState> gSavedRowText;
+
+QFont RowFont() {
+  QFont font = QApplication::font();
+  if (gRowText.listFont) font.setPointSize(9);
+  font.setItalic(gRowText.italic);
+  if (gRowText.condensed) font.setStretch(QFont::Condensed);
+  return font;
+}
+
+// The pixels of the current port; null without one.
+QImage* CurrentPortImage() {
+  // The port's pad owns the image; rows are painted into it before the
+  // list shows the port's pixels.
+  return const_cast<QImage*>(PadImageOf(WindowPortPad(BridgeGetPort())));
+}
+
+}  // namespace
+
+int NativeListInsertRow(TNativeWindow list, int row, const char* text) {
+  QListWidget* box = ListOf(list);
+  if (!box || !text) return -1;
+  const QString host = HostText(text);
+  int at = row;
+  if (row < 0) {
+    at = box->count();
+    if (box->property(kSortedRowsProperty).toBool()) {
+      // Before the first row that sorts after the text, ignoring case.
+      at = 0;
+      while (at < box->count() && QString::compare(box->item(at)->text(), host, Qt::CaseInsensitive) <= 0) ++at;
+    }
+  }
+  if (at > box->count()) return -1;
+  box->insertItem(at, host);
+  return at;
+}
+
+int NativeListFindExact(TNativeWindow list, const char* text) {
+  QListWidget* box = ListOf(list);
+  if (!box || !text) return -1;
+  const QString host = HostText(text);
+  for (int row = 0; row < box->count(); ++row)
+    if (QString::compare(box->item(row)->text(), host, Qt::CaseInsensitive) == 0) return row;
+  return -1;
+}
+
+void SaveRowTextState() { gSavedRowText.push_back(gRowText); }
+void RestoreRowTextState() {
+  if (gSavedRowText.empty()) return;
+  gRowText = gSavedRowText.back();
+  gSavedRowText.pop_back();
+}
+void SetRowTextFont(bool listFont, bool italic) {
+  gRowText.listFont = listFont;
+  gRowText.italic = italic;
+}
+void SetRowTextCondensed(bool condensed) { gRowText.condensed = condensed; }
+
+int RowTextWidth(const char* text) { return QFontMetrics(RowFont()).horizontalAdvance(HostText(text)); }
+
+void DrawRowText(const char* text, Point16 baseline) {
+  QImage* image = CurrentPortImage();
+  if (!image || !text) return;
+  QPainter painter(image);
+  painter.setFont(RowFont());
+  const QPalette palette = QApplication::palette();
+  painter.setPen(gRowText.highlighted ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+  painter.drawText(QPoint(baseline.h, baseline.v), HostText(text));
+}
+
+void PaintRowBackground(const Rect16& rect, bool selected) {
+  gRowText.highlighted = selected;
+  QImage* image = CurrentPortImage();
+  if (!image) return;
+  QPainter painter(image);
+  const QPalette palette = QApplication::palette();
+  painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                   selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+}
+
+void DrawNativeVerticalLines(TNativeWindow window, const int16_t* xs, int count, int16_t bottom, int16_t clipHeight,
+                             int16_t clipWidth) {
+  QWidget* w = WidgetOf(window);
+  QImage* image = w ? const_cast<QImage*>(PadImageOf(WindowPortPad(NativeWindowPort(window)))) : nullptr;
+  if (!image || !xs) return;
+  QPainter painter(image);
+  painter.setClipRect(QRect(0, 0, clipWidth, clipHeight));
+  painter.setPen(QPen(QApplication::palette().color(QPalette::Text), 1));
+  for (int i = 0; i < count; ++i) painter.drawLine(xs[i], 0, xs[i], bottom);
+  w->update();
 }

@@ -95,3 +95,25 @@ void BringWindowToFront(TNativeWindow window);
 // The row of a list box under a point of its client area; -1 for none.
 int ListBoxItemFromPoint(TNativeWindow list, Point16 point);
 void SetDialogTextHeightForTesting(int height);
+
+// --- list rows (texts in the internal character set) ---
+// Inserts a row at a place, or with -1 in sorted order (last when the list
+// is not sorted, sorting ignoring case); the answer is its row, -1 when refused.
+int NativeListInsertRow(TNativeWindow list, int row, const char* text);
+// The first row whose text equals the text, ignoring case; -1 when none.
+int NativeListFindExact(TNativeWindow list, const char* text);
+// The text state of rows drawn into the current port: a stack of saved
+// states, the list font (size 9) or the application's, italic, condensed.
+void SaveRowTextState();
+void RestoreRowTextState();
+void SetRowTextFont(bool listFont, bool italic);
+void SetRowTextCondensed(bool condensed);
+int RowTextWidth(const char* text);
+// Draws into the current port in the text colour of the last row background.
+void DrawRowText(const char* text, Point16 baseline);
+// Paints a row's background in the highlight or the window colour; the
+// text colour follows it.
+void PaintRowBackground(const Rect16& rect, bool selected);
+// One-pixel lines from the top to a bottom in the window's port, clipped.
+void DrawNativeVerticalLines(TNativeWindow window, const int16_t* xs, int count, int16_t bottom, int16_t clipHeight,
+                             int16_t clipWidth);

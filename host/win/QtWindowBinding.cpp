@@ -3,11 +3,15 @@
 #include "host/win/QtWindowBinding.h"
 
 #include "foundation/platform/PortBridge.h"
+#include "foundation/views/ListBase.h"
 #include "host/win/NativeControls.h"
+#include "host/win/WindowProcedureHooks.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QListWidget>
 #include <QSlider>
+#include <QStyle>
 
 namespace {
 
@@ -107,11 +111,117 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return slider ? static_cast<int16_t>(slider->value()) : 0;
   }
   void SetGroupAndTabStop(TNativeWindow first, TNativeWindow last) override { ::SetGroupAndTabStop(first, last); }
+
+  TNativeWindow CreateListBox(TNativeWindow parent, Rect16& rect, TView* view, bool sorted, bool multiple) override {
+    return CreateNativeListBox(parent, rect, view, sorted, multiple);
+  }
+  void DestroyControl(TNativeWindow w) override { DestroyNativeControl(w); }
+  int ListRowCount(TNativeWindow w) override {
+    QListWidget* list = List(w);
+    return list ? list->count() : 0;
+  }
+  int ListInsertRow(TNativeWindow w, int row, const char* text) override { return NativeListInsertRow(w, row, text); }
+  void ListDeleteRow(TNativeWindow w, int row) override {
+    if (QListWidget* list = List(w)) delete list->takeItem(row);
+  }
+  intptr_t ListRowData(TNativeWindow w, int row) override {
+    QListWidgetItem* item = Item(w, row);
+    return item ? intptr_t(item->data(Qt::UserRole).toLongLong()) : 0;
+  }
+  void SetListRowData(TNativeWindow w, int row, intptr_t data) override {
+    if (QListWidgetItem* item = Item(w, row)) item->setData(Qt::UserRole, qlonglong(data));
+  }
+  bool IsListRowSelected(TNativeWindow w, int row) override {
+    QListWidgetItem* item = Item(w, row);
+    return item && item->isSelected();
+  }
+  void SetListRowSelected(TNativeWindow w, int row, bool selected) override {
+    if (QListWidgetItem* item = Item(w, row)) item->setSelected(selected);
+  }
+  int ListSelection(TNativeWindow w) override {
+    QListWidget* list = List(w);
+    if (!list) return -1;
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+  }
+  void SetListSelection(TNativeWindow w, int row) override {
+    QListWidget* list = List(w);
+    if (!list) return;
+    if (row < 0 || row >= list->count()) {
+      list->clearSelection();
+      return;
+    }
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+  int ListTopRow(TNativeWindow w) override {
+    QListWidget* list = List(w);
+    if (!list || list->count() == 0) return -1;
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+  }
+  void SetListTopRow(TNativeWindow w, int row) override {
+    if (QListWidgetItem* item = Item(w, row)) List(w)->scrollToItem(item, QAbstractItemView::PositionAtTop);
+  }
+  bool ListRowRect(TNativeWindow w, int row, Rect16& out) override {
+    QListWidgetItem* item = Item(w, row);
+    if (!item) return false;
+    const QRect r = List(w)->visualItemRect(item);
+    out = Rect16{int16_t(r.top()), int16_t(r.left()), int16_t(r.bottom() + 1), int16_t(r.right() + 1)};
+    return true;
+  }
+  void InvalidateListRect(TNativeWindow w, const Rect16& r) override {
+    if (QListWidget* list = List(w)) list->viewport()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+  }
+  int ListFindExact(TNativeWindow w, const char* text) override { return NativeListFindExact(w, text); }
+  void SetListRedraw(TNativeWindow w, bool on) override {
+    if (QWidget* widget = WidgetOf(w)) widget->setUpdatesEnabled(on);
+  }
+  void LockWindowUpdates(TNativeWindow w, bool locked) override {
+    if (QWidget* widget = WidgetOf(w)) widget->setUpdatesEnabled(!locked);
+  }
+  int ListRowFromPoint(TNativeWindow w, Point16 point) override { return ListBoxItemFromPoint(w, point); }
+  int VerticalScrollBarWidth() override { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+  void PaintListRowBackground(const Rect16& r, bool selected) override { PaintRowBackground(r, selected); }
+  void SaveTextState() override { SaveRowTextState(); }
+  void RestoreTextState() override { RestoreRowTextState(); }
+  void SetListFont(bool italic) override { SetRowTextFont(true, italic); }
+  void SetTextCondensed(bool condensed) override { SetRowTextCondensed(condensed); }
+  int TextWidth(const char* text) override { return RowTextWidth(text); }
+  void DrawTextAt(const char* text, Point16 baseline) override { DrawRowText(text, baseline); }
+  void DrawVerticalLines(TNativeWindow w, const int16_t* xs, int count, int16_t bottom, int16_t clipHeight,
+                         int16_t clipWidth) override {
+    DrawNativeVerticalLines(w, xs, count, bottom, clipHeight, clipWidth);
+  }
+
+ private:
+  static QListWidget* List(TNativeWindow w) { return qobject_cast<QListWidget*>(WidgetOf(w)); }
+  static QListWidgetItem* Item(TNativeWindow w, int row) {
+    QListWidget* list = List(w);
+    return list && row >= 0 && row < list->count() ? list->item(row) : nullptr;
+  }
 };
+
+// Native lists ask their views to draw and size their rows.
+bool DrawListItem(TView* view, int row, const Rect16& rect, bool selected) {
+  if (!view || view->GetKind() != kViewList) return false;
+  static_cast<TListBase*>(view)->DrawRow(int16_t(row), rect, selected);
+  return true;
+}
+
+bool ListRowSize(TView* view, int* width, int* height) {
+  if (!view || view->GetKind() != kViewList || !width || !height) return false;
+  int16_t w = 0, h = 0;
+  static_cast<TListBase*>(view)->GetRowSize(w, h);
+  *width = w;
+  *height = h;
+  return true;
+}
 
 }  // namespace
 
 void InstallQtWindowBinding() {
+  WindowProcedureHooks().drawListItem = &DrawListItem;
+  WindowProcedureHooks().listRowSize = &ListRowSize;
   static TQtWindowBinding binding;
   SetNativeWindowBinding(&binding);
   BridgeSetPortAssociation(&AssociateNativeWindowPort);
