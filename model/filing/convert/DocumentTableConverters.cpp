@@ -5,6 +5,8 @@
 #include "model/filing/convert/ConverterSteps.h"
 #include "foundation/strings/PascalStrings.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/SubRecordSwaps.h"
+#include "model/filing/convert/SwapLayouts.h"
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
 
@@ -100,6 +102,7 @@ struct TTableLayout {
   int countWidth;
   long first;
   long stride;
+  int bias = 1;  // 1 where the count is the highest index, 0 where it counts entries
 };
 
 TTableLayout ReferenceLayoutOf(int format) {
@@ -114,7 +117,7 @@ TTableLayout ReferenceLayoutOf(int format) {
 long TableEntries(ObjectHandle r, const TTableLayout& layout, uint8_t swap) {
   const long size = RecordSize(r);
   if (size < layout.countAt + layout.countWidth) return -1;
-  const int64_t entries = CountAt(r, layout.countAt, layout.countWidth, swap) + 1;
+  const int64_t entries = CountAt(r, layout.countAt, layout.countWidth, swap) + layout.bias;
   if (entries <= 0) return 0;
   if (entries > (size - layout.first) / layout.stride) return -1;
   return long(entries);
@@ -279,6 +282,79 @@ int16_t PutNameTableInOrder(ObjectHandle r) {
   return ResizeRecordZeroed(r, kNameTableEntriesOffset + kNameTableEntrySize * kept) ? 0 : kConvertNoMemory;
 }
 
+// ---- Hatch definition ----
+
+constexpr long kOldHatchEntry = 74;
+constexpr long kHatchEntry = 60;
+constexpr uint8_t kHatchFlag04 = 0x04;
+constexpr uint8_t kHatchFlag08 = 0x08;
+constexpr uint8_t kHatchFlagsKept = 0x0F;
+
+TTableLayout HatchLayoutOf(int format) {
+  if (format <= 88) return {22, 2, 24, kOldHatchEntry, 0};
+  if (format <= 140) return {36, 2, 38, kHatchEntry, 0};
+  return {44, 2, 48, kHatchEntry, 0};
+}
+
+// Layout 61 keeps extended reals: they become doubles in their slots.
+void HatchFrom61(ObjectHandle r, uint8_t swap) {
+  if (TableEntries(r, HatchLayoutOf(61), swap) > 0)
+    ConvertHatchReals61(*r, RecordSize(r), true, swap == 0);
+  RecordBytes(r)[19] &= uint8_t(~kHatchFlag04);
+}
+
+// Layout 88 to 101: entries of 74 bytes with doubles in 10-byte slots
+// become entries of 60 bytes.
+int16_t HatchFrom88(ObjectHandle r, uint8_t& swap) {
+  const long n = TableEntries(r, HatchLayoutOf(88), swap);
+  if (swap) {
+    unsigned char* b = RecordBytes(r);
+    for (long at : {14L, 20L, 22L}) ReverseBytes(b + at, 2);
+    for (long i = 0; i < n; ++i)
+      SwapPart("HatchEntryOld", b + 24 + kOldHatchEntry * i, kOldHatchEntry, kSwapIntoMemoryOrder);
+    swap = 0;
+  }
+  TRecordCopy copy(r, 24 + kOldHatchEntry * n);
+  if (!copy.Valid() || !ResizeRecordZeroed(r, 38 + kHatchEntry * n)) return kConvertNoMemory;
+  const unsigned char* c = copy.Bytes();
+  unsigned char* b = RecordBytes(r);
+  std::memset(b + 18, 0, size_t(RecordSize(r) - 18));
+  b[32] = c[18];
+  b[33] = uint8_t(c[19] | kHatchFlag08);
+  std::memcpy(b + 34, c + 20, 2);
+  StoreAt<int16_t>(b, 36, int16_t(n));
+  for (long i = 0; i < n; ++i) {
+    const unsigned char* from = c + 24 + kOldHatchEntry * i;
+    unsigned char* to = b + 38 + kHatchEntry * i;
+    for (int k = 0; k < 7; ++k) std::memcpy(to + 8 * k, from + 10 * k, 8);
+    to[56] = from[70];
+    to[57] = from[71];
+  }
+  return ConvertBaseHeader(88, 0, r);
+}
+
+int16_t HatchFrom140(ObjectHandle r, uint8_t& swap) {
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, kHatchNode, 140)) return err;
+  const long n = TableEntries(r, HatchLayoutOf(140), 0);
+  TRecordCopy copy(r, 38 + kHatchEntry * n);
+  if (!copy.Valid() || !ResizeRecordZeroed(r, 48 + kHatchEntry * n)) return kConvertNoMemory;
+  const unsigned char* c = copy.Bytes();
+  unsigned char* b = RecordBytes(r);
+  std::memset(b + 32, 0, size_t(RecordSize(r) - 32));
+  b[41] = uint8_t(c[33] & kHatchFlagsKept);
+  StoreAt<int16_t>(b, 46, c[32]);
+  std::memcpy(b + 42, c + 34, 2);
+  StoreAt<int16_t>(b, 44, int16_t(n));
+  for (long i = 0; i < n; ++i) {
+    const unsigned char* from = c + 38 + kHatchEntry * i;
+    unsigned char* to = b + 48 + kHatchEntry * i;
+    std::memcpy(to, from, 56);
+    StoreAt<int16_t>(to, 56, from[56]);
+    to[58] = from[57];
+  }
+  return ConvertBaseHeader(140, 0, r);
+}
+
 }  // namespace
 
 int16_t ConvertRecordFormatNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
@@ -373,6 +449,39 @@ int16_t ConvertNameTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* re
       default:
         if ((err = SwapRecordLayoutOnce(swap, r, kNameTableNode, 162, true))) return err;
         return PutNameTableInOrder(r);
+    }
+  }
+}
+
+int16_t ConvertHatchNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  if (!r || !*r) return kConvertDamaged;
+  int format = fileVersion;
+  if (TableEntries(r, HatchLayoutOf(format), swap) < 0) return kConvertDamaged;
+  for (;;) {
+    int16_t err = 0;
+    switch (format) {
+      case 61:
+        HatchFrom61(r, swap);
+        format = 88;
+        break;
+      case 88:
+        if ((err = HatchFrom88(r, swap))) return err;
+        format = 140;
+        break;
+      case 101: case 111: case 122:
+        format = 140;
+        break;
+      case 140:
+        if ((err = HatchFrom140(r, swap))) return err;
+        format = 146;
+        break;
+      case 146: case 147:
+        if ((err = ConvertBaseHeader(147, 0, r))) return err;
+        format = 162;
+        break;
+      default:
+        return SwapRecordLayoutOnce(swap, r, kHatchNode, 162, true);
     }
   }
 }

@@ -1,8 +1,10 @@
 // Conversion of records that hold document-wide tables rather than drawing
 // objects, read from older documents into the current layout: the record
 // format (node type 47: a head and field descriptors of 28 bytes), the
-// reference-number table (node type 33: one entry per reference number) and
-// the name table (node type 55: reference number and name).
+// reference-number table (node type 33: one entry per reference number),
+// the name table (node type 55: reference number and name) and the hatch
+// definition (node type 66: a head and n entries of three points and a
+// real).
 // Neither has a graphic header; only the common node header changes with
 // the layout (0..17 up to 88, 0..31 from 101 to 140, 0..39 from 146 on).
 //
@@ -32,3 +34,10 @@ int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandl
 // put in order: sorted by name, names that stand twice made unique, entries
 // with reference number 0 and a name removed.
 int16_t ConvertNameTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+
+constexpr int kHatchNode = 66;
+
+// Hatch definitions hold n entries (n the count): 74 bytes from 24 up to 88
+// (reals in 10-byte slots, extended in 61, doubles in 88), 60 bytes from 38
+// (101 to 140) and from 48 (146 on).
+int16_t ConvertHatchNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);

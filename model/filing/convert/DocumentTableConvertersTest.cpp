@@ -164,6 +164,85 @@ std::vector<uint8_t> NameTableTwin(int format, const std::vector<NameEntry>& nam
   return bytes;
 }
 
+// ---- Hatch definition: two entries ----
+
+constexpr int16_t kHatchEntries = 2;
+
+// Layouts 61 and 88: head from 18, entries of 74 bytes from 24.
+void WriteOldHatch(TLaidOutRecord& r, int format, uint8_t flags) {
+  r.U8(18, 4);
+  r.U8(19, flags);
+  r.I16(20, 77);
+  r.I16(22, kHatchEntries);
+  for (int i = 0; i < kHatchEntries; ++i) {
+    const long e = 24 + 74 * i;
+    for (int k = 0; k < 7; ++k) {
+      const double v = 1.5 + k + 10 * i;
+      if (format <= 61)
+        r.Ext80(e + 10 * k, v);
+      else
+        r.F64(e + 10 * k, v);
+    }
+    r.U8(e + 70, uint8_t(3 + i));
+    r.U8(e + 71, 1);
+    r.I16(e + 72, 99);  // dropped by the conversion
+  }
+}
+
+// Layouts from 101 on: entries of 60 bytes.
+void WriteNewHatch(TLaidOutRecord& r, int layout, uint8_t flags) {
+  const bool current = layout >= 146;
+  const long first = current ? 48 : 38;
+  if (current) {
+    r.U8(41, flags);
+    r.I16(42, 77);
+    r.I16(44, kHatchEntries);
+    r.I16(46, 4);
+  } else {
+    r.U8(32, 4);
+    r.U8(33, flags);
+    r.I16(34, 77);
+    r.I16(36, kHatchEntries);
+  }
+  for (int i = 0; i < kHatchEntries; ++i) {
+    const long e = first + 60 * i;
+    for (int k = 0; k < 7; ++k) r.F64(e + 8 * k, 1.5 + k + 10 * i);
+    if (current) {
+      r.I16(e + 56, int16_t(3 + i));
+      r.U8(e + 58, 1);
+    } else {
+      r.U8(e + 56, uint8_t(3 + i));
+      r.U8(e + 57, 1);
+    }
+  }
+}
+
+long HatchSize(int layout) {
+  return layout <= 88 ? 24 + 74 * kHatchEntries : layout <= 140 ? 38 + 60 * kHatchEntries : 48 + 60 * kHatchEntries;
+}
+
+std::vector<uint8_t> Hatch(int format, bool bigEndian, uint8_t flags = 0x05) {
+  TLaidOutRecord r(HatchSize(format), bigEndian);
+  NodeHeader(r, format, kHatchNode);
+  if (format <= 88)
+    WriteOldHatch(r, format, flags);
+  else
+    WriteNewHatch(r, format, flags);
+  return r.Bytes();
+}
+
+// The flags of layouts up to 88 lose 0x04 (61) and gain 0x08 (88); only
+// 0x01 to 0x08 are kept from 140.
+std::vector<uint8_t> HatchTwin(int format, uint8_t flags) {
+  TLaidOutRecord r(HatchSize(162), false);
+  TwinNodeHeader(r, format, kHatchNode);
+  if (format <= 61) flags &= uint8_t(~0x04);
+  if (format <= 88) flags |= 0x08;
+  if (format <= 140) flags &= 0x0F;
+  WriteNewHatch(r, 162, flags);
+  return r.Bytes();
+}
+
 using DocumentTableConverters = filingtesting::OldRecordConversionTest;
 
 TEST_F(DocumentTableConverters, RecordFormatsOfEveryFormatValueBecomeTheirCurrentTwins) {
@@ -236,6 +315,17 @@ TEST_F(DocumentTableConverters, NameTablesArePutInOrder) {
     }
 }
 
+TEST_F(DocumentTableConverters, HatchesOfEveryFormatValueBecomeTheirCurrentTwins) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162})
+    for (bool bigEndian : {false, true})
+      ExpectTwin(format, kHatchNode, bigEndian, Hatch(format, bigEndian), HatchTwin(format, 0x05));
+}
+
+TEST_F(DocumentTableConverters, AHatchOf140KeepsOnlyTheLowFourFlags) {
+  for (bool bigEndian : {false, true})
+    ExpectTwin(140, kHatchNode, bigEndian, Hatch(140, bigEndian, 0xFF), HatchTwin(140, 0xFF));
+}
+
 TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
   struct Case {
     int type, format;
@@ -255,6 +345,9 @@ TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
       {kNameTableNode, 140, 32, 4, NameTable(140, false)},
       {kNameTableNode, 147, 40, 4, NameTable(147, false)},
       {kNameTableNode, 162, 48, 4, NameTable(162, false)},
+      {kHatchNode, 88, 22, 2, Hatch(88, false)},
+      {kHatchNode, 140, 36, 2, Hatch(140, false)},
+      {kHatchNode, 162, 44, 2, Hatch(162, false)},
   };
   for (Case& c : cases)
     for (int32_t count : {40, 0x7FFFFFFF, -5}) {
@@ -274,7 +367,7 @@ TEST_F(DocumentTableConverters, DamagedTablesAreRefusedUnchanged) {
       DisposeHandle(h);
     }
   // Too short to hold its count.
-  for (int type : {kRecordFormatNode, kRefTableNode, kNameTableNode}) {
+  for (int type : {kRecordFormatNode, kRefTableNode, kNameTableNode, kHatchNode}) {
     const std::vector<uint8_t> bytes(30, 0);
     Handle h = HandleOfBytes(bytes);
     EXPECT_EQ(Convert(140, type, false, &h), -50);
@@ -287,6 +380,7 @@ TEST_F(DocumentTableConverters, ConversionsWithoutMemoryAnswerMinus108) {
   EXPECT_EQ(ConvertWithoutMemory(88, kRecordFormatNode, RecordFormat(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kRefTableNode, ReferenceTable(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kNameTableNode, NameTable(88, false)), -108);
+  EXPECT_EQ(ConvertWithoutMemory(88, kHatchNode, Hatch(88, false)), -108);
 }
 
 }  // namespace

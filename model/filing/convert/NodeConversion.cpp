@@ -140,6 +140,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 51: return ConvertType51Node;
     case 55: return ConvertNameTableNode;
     case 65: return ConvertType65Node;
+    case 66: return ConvertHatchNode;
     case 68: return ConvertWall;
     case 81: return ConvertLightNode;
     case 83: return ConvertRoofNode;
