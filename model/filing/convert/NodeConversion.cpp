@@ -22,6 +22,7 @@
 #include "model/filing/convert/PlacedObjectConverters.h"
 #include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
+#include "model/filing/convert/ViewConverters.h"
 #include "model/filing/convert/WallConverter.h"
 #include "model/filing/convert/WallDataConverter.h"
 #include "model/filing/format/NativeFormat.h"
@@ -136,6 +137,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 35: return ConvertClassIndexTable;
     case 40: return ConvertMeshNode;
     case 41: return ConvertIndexList41Node;
+    case 43: return ConvertSavedViewNode;
     case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
     case 55: return ConvertNameTableNode;
@@ -155,6 +157,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 107: case 127: return ConvertWallData;
     case 111: return ConvertNurbsCurveNode;
     case 113: return ConvertNurbsSurfaceNode;
+    case 122: return ConvertViewportNode;
     default: return nullptr;
   }
 }

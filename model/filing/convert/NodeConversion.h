@@ -45,7 +45,8 @@ TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
 // shapes, rectangles, ovals and rounded rectangles, arcs, texts, polylines,
 // class index tables, walls, round walls, classes, wall data, lights,
-// boundary representations, solids and NURBS curves.
+// boundary representations, solids, NURBS curves, saved views and
+// viewports.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is
