@@ -394,63 +394,60 @@ int16_t ConvertRecordFormatNode(int16_t fileVersion, uint8_t swap, ObjectHandle*
   }
 }
 
-int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
-  ObjectHandle r = *record;
+namespace {
+
+// The reference and name tables climb the same ladder of older layouts: 88 and
+// before are widened to 140, 101 to 122 already have the 140 table, 140 moves on
+// to 146, 146/147 to the current layout, which is swapped once at the end.
+struct TTableSteps {
+  TTableLayout (*layoutOf)(int format);
+  int16_t (*from88)(ObjectHandle r, uint8_t& swap);
+  int16_t (*from140)(ObjectHandle r, uint8_t& swap);
+  int16_t (*from146)(ObjectHandle r, uint8_t& swap);
+  int nodeType;
+};
+
+int16_t ConvertTableThroughSteps(const TTableSteps& steps, int16_t fileVersion, uint8_t swap, ObjectHandle r) {
   if (!r || !*r) return kConvertDamaged;
   int format = fileVersion;
-  if (TableEntries(r, ReferenceLayoutOf(format), swap) < 0) return kConvertDamaged;
+  if (TableEntries(r, steps.layoutOf(format), swap) < 0) return kConvertDamaged;
   for (;;) {
     int16_t err = 0;
     switch (format) {
       case 46: case 61: case 88:
-        if ((err = ReferenceTableFrom88(r, swap))) return err;
+        if ((err = steps.from88(r, swap))) return err;
         format = 140;
         break;
       case 101: case 111: case 122:
         format = 140;
         break;
       case 140:
-        if ((err = ReferenceTableFrom140(r, swap))) return err;
+        if ((err = steps.from140(r, swap))) return err;
         format = 146;
         break;
       case 146: case 147:
-        if ((err = ReferenceTableFrom146(r, swap))) return err;
+        if ((err = steps.from146(r, swap))) return err;
         format = 162;
         break;
       default:
-        return SwapRecordLayoutOnce(swap, r, kRefTableNode, 162, true);
+        return SwapRecordLayoutOnce(swap, r, steps.nodeType, 162, true);
     }
   }
 }
 
+}  // namespace
+
+int16_t ConvertReferenceTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  static const TTableSteps kSteps{ReferenceLayoutOf, ReferenceTableFrom88, ReferenceTableFrom140,
+                                  ReferenceTableFrom146, kRefTableNode};
+  return ConvertTableThroughSteps(kSteps, fileVersion, swap, *record);
+}
+
 int16_t ConvertNameTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
-  ObjectHandle r = *record;
-  if (!r || !*r) return kConvertDamaged;
-  int format = fileVersion;
-  if (TableEntries(r, NameLayoutOf(format), swap) < 0) return kConvertDamaged;
-  for (;;) {
-    int16_t err = 0;
-    switch (format) {
-      case 46: case 61: case 88:
-        if ((err = NameTableFrom88(r, swap))) return err;
-        format = 140;
-        break;
-      case 101: case 111: case 122:
-        format = 140;
-        break;
-      case 140:
-        if ((err = NameTableFrom140(r, swap))) return err;
-        format = 146;
-        break;
-      case 146: case 147:
-        if ((err = NameTableFrom146(r, swap))) return err;
-        format = 162;
-        break;
-      default:
-        if ((err = SwapRecordLayoutOnce(swap, r, kNameTableNode, 162, true))) return err;
-        return PutNameTableInOrder(r);
-    }
-  }
+  static const TTableSteps kSteps{NameLayoutOf, NameTableFrom88, NameTableFrom140, NameTableFrom146,
+                                  kNameTableNode};
+  if (const int16_t err = ConvertTableThroughSteps(kSteps, fileVersion, swap, *record)) return err;
+  return PutNameTableInOrder(*record);
 }
 
 int16_t ConvertHatchNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
