@@ -502,43 +502,44 @@ bool ReadViewParts(ObjectHandle layer, ViewSettingsRecord* out) {
 
 }  // namespace
 
-TransformMatrix GetLayerViewMatrix(ObjectHandle layer) {
+namespace {
+
+// One part of a layer's view: the current view's value where the layer has
+// none of its own.
+template <class T>
+T LayerViewPart(ObjectHandle layer, T ViewSettingsRecord::*part) {
   ViewSettingsRecord view = gCurrentViewSettings;
   ReadViewParts(layer, &view);
-  return view.fViewMatrix;
+  return view.*part;
 }
+
+// Changes one part of a layer's view; a layer without view parts is left alone.
+template <class T>
+void SetLayerViewPart(ObjectHandle layer, T ViewSettingsRecord::*part, const T& value) {
+  ViewSettingsRecord view;
+  if (!ReadViewParts(layer, &view)) return;
+  view.*part = value;
+  SetLayerViewSettings(layer, view);
+}
+
+}  // namespace
+
+TransformMatrix GetLayerViewMatrix(ObjectHandle layer) { return LayerViewPart(layer, &ViewSettingsRecord::fViewMatrix); }
 
 void SetLayerViewMatrix(ObjectHandle layer, const TransformMatrix& m) {
-  ViewSettingsRecord view;
-  if (!ReadViewParts(layer, &view)) return;
-  view.fViewMatrix = m;
-  SetLayerViewSettings(layer, view);
+  SetLayerViewPart(layer, &ViewSettingsRecord::fViewMatrix, m);
 }
 
-int16_t GetLayerRenderMode(ObjectHandle layer) {
-  ViewSettingsRecord view = gCurrentViewSettings;
-  ReadViewParts(layer, &view);
-  return view.fRenderMode;
-}
+int16_t GetLayerRenderMode(ObjectHandle layer) { return LayerViewPart(layer, &ViewSettingsRecord::fRenderMode); }
 
 void SetLayerRenderMode(ObjectHandle layer, int16_t mode) {
-  ViewSettingsRecord view;
-  if (!ReadViewParts(layer, &view)) return;
-  view.fRenderMode = mode;
-  SetLayerViewSettings(layer, view);
+  SetLayerViewPart(layer, &ViewSettingsRecord::fRenderMode, mode);
 }
 
-int16_t GetLayerProjection(ObjectHandle layer) {
-  ViewSettingsRecord view = gCurrentViewSettings;
-  ReadViewParts(layer, &view);
-  return view.fProjection;
-}
+int16_t GetLayerProjection(ObjectHandle layer) { return LayerViewPart(layer, &ViewSettingsRecord::fProjection); }
 
 void SetLayerProjection(ObjectHandle layer, int16_t projection) {
-  ViewSettingsRecord view;
-  if (!ReadViewParts(layer, &view)) return;
-  view.fProjection = projection;
-  SetLayerViewSettings(layer, view);
+  SetLayerViewPart(layer, &ViewSettingsRecord::fProjection, projection);
 }
 
 TLayerLightRecord GetLayerLightRecord(ObjectHandle layer) {

@@ -1145,9 +1145,7 @@ KernelError FindKernelBox(KernelTag tag, KernelBox* box) {
     Bnd_Box b;
     if (e->cls == KernelClass::kBody) {
       BRepBndLib::AddOptimal(e->shape, b, false, false);
-    } else if (e->role == Role::kTopology && e->cls != KernelClass::kFin && e->cls != KernelClass::kLoop) {
-      BRepBndLib::AddOptimal(e->sub, b, false, false);
-    } else if (e->cls == KernelClass::kLoop || e->cls == KernelClass::kFin) {
+    } else if (e->role == Role::kTopology || e->cls == KernelClass::kLoop || e->cls == KernelClass::kFin) {
       BRepBndLib::AddOptimal(e->sub, b, false, false);
     } else if (e->cls == KernelClass::kPoint) {
       b.Add(e->point);

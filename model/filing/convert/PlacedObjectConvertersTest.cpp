@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using filingtesting::BytesOfHandle;
 using filingtesting::Era;
 using filingtesting::EraOf;
 using filingtesting::HandleOfBytes;
+using filingtesting::OldTransformAt;
+using filingtesting::TransformAt;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -25,18 +28,6 @@ constexpr int kSymbol = 15;
 constexpr uint32_t kKeptWord = 0x11223344;  // never swapped: it reads the same in either order
 constexpr int kLayerLink = 29;
 using PlacedObjectConvertersTest = filingtesting::OldRecordConversionTest;
-
-// The identity moved by (10, 20, 30) old units, as an old integer transform
-// or as doubles.
-void OldTransformAt(TLaidOutRecord& r, long at) {
-  const int32_t t[12] = {kFractOne, 0, 0, 0, kFractOne, 0, 0, 0, kFractOne, 10, 20, 30};
-  for (int i = 0; i < 12; ++i) r.I32(at + 4 * i, t[i]);
-}
-
-void MatrixAt(TLaidOutRecord& r, long at) {
-  const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10 * kScale, 20 * kScale, 30 * kScale};
-  for (int i = 0; i < 12; ++i) r.F64(at + 8 * i, m[i]);
-}
 
 // A symbol instance: the two bytes 0x4142, the definition reference -1, the
 // kept word, the identity moved by (10, 20, 30) old units and the scale 2.5.
@@ -54,7 +45,7 @@ std::vector<uint8_t> SymbolRecord(int format, bool bigEndian) {
   if (era == Era::k88) {
     r.I16(44, -1);
     r.U32(46, kKeptWord, false);
-    OldTransformAt(r, 50);
+    OldTransformAt(r, 50, 10);
     if (format <= 61)
       r.Ext80(98, 2.5L);
     else
@@ -63,7 +54,7 @@ std::vector<uint8_t> SymbolRecord(int format, bool bigEndian) {
   }
   r.I32(at + 2, -1);
   r.U32(at + 6, kKeptWord, false);
-  MatrixAt(r, at + 10);
+  TransformAt(r, at + 10, 10);
   r.F64(at + 106, 2.5);
   if (size == kSymbolSizeCurrent) {
     r.U8(202, 1);
@@ -125,10 +116,10 @@ std::vector<uint8_t> LayerLinkRecord(int format, bool bigEndian) {
   r.U8(p[0] + 1, 0x42);
   if (era == Era::k88) {
     r.I16(p[1], -1);
-    OldTransformAt(r, p[3]);
+    OldTransformAt(r, p[3], 10);
   } else {
     r.I32(p[1], -1);
-    MatrixAt(r, p[3]);
+    TransformAt(r, p[3], 10);
   }
   r.U32(p[2], kKeptWord, false);
   return r.Bytes();

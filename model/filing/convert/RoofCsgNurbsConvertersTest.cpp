@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using filingtesting::BytesOfHandle;
 using filingtesting::Era;
 using filingtesting::EraOf;
 using filingtesting::HandleOfBytes;
+using filingtesting::OldTransformAt;
+using filingtesting::TransformAt;
 using filingtesting::Header;
 using filingtesting::TLaidOutRecord;
 using filingtesting::TwinHeader;
@@ -45,16 +48,6 @@ void EmptyCube(TLaidOutRecord& r) {
   for (int i = 0; i < 6; ++i) r.F64(96 + 8 * i, i < 3 ? -DBL_MAX : DBL_MAX);
 }
 
-// An old integer transform: the identity moved by (10, 20, 30), and the
-// transform of doubles it becomes.
-void OldTransformAt(TLaidOutRecord& r, long at) {
-  const int32_t t[12] = {kFractOne, 0, 0, 0, kFractOne, 0, 0, 0, kFractOne, 10, 20, 30};
-  for (int i = 0; i < 12; ++i) r.I32(at + 4 * i, t[i]);
-}
-void TransformAt(TLaidOutRecord& r, long at) {
-  const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10 * kScale, 20 * kScale, 30 * kScale};
-  for (int i = 0; i < 12; ++i) r.F64(at + 8 * i, m[i]);
-}
 
 // ---------------------------------------------------------------------------
 // Roofs: a cube of 10 to 60, two bytes and the values -5 and 6.
@@ -117,14 +110,14 @@ std::vector<uint8_t> CSGRecord(int format, bool bigEndian, long list) {
     for (int i = 0; i < 6; ++i) r.I32(50 + 4 * i, 7 * (i + 1));
     r.U8(74, 0x61);
     r.U8(75, 0x05);
-    OldTransformAt(r, 76);
+    OldTransformAt(r, 76, 10);
     if (format != 61) r.I16(204, -9);
     return r.Bytes();
   }
   const long bytes = era == Era::k101 ? 130 : era == Era::k140 ? 308 : 320;
   r.U8(bytes, 0x61);
   r.U8(bytes + 1, 0x05);
-  TransformAt(r, era == Era::kCurrent ? 144 : 132);
+  TransformAt(r, era == Era::kCurrent ? 144 : 132, 10);
   r.I32(era == Era::k101 ? 308 : bytes + 2, format == 61 ? 0 : -9);
   for (long i = 0; i < listSize; ++i) r.U8(listAt + i, list ? uint8_t(0x10 + i) : kEmptyList[i]);
   if (era == Era::kCurrent) EmptyCube(r);

@@ -48,14 +48,15 @@ inline TLaidOutRecord TwinPrefix(int type, int format, long size, bool keptCube 
 }
 
 // The old integer transform used by the fixtures: the identity with the
-// translation (100, 200, 300); as doubles the identity and half of it.
-inline void OldTransformAt(TLaidOutRecord& r, long at) {
+// translation (t, 2t, 3t) in old units; as doubles the identity with that
+// translation at the fixtures' coordinate scale of one half.
+inline void OldTransformAt(TLaidOutRecord& r, long at, int32_t t = 100) {
   for (int i = 0; i < 9; ++i) r.I32(at + 4 * i, i % 4 == 0 ? 0x40000000 : 0);
-  for (int i = 0; i < 3; ++i) r.I32(at + 36 + 4 * i, 100 * (i + 1));
+  for (int i = 0; i < 3; ++i) r.I32(at + 36 + 4 * i, t * (i + 1));
 }
-inline void TransformAt(TLaidOutRecord& r, long at) {
+inline void TransformAt(TLaidOutRecord& r, long at, int32_t t = 100) {
   for (int i = 0; i < 9; ++i) r.F64(at + 8 * i, i % 4 == 0 ? 1.0 : 0.0);
-  for (int i = 0; i < 3; ++i) r.F64(at + 72 + 8 * i, 50.0 * (i + 1));
+  for (int i = 0; i < 3; ++i) r.F64(at + 72 + 8 * i, 0.5 * t * (i + 1));
 }
 
 }  // namespace filingtesting
