@@ -1,6 +1,7 @@
 #include "app/view/ViewRegeneration.h"
 
 #include "app/startup/ShellUtilities.h"
+#include "app/view/DrawingAids.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
@@ -194,6 +195,7 @@ void InstallViewRegeneration() {
   static const auto zoom = s.zoomAtPoint;
   static const auto resize = s.resizeWindow;
   InstallDrawingEngineHooks();
+  InstallDrawingAidHooks();
   // A long redraw stops on Escape or Ctrl and the period key.
   RedrawContextHooks().userAbortKey = &UserAbortRequested;
   s.paintArea = [](TDocumentWindowRecord* record, const QRegion& region, CPlanoraView& view) {

@@ -175,6 +175,23 @@ void DrawPageBoundary(TDrawPad* pad) {
   for (int i = 0; i < 4; ++i) DrawWorldLine(pad, c[i], c[(i + 1) % 4]);
 }
 
+// The grid's pen: its colour at its opacity, or, on pads without opacity,
+// the colour blended towards the background by it.
+void SetGridPen(const TRedrawContext& context, TDrawPad* pad, const TDrawingGrid& grid) {
+  PadColor color = grid.color;
+  const uint8_t opacity = std::min<uint8_t>(grid.opacity, 100);
+  if (pad->SupportsFeature(kPadFeatureOpacity)) {
+    pad->SetOpacity(100);
+    pad->SetPenFillOpacity(opacity, opacity);
+  } else if (opacity < 100) {
+    const int alpha = int(opacity * 2.55);
+    const bool black = DrawingInBlackBackground(&context);
+    auto blend = [&](int16_t c) { return int16_t(uint8_t((black ? 0 : 255 - alpha) + ((alpha * (c & 0xFF)) >> 8))); };
+    color = PadColor{blend(color.red), blend(color.green), blend(color.blue)};
+  }
+  pad->SetPen(1, color, kPadWhite, 2, 1);
+}
+
 bool IsSymbolDefinitionEdit() {
   ObjectHandle container = GetActiveContainer();
   return GetNodeType(container) == kSymbolDefNode;
@@ -198,7 +215,11 @@ void DrawMarks(TRedrawContext& context, TDrawPad* pad, const Rect16& rect) {
   } else if (NeedToDrawGrid(context) && topView) {
     TDrawingGrid grid;
     WorldRect area;
-    if (RedrawPassHooks().drawingGrid(&grid) && UnrotatedWorldOf(rect, 2, &area)) DrawGridLines(pad, area, grid);
+    if (RedrawPassHooks().drawingGrid(&grid) && UnrotatedWorldOf(rect, 2, &area)) {
+      SetGridPen(context, pad, grid);
+      DrawGridLines(pad, area, grid);
+      ResetPadOpacity(pad);
+    }
   }
   SetMarkPen(pad, 2);
 }

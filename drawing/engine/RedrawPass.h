@@ -19,12 +19,15 @@
 
 #include <cstdint>
 
-// The drawing grid: its spacing in world units and where it shows.
+// The drawing grid: its spacing in world units, where it shows, and its
+// colour and opacity (percent).
 struct TDrawingGrid {
   double spacingX = 0;
   double spacingY = 0;
   bool onScreen = true;
   bool printed = false;
+  PadColor color = kPadBlack;
+  uint8_t opacity = 100;
 };
 
 // What the pass asks of the program around it. Each entry may be left null:

@@ -65,6 +65,22 @@ double PageUnitsToWorld(double length) {
   return length * ((gCurrentDrawing->fLayerScale * gCurrentUnits.fUnitFactor) * kMillimetresPerInch);
 }
 
+void GetHalfPageSizeInches(double* halfWidth, double* halfHeight) {
+  PageInfoAccess access(gCurrentDrawing ? gCurrentDrawing->fDocumentHeader : nullptr);
+  const double width = access.GetPageSize1(), height = access.GetPageSize2();
+  const bool known = width != 0.0 && height != 0.0 && std::isfinite(width) && std::isfinite(height);
+  *halfWidth = known ? width / 2 : 4.25;
+  *halfHeight = known ? height / 2 : 5.5;
+}
+
+WorldRect GetPageBoundsInWorld() {
+  double hw = 0.0, hh = 0.0;
+  GetHalfPageSizeInches(&hw, &hh);
+  const double k = gCurrentDrawing ? InchesToWorldFactor() : kMillimetresPerInch;
+  const TPageOrigin origin = CurrentPageOrigin();
+  return WorldRect(hh * k - origin.v * k, -hw * k + origin.h * k, -hh * k - origin.v * k, hw * k + origin.h * k);
+}
+
 double PageXToWorldX(double x) { return PageUnitsToWorld(x + CurrentPageOrigin().h); }
 
 double PageYToWorldY(double y) { return -PageUnitsToWorld(y + CurrentPageOrigin().v); }

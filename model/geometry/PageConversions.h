@@ -101,6 +101,14 @@ double WorldToPageLength(double length);
 // As PageToWorldLength; without a current drawing length x 25.4 whatever U is.
 double PageUnitsToWorld(double length);
 
+// Half the width and height of the current page in inches: the active sheet
+// layer's page, else the document's; 4.25 by 5.5 (a letter page) when either
+// side is 0 or there is no document.
+void GetHalfPageSizeInches(double* halfWidth, double* halfHeight);
+// The printable page in world coordinates: centred on the world origin,
+// shifted by the page origin, at the current layer scale.
+WorldRect GetPageBoundsInWorld();
+
 // Page coordinates (from the current window's page origin, y downward) to
 // world coordinates.
 double PageXToWorldX(double x);

@@ -165,4 +165,35 @@ TEST_F(PageConversionsTest, PageInfoOfAHeaderOrItsActiveSheetLayer) {
   EXPECT_EQ(access.GetPageSize1(), 0);
 }
 
+TEST_F(PageConversionsTest, PageBoundsInWorld) {
+  Set(1, 1);
+  // A document without a page size takes the letter page, centred.
+  WorldRect page = GetPageBoundsInWorld();
+  EXPECT_NEAR(page.left, -107.95, 1e-9);
+  EXPECT_NEAR(page.right, 107.95, 1e-9);
+  EXPECT_NEAR(page.top, 139.7, 1e-9);
+  EXPECT_NEAR(page.bottom, -139.7, 1e-9);
+  // A page of 10 by 4 inches moved by its origin (1, 2) inches, at scale 2:
+  // right and down in world terms (the page's vertical runs downward).
+  Set(2, 1);
+  WriteNodeField(header_.h, kHeaderDrawingWidthOffset, 10.0);
+  WriteNodeField(header_.h, kHeaderDrawingHeightOffset, 4.0);
+  PageInfoAccess(header_.h).SetPageOrigin(1, 2);
+  double hw = 0, hh = 0;
+  GetHalfPageSizeInches(&hw, &hh);
+  EXPECT_EQ(hw, 5);
+  EXPECT_EQ(hh, 2);
+  page = GetPageBoundsInWorld();
+  const double k = 50.8;
+  EXPECT_NEAR(page.left, (-5 + 1) * k, 1e-9);
+  EXPECT_NEAR(page.right, (5 + 1) * k, 1e-9);
+  EXPECT_NEAR(page.top, (2 - 2) * k, 1e-9);
+  EXPECT_NEAR(page.bottom, (-2 - 2) * k, 1e-9);
+  // One side of 0 falls back to the letter page again.
+  WriteNodeField(header_.h, kHeaderDrawingHeightOffset, 0.0);
+  GetHalfPageSizeInches(&hw, &hh);
+  EXPECT_EQ(hw, 4.25);
+  EXPECT_EQ(hh, 5.5);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ constexpr int kInteractiveStyleCount = 35;
 constexpr int kMaxSnapAngles = 8;
 
 // Indexes of styles named elsewhere.
-enum : int { kStyleExitEditContextFrame = 18 };
+enum : int { kStyleExitEditContextFrame = 18, kStyleGeneralPageBoundary = 20, kStyleGeneralGrid = 21 };
 
 struct TInteractiveSettings {
   TInteractiveSettings() { SetDefaults(); }
