@@ -19,6 +19,8 @@
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/values/NumberFormatting.h"
+#include "foundation/views/ViewEvents.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/pdf/DrawPadPDF.h"
 #include "host/win/DialogWindows.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
   RegisterPDFDrawPad();
   hostwin::InstallQtDialogHost();  // run-time layout dialogs show as Qt dialogs
   InstallQtWindowBinding();        // framework views bind to Qt widgets
+  InstallViewEventBridge();        // native events reach the views
+  ReadSystemNumberSeparators();    // typed numbers follow the user's locale
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;

@@ -14,6 +14,7 @@
 #include "drawing/drawpad/PadTypes.h"
 
 #include <cstdint>
+#include <string>
 
 class TView;
 struct TNativeWindowTag;
@@ -105,6 +106,30 @@ class TNativeWindowBinding {
   virtual void SetControlText(TView* /*view*/, const unsigned char* /*text*/) {}
   // Gives the first control the group style and the last the tab-stop style.
   virtual void SetGroupAndTabStop(TNativeWindow /*first*/, TNativeWindow /*last*/) {}
+
+  // --- edit fields (texts in the internal character set, characters counted from 0) ---
+  // An edit field bound to the view: one line, or several (wrapping when
+  // asked, with scroll bars when asked); null when it cannot be made.
+  virtual TNativeWindow CreateEditText(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                       bool /*multiLine*/, bool /*scrollBars*/, bool /*wrap*/) {
+    return nullptr;
+  }
+  // Replaces the whole text.
+  virtual void SetEditText(TNativeWindow, const std::string& /*text*/) {}
+  virtual int EditLineCount(TNativeWindow) { return 0; }
+  // The text of one line, without its line break; empty past the last line.
+  virtual std::string EditLine(TNativeWindow, int /*line*/) { return {}; }
+  // Selects characters start to end; a start of -1 removes the selection.
+  virtual void SetEditSelection(TNativeWindow, int /*start*/, int /*end*/) {}
+  // Selects the whole of one line.
+  virtual void SelectEditLine(TNativeWindow, int /*line*/) {}
+  // The selection (the caret when empty); false when the field cannot say.
+  virtual bool GetEditSelection(TNativeWindow, int& /*start*/, int& /*end*/) { return false; }
+  // The most characters a user may type; 0 leaves the field's own limit.
+  virtual void SetEditTextLimit(TNativeWindow, int /*limit*/) {}
+  // The height of one line of text (ascent, descent and leading) in a font,
+  // size and face; measured in a scratch port unless the host measures it.
+  virtual int TextLineHeight(int16_t font, int16_t size, uint8_t face);
 
   // --- list boxes (rows counted from 0; texts in the internal character set) ---
   // An owner-drawn list box bound to the view; null when it cannot be made.

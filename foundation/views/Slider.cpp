@@ -1,5 +1,6 @@
 #include "foundation/views/Slider.h"
 
+#include "foundation/views/EditText.h"
 #include "foundation/views/NativeWindowBinding.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ double TSlider::PositionToValue(int16_t position) const {
 void TSlider::UpdateBinding(double value) {
   if (!fLinkedView || !fBoundVariable) return;
   *fBoundVariable = value;
+  // A linked edit field shows the new value of the variable.
+  if (auto* field = dynamic_cast<TEditText*>(fLinkedView)) field->ExchangeValue(true);
   fLinkedView->Draw();
 }
 

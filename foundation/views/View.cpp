@@ -1,6 +1,7 @@
 #include "foundation/views/View.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/views/TextLineMetrics.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,10 @@ TView* ChildView(const TObject& parent, long index) { return dynamic_cast<TView*
 
 TNativeWindowBinding& NativeWindowBinding() { return gBinding ? *gBinding : NullBinding(); }
 void SetNativeWindowBinding(TNativeWindowBinding* binding) { gBinding = binding; }
+
+int TNativeWindowBinding::TextLineHeight(int16_t font, int16_t size, uint8_t face) {
+  return TextStyleLineHeight(font, size, face);
+}
 
 // --- construction ---
 

@@ -16,3 +16,33 @@ bool DispatchViewEvent(TView* view, int16_t code, intptr_t value) {
 bool DispatchViewMouseEvent(TView* view, int16_t code, TNativeWindowTag* window, uint16_t keyFlags, Point16 where) {
   return view && ViewEventHooks().dispatchMouse && ViewEventHooks().dispatchMouse(view, code, window, keyFlags, where);
 }
+
+namespace {
+
+bool DeliverViewEvent(TView* view, int16_t code, intptr_t value) {
+  Rect16 frame;
+  view->GetFrame(frame);
+  const Point16 corner{frame.top, frame.left};
+  switch (code) {
+    case kViewEventFocusGained:
+    case kViewEventFocusLost: return true;
+    case kViewEventValueChanged:
+      if (view->GetKind() != kViewEditText) return false;
+      view->TextChanged();
+      return true;
+    case kViewEventClick: view->Click(corner, 0); return true;
+    case kViewEventDoubleClick: view->DoubleClick(corner, 0); return true;
+    case kViewEventKey:
+    case kViewEventArrowKey: {
+      EventRecord event;
+      event.what = kEventKeyDown;
+      event.message = uintptr_t(value) & 0xFF;
+      return view->HandleKey(event);
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void InstallViewEventBridge() { ViewEventHooks().dispatch = &DeliverViewEvent; }

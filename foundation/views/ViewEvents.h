@@ -47,3 +47,10 @@ TViewEventHooks& ViewEventHooks();
 // False for a null view or without a bridge.
 bool DispatchViewEvent(TView* view, int16_t code, intptr_t value);
 bool DispatchViewMouseEvent(TView* view, int16_t code, TNativeWindowTag* window, uint16_t keyFlags, Point16 where);
+
+// Installs the framework's own delivery of events to views: a change of an
+// edit field's text reaches its TextChanged, a click or double click its
+// Click or DoubleClick at the top-left corner of its frame, a key its
+// HandleKey (a key-down event of the character). Focus changes
+// reach the views directly (FocusNotify) and are answered as delivered.
+void InstallViewEventBridge();

@@ -21,9 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QSlider>
 #include <QVariant>
 
@@ -51,13 +55,10 @@ QWidget* WidgetProperty(const QWidget* w, const char* name) {
   return w ? reinterpret_cast<QWidget*>(w->property(name).value<qulonglong>()) : nullptr;
 }
 
-// Internal text as the host's: internal to Windows-1252 to UTF-8.
+// Internal text as the host's, at most 255 characters.
 QString HostText(const char* text) {
   if (!text) return QString();
-  const size_t n = std::min<size_t>(std::strlen(text), 255);
-  std::string windows(n * 4 + 1, '\0');
-  windows.resize(TranslateMacToWindows(text, windows.data(), n, true));
-  return QString::fromStdString(Windows1252ToUtf8(windows));
+  return ToHostText(std::string(text, std::min<size_t>(std::strlen(text), 255)));
 }
 
 TPort PortProperty(QWidget* w) {
@@ -167,6 +168,20 @@ TNativeWindow Finish(QWidget* w, const Rect16& rect, TView* view, int id, bool e
 }
 
 }  // namespace
+
+QString ToHostText(const std::string& internal) {
+  // Internal to Windows-1252 to UTF-8.
+  std::string windows(MacToWindowsLength(internal.data(), internal.size(), true) + 1, '\0');
+  windows.resize(TranslateMacToWindows(internal.data(), windows.data(), internal.size(), true));
+  return QString::fromStdString(Windows1252ToUtf8(windows));
+}
+
+std::string FromHostText(const QString& host) {
+  const std::string windows = Utf8ToWindows1252(host.toStdString());
+  std::string internal(windows.size() + 1, '\0');
+  internal.resize(TranslateWindowsToMac(windows.data(), internal.data(), windows.size()));
+  return internal;
+}
 
 int DialogTextHeight() { return gTextHeight; }
 void SetDialogTextHeightForTesting(int height) { gTextHeight = height; }
@@ -645,4 +660,93 @@ void DrawNativeVerticalLines(TNativeWindow window, const int16_t* xs, int count,
   painter.setPen(QPen(QApplication::palette().color(QPalette::Text), 1));
   for (int i = 0; i < count; ++i) painter.drawLine(xs[i], 0, xs[i], bottom);
   w->update();
+}
+
+// --- edit fields ---
+
+namespace {
+
+QLineEdit* LineEditOf(TNativeWindow edit) { return qobject_cast<QLineEdit*>(WidgetOf(edit)); }
+QPlainTextEdit* TextEditOf(TNativeWindow edit) { return qobject_cast<QPlainTextEdit*>(WidgetOf(edit)); }
+
+}  // namespace
+
+void SetNativeEditText(TNativeWindow edit, const std::string& text) {
+  if (QLineEdit* line = LineEditOf(edit)) {
+    line->setText(ToHostText(text));
+  } else if (QPlainTextEdit* plain = TextEditOf(edit)) {
+    const QSignalBlocker quiet(plain);
+    plain->setPlainText(ToHostText(text));
+  }
+}
+
+int NativeEditLineCount(TNativeWindow edit) {
+  if (LineEditOf(edit)) return 1;
+  QPlainTextEdit* plain = TextEditOf(edit);
+  return plain ? plain->document()->blockCount() : 0;
+}
+
+std::string NativeEditLine(TNativeWindow edit, int line) {
+  if (QLineEdit* one = LineEditOf(edit)) return line == 0 ? FromHostText(one->text()) : std::string();
+  QPlainTextEdit* plain = TextEditOf(edit);
+  if (!plain || line < 0 || line >= plain->document()->blockCount()) return {};
+  return FromHostText(plain->document()->findBlockByNumber(line).text());
+}
+
+void SetNativeEditSelection(TNativeWindow edit, int start, int end) {
+  if (QLineEdit* line = LineEditOf(edit)) {
+    if (start < 0) {
+      line->deselect();
+      return;
+    }
+    const int length = int(line->text().size());
+    const int from = std::clamp(start, 0, length), to = std::clamp(end, from, length);
+    line->setSelection(from, to - from);
+  } else if (QPlainTextEdit* plain = TextEditOf(edit)) {
+    QTextCursor cursor = plain->textCursor();
+    if (start < 0) {
+      cursor.clearSelection();
+    } else {
+      const int last = plain->document()->characterCount() - 1;
+      cursor.setPosition(std::clamp(start, 0, last));
+      cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+    }
+    plain->setTextCursor(cursor);
+  }
+}
+
+void SelectNativeEditLine(TNativeWindow edit, int line) {
+  if (QLineEdit* one = LineEditOf(edit)) {
+    if (line == 0) one->selectAll();
+  } else if (QPlainTextEdit* plain = TextEditOf(edit)) {
+    const QTextBlock block = plain->document()->findBlockByNumber(line);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    plain->setTextCursor(cursor);
+  }
+}
+
+bool GetNativeEditSelection(TNativeWindow edit, int& start, int& end) {
+  if (QLineEdit* line = LineEditOf(edit)) {
+    if (line->hasSelectedText()) {
+      start = line->selectionStart();
+      end = line->selectionEnd();
+    } else {
+      start = end = line->cursorPosition();
+    }
+    return true;
+  }
+  if (QPlainTextEdit* plain = TextEditOf(edit)) {
+    const QTextCursor cursor = plain->textCursor();
+    start = cursor.selectionStart();
+    end = cursor.selectionEnd();
+    return true;
+  }
+  return false;
+}
+
+void SetNativeEditTextLimit(TNativeWindow edit, int limit) {
+  // A plain-text edit has no limit of its own; its bound value limits it.
+  if (QLineEdit* line = LineEditOf(edit)) line->setMaxLength(limit > 0 ? limit : 32767);
 }

@@ -11,7 +11,10 @@
 
 #include "foundation/views/View.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <string>
 
 // Control ids by kind.
 enum : int {
@@ -95,6 +98,23 @@ void BringWindowToFront(TNativeWindow window);
 // The row of a list box under a point of its client area; -1 for none.
 int ListBoxItemFromPoint(TNativeWindow list, Point16 point);
 void SetDialogTextHeightForTesting(int height);
+
+// Texts of any length between the internal character set and the host's.
+QString ToHostText(const std::string& internal);
+std::string FromHostText(const QString& host);
+
+// --- edit fields (texts in the internal character set; a line edit has one
+// line, a plain-text edit one line per paragraph) ---
+// Replaces the text without reporting a change by the user.
+void SetNativeEditText(TNativeWindow edit, const std::string& text);
+int NativeEditLineCount(TNativeWindow edit);
+std::string NativeEditLine(TNativeWindow edit, int line);
+// Characters start to end; a start of -1 removes the selection.
+void SetNativeEditSelection(TNativeWindow edit, int start, int end);
+void SelectNativeEditLine(TNativeWindow edit, int line);
+bool GetNativeEditSelection(TNativeWindow edit, int& start, int& end);
+// 0 gives the field its default limit.
+void SetNativeEditTextLimit(TNativeWindow edit, int limit);
 
 // --- list rows (texts in the internal character set) ---
 // Inserts a row at a place, or with -1 in sorted order (last when the list

@@ -112,6 +112,20 @@ class TQtWindowBinding : public TNativeWindowBinding {
   }
   void SetGroupAndTabStop(TNativeWindow first, TNativeWindow last) override { ::SetGroupAndTabStop(first, last); }
 
+  TNativeWindow CreateEditText(TNativeWindow parent, Rect16& rect, TView* view, bool multiLine, bool scrollBars,
+                               bool wrap) override {
+    return CreateNativeEditText(parent, rect, view, multiLine, scrollBars, wrap);
+  }
+  void SetEditText(TNativeWindow w, const std::string& text) override { SetNativeEditText(w, text); }
+  int EditLineCount(TNativeWindow w) override { return NativeEditLineCount(w); }
+  std::string EditLine(TNativeWindow w, int line) override { return NativeEditLine(w, line); }
+  void SetEditSelection(TNativeWindow w, int start, int end) override { SetNativeEditSelection(w, start, end); }
+  void SelectEditLine(TNativeWindow w, int line) override { SelectNativeEditLine(w, line); }
+  bool GetEditSelection(TNativeWindow w, int& start, int& end) override {
+    return GetNativeEditSelection(w, start, end);
+  }
+  void SetEditTextLimit(TNativeWindow w, int limit) override { SetNativeEditTextLimit(w, limit); }
+
   TNativeWindow CreateListBox(TNativeWindow parent, Rect16& rect, TView* view, bool sorted, bool multiple) override {
     return CreateNativeListBox(parent, rect, view, sorted, multiple);
   }
