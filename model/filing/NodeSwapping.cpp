@@ -372,9 +372,10 @@ bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
       SwapFields(node, 78, 2, 2);
       SwapFields(node, 82, 4, 6);
       return true;
-    case kSymbolNode: case 35: case kWallNode: case kRoundWallNode: case 107: case 127:
-      // Symbol instances, class index tables, walls, round walls and wall
-      // data: by their current layout's table.
+    case kSymbolNode: case 35: case kWallNode: case kRoundWallNode: case 107: case 127: case kDimensionNode:
+    case kSlabNode:
+      // Symbol instances, class index tables, walls, round walls, wall
+      // data, dimensions and slabs: by their current layout's table.
       SwapCurrentLayoutFields(*node, GetNodeSize(node), type, direction);
       return true;
     default:
@@ -414,7 +415,7 @@ bool HasBuiltInSwapLayout(int type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 24:
     case 25: case 29: case 31: case 33: case 34: case 35: case 38: case 40: case 41: case 51: case 55: case 68:
     case 76: case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 89: case 94: case 95:
-    case 107: case 111: case 113: case 127:
+    case 107: case 111: case 113: case 127: case kDimensionNode: case kSlabNode:
       return true;
     default:
       return false;

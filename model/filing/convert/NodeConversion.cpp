@@ -16,6 +16,7 @@
 #include "model/filing/convert/RoofConverters.h"
 #include "model/filing/convert/RoofCsgNurbsConverters.h"
 #include "model/filing/convert/RoundWallConverter.h"
+#include "model/filing/convert/SlabDimensionConverters.h"
 #include "model/filing/convert/SolidConverters.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
@@ -141,9 +142,11 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
     case 55: return ConvertNameTableNode;
+    case 63: return ConvertDimensionNode;
     case 65: return ConvertType65Node;
     case 66: return ConvertHatchNode;
     case 68: return ConvertWall;
+    case 71: return ConvertSlabNode;
     case 81: return ConvertLightNode;
     case 83: return ConvertRoofNode;
     case 84: return ConvertCSGSolidNode;
