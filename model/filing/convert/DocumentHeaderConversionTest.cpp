@@ -385,11 +385,14 @@ TEST_F(DocumentHeaderConversionTest, OldHeaderImagesAndLayout88Dimensions) {
   InitDocumentHeaderImage46(image46.data());
   EXPECT_EQ(image46[700 + 34 * 31], 0);
   EXPECT_EQ(image46[701], 0xFF);
-  std::vector<uint8_t> dimension(160, 0);
+  // The precisions at 214 and 218 are swapped; the texts from 120 are not.
+  std::vector<uint8_t> dimension(222, 0);
   for (size_t i = 0; i < dimension.size(); ++i) dimension[i] = uint8_t(i);
   const auto before = dimension;
   ASSERT_TRUE(SwapDimensionNode88(dimension.data(), long(dimension.size()), 1));
   EXPECT_EQ(dimension[116], before[117]);
+  EXPECT_EQ(dimension[152], before[152]);
+  EXPECT_EQ(dimension[214], before[217]);
   ASSERT_TRUE(SwapDimensionNode88(dimension.data(), long(dimension.size()), 0));
   EXPECT_EQ(dimension, before);
   EXPECT_FALSE(SwapDimensionNode88(dimension.data(), 100, 0));

@@ -19,6 +19,7 @@ constexpr int kArcType = 6;
 constexpr int kPolylineType = 21;
 constexpr int kPolygonType = 5;
 constexpr int kFreehandType = 8;
+constexpr int kWallPolylineType = 116;
 
 // The current layouts start where a format value above the last old layout
 // points.
@@ -356,4 +357,11 @@ int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* rec
         return kConvertDamaged;
     }
   }
+}
+
+int16_t ConvertWallPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard) {
+  if (fileVersion >= 111 && fileVersion <= 140) return ConvertPolylineNode(140, swap, record, discard);
+  ObjectHandle r = *record;
+  if (RecordSize(r) < 92) return kConvertDamaged;
+  return SwapRecordLayoutOnce(swap, r, kWallPolylineType, 162, true);
 }

@@ -20,6 +20,11 @@ int16_t ConvertLineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record,
 int16_t ConvertPolygonNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 int16_t ConvertArcNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 int16_t ConvertPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
+// The polyline-shaped record walls keep (node type 116), from format value
+// 111 on: records of layouts 111 to 140 convert as polylines of layout 140
+// and the polyline conversion's result is the result; records of every other
+// format value are in the current layout.
+int16_t ConvertWallPolylineNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 
 // Shared with the round wall converter. An old point (y, x) of 32-bit
 // integers scaled by gOldCoordScale; a stored point of two doubles (y, x).

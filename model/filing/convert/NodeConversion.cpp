@@ -21,6 +21,7 @@
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/convert/PlacedObjectConverters.h"
+#include "model/filing/convert/PointImageConverters.h"
 #include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/convert/ViewConverters.h"
@@ -122,9 +123,11 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 3: case 4: return ConvertBoxNode;
     case 5: case 8: return ConvertPolygonNode;
     case 6: return ConvertArcNode;
+    case 9: return ConvertLocus3DNode;
     case 10: return ConvertTextNode;
     case 11: return ConvertGroupNode;
     case 13: return ConvertRoundBoxNode;
+    case 14: return ConvertBitmapNode;
     case 15: return ConvertSymbolNode;
     case 16: return ConvertSymbolDefinitionNode;
     case 21: return ConvertPolylineNode;
@@ -160,6 +163,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 107: case 127: return ConvertWallData;
     case 111: return ConvertNurbsCurveNode;
     case 113: return ConvertNurbsSurfaceNode;
+    case 116: return ConvertWallPolylineNode;
     case 122: return ConvertViewportNode;
     default: return nullptr;
   }

@@ -45,8 +45,8 @@ TNodeConverter GetNodeConverter(int typeCode);
 // The converters built into the filing layer: lines, polygons and freehand
 // shapes, rectangles, ovals and rounded rectangles, arcs, texts, polylines,
 // class index tables, walls, round walls, classes, wall data, lights,
-// boundary representations, solids, NURBS curves, saved views and
-// viewports.
+// boundary representations, solids, NURBS curves, saved views, viewports,
+// slabs, dimensions, 3D loci, bitmaps and wall polylines.
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is

@@ -45,6 +45,7 @@ const char* const kRows[] = {
     "21 @46,61,88 E88 | | n=44:2 at=46 s=18 {0:4x2; k@9; 2= 10:4x2; 3= 10:4, 14:2, 16:2}",
     "21 @101 E101 | | n=76:2 at=78 s=34 {0:8x2; k@17; 2= 18:8x2; 3= 18:8, 26:2, 28:2}",
     "21 @111,122,140 E140 | | n=78:2 at=80 s=36 {0:8x2; k@17; 2= 20:8x2; 3= 20:8, 28:2, 30:2}",
+    "116 @146,147,153,162 E162 | | n=90:2 at=92 s=36 {0:8x2; k@17; 2= 20:8x2; 3= 20:8, 28:2, 30:2}",
     "6 @88 E88 | 44:2, 48:4x8",
     "6 @101 E101 | 76:2, 80:8x8",
     "6 @111,122 E140 | 78:2, 80:8x8",
@@ -96,7 +97,9 @@ const char* const kRows[] = {
     "10 @162 E162 | 88:8x3, 116:8x8, 186:8, 194:2 | n=200:2 at=206 s=2 {0:2} "
     "| n=202:2 s=22 {0:2, 2:2, 4:2, 8:2, 10:8, 18:4} | n=204:2 s=4 {0:2, 2:2} | n=112:2 s=10 {0:8} "
     "| n=114:2 s=8 {0:8}",
-    "14 @40,46,61 E88 | 42:2x4, 54:2x6",
+    // The row size and frame of the oldest bitmaps; their pixel rows from
+    // 64 are bytes.
+    "14 @40,46,61 E88 | 42:2x4, 54:2x5",
     // 3D objects.
     "16 @146,147,153,162 E162 3D | 96:8x6, 144:2, 274:2, 276:4, 280:2",
     "24,38 @40,46,61 E88 3D | 50:4x18, 124:4x2",
@@ -201,6 +204,8 @@ const char* const kRows[] = {
     "17 @88 H88 | 24:2, 26:4x2",
     "17 @146,147,153,162 HF | 42:2x4, 52:4, 56:8x2",
     "9 @88 H88 | 24:2, 26:4x3",
+    "9 @101 HB | 40:8x3",
+    "9 @111,122,140 HB | 42:8x3",
     "9 @146,147,153,162 HF | 42:2x4, 54:8x3",
     // Older layouts the converters swap at their first step.
     "16 @88 E88 | 50:4x6, 74:2, 204:2, 206:4, 210:2",
@@ -335,6 +340,8 @@ const char* const kRows[] = {
     "122 @162 E162 | 88:8x12, 188:8x7, 248:4, 380:8x12, 476:2, 478:2, 480:8x2, 496:8x4, 528:8, 604:8x4, 638:2, 640:2",
     // Fixed parts of the layouts whose variable parts are walked below.
     "14 @88 E88 | 42:4x12, 90:4, 94:4, 98:2, 100:4, 106:4, 110:4, 114:4",
+    "14 @101 E101 | 74:8x12, 170:4x2, 178:2, 180:4, 186:8x2, 202:4",
+    "14 @111,122,140 E140 | 76:8x12, 172:8x2, 188:2, 226:4x2, 234:2, 236:4, 240:4",
     "14 @146,147,153,162 E162 | 88:8x12, 184:8, 192:8, 200:2, 238:4, 242:4, 246:2, 248:4, 252:4",
     "95 @88 E88 | 44:2x2, 48:4x12, 96:4x6",
     "95 @101 E101 | 76:2, 78:4, 82:8x12, 178:8x6",
@@ -877,13 +884,28 @@ bool PlanBitmapData(long size, long pixels, long rows, long bits, long rowBytes,
   return true;
 }
 
+// Where a bitmap keeps its pixel-map descriptor, colour-table offset, pixel
+// data and storage kind in each layout (layouts 88 and 101 store pixels
+// only).
+struct TBitmapPlaces {
+  long descriptor, colours, pixels, kind;
+};
+
+TBitmapPlaces BitmapPlaces(int format) {
+  if (format <= 88) return {90, 114, 118, -1};
+  if (format == 101) return {170, 202, 206, -1};
+  if (format <= 140) return {226, 240, 244, 188};
+  return {238, 252, 256, 200};
+}
+
 TSwapResult SwapBitmap(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
   if (size < SwapLayoutFixedEnd(fixed, 14)) return TSwapResult::kDamaged;
   const bool old = format <= 88;
-  const long rows = Steering(r, old ? 94 : 242, 4, direction), bits = Steering(r, old ? 98 : 246, 2, direction),
-             rowBytes = Steering(r, old ? 100 : 248, 4, direction), colours = Steering(r, old ? 114 : 252, 4, direction);
-  const long pixels = old ? 118 : 256;
-  const long kind = old ? 0 : Steering(r, 200, 2, direction);
+  const TBitmapPlaces at = BitmapPlaces(format);
+  const long rows = Steering(r, at.descriptor + 4, 4, direction), bits = Steering(r, at.descriptor + 8, 2, direction),
+             rowBytes = Steering(r, at.descriptor + 10, 4, direction), colours = Steering(r, at.colours, 4, direction);
+  const long pixels = at.pixels;
+  const long kind = at.kind < 0 ? 0 : Steering(r, at.kind, 2, direction);
   long sampleBytes = 0;
   if (kind == 0 && !PlanBitmapData(size, pixels, rows, bits, rowBytes, colours, &sampleBytes))
     return TSwapResult::kDamaged;
@@ -1178,7 +1200,7 @@ TSwapResult SwapNodeRecordLayout(void* record, long size, int nodeType, int form
   if (!r) return TSwapResult::kDamaged;
   switch (nodeType) {
     case 14:
-      if (formatValue == 88 || formatValue >= 146) return SwapBitmap(r, size, formatValue, direction, *layout);
+      if (formatValue >= 88) return SwapBitmap(r, size, formatValue, direction, *layout);
       break;
     case 95: return SwapSolid(r, size, formatValue, direction, *layout);
     case 81:

@@ -166,6 +166,7 @@ inline Fields ReadResetFields(int type, long size) {
   Fields f;
   if (type == kGroupNode && size >= 144) f.push_back({96, 48});
   if (type == kLayerNode && size >= 234) f.insert(f.end(), {{214, 2}, {230, 4}});
+  if (type == kBitmapNode && size >= 206) f.push_back({202, 4});  // the cached image of a session
   return f;
 }
 

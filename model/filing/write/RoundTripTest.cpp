@@ -4,6 +4,7 @@
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/StorageAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/SlabDimensionConverters.h"
 #include "model/filing/convert/ViewConverters.h"
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
@@ -92,8 +93,12 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
                       kKeyedAssociationNode, kMarkerRecordNode};
   int seed = 60;
   for (int type : more) {
-    // Symbol instances and viewports are read in their full current size.
-    const long size = type == kSymbolNode ? 228 : type == kViewportNode ? kViewportSizeCurrent : 200;
+    // Symbol instances, viewports and dimensions are read in their full
+    // current size.
+    const long size = type == kSymbolNode     ? 228
+                      : type == kViewportNode ? kViewportSizeCurrent
+                      : type == kDimensionNode ? kDimensionSizeCurrent
+                                               : 200;
     ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, size, seed)
                                                               : readtest::Node(type, size, seed);
     if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
