@@ -253,6 +253,14 @@ class Reader {
             if (tok.text.size() > 255) return Fail("a p\"\" text has at most 255 bytes");
             r.data += char(tok.text.size());
             r.data += tok.text;
+          } else if (tok.kind == Token::kWord && !tok.text.empty() && tok.text[0] == '@') {
+            // @N: zero bytes up to offset N, for records with fixed offsets.
+            long offset = 0;
+            if (!ParseInt(tok.text.substr(1), 0, 1 << 20, offset)) return Fail("\"" + tok.text + "\" is not an offset");
+            if (size_t(offset) < r.data.size())
+              return Fail("the data already has " + std::to_string(r.data.size()) + " bytes, beyond offset " +
+                          std::to_string(offset));
+            r.data.resize(size_t(offset), '\0');
           } else if (tok.kind == Token::kWord) {
             const std::string& w = tok.text;
             if (w.size() % 2 != 0) return Fail("hex data \"" + w + "\" has an odd number of digits");

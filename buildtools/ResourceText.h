@@ -27,7 +27,8 @@
 //           without a length or separator (write \n for a line break).
 //   other   raw data: hex bytes (pairs of hex digits, grouped freely, such as
 //           "01 00" or "0100"), quoted texts (their bytes) and p"text"
-//           (a length byte, then the text).
+//           (a length byte, then the text), and @N (zero bytes up to
+//           offset N; an error when the data is already longer).
 //
 // Example:
 //   resource 'STR#' 300 "Files"

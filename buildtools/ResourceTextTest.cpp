@@ -96,7 +96,7 @@ TEST(ResourceTextTest, OtherTypes) {
       "end\n"
       "resource 'vers' 1 preload sysheap\n"
       "  01 1080 0000\n"
-      "  p\"1.1\" \"ab\"\n"
+      "  p\"1.1\" \"ab\" @12 ff @13\n"
       "end\n",
       {{"VERSION", "2.0"}});
   ASSERT_EQ(rs.size(), 3u);
@@ -108,7 +108,7 @@ TEST(ResourceTextTest, OtherTypes) {
   EXPECT_EQ(rs[1].data, "line one\nline two");
   EXPECT_EQ(rs[2].type, FourCharCode("vers"));
   EXPECT_EQ(rs[2].attributes, resPreload | resSysHeap);
-  EXPECT_EQ(rs[2].data, Bytes({1, 0x10, 0x80, 0, 0, 3}) + "1.1ab");
+  EXPECT_EQ(rs[2].data, Bytes({1, 0x10, 0x80, 0, 0, 3}) + "1.1ab" + Bytes({0, 0xFF}));
   EXPECT_EQ(rs[2].where, "t.rtext:8");
 }
 
@@ -129,6 +129,8 @@ TEST(ResourceTextTest, ErrorsNameTheLine) {
       {"resource 'STR ' 1\n \"" + std::string(256, 'a') + "\"\nend\n", "at most 255 bytes"},
       {"resource 'DATA' 1\n 012\nend\n", "t.rtext:2: hex data \"012\" has an odd number of digits"},
       {"resource 'DATA' 1\n zz\nend\n", "\"zz\" is not hex data"},
+      {"resource 'DATA' 1\n 0102 @1\nend\n", "t.rtext:2: the data already has 2 bytes, beyond offset 1"},
+      {"resource 'DATA' 1\n @x\nend\n", "\"@x\" is not an offset"},
       {"resource 'DATA' 1\n \"${MISSING}\"\nend\n", "no value was given for ${MISSING}"},
       {"resource 'DATA' 1\n \"open\nend\n", "t.rtext:2: a text lacks its closing quote"},
       {"resource 'DATA' 1\n \"\\q\"\nend\n", "unknown escape \\q"},
