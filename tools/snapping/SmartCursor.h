@@ -11,6 +11,10 @@ struct TSmartCursorState {
   bool exists = false;
   int32_t cachedPoints = 0;  // snap points remembered for the current view
   int32_t cues = 0;          // cues shown for them
+  bool everyMove = false;    // the current tool sees every mouse move
+  int32_t trackingMode = 0;  // program variable 402
+  int32_t snapState = 0;     // program variable 403
+  int32_t trackingFlags = 0; // program variable 404
 };
 
 inline TSmartCursorState gSmartCursorState;

@@ -1,0 +1,38 @@
+// What the tool framework asks of the program around it: the tool palette,
+// the data bar, the mode-bar band, the view and the snapping engine's
+// cursor. Each entry is replaceable and null means the stated default, so
+// the framework runs without a window system (tests, scripts).
+#pragma once
+
+#include <cstdint>
+
+struct TToolFrameworkHooks {
+  // The palettes show the tool at index selected or not. Null: nothing.
+  void (*setPaletteHighlight)(int32_t index, bool selected, int32_t flag) = nullptr;
+  // The tool table was rebuilt or emptied. Null: nothing.
+  void (*toolTableChanged)() = nullptr;
+  // The data bar is rebuilt with a layout. Null: nothing.
+  void (*rebuildDataBar)(int16_t layout) = nullptr;
+  // A mode bar's records changed and the band redraws it. Null: nothing.
+  void (*modeBarChanged)(int16_t bar) = nullptr;
+  // The view captures the mouse (on) or lets it go. Null: nothing.
+  void (*trackMouse)(bool on) = nullptr;
+  // The current view kind (6 is the plan view). Null: 6.
+  int32_t (*currentViewKind)() = nullptr;
+  // Click-click drawing (true) or click-drag drawing. Null: true.
+  bool (*clickClickDrawing)() = nullptr;
+  // The interactive drag code is busy. Null: false.
+  bool (*isDragBusy)() = nullptr;
+  // The screen is refreshed (the whole drawing area). Null: nothing.
+  void (*refreshScreen)() = nullptr;
+  // Opens the contextual menu at a view point. Null: nothing.
+  void (*showContextMenu)(int16_t v, int16_t h) = nullptr;
+  // A custom script tool's plug-in is run by name. Running plug-ins waits
+  // for the plug-in loader. Null: nothing runs.
+  void (*runPluginByName)(const unsigned char* name) = nullptr;
+  // The script layer resumes after an interactive script tool ended. Null:
+  // nothing.
+  void (*resumeScript)() = nullptr;
+};
+
+TToolFrameworkHooks& ToolFrameworkHooks();

@@ -1,0 +1,151 @@
+#include "tools/framework/ToolSupport.h"
+
+#include "model/geometry/PageConversions.h"
+#include "tools/framework/ToolEvents.h"
+#include "tools/framework/ToolHandlers.h"
+#include "tools/framework/ToolSystem.h"
+#include "tools/snapping/SmartCursor.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+ObjectHandle gHoverObject = nullptr;
+ObjectHandle gPreviousHoverObject = nullptr;
+HoverPicker gHoverPicker = nullptr;
+bool gTileEditing = false;
+std::unique_ptr<TTileEditingFeedback> gTileFeedback;
+
+}  // namespace
+
+int32_t ActionHandlerSlotForEvent(int32_t event) {
+  switch (event) {
+    case kToolInitialise: return 1;
+    case kToolTerminate: return 2;
+    case kToolActivate: return 3;
+    case kToolDeactivate: return 7;
+    case kToolCursor: return 12;
+    case kToolModeBarChange: return 14;
+    case kToolButtonCommand: return 15;
+    case kToolFeedbackShown: return 16;
+    case kToolFeedbackHidden: return 17;
+    case kToolPointAdded: return 5;
+    case kToolMouseMoved: return 9;
+    case kToolDoubleClick: return 13;
+    case kToolDrawFeedback: return 10;
+    case kToolComplete: return 4;
+    case kToolStatusQuery: return 11;
+    case kToolPointRemoved: return 6;
+    case kToolRedrawFeedback: return 8;
+    case kToolSelectionIndicationQuery: return 18;
+    case kToolHelp: return 19;
+    case kToolPlaneModeQuery: return 20;
+    case kToolInitialised:
+    case kToolIdle:
+    case kToolSimilarObject:
+    case kToolViewRecheck: return 0;
+    default: return -1;
+  }
+}
+
+int32_t DispatchToolEventToActionHandler(TToolActionHandler* handler, int32_t event, intptr_t object,
+                                         intptr_t argument, intptr_t* result, intptr_t extra) {
+  if (handler == nullptr) return 2;
+  const int32_t slot = ActionHandlerSlotForEvent(event);
+  if (slot == 0) return 0;
+  if (slot < 0) return 2;
+  return handler->OnSlot(slot, object, argument, result, extra);
+}
+
+void SetSmartCursorTrackingModeA() {
+  gSmartCursorState.trackingMode = 1;
+  gSmartCursorState.snapState = 0;
+  gSmartCursorState.trackingFlags = 1;
+}
+
+void SetSmartCursorTrackingModeB() {
+  gSmartCursorState.trackingMode = 0;
+  gSmartCursorState.snapState = 0;
+  gSmartCursorState.trackingFlags = 2;
+}
+
+bool RegularPolygonVertices(std::vector<WorldPt>& out, const WorldPt& p, const WorldPt& q, int32_t n, int16_t mode,
+                            bool sideFlag) {
+  if (n < 3) return false;
+  const double alpha = std::numbers::pi / n;
+  WorldPt c = p;
+  double radius = 0, theta0 = 0;
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double distance = std::hypot(dx, dy);
+  if (mode == 3) {
+    if (distance == 0) return false;
+    const double ex = dx / distance, ey = dy / distance;
+    const double nx = sideFlag ? -ey : ey, ny = sideFlag ? ex : -ex;
+    const double half = distance / 2;
+    radius = half / std::sin(alpha);
+    const double toCentre = half / std::tan(alpha);
+    c = WorldPt((p.x + q.x) / 2 + toCentre * nx, (p.y + q.y) / 2 + toCentre * ny);
+    theta0 = std::atan2(p.y - c.y, p.x - c.x);
+  } else if (mode == 2) {
+    radius = distance / std::cos(alpha);
+    theta0 = std::atan2(dy, dx) + alpha;
+  } else {
+    radius = distance;
+    theta0 = std::atan2(dy, dx);
+  }
+  out.clear();
+  for (int32_t i = 0; i < n; ++i) {
+    const double phi = theta0 + 2 * std::numbers::pi * i / n;
+    out.emplace_back(c.x + radius * std::cos(phi), c.y + radius * std::sin(phi));
+  }
+  return true;
+}
+
+void UpdateHoverPick(int16_t v, int16_t h) {
+  gHoverObject = nullptr;
+  if (gHoverPicker != nullptr) {
+    WorldPt point;
+    const int32_t packed = int32_t((uint32_t(uint16_t(h)) << 16) | uint16_t(v));
+    ViewPtToWorldPt(packed, point);
+    gHoverObject = gHoverPicker(point);
+  }
+  gPreviousHoverObject = gHoverObject;
+}
+
+bool TrackHoverPick(int16_t v, int16_t h) {
+  UpdateHoverPick(v, h);
+  if (IsToolInteractionActive()) return true;
+  UpdateToolPlaneModeIfIdle();
+  return false;
+}
+
+ObjectHandle HoverPickedObject() { return gHoverObject; }
+void SetHoverPicker(HoverPicker picker) { gHoverPicker = picker; }
+
+bool IsTileEditingActive() { return gTileEditing; }
+
+void SetTileEditingActive(bool on) {
+  gTileEditing = on;
+  if (on && !gTileFeedback) gTileFeedback = std::make_unique<TTileEditingFeedback>();
+  if (!on) gTileFeedback.reset();
+}
+
+void SetTileEditingFeedback(int16_t kind, double first, double second, int16_t mode, int32_t extra,
+                            bool blackBackground) {
+  if (!gTileFeedback) return;
+  TTileEditingFeedback& f = *gTileFeedback;
+  f.kind = kind;
+  f.first = first;
+  f.second = second;
+  f.mode = mode;
+  f.extra = extra;
+  if (mode >= 3) {
+    f.mode = blackBackground ? 1 : 2;
+    f.first = 0;
+    f.second = -1;
+  }
+}
+
+const TTileEditingFeedback* TileEditingFeedback() { return gTileFeedback.get(); }

@@ -1,0 +1,67 @@
+// Small operations shared by tools: routing tool events to an action
+// handler, the smart cursor's two tracking presets, the vertices of a
+// regular polygon, the hover pick under the mouse and the tile-editing
+// flag and feedback record.
+#pragma once
+
+#include "model/geometry/WorldGeometry.h"
+#include "model/objects/NodeRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+// An object that receives tool events through numbered operations (the
+// interactive-points and plug-in object tools). Every operation answers a
+// status; the defaults answer 0.
+class TToolActionHandler {
+ public:
+  virtual ~TToolActionHandler() = default;
+  // slot numbers 1 to 20, in the order of the table in ToolSupport.cpp
+  virtual int32_t OnSlot(int32_t slot, intptr_t object, intptr_t argument, intptr_t* result, intptr_t extra) = 0;
+};
+
+// Sends a tool event to the operation of the action handler that takes it;
+// 2 without a handler or for an event no operation takes.
+int32_t DispatchToolEventToActionHandler(TToolActionHandler* handler, int32_t event, intptr_t object,
+                                         intptr_t argument, intptr_t* result, intptr_t extra);
+// The operation slot an event goes to (0: answered 0 without a call, -1:
+// answered 2).
+int32_t ActionHandlerSlotForEvent(int32_t event);
+
+// The smart cursor's tracking presets (program variables 402, 403, 404).
+void SetSmartCursorTrackingModeA();
+void SetSmartCursorTrackingModeB();
+
+// Regular polygon of n vertices from two points. Mode 3: P and Q are the
+// ends of one edge (sideFlag: the polygon lies on the other side); mode 2: P
+// the centre and Q the middle of an edge; any other: P the centre, Q a
+// vertex. False (and nothing written) for fewer than 3 vertices.
+bool RegularPolygonVertices(std::vector<WorldPt>& out, const WorldPt& p, const WorldPt& q, int32_t n, int16_t mode,
+                            bool sideFlag);
+
+// The hover pick: the object under the mouse (view position) when
+// preselection is on. TrackHoverPick also updates the tool's plane mode
+// outside interactions; it answers true during an interaction.
+void UpdateHoverPick(int16_t v, int16_t h);
+bool TrackHoverPick(int16_t v, int16_t h);
+ObjectHandle HoverPickedObject();
+// The picker of the object under a world point. Null: nothing is picked.
+using HoverPicker = ObjectHandle (*)(const WorldPt& point);
+void SetHoverPicker(HoverPicker picker);
+
+// The tile-editing flag of the tile editing mover, and its feedback record.
+bool IsTileEditingActive();
+void SetTileEditingActive(bool on);
+struct TTileEditingFeedback {
+  int16_t kind = 0;
+  double first = 0;
+  double second = 0;
+  int16_t mode = 0;
+  int32_t extra = 0;
+};
+// Stores the feedback while the record exists (tile editing active). A mode
+// of 3 or more becomes 1 on a black background, else 2, with the values 0
+// and -1.
+void SetTileEditingFeedback(int16_t kind, double first, double second, int16_t mode, int32_t extra,
+                            bool blackBackground);
+const TTileEditingFeedback* TileEditingFeedback();
