@@ -1,5 +1,7 @@
 #include "buildtools/ResourceText.h"
 
+#include "buildtools/ResourceForms.h"
+
 #include "host/system/FileSystem.h"
 #include "host/system/TextEncoding.h"
 #include "host/toolbox/MemoryManager.h"
@@ -206,6 +208,7 @@ class Reader {
     const size_t startLine = line_;
     std::vector<Token> t;
     std::vector<std::string> items;
+    std::vector<FormLine> formLines;
     int strings = 0;
     while (true) {
       if (!NextLine(t)) {
@@ -218,7 +221,14 @@ class Reader {
         if (t.size() > 1) return Fail("unexpected text after \"end\"");
         break;
       }
-      if (r.type == kStringListType) {
+      if (HasResourceForm(r.type)) {
+        FormLine& formLine = formLines.emplace_back();
+        formLine.line = line_;
+        for (auto& tok : t) {
+          if (tok.kind != Token::kWord && tok.kind != Token::kString) return Fail("unexpected token in the resource");
+          formLine.tokens.push_back({tok.kind == Token::kString, tok.text});
+        }
+      } else if (r.type == kStringListType) {
         size_t i = 0;
         if (t[0].kind == Token::kWord) {
           long n = 0;
@@ -275,7 +285,14 @@ class Reader {
         }
       }
     }
-    if (r.type == kStringListType) {
+    if (HasResourceForm(r.type)) {
+      std::string message;
+      size_t at = 0;
+      if (!CompileResourceForm(r.type, r.id, formLines, r.data, message, at)) {
+        if (at != 0) line_ = at;
+        return Fail(DescribeResource(r.type, r.id) + ": " + message);
+      }
+    } else if (r.type == kStringListType) {
       r.data.push_back(char(items.size() >> 8));
       r.data.push_back(char(items.size() & 0xFF));
       for (auto& item : items) {

@@ -25,6 +25,8 @@
 //   'STR '  one quoted text, stored length-prefixed (at most 255 bytes).
 //   'TEXT'  quoted texts on one or more lines, stored one after the other
 //           without a length or separator (write \n for a line break).
+//   'DLOG', 'DITL', 'ASID', 'MENU', 'TSTL'
+//           readable forms of dialogs, menus and text styles (ResourceForms.h).
 //   other   raw data: hex bytes (pairs of hex digits, grouped freely, such as
 //           "01 00" or "0100"), quoted texts (their bytes) and p"text"
 //           (a length byte, then the text), and @N (zero bytes up to

@@ -9,6 +9,7 @@
 #include "drawing/drawpad/PadTypes.h"
 #include "foundation/strings/TXString.h"
 #include "host/toolbox/MacTypes.h"
+#include "host/win/ModalState.h"
 #include "ui/palettes/ToolPaletteRegistry.h"
 
 #include <QFont>
@@ -24,16 +25,6 @@
 class CMainFrame;
 class QWidget;
 
-// The window property naming a dialog's owner for modal purposes when that
-// is not its parent widget.
-constexpr char kRealParentProperty[] = "TVXRealParent";
-
-// Disables the window's real parent (the "TVXRealParent" property, else its
-// parent widget), raises gModalLevel and enables the window.
-void BeginModalState(QWidget* window);
-// Enables the real parent again (a window with the property disables its
-// parent widget when that differs) and lowers gModalLevel.
-void EndModalState(QWidget* window);
 
 // The application's main window (the main frame when there is one).
 QWidget* GetThreadMainWindow();
@@ -43,9 +34,6 @@ QWidget* GetThreadMainWindow();
 QWidget* GetDialogOwnerWindow();
 // The window marked as the splash screen (object name "splashWindow").
 constexpr char kSplashWindowName[] = "splashWindow";
-// The top-level window of a child widget and whether it is a pop-up; null for
-// a window that is itself top-level.
-QWidget* GetTopLevelOwner(const QWidget* window, bool* isPopup);
 
 // Searches the children of a window (null: all top-level windows) for the
 // first one whose property has the value; or whose title equals a text

@@ -2,6 +2,10 @@
 
 #include "foundation/views/NativeWindowBinding.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 void T3StateButton::SetValue(int32_t value) {
   if (value == fValue) return;
   fValue = value;
@@ -94,4 +98,98 @@ bool TRadioButton::Click(Point16 point, uint16_t /*modifiers*/) {
 
 void TRadioButton::DoubleClick(Point16 point, uint16_t /*modifiers*/) {
   if (FrameHolds(point) && GetSuperView()) GetSuperView()->GroupEvent(this, kItemDoubleClick, fValue);
+}
+
+bool TButton::ReportNativeClick() {
+  if (!GetOwnNativeWindow() || !IsVisible() || IsDisabled()) return false;
+  if (GetSuperView()) GetSuperView()->ItemEvent(this, kItemHit, GetValue());
+  return true;
+}
+
+namespace {
+
+std::string TitleText(const unsigned char* title, size_t limit) {
+  if (!title) return {};
+  return std::string(reinterpret_cast<const char*>(title + 1), std::min<size_t>(title[0], limit));
+}
+
+void StoreTitle(unsigned char* out, const std::string& text) {
+  out[0] = uint8_t(text.size());
+  std::memcpy(out + 1, text.data(), text.size());
+}
+
+}  // namespace
+
+bool TTextPushButton::Click(Point16, uint16_t) { return ReportNativeClick(); }
+
+bool TTextPushButton::GetTitle(unsigned char* out) {
+  if (!out) return false;
+  std::memcpy(out, fTitle, size_t(fTitle[0]) + 1);
+  return true;
+}
+
+bool TTextPushButton::PlaceTextPushButton(int16_t itemId, const Rect16& rect, const unsigned char* title,
+                                          int16_t font, int16_t size, uint8_t face) {
+  SetPushButtonLook(true);
+  SetCanTakeFocus(true);
+  if (!PlaceItem(itemId, rect)) return false;
+  const std::string text = TitleText(title, sizeof fTitle - 1);
+  StoreTitle(fTitle, text);
+  fFont = font;
+  fSize = size;
+  fFace = face;
+  SetItemHelp(this, itemId, 0);
+  return MakeNativeControl(rect, [&](TNativeWindow parent, Rect16& frame) {
+    return NativeWindowBinding().CreatePushButton(parent, frame, this, text.c_str(), itemId, IsDefaultButton());
+  });
+}
+
+bool TMacCheckBox::Click(Point16, uint16_t) { return ReportNativeClick(); }
+
+void TMacCheckBox::SetValue(int32_t value) {
+  fValue = value;
+  if (GetOwnNativeWindow()) NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), value >= 0 && value <= 2 ? value : 0);
+}
+
+int32_t TMacCheckBox::GetValue() const {
+  return GetOwnNativeWindow() ? NativeWindowBinding().GetButtonCheck(GetOwnNativeWindow()) : fValue;
+}
+
+bool TMacCheckBox::PlaceCheckBox(int16_t itemId, const Rect16& rect, const unsigned char* title, bool on,
+                                 bool threeStates) {
+  if (!PlaceButton(itemId, rect, on, false, false)) return false;
+  SetItemHelp(this, itemId, 0);
+  const std::string text = TitleText(title, 255);
+  if (!MakeNativeControl(rect, [&](TNativeWindow parent, Rect16& frame) {
+        return NativeWindowBinding().CreateCheckBox(parent, frame, this, text.c_str(), threeStates);
+      }))
+    return false;
+  SetValue(on ? 1 : 0);
+  return true;
+}
+
+bool TMacRadioButton::Click(Point16, uint16_t) { return ReportNativeClick(); }
+
+void TMacRadioButton::SetValue(int32_t value) {
+  fValue = value;
+  if (GetOwnNativeWindow()) NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), value == 1 ? 1 : 0);
+}
+
+bool TMacRadioButton::GetTitle(unsigned char* out) {
+  if (!out) return false;
+  std::memcpy(out, fTitle, size_t(fTitle[0]) + 1);
+  return true;
+}
+
+bool TMacRadioButton::PlaceRadioButton(int16_t itemId, const Rect16& rect, const unsigned char* title, bool on) {
+  if (!PlaceButton(itemId, rect, on, false, false)) return false;
+  SetItemHelp(this, itemId, 0);
+  const std::string text = TitleText(title, 255);
+  StoreTitle(fTitle, text);
+  if (!MakeNativeControl(rect, [&](TNativeWindow parent, Rect16& frame) {
+        return NativeWindowBinding().CreateRadioButton(parent, frame, this, text.c_str());
+      }))
+    return false;
+  SetValue(on ? 1 : 0);
+  return true;
 }

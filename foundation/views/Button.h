@@ -49,6 +49,18 @@ class TButton : public T3StateButton {
  protected:
   // Reports a hit to the parent when the button is visible and enabled.
   void ReportHit();
+  // The click of a native control: a hit when the control is there, visible
+  // and enabled.
+  bool ReportNativeClick();
+  // Makes the native control with `make` (given the parent window and the
+  // frame, which it may change) and takes its frame.
+  template <class Make>
+  bool MakeNativeControl(const Rect16& rect, Make make) {
+    Rect16 frame = rect;
+    if (!make(GetParentNativeWindow(this), frame)) return false;
+    SetFrame(frame);
+    return true;
+  }
   // Whether the point lies inside the frame; its last row and column count
   // as outside.
   bool FrameHolds(Point16 point) const;
@@ -77,4 +89,53 @@ class TRadioButton : public TButton {
   bool Click(Point16 point, uint16_t modifiers) override;
   // Sends a double click inside the frame to the group (message 5).
   void DoubleClick(Point16 point, uint16_t modifiers) override;
+};
+
+// Buttons drawn by native controls: the control draws and tracks itself; a
+// click that reaches the view reports a hit while the control is visible
+// and enabled. Titles are length-prefixed, in the internal character set;
+// "&" marks the mnemonic.
+class TTextPushButton : public TPushButton {
+ public:
+  bool Click(Point16 point, uint16_t modifiers) override;
+  bool GetTitle(unsigned char* out) override;
+  // Places the button with the push-button look, stores the title (at most
+  // 31 characters) and the text style, registers its help and makes the
+  // native push button: item 1 becomes its dialog's OK button, item 2 its
+  // cancel button. False when it cannot be placed or made.
+  bool PlaceTextPushButton(int16_t itemId, const Rect16& rect, const unsigned char* title, int16_t font,
+                           int16_t size, uint8_t face);
+  // The button that Return presses (set before placing).
+  void SetDefaultButton(bool on) { fDefaultButton = on ? 1 : 0; }
+  bool IsDefaultButton() const { return fDefaultButton != 0; }
+
+ protected:
+  unsigned char fTitle[32] = {};
+  int16_t fFont = 0;
+  int16_t fSize = 0;
+  uint8_t fFace = 0;
+  uint8_t fDefaultButton = 0;
+};
+
+class TMacCheckBox : public TToggleButton {
+ public:
+  bool Click(Point16 point, uint16_t modifiers) override;
+  // Stores the value and sets the native check: 0, 1 or 2 (mixed); other
+  // values leave it off.
+  void SetValue(int32_t value) override;
+  // The native check when there is a control.
+  int32_t GetValue() const override;
+  bool PlaceCheckBox(int16_t itemId, const Rect16& rect, const unsigned char* title, bool on, bool threeStates);
+};
+
+class TMacRadioButton : public TRadioButton {
+ public:
+  bool Click(Point16 point, uint16_t modifiers) override;
+  // Stores the value; the native button is on for 1.
+  void SetValue(int32_t value) override;
+  bool GetTitle(unsigned char* out) override;
+  bool PlaceRadioButton(int16_t itemId, const Rect16& rect, const unsigned char* title, bool on);
+
+ protected:
+  unsigned char fTitle[256] = {};
 };

@@ -32,6 +32,15 @@ struct TViewColor {
   friend bool operator==(const TViewColor&, const TViewColor&) = default;
 };
 
+// Where a point of the screen lies (FindWindowPart).
+enum : int16_t {
+  kWindowPartDesktop = 0,
+  kWindowPartMenuBar = 1,
+  kWindowPartSystem = 2,
+  kWindowPartContent = 3,
+  kWindowPartDrag = 4,
+};
+
 class TNativeWindowBinding {
  public:
   virtual ~TNativeWindowBinding() = default;
@@ -58,6 +67,43 @@ class TNativeWindowBinding {
   virtual TNativeWindow NextTabStop(TNativeWindow /*dialog*/, TNativeWindow /*from*/, bool /*backwards*/) {
     return nullptr;
   }
+
+  // --- dialog windows ---
+  // A dialog window bound to the view, not resizable, with a close box, of
+  // the rectangle's size, centred over its owner; the rectangle becomes the
+  // window's. The window has its own port. Null when none can be made.
+  virtual TNativeWindow CreateDialogWindow(Rect16& /*rect*/, TView* /*view*/, const char* /*title*/) {
+    return nullptr;
+  }
+  // Destroys a dialog window with its controls; their views let go of them.
+  virtual void DestroyDialogWindow(TNativeWindow) {}
+  // The native window whose drawing port it is; null when none.
+  virtual TNativeWindow WindowOfPort(TPort) { return nullptr; }
+  // The top-level window of a child window, and whether that is a pop-up
+  // (a dialog or palette, not a main window); null for a top-level window.
+  virtual TNativeWindow TopLevelOwner(TNativeWindow, bool* /*popup*/) { return nullptr; }
+  // The window a dialog is modal to when it is not its parent.
+  virtual void SetRealParent(TNativeWindow /*dialog*/, TNativeWindow /*parent*/) {}
+  // The modal state of a window: raises the program's modal level, disables
+  // the real parent and enables the window; ending undoes both.
+  virtual void BeginModal(TNativeWindow) {}
+  virtual void EndModal(TNativeWindow) {}
+  // Runs the modal loop of a dialog window until the dialog has its result
+  // or Escape is pressed.
+  virtual void RunModalLoop(TNativeWindow) {}
+  // The window's rectangle in its parent's (or the screen's) coordinates.
+  virtual bool GetWindowBounds(TNativeWindow, Rect16& /*out*/) { return false; }
+  // The part of the screen under a point in global coordinates, with the
+  // window there (null on the desktop and the menu bar).
+  virtual int16_t FindWindowPart(Point16, TNativeWindow* window) {
+    if (window) *window = nullptr;
+    return kWindowPartDesktop;
+  }
+  // Tracks a click in the menu bar; the chosen command, 0 for none.
+  virtual int32_t TrackMenuSelection(Point16) { return 0; }
+  virtual void Beep() {}
+  // Gives the keyboard focus to the active window.
+  virtual void FocusActiveWindow() {}
 
   // --- drawing ports ---
   virtual TPort GetCurrentPort() { return nullptr; }
@@ -104,6 +150,25 @@ class TNativeWindowBinding {
   virtual int16_t GetTrackbarPosition(TNativeWindow) { return 0; }
   // Sets the text of the view's control (length-prefixed, internal character set).
   virtual void SetControlText(TView* /*view*/, const unsigned char* /*text*/) {}
+  // Native push buttons, check boxes and radio buttons bound to the view
+  // (titles in the internal character set; "&" marks the mnemonic). A push
+  // button's role 1 makes it the OK button of its dialog, 2 the cancel
+  // button. Null when they cannot be made.
+  virtual TNativeWindow CreatePushButton(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                         const char* /*title*/, int /*role*/, bool /*isDefault*/) {
+    return nullptr;
+  }
+  virtual TNativeWindow CreateCheckBox(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                       const char* /*title*/, bool /*threeStates*/) {
+    return nullptr;
+  }
+  virtual TNativeWindow CreateRadioButton(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                          const char* /*title*/) {
+    return nullptr;
+  }
+  // The check state of a button: 0 off, 1 on, 2 mixed.
+  virtual void SetButtonCheck(TNativeWindow, int /*state*/) {}
+  virtual int GetButtonCheck(TNativeWindow) { return 0; }
   // Gives the first control the group style and the last the tab-stop style.
   virtual void SetGroupAndTabStop(TNativeWindow /*first*/, TNativeWindow /*last*/) {}
 

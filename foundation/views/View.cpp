@@ -1,5 +1,7 @@
 #include "foundation/views/View.h"
 
+#include "foundation/views/Dialog.h"
+
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/views/TextLineMetrics.h"
 
@@ -566,6 +568,13 @@ TWindow* FindWindowOfNativeWindow(TNativeWindow nativeWindow) {
   if (!nativeWindow) return nullptr;
   for (const auto& r : Registry())
     if (r.nativeWindow == nativeWindow) return r.window;
+  return nullptr;
+}
+
+TWindow* FindWindowOfPort(TPort port) {
+  if (!port) return nullptr;
+  for (const auto& r : Registry())
+    if (r.port == port) return r.window;
   return nullptr;
 }
 

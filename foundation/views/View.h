@@ -255,7 +255,8 @@ class TWindow : public TView {
   TWindow* GetWindow() { return this; }
   virtual void ShowHelp() {}
   virtual void EditCommitted(TView* /*view*/, int32_t /*value*/) {}
-  virtual void CreateNativeWindow() {}
+  // Makes the window's native window; false when none is made.
+  virtual bool CreateNativeWindow() { return false; }
   virtual bool CreateItems() { return true; }
   // The item with the number among the subviews (dialog views only).
   TView* FindItem(int16_t item);
@@ -296,14 +297,6 @@ TWindowMenuHooks& WindowMenuHooks();
 // The edit command code of a menu command (undo 1 ... select all 7), 0 for others.
 uint32_t EditCommandOfMenuCommand(int32_t command);
 
-// A dialog window.
-class TDialog : public TWindow {
- public:
-  TDialog() = default;
-  // From the window's item-list resource (the resource id).
-  bool GetItemInfo(int16_t item, uint8_t* type, Rect16* rect, uint8_t* text) override;
-};
-
 // The nearest native window, the view's own first; from the parent on.
 TNativeWindow GetNativeWindow(const TView* view);
 TNativeWindow GetParentNativeWindow(const TView* view);
@@ -335,6 +328,7 @@ bool RegisterWindow(TWindow* window, TPort port, TNativeWindow nativeWindow);
 bool UnregisterWindow(TWindow* window);
 int16_t IndexOfWindow(TWindow* window);
 TWindow* FindWindowOfNativeWindow(TNativeWindow nativeWindow);
+TWindow* FindWindowOfPort(TPort port);
 TPort FindPortOfWindow(TWindow* window);
 
 // Finds, in the tree of a view's root, the first and last views that can take

@@ -1,3 +1,4 @@
+#include "foundation/views/Dialog.h"
 #include "foundation/views/View.h"
 
 #include "foundation/views/testing/RecordingBinding.h"

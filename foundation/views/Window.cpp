@@ -207,10 +207,6 @@ void TWindow::HandleNotification(TNotification& notification) {
     fHelpView->ShowEntry(view->GetHelpListId(), view->GetHelpIndex());
 }
 
-bool TDialog::GetItemInfo(int16_t item, uint8_t* type, Rect16* rect, uint8_t* text) {
-  return GetDialogItemFromResource(int16_t(fResourceId), item, type, rect, text);
-}
-
 void TWindow::SetResourceId(int32_t id) {
   fResourceId = id;
   fWindowHelpListId = int16_t(id);

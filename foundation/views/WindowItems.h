@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Item `itemNumber` (from 1) of the 'DITL' resource `resourceId`: its
 // rectangle, type and text (length-prefixed, at most 255 bytes; `text`
@@ -16,6 +17,19 @@ bool GetDialogItemFromResource(int16_t resourceId, int16_t itemNumber, uint8_t* 
 // The same over the bytes of an item list.
 bool GetDialogItemFromData(const uint8_t* data, size_t size, int16_t itemNumber, uint8_t* type, Rect16* rect,
                            uint8_t* text);
+
+// A copy of the bytes of a resource (the resource itself is released);
+// false when it is missing or cannot be copied.
+bool CopyResourceData(uint32_t type, int16_t id, std::vector<uint8_t>& out);
+
+// One item of an item list.
+struct TDialogItem {
+  uint8_t type = 0;
+  Rect16 rect;
+  uint8_t text[256] = {};
+};
+// Every item of an item list; false when the count or an item passes the data.
+bool ReadDialogItems(const uint8_t* data, size_t size, std::vector<TDialogItem>& out);
 
 // Converts n bytes for the Windows side into a destination of `size` bytes,
 // which is cleared first; answers the bytes written (never more than size:

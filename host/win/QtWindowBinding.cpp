@@ -4,12 +4,18 @@
 
 #include "foundation/platform/PortBridge.h"
 #include "foundation/views/ListBase.h"
+#include "foundation/views/Dialog.h"
+#include "host/win/ModalState.h"
 #include "host/win/NativeControls.h"
 #include "host/win/WindowProcedureHooks.h"
+#include "host/win/WindowProcedures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QStyle>
 
@@ -18,6 +24,27 @@ namespace {
 // The view tree's regions are the ports' regions.
 TRegion ToView(TRegionTag* r) { return r; }
 TRegionTag* FromView(TRegion r) { return r; }
+
+// Takes the first release of the left mouse button meant for a window.
+class TReleaseCatcher : public QObject {
+ public:
+  explicit TReleaseCatcher(QWidget* window) : fWindow(window) {}
+  bool Caught() const { return fCaught; }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (fCaught || event->type() != QEvent::MouseButtonRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->window() != fWindow) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    fCaught = true;
+    return true;
+  }
+
+ private:
+  QWidget* fWindow;
+  bool fCaught = false;
+};
 
 class TQtWindowBinding : public TNativeWindowBinding {
  public:
@@ -65,6 +92,85 @@ class TQtWindowBinding : public TNativeWindowBinding {
       if (w->window() == top && w != top && (w->focusPolicy() & Qt::TabFocus)) return NativeOf(w);
     }
     return nullptr;
+  }
+
+  TNativeWindow CreateDialogWindow(Rect16& rect, TView* view, const char* title) override {
+    return CreateNativeDialogWindow(nullptr, rect, view, title, false, false, false, -1, -1, true);
+  }
+  void DestroyDialogWindow(TNativeWindow w) override { DestroyNativeDialogWindow(w); }
+  TNativeWindow WindowOfPort(TPort port) override {
+    if (!port) return nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (NativeWindowPort(NativeOf(widget)) == port) return NativeOf(widget);
+    return nullptr;
+  }
+  TNativeWindow TopLevelOwner(TNativeWindow w, bool* popup) override {
+    return NativeOf(GetTopLevelOwner(WidgetOf(w), popup));
+  }
+  void SetRealParent(TNativeWindow dialog, TNativeWindow parent) override {
+    if (QWidget* widget = WidgetOf(dialog))
+      widget->setProperty(kRealParentProperty, QVariant::fromValue(static_cast<QObject*>(WidgetOf(parent))));
+  }
+  void BeginModal(TNativeWindow w) override { BeginModalState(WidgetOf(w)); }
+  void EndModal(TNativeWindow w) override { EndModalState(WidgetOf(w)); }
+  void RunModalLoop(TNativeWindow w) override { RunModalDialogLoop(WidgetOf(w)); }
+  bool GetWindowBounds(TNativeWindow w, Rect16& out) override {
+    QWidget* widget = WidgetOf(w);
+    if (!widget) return false;
+    const QRect r = widget->geometry();
+    out = Rect16{int16_t(r.top()), int16_t(r.left()), int16_t(r.top() + r.height()), int16_t(r.left() + r.width())};
+    return true;
+  }
+  int16_t FindWindowPart(Point16 where, TNativeWindow* window) override {
+    if (window) *window = nullptr;
+    QWidget* at = QApplication::widgetAt(where.h, where.v);
+    if (!at) return kWindowPartDesktop;
+    if (qobject_cast<QMenuBar*>(at)) return kWindowPartMenuBar;
+    if (window) *window = NativeOf(at->window());
+    return kWindowPartContent;
+  }
+  void Beep() override { QApplication::beep(); }
+  void FocusActiveWindow() override {
+    if (QWidget* active = QApplication::activeWindow()) active->setFocus(Qt::OtherFocusReason);
+  }
+  TNativeWindow CreatePushButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title, int role,
+                                 bool isDefault) override {
+    return CreateNativePushButton(parent, rect, view, title, role, isDefault, false);
+  }
+  TNativeWindow CreateCheckBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
+                               bool threeStates) override {
+    return CreateNativeCheckBox(parent, rect, view, title, false, threeStates);
+  }
+  TNativeWindow CreateRadioButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title) override {
+    return CreateNativeRadioButton(parent, rect, view, title, false);
+  }
+  void SetButtonCheck(TNativeWindow w, int state) override {
+    if (auto* box = qobject_cast<QCheckBox*>(WidgetOf(w)))
+      box->setCheckState(state == 2 ? Qt::PartiallyChecked : state == 1 ? Qt::Checked : Qt::Unchecked);
+    else if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(w)))
+      button->setChecked(state == 1);
+  }
+  int GetButtonCheck(TNativeWindow w) override {
+    if (auto* box = qobject_cast<QCheckBox*>(WidgetOf(w)))
+      return box->checkState() == Qt::PartiallyChecked ? 2 : box->checkState() == Qt::Checked ? 1 : 0;
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(w));
+    return button && button->isChecked() ? 1 : 0;
+  }
+  // A release of the left button waiting for the window is taken (the
+  // window never sees it) and answers "released"; so does a button that is
+  // no longer down, so that a release delivered elsewhere ends the tracking.
+  bool IsMouseStillDown(bool inActiveWindow) override {
+    QWidget* target = inActiveWindow ? QApplication::activeWindow() : MainWindowForKeys();
+    if (!target) return true;
+    TReleaseCatcher catcher(target);
+    qApp->installEventFilter(&catcher);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&catcher);
+    return !catcher.Caught() && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  }
+  Point16 GetMouseLocation() override {
+    const QPoint global = QCursor::pos();
+    return BridgeGlobalToLocal(Point16{int16_t(global.y()), int16_t(global.x())});
   }
 
   TPort GetCurrentPort() override { return BridgeGetPort(); }
@@ -236,6 +342,10 @@ bool ListRowSize(TView* view, int* width, int* height) {
 void InstallQtWindowBinding() {
   WindowProcedureHooks().drawListItem = &DrawListItem;
   WindowProcedureHooks().listRowSize = &ListRowSize;
+  // The modal loop of framework dialogs runs while the dialog has no result;
+  // the close box cancels it.
+  if (!ModalDialogHooks().isDialogRunning) ModalDialogHooks().isDialogRunning = &IsDialogRunning;
+  if (!ModalDialogHooks().cancelFromClose) ModalDialogHooks().cancelFromClose = &CancelDialogFromClose;
   static TQtWindowBinding binding;
   SetNativeWindowBinding(&binding);
   BridgeSetPortAssociation(&AssociateNativeWindowPort);

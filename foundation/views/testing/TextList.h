@@ -2,6 +2,7 @@
 // a dialog that records the hits of its items.
 #pragma once
 
+#include "foundation/views/Dialog.h"
 #include "foundation/views/ListBase.h"
 
 #include <algorithm>
