@@ -5,6 +5,7 @@
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/views/Button.h"
 #include "foundation/views/CustomWidget.h"
+#include "foundation/views/EditText.h"
 #include "foundation/views/StaticText.h"
 #include "host/toolbox/ResourceManager.h"
 
@@ -80,11 +81,6 @@ bool ParseItemOrderTable(const uint8_t* data, size_t size, TItemOrderTable& out)
     out.entries.push_back({int8_t(e[0]), int8_t(e[1]), e[2]});
   }
   return true;
-}
-
-TDialogTextStyle& DialogTextStyle() {
-  static TDialogTextStyle style;
-  return style;
 }
 
 bool InsertChar(uint8_t* text, int16_t position, uint8_t character) {
@@ -265,7 +261,7 @@ TDlgView* AddAndPlace(TDialog* dialog, V* view, Place place) {
 }  // namespace
 
 TDlgView* TDialog::CreateItemView(int16_t item, uint8_t type, const Rect16& rect, const uint8_t* text) {
-  const TDialogTextStyle& style = DialogTextStyle();
+  const TEditTextStyle& style = DialogTextStyle();
   switch (type & kDialogItemKindMask) {
     case kDialogItemButton: {
       auto* button = new (std::nothrow) TTextPushButton;

@@ -65,17 +65,6 @@ enum : uint8_t {
   kDialogItemKindMask = 0x7F,
 };
 
-// The one text style of the items that dialogs create: font number, size,
-// text margin and face. Set up at start-up; the default is the system's font
-// in the dialog size.
-struct TDialogTextStyle {
-  int16_t font = 0;
-  int16_t size = 9;
-  int16_t margin = 3;
-  uint8_t face = 0;
-};
-TDialogTextStyle& DialogTextStyle();
-
 // Inserts a character before the character at a 1-based position of a
 // length-prefixed text; false when the text holds 255 characters or the
 // position is 0 or past the length.

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/PascalStrings.h"
 #include "foundation/values/NumberFormatting.h"
+#include "foundation/views/Dialog.h"
 #include "foundation/values/ValueParsing.h"
 #include "foundation/values/testing/BuiltUnitTables.h"
 #include "foundation/views/Slider.h"

@@ -1,5 +1,6 @@
 #include "foundation/views/ViewEvents.h"
 
+#include "foundation/views/Button.h"
 #include "foundation/views/View.h"
 
 TViewEventHooks& ViewEventHooks() {
@@ -27,6 +28,11 @@ bool DeliverViewEvent(TView* view, int16_t code, intptr_t value) {
     case kViewEventFocusGained:
     case kViewEventFocusLost: return true;
     case kViewEventValueChanged:
+      // A native check box or radio button was clicked: the button's click.
+      if (dynamic_cast<TButton*>(view)) {
+        view->Click(corner, 0);
+        return true;
+      }
       if (view->GetKind() != kViewEditText) return false;
       view->TextChanged();
       return true;

@@ -3,6 +3,7 @@
 // back joined, the selection and the text limit.
 #include "foundation/views/EditText.h"
 
+#include "foundation/views/Dialog.h"
 #include "foundation/strings/PascalStrings.h"
 #include "foundation/views/ViewEvents.h"
 #include "host/gdi/PadImages.h"

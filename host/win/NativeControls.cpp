@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +242,21 @@ TNativeWindow CreateNativeStaticText(TNativeWindow parent, Rect16& rect, TView* 
   w->setAlignment((alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft) |
                   Qt::AlignTop);
   return Finish(w, rect, view, kControlStaticText, true, true);
+}
+
+void LinkLabelMnemonics(TNativeWindow window) {
+  QWidget* top = WidgetOf(window);
+  if (!top) return;
+  const QList<QWidget*> controls = top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(controls[i]);
+    if (!label || label->buddy() || QKeySequence::mnemonic(label->text()).isEmpty()) continue;
+    for (qsizetype j = i + 1; j < controls.size(); ++j)
+      if (controls[j]->focusPolicy() & Qt::TabFocus) {
+        label->setBuddy(controls[j]);
+        break;
+      }
+  }
 }
 
 TNativeWindow CreateNativeComboBox(TNativeWindow parent, Rect16& rect, TView* view, bool editable) {

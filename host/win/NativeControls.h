@@ -51,6 +51,10 @@ TNativeWindow CreateNativeEditText(TNativeWindow parent, Rect16& rect, TView* vi
                                    bool wrap);
 TNativeWindow CreateNativeStaticText(TNativeWindow parent, Rect16& rect, TView* view, const char* text,
                                      int alignment);
+// Gives each static text of a window whose text marks a mnemonic ("&") the
+// next control that takes the focus, which the mnemonic then focuses (and
+// the text shows the mnemonic underlined rather than the "&").
+void LinkLabelMnemonics(TNativeWindow window);
 TNativeWindow CreateNativeComboBox(TNativeWindow parent, Rect16& rect, TView* view, bool editable);
 TNativeWindow CreateNativeCustomWidget(TNativeWindow parent, Rect16& rect, TView* view, bool tabStop, bool sunken,
                                        bool takesFocus);

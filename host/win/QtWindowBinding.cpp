@@ -56,7 +56,10 @@ class TQtWindowBinding : public TNativeWindowBinding {
     if (QWidget* widget = WidgetOf(w)) widget->resize(width, height);
   }
   void ShowWindow(TNativeWindow w, bool shown) override {
-    if (QWidget* widget = WidgetOf(w)) widget->setVisible(shown);
+    QWidget* widget = WidgetOf(w);
+    if (!widget) return;
+    if (shown && widget->isWindow()) LinkLabelMnemonics(w);
+    widget->setVisible(shown);
   }
   void EnableWindow(TNativeWindow w, bool enabled) override {
     if (QWidget* widget = WidgetOf(w)) widget->setEnabled(enabled);
