@@ -17,6 +17,7 @@
 #include "model/filing/convert/RoofCsgNurbsConverters.h"
 #include "model/filing/convert/RoundWallConverter.h"
 #include "model/filing/convert/SlabDimensionConverters.h"
+#include "model/filing/convert/SmallNodeConverters.h"
 #include "model/filing/convert/SolidConverters.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
@@ -165,7 +166,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 113: return ConvertNurbsSurfaceNode;
     case 116: return ConvertWallPolylineNode;
     case 122: return ConvertViewportNode;
-    default: return nullptr;
+    default: return SmallNodeConverter(typeCode);
   }
 }
 

@@ -3,6 +3,7 @@
 // nodes in the same lists, byte for byte apart from the session's handles.
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/files/StorageAccess.h"
+#include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/SlabDimensionConverters.h"
 #include "model/filing/convert/ViewConverters.h"
@@ -102,6 +103,8 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
     ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, size, seed)
                                                               : readtest::Node(type, size, seed);
     if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
+    // A constraint's byte 57 tells whether its value at 64 is negative.
+    if (type == kConstraintRecordNode) (*h)[57] = char(LoadAt<int32_t>(*h, 64) < 0);
     InsertObject(h, kInsertLastChild, layer);
     ++seed;
   }
