@@ -177,6 +177,16 @@ TTableLayout NameLayoutOf(int format) {
   return {kNameTableCountOffset, 4, kNameTableEntriesOffset, kNameTableEntrySize};
 }
 
+// Copies a name of an old 22-byte field into a zeroed 64-byte field. The old
+// field holds at most 21 characters whatever its length byte claims.
+void CopyOldName(const unsigned char* field, unsigned char* to) {
+  unsigned char name[kOldNameField];
+  std::memcpy(name, field, sizeof name);
+  if (name[0] > kOldNameField - 1) name[0] = kOldNameField - 1;
+  std::memset(to, 0, 64);
+  CopyStr255(name, to, 64);
+}
+
 // Layouts up to 88: the header's reference number, the count and each
 // entry's 16-bit reference number are reversed by hand; the entries widen to
 // 68 bytes from 36 with a 32-bit reference number.
@@ -200,12 +210,7 @@ int16_t NameTableFrom88(ObjectHandle r, uint8_t& swap) {
     const unsigned char* from = copy.Bytes() + old.first + kOldNameEntry * i;
     unsigned char* to = b + 36 + kNameTableEntrySize * i;
     StoreAt<int32_t>(to, 0, LoadAt<int16_t>(from, 0));
-    // The old field holds at most 21 characters whatever its length byte
-    // claims.
-    unsigned char name[kOldNameField];
-    std::memcpy(name, from + 2, sizeof name);
-    if (name[0] > kOldNameField - 1) name[0] = kOldNameField - 1;
-    CopyStr255(name, to + 4, 64);
+    CopyOldName(from + 2, to + 4);
   }
   return ConvertBaseHeader(88, 0, r);
 }
@@ -479,6 +484,212 @@ int16_t ConvertHatchNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record
         break;
       default:
         return SwapRecordLayoutOnce(swap, r, kHatchNode, 162, true);
+    }
+  }
+}
+
+// ---- Workgroup reference list ----
+
+namespace {
+
+constexpr long kBlockListHead = 52;
+constexpr long kBlockListEntry = 112;
+constexpr long kBlockSlotsAt = 70;  // in an entry of 140 and later
+constexpr uint32_t kBlockSlots = 4;
+constexpr long kOldBlockEntry = 28;
+constexpr long kNamedBlockEntry = 94;
+constexpr long kOldListName = 22;
+constexpr long kListName = 64;
+constexpr int16_t kBlockListHeadWord = 15;
+
+// Where the entries of a layout start and how long each is.
+TTableLayout BlockListLayoutOf(int format) {
+  switch (format) {
+    case 61: case 88: return {18, 2, 20, kOldBlockEntry, 0};
+    case 101: case 111: case 122: return {32, 2, 34, kOldBlockEntry, 0};
+    case 140: return {32, 2, 34, kNamedBlockEntry, 0};
+    default: return {40, 2, kBlockListHead, kBlockListEntry, 0};
+  }
+}
+
+// The entries of a list (a negative count counts none).
+long BlockListEntries(ObjectHandle r, const TTableLayout& layout, uint8_t swap) {
+  return long(std::max<int64_t>(CountAt(r, layout.countAt, 2, swap), 0));
+}
+
+uint32_t WordAt(const unsigned char* at, uint8_t swap) {
+  uint32_t v = LoadAt<uint32_t>(at, 0);
+  if (swap) ReverseBytes(&v, 4);
+  return v;
+}
+
+// The blocks follow the entries, entry by entry: a 32-bit number of block
+// slots (at most four), then per slot a 32-bit length and that many bytes (0
+// for no block). Walks them from `at`; with `make` each block becomes a new
+// handle in its slot of the current layout's entry i. With `oldNames` the
+// fourth block must hold the 16-bit count and the 22-byte names it names.
+// 0, -50 for data that runs past the record, -108 when a block cannot be made.
+int16_t WalkListBlocks(ObjectHandle r, long at, long entries, uint8_t swap, bool oldNames, bool make) {
+  const long size = RecordSize(r);
+  for (long i = 0; i < entries; ++i) {
+    if (make) std::memset(RecordBytes(r) + kBlockListHead + kBlockListEntry * i + kBlockSlotsAt, 0, 4 * kBlockSlots);
+    if (size - at < 4) return kConvertDamaged;
+    const uint32_t slots = WordAt(RecordBytes(r) + at, swap);
+    at += 4;
+    if (slots > kBlockSlots) return kConvertDamaged;
+    for (uint32_t s = 0; s < slots; ++s) {
+      if (size - at < 4) return kConvertDamaged;
+      const uint32_t length = WordAt(RecordBytes(r) + at, swap);
+      at += 4;
+      if (length > uint32_t(size - at)) return kConvertDamaged;
+      if (oldNames && s == kBlockSlots - 1 && length > 0) {
+        if (length < 2) return kConvertDamaged;
+        const int64_t names = CountAt(r, at, 2, swap);
+        if (names < 0 || int64_t(length) < 2 + kOldListName * names) return kConvertDamaged;
+      }
+      if (make && length > 0) {
+        Handle block = NewHandle(long(length));
+        if (!block) return kConvertNoMemory;
+        std::memcpy(*block, RecordBytes(r) + at, length);
+        StoreAt<uint32_t>(RecordBytes(r), kBlockListHead + kBlockListEntry * i + kBlockSlotsAt + 4 * long(s),
+                          HandleToId(block));
+      }
+      at += long(length);
+    }
+  }
+  return 0;
+}
+
+// The names of an old list block (a 16-bit count m and m names of 22 bytes)
+// widen in place to 64-byte fields; the count stays as stored.
+int16_t WidenListNames(Handle block, uint8_t swap) {
+  int16_t m = LoadAt<int16_t>(*block, 0);
+  if (swap) ReverseBytes(&m, 2);
+  SetHandleSize(block, 2 + kListName * long(m));
+  if (MemError() != noErr) return kConvertNoMemory;
+  unsigned char* b = reinterpret_cast<unsigned char*>(*block);
+  // From the last name down: a name's new field lies past every old field
+  // still to be read.
+  for (long k = m - 1; k >= 0; --k) {
+    unsigned char name[kOldListName];
+    std::memcpy(name, b + 2 + kOldListName * k, sizeof name);
+    CopyOldName(name, b + 2 + kListName * k);
+  }
+  return 0;
+}
+
+Handle ListBlock(ObjectHandle r, long entry, int slot) {
+  const long at = kBlockListHead + kBlockListEntry * entry + kBlockSlotsAt + 4 * slot;
+  const uint32_t id = LoadAt<uint32_t>(RecordBytes(r), at);
+  return id ? HandleFromId(id) : nullptr;
+}
+
+// The final part of every layout: the blocks become handles in their slots,
+// old names widen, the record is cut to its entries and swapped once.
+int16_t FinishBlockList(ObjectHandle r, uint8_t swap, bool oldNames, bool stateWords) {
+  const long n = BlockListEntries(r, BlockListLayoutOf(162), swap);
+  if (const int16_t err = WalkListBlocks(r, kBlockListHead + kBlockListEntry * n, n, swap, oldNames, true)) return err;
+  for (long i = 0; oldNames && i < n; ++i)
+    if (Handle names = ListBlock(r, i, kBlockSlots - 1))
+      if (const int16_t err = WidenListNames(names, swap)) return err;
+  if (!ResizeRecordZeroed(r, kBlockListHead + kBlockListEntry * n)) return kConvertNoMemory;
+  if (!swap) return 0;
+  // The first word of each entry's fourth block (its count of names) is
+  // swapped with the record.
+  for (long i = 0; i < n; ++i)
+    if (Handle names = ListBlock(r, i, kBlockSlots - 1))
+      if (GetHandleSize(names) >= 2) ReverseBytes(*names, 2);
+  return SwapRecordLayoutOnce(swap, r, kBlockListNode, 162, stateWords);
+}
+
+// Entries of 28 bytes widen to 94: a 64-byte name (empty) at 6, the block
+// slots and the two words after them from 4 to 70.
+int16_t WidenBlockEntriesTo140(ObjectHandle r, uint8_t swap) {
+  const long n = BlockListEntries(r, BlockListLayoutOf(122), swap);
+  const long grow = (kNamedBlockEntry - kOldBlockEntry) * n;
+  if (!InsertRecordBytes(r, 34 + kOldBlockEntry * n, grow)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  for (long i = n - 1; i >= 0; --i) {
+    unsigned char* from = b + 34 + kOldBlockEntry * i;
+    unsigned char* to = b + 34 + kNamedBlockEntry * i;
+    std::memmove(to + kBlockSlotsAt, from + 4, kOldBlockEntry - 4);
+    if (to != from) std::memmove(to, from, 3);
+    std::memset(to + 3, 0, kBlockSlotsAt - 3);
+  }
+  return 0;
+}
+
+// Entries of 94 bytes widen to 112 from 52; the head gains the count at 40
+// (as stored) and the word 15 at 42.
+int16_t WidenBlockEntriesToCurrent(ObjectHandle r, uint8_t swap) {
+  const long n = BlockListEntries(r, BlockListLayoutOf(140), swap);
+  if (!InsertRecordBytes(r, 34 + kNamedBlockEntry * n, 18 + 18 * n)) return kConvertNoMemory;
+  unsigned char* b = RecordBytes(r);
+  for (long i = n - 1; i >= 0; --i) {
+    unsigned char* to = b + kBlockListHead + kBlockListEntry * i;
+    std::memmove(to, b + 34 + kNamedBlockEntry * i, kNamedBlockEntry);
+    to[94] = 1;
+    std::memset(to + 95, 0, kBlockListEntry - 95);
+  }
+  unsigned char count[2];
+  std::memcpy(count, b + 32, 2);
+  std::memset(b + 34, 0, kBlockListHead - 34);
+  std::memcpy(b + 40, count, 2);
+  int16_t word = kBlockListHeadWord;
+  if (swap) ReverseBytes(&word, 2);  // put in file order for the one swap at the end
+  StoreAt<int16_t>(b, 42, word);
+  return ConvertBaseHeader(140, swap, r);
+}
+
+// Whether the record holds its entries and the blocks after them, in the
+// layout of `format`.
+bool BlockListFits(ObjectHandle r, int format, uint8_t swap) {
+  const TTableLayout layout = BlockListLayoutOf(format);
+  const long size = RecordSize(r);
+  if (size < layout.countAt + 2) return false;
+  const long n = BlockListEntries(r, layout, swap);
+  if (n > (size - layout.first) / layout.stride) return false;
+  return WalkListBlocks(r, layout.first + layout.stride * n, n, swap, format == 61 || format == 88, false) == 0;
+}
+
+}  // namespace
+
+int16_t ConvertBlockTableNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  // Layouts before 61 had no such list.
+  if (!r || !*r || fileVersion < 61) return kConvertDamaged;
+  if (!BlockListFits(r, fileVersion, swap)) return kConvertDamaged;
+  // The record is swapped once, at the end, in the current layout: every
+  // count is read in file order until then.
+  const bool oldNames = fileVersion == 61 || fileVersion == 88;
+  int format = fileVersion;
+  for (;;) {
+    int16_t err = 0;
+    switch (format) {
+      case 61:
+        format = 88;
+        break;
+      case 88:
+        if (!InsertRecordBytes(r, 18, 14)) return kConvertNoMemory;
+        if ((err = ConvertBaseHeader(88, swap, r))) return err;
+        format = 101;
+        break;
+      case 101: case 111: case 122:
+        if ((err = WidenBlockEntriesTo140(r, swap))) return err;
+        format = 140;
+        break;
+      case 140:
+        if ((err = WidenBlockEntriesToCurrent(r, swap))) return err;
+        format = 146;
+        break;
+      case 146: case 147:
+        RecordBytes(r)[50] = 1;
+        if ((err = ConvertBaseHeader(147, swap, r))) return err;
+        format = 162;
+        break;
+      default:
+        // The state words of records from 146 on are in file order.
+        return FinishBlockList(r, swap, oldNames, fileVersion >= 146);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 using filingtesting::BytesOfHandle;
+using filingtesting::FirstDifference;
 using filingtesting::HandleOfBytes;
 using filingtesting::NodeHeader;
 using filingtesting::TLaidOutRecord;
@@ -243,7 +244,193 @@ std::vector<uint8_t> HatchTwin(int format, uint8_t flags) {
   return r.Bytes();
 }
 
+// ---- Workgroup reference list: two entries ----
+//
+// Entry 0 holds "abc" in its first slot and two names in its fourth, entry 1
+// holds "defgh" in its second. The blocks follow the entries: per entry the
+// number of slots, then per slot a length and the block's bytes.
+
+constexpr int16_t kListEntries = 2;
+
+struct ListLayout {
+  long count, first, stride, slots;
+};
+
+ListLayout ListLayoutOf(int layout) {
+  if (layout <= 88) return {18, 20, 28, 4};
+  if (layout <= 122) return {32, 34, 28, 4};
+  if (layout <= 140) return {32, 34, 94, 70};
+  return {40, 52, 112, 70};
+}
+
+// A count and the names "Alpha" and "Beta" in fields of `width` bytes.
+std::vector<uint8_t> NamesBlock(long width, bool bigEndian) {
+  TLaidOutRecord r(2 + 2 * width, bigEndian);
+  r.I16(0, 2);
+  r.Text(2, "Alpha");
+  r.Text(2 + width, "Beta");
+  return r.Bytes();
+}
+
+std::vector<std::vector<uint8_t>> ListBlocksOf(int entry, long nameWidth, bool bigEndian) {
+  if (entry == 0) return {{'a', 'b', 'c'}, {}, {}, NamesBlock(nameWidth, bigEndian)};
+  return {{}, {'d', 'e', 'f', 'g', 'h'}, {}, {}};
+}
+
+// The entries and head fields of `layout`; `fieldsOf` names the layout whose
+// fields hold values (the fields later layouts add stay as the conversion
+// sets them).
+void WriteList(TLaidOutRecord& r, int layout, int fieldsOf) {
+  const ListLayout at = ListLayoutOf(layout);
+  r.I16(at.count, kListEntries);
+  if (layout >= 146) {
+    r.I16(42, 15);
+    if (fieldsOf >= 146) {
+      r.I32(44, 0x0A0B0C0D);
+      r.U8(48, 3);
+      r.U8(49, 4);
+    }
+    r.U8(50, layout == fieldsOf && layout < 153 ? 0 : 1);
+  }
+  for (int i = 0; i < kListEntries; ++i) {
+    const long e = at.first + at.stride * i;
+    r.I16(e, int16_t(100 + i));
+    r.U8(e + 2, 7);
+    if (fieldsOf <= 122 && layout <= 122) r.U8(e + 3, 9);  // cleared by the widening
+    if (fieldsOf >= 140) {
+      r.U8(e + 3, 1);
+      r.U8(e + 4, 2);
+      r.U8(e + 5, 3);
+      r.Text(e + 6, "Ref");
+    }
+    r.U32(e + at.slots + 16, 0x01020304u * uint32_t(i + 1));
+    r.I32(e + at.slots + 20, -7 - i);
+    if (layout >= 146) r.U8(e + 94, 1);
+  }
+}
+
+std::vector<uint8_t> BlockList(int format, bool bigEndian) {
+  const ListLayout at = ListLayoutOf(format);
+  const long end = at.first + at.stride * kListEntries;
+  TLaidOutRecord r(end, bigEndian);
+  NodeHeader(r, format, kBlockListNode);
+  WriteList(r, format, format);
+  std::vector<uint8_t> bytes = r.Bytes();
+  auto word = [&](uint32_t v) {
+    TLaidOutRecord w(4, bigEndian);
+    w.U32(0, v);
+    bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
+  };
+  for (int i = 0; i < kListEntries; ++i) {
+    word(4);
+    for (const std::vector<uint8_t>& block : ListBlocksOf(i, format <= 88 ? 22 : 64, bigEndian)) {
+      word(uint32_t(block.size()));
+      bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> BlockListTwin(int format) {
+  TLaidOutRecord r(52 + 112 * kListEntries, false);
+  TwinNodeHeader(r, format, kBlockListNode);
+  WriteList(r, 162, format);
+  return r.Bytes();
+}
+
+// The handle in a slot of a converted list, and its slots cleared.
+Handle TakeListBlock(std::vector<uint8_t>& bytes, int entry, int slot) {
+  const long at = 52 + 112 * entry + 70 + 4 * slot;
+  const uint32_t id = LoadAt<uint32_t>(bytes.data(), at);
+  StoreAt<uint32_t>(bytes.data(), at, 0);
+  return id ? HandleFromId(id) : nullptr;
+}
+
 using DocumentTableConverters = filingtesting::OldRecordConversionTest;
+
+TEST_F(DocumentTableConverters, BlockListsOfEveryFormatValueBecomeTheirCurrentTwins) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153, 162})
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << (bigEndian ? " other order" : ""));
+      Handle h = HandleOfBytes(BlockList(format, bigEndian));
+      ASSERT_EQ(Convert(format, kBlockListNode, bigEndian, &h), 0);
+      std::vector<uint8_t> bytes = BytesOfHandle(h);
+      for (int i = 0; i < kListEntries; ++i) {
+        // Old names widen to 64-byte fields; every block reads in memory order.
+        const std::vector<std::vector<uint8_t>> want = ListBlocksOf(i, 64, false);
+        for (int slot = 0; slot < 4; ++slot) {
+          Handle block = TakeListBlock(bytes, i, slot);
+          if (want[size_t(slot)].empty()) {
+            EXPECT_EQ(block, nullptr) << "entry " << i << " slot " << slot;
+            continue;
+          }
+          ASSERT_NE(block, nullptr) << "entry " << i << " slot " << slot;
+          EXPECT_EQ(BytesOfHandle(block), want[size_t(slot)]) << "entry " << i << " slot " << slot;
+          DisposeHandle(block);
+        }
+      }
+      EXPECT_EQ(FirstDifference(bytes, BlockListTwin(format)), "");
+      DisposeHandle(h);
+    }
+}
+
+TEST_F(DocumentTableConverters, DamagedBlockListsAreRefusedUnchanged) {
+  struct Case {
+    const char* what;
+    int format;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  for (int format : {88, 122, 140, 162}) {
+    const ListLayout at = ListLayoutOf(format);
+    const long end = at.first + at.stride * kListEntries;
+    std::vector<uint8_t> good = BlockList(format, false);
+    cases.push_back({"ends after its entries", format, std::vector<uint8_t>(good.begin(), good.begin() + end)});
+    cases.push_back({"ends inside a block", format, std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    std::vector<uint8_t> more = good;
+    StoreAt<int16_t>(more.data(), at.count, 40);
+    cases.push_back({"counts more entries than it holds", format, more});
+    std::vector<uint8_t> slots = good;
+    StoreAt<uint32_t>(slots.data(), end, 5);
+    cases.push_back({"names five slots", format, slots});
+    std::vector<uint8_t> length = good;
+    StoreAt<uint32_t>(length.data(), end + 4, 0x7FFFFFFF);
+    cases.push_back({"has a block longer than the record", format, length});
+  }
+  // The fourth block of an old list names more names than it holds.
+  std::vector<uint8_t> names = BlockList(88, false);
+  const long namesAt = 20 + 28 * kListEntries + 4 + 4 + 3 + 4 + 4 + 4;
+  StoreAt<int16_t>(names.data(), namesAt, 3);
+  cases.push_back({"lists more old names than its block holds", 88, names});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ", format " << c.format);
+    Handle h = HandleOfBytes(c.bytes);
+    EXPECT_EQ(Convert(c.format, kBlockListNode, false, &h), -50);
+    EXPECT_EQ(BytesOfHandle(h), c.bytes);
+    DisposeHandle(h);
+  }
+}
+
+TEST_F(DocumentTableConverters, ACurrentListKeepsItsBlocksAsStored) {
+  // The names of a current list are not widened, whatever they look like.
+  std::vector<uint8_t> bytes = BlockList(162, false);
+  const long namesAt = 52 + 112 * kListEntries + 4 + 4 + 3 + 4 + 4;
+  StoreAt<uint32_t>(bytes.data(), namesAt, 2);
+  bytes.resize(size_t(namesAt + 4));
+  bytes.insert(bytes.end(), {0x05, 0x00});
+  for (int k = 0; k < 4 + 4 * 4; ++k) bytes.push_back(k == 0 ? 4 : 0);  // entry 1: four empty slots
+  Handle h = HandleOfBytes(bytes);
+  ASSERT_EQ(Convert(162, kBlockListNode, false, &h), 0);
+  std::vector<uint8_t> after = BytesOfHandle(h);
+  Handle names = TakeListBlock(after, 0, 3);
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(BytesOfHandle(names), std::vector<uint8_t>({0x05, 0x00}));
+  for (int i = 0; i < kListEntries; ++i)
+    for (int slot = 0; slot < 4; ++slot)
+      if (Handle block = TakeListBlock(after, i, slot)) DisposeHandle(block);
+  DisposeHandle(names);
+  DisposeHandle(h);
+}
 
 TEST_F(DocumentTableConverters, RecordFormatsOfEveryFormatValueBecomeTheirCurrentTwins) {
   for (int format : kEveryFormat)
@@ -381,6 +568,7 @@ TEST_F(DocumentTableConverters, ConversionsWithoutMemoryAnswerMinus108) {
   EXPECT_EQ(ConvertWithoutMemory(88, kRefTableNode, ReferenceTable(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kNameTableNode, NameTable(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kHatchNode, Hatch(88, false)), -108);
+  for (int format : {88, 140, 162}) EXPECT_EQ(ConvertWithoutMemory(format, kBlockListNode, BlockList(format, false)), -108);
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 85: return ConvertBoundaryRepNode;
     case 86: return ConvertPluginObjectNode;
     case 87: return ConvertRoofElementNode;
+    case 88: return ConvertBlockTableNode;
     case 89: return ConvertRoundWall;
     case 94: return ConvertClassNode;
     case 95: return ConvertSolidNode;

@@ -52,12 +52,14 @@ T Field(ObjectHandle node, long offset) {
 // The extra length of a workgroup reference list (node type 88): the blocks
 // its entries point to, 4 bytes per block slot and 4 per entry.
 uint32_t ReferenceListExtra(ObjectHandle node, int formatValue) {
-  long countOffset = 40, firstEntry = 122, entrySize = 112;
+  // firstEntry is the first slot of the first entry, slotsInEntry where the
+  // slots stand in an entry.
+  long countOffset = 40, firstEntry = 122, entrySize = 112, slotsInEntry = 70;
   bool oldLayout = false;
   if (formatValue == kFormatValue61 || formatValue == kFormatValue88) {
-    countOffset = 18, firstEntry = 24, entrySize = 28, oldLayout = true;
+    countOffset = 18, firstEntry = 24, entrySize = 28, slotsInEntry = 4, oldLayout = true;
   } else if (formatValue == kFormatValue101 || formatValue == kFormatValue111 || formatValue == kFormatValue122) {
-    countOffset = 32, firstEntry = 38, entrySize = 28;
+    countOffset = 32, firstEntry = 38, entrySize = 28, slotsInEntry = 4;
   } else if (formatValue == kFormatValue140) {
     countOffset = 32, firstEntry = 104, entrySize = 94;
   }
@@ -65,7 +67,7 @@ uint32_t ReferenceListExtra(ObjectHandle node, int formatValue) {
   uint64_t extra = 0;
   for (int i = 0; i < count; ++i) {
     const long entry = firstEntry + long(i) * entrySize;
-    if (entry + entrySize > GetNodeSize(node)) break;  // a count beyond the block counts no further
+    if (entry - slotsInEntry + entrySize > GetNodeSize(node)) break;  // a count beyond the block counts no further
     for (int slot = 0; slot < 4; ++slot) {
       const uint32_t id = Field<uint32_t>(node, entry + slot * 4);
       if (oldLayout && slot == 3) {

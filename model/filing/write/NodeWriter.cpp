@@ -33,6 +33,7 @@ constexpr int kReferenceListNode = 88;
 constexpr long kReferenceListCountOffset = 40;
 constexpr long kReferenceListFirstEntry = 122;
 constexpr long kReferenceListEntrySize = 112;
+constexpr long kReferenceListSlotsInEntry = 70;
 constexpr uint32_t kReferenceListSlots = 4;
 
 // The deepest nesting of lists the writer follows: that of the reader, so
@@ -264,7 +265,8 @@ bool WriteNodeBody(ObjectHandle node, uint32_t recordLength, TDocumentWriteBuffe
     };
     for (int i = 0; i < count; ++i) {
       const long entry = kReferenceListFirstEntry + long(i) * kReferenceListEntrySize;
-      if (entry + kReferenceListEntrySize > size) break;
+      // The entry, which starts before its slots, must lie in the block.
+      if (entry - kReferenceListSlotsInEntry + kReferenceListEntrySize > size) break;
       const uint32_t slots = kReferenceListSlots;
       put(&slots, 4);
       for (uint32_t slot = 0; slot < slots; ++slot) {

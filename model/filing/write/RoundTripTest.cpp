@@ -5,6 +5,7 @@
 #include "foundation/files/StorageAccess.h"
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/SlabDimensionConverters.h"
 #include "model/filing/convert/ViewConverters.h"
 #include "model/filing/format/FileHeader.h"
@@ -43,6 +44,9 @@ std::vector<uint8_t> Comparable(ObjectHandle h) {
     for (long r = 0; r <= count && 48 + 8 * r <= size; ++r) std::memset(bytes.data() + 44 + 8 * r, 0, 4);
   }
   if (GetNodeType(h) == kPictNode && size >= 188) std::memset(bytes.data() + 184, 0, 4);
+  // The block slots of a workgroup reference list's entries.
+  if (GetNodeType(h) == kBlockListNode)
+    for (long slot = 122; slot + 16 <= size; slot += 112) std::memset(bytes.data() + slot, 0, 16);
   bytes[31] &= 0x0F;  // undo marks of the link word
   return bytes;
 }
@@ -80,7 +84,15 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
   readtest::Put<uint32_t>(pict, 184, HandleToId(pictData));
   ObjectHandle bitmap = readtest::Node(kBitmapNode, 400, 41);
   ObjectHandle gradient = readtest::Node(kGradientFillNode, 120, 42);
-  for (ObjectHandle h : {pict, bitmap, gradient}) InsertObject(h, kInsertLastChild, layer);
+  // A workgroup reference list of two entries with data blocks in two slots.
+  ObjectHandle references = readtest::Node(kBlockListNode, 52 + 2 * 112, 43);
+  readtest::Put<int16_t>(references, 40, 2);
+  Handle referenceData[2] = {NewHandle(3), NewHandle(4)};
+  std::memcpy(*referenceData[0], "abc", 3);
+  std::memcpy(*referenceData[1], "\x02\x00xy", 4);
+  readtest::Put<uint32_t>(references, 52 + 70, HandleToId(referenceData[0]));
+  readtest::Put<uint32_t>(references, 52 + 112 + 82, HandleToId(referenceData[1]));
+  for (ObjectHandle h : {pict, bitmap, gradient, references}) InsertObject(h, kInsertLastChild, layer);
   // And one node of every other type the object model names, containers with
   // a member; the derived records that are never written (render polygons,
   // placeholders) are left out.
@@ -153,9 +165,24 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(*data, *data + GetHandleSize(data)), "0123456789");
   }
+  // So did the reference list's blocks, each in its slot.
+  for (auto& [depth, h] : readBack) {
+    if (GetNodeType(h) != kBlockListNode) continue;
+    const long slots[] = {52 + 70, 52 + 74, 52 + 78, 52 + 82, 164 + 70, 164 + 74, 164 + 78, 164 + 82};
+    std::vector<std::string> blocks;
+    for (long at : slots) {
+      uint32_t id = 0;
+      ReadNodeField(h, at, &id);
+      Handle data = id ? HandleFromId(id) : nullptr;
+      blocks.push_back(data ? std::string(*data, *data + GetHandleSize(data)) : "-");
+      if (data) DisposeHandle(data);
+    }
+    EXPECT_EQ(blocks, std::vector<std::string>({"abc", "-", "-", "-", "-", "-", "-", std::string("\x02\0xy", 4)}));
+  }
   DisposeRecordList(readHeader);
   // The blocks of texts and pictures belong to their records.
   for (auto& [depth, h] : written) ReleaseReadNodeData(h);
+  for (Handle data : referenceData) DisposeHandle(data);
   DisposeObjectTree(header);
   gCurrentDocWindowIndex = savedIndex;
 }
