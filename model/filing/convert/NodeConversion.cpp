@@ -23,6 +23,7 @@
 #include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/convert/PlacedObjectConverters.h"
 #include "model/filing/convert/PointImageConverters.h"
+#include "model/filing/convert/PrintAndMappingConverters.h"
 #include "model/filing/convert/SymbolConverters.h"
 #include "model/filing/convert/TextConverter.h"
 #include "model/filing/convert/ViewConverters.h"
@@ -143,9 +144,11 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 40: return ConvertMeshNode;
     case 41: return ConvertIndexList41Node;
     case 43: return ConvertSavedViewNode;
+    case 44: return ConvertLayerAttachmentNode;
     case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
     case 55: return ConvertNameTableNode;
+    case 56: return ConvertWorksheetNode;
     case 63: return ConvertDimensionNode;
     case 65: return ConvertType65Node;
     case 66: return ConvertHatchNode;
@@ -160,10 +163,12 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 87: return ConvertRoofElementNode;
     case 88: return ConvertBlockTableNode;
     case 89: return ConvertRoundWall;
+    case 91: return ConvertMappingNode;
     case 94: return ConvertClassNode;
     case 95: return ConvertSolidNode;
     case 107: case 127: return ConvertWallData;
     case 111: return ConvertNurbsCurveNode;
+    case 112: return ConvertPrintRecordNode;
     case 113: return ConvertNurbsSurfaceNode;
     case 116: return ConvertWallPolylineNode;
     case 122: return ConvertViewportNode;
