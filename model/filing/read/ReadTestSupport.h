@@ -161,9 +161,11 @@ inline Fields HandleFields(int type, long size) {
 }
 
 // Fields that reading a record resets whatever the file held: the bounding
-// cube of a group (a cache), the state bits and the value of a layer.
+// cube of a group (a cache), the state bits and the value of a layer, the
+// session fields of a layer's attached node.
 inline Fields ReadResetFields(int type, long size) {
   Fields f;
+  if (type == 44 && size >= 62) f.insert(f.end(), {{40, 12}, {58, 4}});
   if (type == kGroupNode && size >= 144) f.push_back({96, 48});
   if (type == kLayerNode && size >= 234) f.insert(f.end(), {{214, 2}, {230, 4}});
   if (type == kBitmapNode && size >= 206) f.push_back({202, 4});  // the cached image of a session
