@@ -1,5 +1,6 @@
 #include "drawing/drawpad/DIBScanners.h"
 
+#include "drawing/postscript/PSImageOutput.h"
 #include "foundation/memory/HandleMemory.h"
 
 #include <algorithm>
@@ -151,4 +152,27 @@ bool BoundsDIBScanner::EmitRun(const Run&, const Rect32& d) {
                      std::max(fBounds.right, d.right)};
   }
   return true;
+}
+
+bool PSDIBScanner::EmitRun(const Run& run, const Rect32& destination) {
+  if (!NeedsRowSection())
+    return PSWriteImage(fBits, fRowBytes, fDepth, fTable, fTableCount, Rect32{run.row, run.first, run.row + 1, run.end},
+                        destination, fNoPageFlip);
+  const int32_t columns = run.end - run.first;
+  const int32_t rowBytes = (columns * 3 + 3) & ~3;
+  try {
+    fRow.assign(size_t(rowBytes), 0);
+  } catch (const std::bad_alloc&) {
+    SetMemErrorFlag();
+    return false;
+  }
+  for (int32_t i = 0; i < columns; ++i) {
+    const uint32_t index = PixelValue(run.row, run.first + i);
+    const TColorTableEntry e = index < uint32_t(fTableCount) ? fTable[index] : TColorTableEntry{};
+    uint8_t* pixel = fRow.data() + 3 * i;
+    pixel[0] = uint8_t(e.blue >> 8);
+    pixel[1] = uint8_t(e.green >> 8);
+    pixel[2] = uint8_t(e.red >> 8);
+  }
+  return PSWriteImage(fRow.data(), rowBytes, 24, nullptr, 0, Rect32{0, 0, 1, columns}, destination, fNoPageFlip);
 }

@@ -4,7 +4,9 @@
 // clip rectangle. For devices that cannot leave white out themselves.
 //
 //   - DrawPadDIBScanner draws each run on a pad as a one-pixel-high image;
-//   - BoundsDIBScanner unites the runs into the extent of the ink.
+//   - BoundsDIBScanner unites the runs into the extent of the ink;
+//   - PSDIBScanner writes each run as a PostScript image to the current
+//     text output.
 // Rows are top down, as the pads hold their images.
 #pragma once
 
@@ -33,6 +35,9 @@ class DIBScanner {
   bool Begin(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
              const TColorTableEntry* table, int16_t tableCount);
   virtual bool IsValid() const;
+  // Whether a run must be turned into a one-row 24-bit image before it is
+  // drawn: 8-bit images with a colour table.
+  virtual bool NeedsRowSection() const { return fDepth == 8 && fTable; }
   // Emits every run into the destination; false when a run stopped the scan
   // or the bitmap is not valid.
   bool Scan(const Rect32& destination);
@@ -65,6 +70,8 @@ class DrawPadDIBScanner : public DIBScanner {
   // not valid or memory is short.
   bool BeginWithTable(const void* bits, int32_t depth, int32_t width, int32_t height, int32_t rowBytes,
                       const TColorTableEntry* table, int16_t tableCount);
+  // The pad blits indexed runs with their colour table itself.
+  bool NeedsRowSection() const override { return false; }
 
  protected:
   bool EmitRun(const Run& run, const Rect32& destination) override;
@@ -77,6 +84,7 @@ class DrawPadDIBScanner : public DIBScanner {
 class BoundsDIBScanner : public DIBScanner {
  public:
   BoundsDIBScanner() : DIBScanner(false) {}
+  bool NeedsRowSection() const override { return false; }
   // The extent of the non-blank pixels, in pixels; 0, 0, 0, 0 when there
   // are none. Answers Scan's result.
   bool GetBounds(Rect32* out);
@@ -86,4 +94,21 @@ class BoundsDIBScanner : public DIBScanner {
 
  private:
   Rect32 fBounds;
+};
+
+// Writes each run as a PostScript image block (PSWriteImage) to the current
+// text output. Images of 16, 24 and 32 bits are written straight from their
+// rows; indexed images (8 bits or fewer with a colour table) go through a
+// one-row 24-bit image of the run, so a run may start inside a byte.
+class PSDIBScanner : public DIBScanner {
+ public:
+  PSDIBScanner(bool alpha, bool noPageFlip) : DIBScanner(alpha), fNoPageFlip(noPageFlip) {}
+  bool NeedsRowSection() const override { return fDepth <= 8 && fTable; }
+
+ protected:
+  bool EmitRun(const Run& run, const Rect32& destination) override;
+
+ private:
+  bool fNoPageFlip;
+  std::vector<uint8_t> fRow;
 };
