@@ -70,6 +70,9 @@ struct TPDFPageOptions {
   uint8_t asGroup = 0;
 };
 
+struct TPDFLayerGroup;
+class TXString;
+
 class TDrawPad {
  public:
   virtual ~TDrawPad();
@@ -377,6 +380,15 @@ class TDrawPad {
                            const TPDFPageOptions* /*options*/) {
     return false;
   }
+
+  // ---- optional content (PDF layers; drawing/drawpad/PDFOptionalContent.h) ----
+  // Pads that write no optional content answer false and do nothing.
+  virtual bool WriteOptionalContent(const TPDFLayerGroup& /*root*/) { return false; }
+  virtual void ClearOptionalContent() {}
+  virtual bool PushPDFLayerPath(const TXString& /*name*/) { return false; }
+  virtual void PopPDFLayerPath() {}
+  virtual bool BeginOptionalContent(const TXString& /*name*/, uint8_t /*kind*/) { return false; }
+  virtual void EndOptionalContent() {}
 
   // ---- text blocks ----
   virtual bool BeginTextBlock(int32_t /*reserved*/) { return true; }

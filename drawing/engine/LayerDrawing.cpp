@@ -2,6 +2,7 @@
 
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/DrawPadSavers.h"
+#include "drawing/drawpad/PDFOptionalContent.h"
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/ObjectDrawing.h"
@@ -20,7 +21,10 @@
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/LayerVisibility.h"
 #include "model/objects/Walkers.h"
+#include "model/support/ObjectRoutines.h"
+#include "model/support/PStr.h"
 
+#include <optional>
 #include <vector>
 
 Rect16 gListClip;
@@ -221,8 +225,14 @@ void DrawOneLayer(ObjectHandle layer, const Rect16& r) {
   // A sketched view leaves its layers out of the pre-pass.
   if (sketched && InMode(kModePrePass)) return;
   TDrawingModeSaver sketchable(kModeSketchable, sketched ? false : InMode(kModeSketchable));
-  const bool pdfLayer = GetLayerKind(layer) == 1 && hooks.openPDFLayer && hooks.closePDFLayer;
-  if (pdfLayer) hooks.openPDFLayer(layer);
+  // A design layer exported to PDF lies in its own PDF layer.
+  std::optional<TPDFClassLayerScope> pdfLayer;
+  const TPDFExportOptions* pdf = gRedrawContext ? gRedrawContext->GetPDFExportOptions() : nullptr;
+  if (GetLayerKind(layer) == 1 && pdf && pdf->layersAsPDFLayers) {
+    PStr63 name;
+    GetNodeRefNumberName(layer, name);
+    pdfLayer.emplace(gDrawPad, TXString(name.Data()), kPDFLayerContent);
+  }
 
   Rect16 grown = r;
   InsetRect16(grown, -1, -1);
@@ -244,7 +254,6 @@ void DrawOneLayer(ObjectHandle layer, const Rect16& r) {
       if (sheet) hooks.restoreSheetLayerState(layer);
     }
   }
-  if (pdfLayer) hooks.closePDFLayer();
 }
 
 void DrawLayersWithUnifiedRender(void (*draw)(ObjectHandle layer, const Rect16& r), const Rect16& r) {

@@ -67,10 +67,6 @@ struct TLayerDrawingHooks {
   bool (*setupLayerState)(ObjectHandle layer) = nullptr;
   // The document's sketch option for render modes 5 to 7. Null: off.
   bool (*sketchOption)() = nullptr;
-  // Whether PDF class layers are written: opens and closes the class layer
-  // of a design layer. Null: none.
-  void (*openPDFLayer)(ObjectHandle layer) = nullptr;
-  void (*closePDFLayer)() = nullptr;
   // Render modes drawn as raster images. Null: none.
   bool (*isRasterRenderMode)(int16_t mode) = nullptr;
   // The render pipeline: whether it handles a render mode (null: there is no

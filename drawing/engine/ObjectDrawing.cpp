@@ -11,7 +11,10 @@
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
 #include "model/bounds/ScreenBounds.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/objects/LayerVisibility.h"
+#include "model/support/PStr.h"
+#include "model/undo/NameTable.h"
 #include "host/toolbox/MemoryManager.h"
 
 #include <algorithm>
@@ -125,6 +128,9 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
     screen = area;
   }
   IntersectWithClipAndPad(screen, clip);
+  // Opened after the clip so that its section closes inside the clip's
+  // saved state.
+  TObjectPDFClassLayer pdfClass(object);
 
   bool result = true;
   {
@@ -143,6 +149,16 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
     AfterObjectDrawn();
   }
   return result;
+}
+
+TObjectPDFClassLayer::TObjectPDFClassLayer(ObjectHandle object) {
+  const TPDFExportOptions* pdf = gRedrawContext ? gRedrawContext->GetPDFExportOptions() : nullptr;
+  if (!pdf || !pdf->classesAsPDFLayers || !gCurrentDrawing || !gCurrentDrawing->fActiveLayer) return;
+  const NodeRecord* node = NodeOf(object);
+  if (!node || node->fClass == 0) return;
+  PStr63 name;
+  GetRefNumberName(name, node->fClass);
+  fScope.emplace(gDrawPad, TXString(name.Data()), kPDFClassContent);
 }
 
 TClassGreyScope::TClassGreyScope(ObjectHandle object, bool greyedLayer) {

@@ -11,6 +11,7 @@
 // full object drawing replaces them.
 #pragma once
 
+#include "drawing/drawpad/PDFOptionalContent.h"
 #include "drawing/drawpad/PadTypes.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/RedrawContext.h"
@@ -58,6 +59,19 @@ TObjectDrawingHooks& ObjectDrawingHooks();
 // Whether drawing mode 34 (the layer loop's pre-pass) lets the type
 // through.
 bool IsTypeDrawnInPrePass(int type);
+
+// An object's PDF class layer for the time of its drawing: while the pass
+// exports a PDF whose classes become PDF layers and a layer is active, an
+// object of a class is drawn inside that class's group.
+class TObjectPDFClassLayer {
+ public:
+  explicit TObjectPDFClassLayer(ObjectHandle object);
+  TObjectPDFClassLayer(const TObjectPDFClassLayer&) = delete;
+  TObjectPDFClassLayer& operator=(const TObjectPDFClassLayer&) = delete;
+
+ private:
+  std::optional<TPDFClassLayerScope> fScope;
+};
 
 // Draws a child of a list or container: objects of a greyed class are drawn
 // grey (unless the redraw context refuses it).

@@ -14,10 +14,14 @@
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
+#include "model/support/ObjectNames.h"
+#include "model/undo/NameTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +190,53 @@ TEST_F(ObjectDrawingTest, APolygonCountBeyondItsNodeDrawsNothing) {
   NodeOf(poly)->fState |= kNodeVisible;
   EXPECT_FALSE(LLDrwObject(poly, nullptr));
   DisposeObjectTree(poly);
+}
+
+// Records the optional-content sections a PDF pad would write.
+class TSectionPad : public TRecordingDrawPad {
+ public:
+  bool BeginOptionalContent(const TXString& name, uint8_t kind) override {
+    std::string text(name.GetLength() + 1, '\0');
+    name.CopyToCString(text.data());
+    text.resize(name.GetLength());
+    sections.push_back((kind == kPDFLayerContent ? "layer " : "class ") + text);
+    return true;
+  }
+  void EndOptionalContent() override { sections.push_back("end"); }
+  std::vector<std::string> sections;
+};
+
+TEST_F(ObjectDrawingTest, ExportedLayersAndClassesGoIntoTheirPDFLayers) {
+  ASSERT_TRUE(EnsureDocumentNameTables(&fRecord));
+  ObjectHandle doorClass = nullptr;
+  NewObjectNode(120, kClassNode, false, &doorClass);
+  const int32_t classRef = AssignObjectRefNumber(doorClass);
+  const int32_t layerRef = AssignObjectRefNumber(fLayer);
+  ASSERT_TRUE(AddNameTableEntry(PStr63("Doors"), classRef));
+  ASSERT_TRUE(AddNameTableEntry(PStr63("Ground"), layerRef));
+  NodeOf(Rect(WorldRect(20, -10, -10, 30)))->fClass = classRef;
+  Rect(WorldRect(40, 0, 30, 10));  // of no class
+  TSectionPad pdf;
+  TDrawPad* savedPad = gDrawPad;
+  gDrawPad = &pdf;
+  const Rect16 area{-50, -50, 50, 50};
+  // Not a PDF export: no sections.
+  DrawVisibleLayers(area);
+  EXPECT_TRUE(pdf.sections.empty());
+  struct Case {
+    TPDFExportOptions options;
+    std::vector<std::string> sections;
+  };
+  for (const Case& c : {Case{{1, 1}, {"layer Ground", "class Doors", "end", "end"}},
+                        Case{{0, 1}, {"class Doors", "end"}}, Case{{1, 0}, {"layer Ground", "end"}}}) {
+    pdf.sections.clear();
+    screen.context.SetPDFExportOptions(&c.options);
+    DrawVisibleLayers(area);
+    EXPECT_EQ(pdf.sections, c.sections);
+  }
+  screen.context.SetPDFExportOptions(nullptr);
+  gDrawPad = savedPad;
+  DisposeObjectTree(doorClass);
 }
 
 }  // namespace

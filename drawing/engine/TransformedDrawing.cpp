@@ -109,6 +109,7 @@ bool LLDrwTransformedObject(ObjectHandle object, const TransformMatrix& transfor
 
   bool result = false;
   if (drawn) {
+    TObjectPDFClassLayer pdfClass(object);
     const uint8_t savedInDraw = gInObjectDraw;
     gInObjectDraw = 1;
     result = DrawContents(object, type, transform, pass, clip);

@@ -193,6 +193,13 @@ struct TEffectiveColors;
 struct TQDPolyReference;
 class KVPolyFill;
 
+// What a PDF export asks of the drawing: design layers (byte 0) and classes
+// (byte 1) become layers of the PDF.
+struct TPDFExportOptions {
+  uint8_t layersAsPDFLayers = 0;
+  uint8_t classesAsPDFLayers = 0;
+};
+
 class TRedrawContext {
  public:
   explicit TRedrawContext(TDrawPad* pad = nullptr);
@@ -293,6 +300,9 @@ class TRedrawContext {
   }
   size_t IntCount() const { return fIntStack.size(); }
 
+  // The PDF export's options while the pass writes a PDF; null otherwise.
+  void SetPDFExportOptions(const TPDFExportOptions* options) { fPDFExportOptions = options; }
+  const TPDFExportOptions* GetPDFExportOptions() const { return fPDFExportOptions; }
   void SetPrintJob(void* p) { fPrintJob = p; }
   void* GetPrintRecord() const;
   void SetPrintSettings(const uint8_t* p) { fPrintSettings = p; }
@@ -446,6 +456,7 @@ class TRedrawContext {
   std::vector<int32_t> fContextStack;
   std::array<uint8_t, 26> fState{26};
   void* fPrintJob = nullptr;
+  const TPDFExportOptions* fPDFExportOptions = nullptr;
   std::vector<int32_t> fIntStack;
   const uint8_t* fPrintSettings = nullptr;
   std::deque<TransformMatrix> fTransformStack;

@@ -1,8 +1,11 @@
 #include "host/pdf/DrawPadPDF.h"
 
+#include "drawing/drawpad/PDFOptionalContent.h"
 #include "drawing/drawpad/StandardPatterns.h"
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/strings/CharacterSets.h"
 #include "foundation/strings/TXString.h"
+#include "host/system/TextEncoding.h"
 #include "host/toolbox/MemoryManager.h"
 
 #include <podofo/podofo.h>
@@ -28,6 +31,8 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Creator and producer of the document information.
 constexpr short kPDFStringsList = 8521;
+// The labels of the layers and the classes arrays of the layer panel.
+constexpr short kOptionalContentLabelsList = 8007;
 
 std::string CString(const TXString& s) {
   std::string out(s.GetLength() + 1, '\0');
@@ -39,6 +44,34 @@ std::string CString(const TXString& s) {
 double Normalised(double a) {
   a = std::fmod(a, kTwoPi);
   return a < 0 ? a + kTwoPi : a;
+}
+
+// A text of the program's character set as a PDF text string (UTF-16 with
+// its byte-order mark).
+PdfString TextString(const std::string& internal) {
+  std::string windows(MacToWindowsLength(internal.data(), internal.size(), true), '\0');
+  windows.resize(TranslateMacToWindows(internal.data(), windows.data(), internal.size(), true));
+  const std::string utf8 = Windows1252ToUtf8(windows);
+  return PdfString(reinterpret_cast<const pdf_utf8*>(utf8.c_str()));
+}
+
+PdfObject* Resolved(PdfMemDocument& doc, PdfObject* o) {
+  return o && o->IsReference() ? doc.GetObjects().GetObject(o->GetReference()) : o;
+}
+
+// The value of a dictionary's key, made from `fresh` when it is missing.
+PdfObject* FindOrAdd(PdfMemDocument& doc, PdfObject* dictionary, const char* key, const PdfObject& fresh) {
+  PdfDictionary& d = dictionary->GetDictionary();
+  if (!d.HasKey(key)) d.AddKey(key, fresh);
+  return Resolved(doc, d.GetKey(key));
+}
+
+PdfArray LabelledArray(int16_t item) {
+  TXString label;
+  label.SetFromStringList(kOptionalContentLabelsList, item);
+  PdfArray array;
+  array.push_back(TextString(CString(label)));
+  return array;
 }
 
 // Adds one piece to the open path; false when the library refuses it.
@@ -111,6 +144,7 @@ void TDrawPadPDF::ReleaseDocument() {
   opacityStates_.clear();
   page_ = nullptr;
   doc_.reset();
+  ClearOptionalContent();
   ResetPage();
 }
 
@@ -121,6 +155,8 @@ bool TDrawPadPDF::BeginDocument(const TPDFTarget& target) {
     return false;
   if (Kind() != kPadKindPDF || doc_) return false;
   ResetDocument();
+  ClearOptionalContent();
+  ocgCounter_ = 0;
   saveOption_ = target.saveOption;
   maskedPatternOption_ = target.maskedPatternOption;
   saved_ = false;
@@ -165,6 +201,7 @@ bool TDrawPadPDF::BeginPage(const Rect32& page, const Rect32* second) {
   if (width <= 0 || height <= 0) return false;
   try {
     page_ = doc_->CreatePage(PdfRect(0, 0, width, height));
+    AddOptionalContentResources();
     painter_ = std::make_unique<PdfPainter>();
     painter_->SetPage(page_);
     // Pad units, y downwards, to the page's user space.
@@ -199,6 +236,113 @@ bool TDrawPadPDF::EndPage() {
   page_ = nullptr;
   ResetPage();
   return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Optional content
+
+void TDrawPadPDF::ClearOptionalContent() {
+  layerPath_.clear();
+  ocgKeys_.clear();
+  ocgResources_.clear();
+}
+
+bool TDrawPadPDF::WriteOptionalContent(const TPDFLayerGroup& root) {
+  ClearOptionalContent();
+  if (!doc_ || painter_) return false;
+  try {
+    PdfObject* properties = FindOrAdd(*doc_, doc_->GetCatalog(), "OCProperties", PdfDictionary());
+    PdfObject* ocgs = FindOrAdd(*doc_, properties, "OCGs", PdfArray());
+    PdfObject* config = FindOrAdd(*doc_, properties, "D", PdfDictionary());
+    config->GetDictionary().AddKey("Name", PdfString("Default Configuration"));
+    config->GetDictionary().AddKey("ListMode", PdfName("VisiblePages"));
+    PdfObject* order = FindOrAdd(*doc_, config, "Order", PdfArray());
+    EmitLayerGroup(root, std::string(), order->GetArray(), ocgs, config, true);
+  } catch (const PdfError&) {
+    // What was written stays; the rest of the tree is left out.
+  } catch (const std::bad_alloc&) {
+    SetMemErrorFlag();
+  }
+  return !ocgResources_.empty();
+}
+
+void TDrawPadPDF::EmitLayerGroup(const TPDFLayerGroup& group, const std::string& prefix, PdfArray& target,
+                                 PdfObject* ocgs, PdfObject* config, bool withChildren) {
+  const std::string name = CString(group.name);
+  const bool named = !name.empty();
+  PdfArray namedArray;
+  if (named) namedArray.push_back(TextString(name));
+  PdfArray& current = named ? namedArray : target;
+  const bool anyLayer =
+      std::any_of(group.items.begin(), group.items.end(), [](const TPDFLayerItem& i) { return i.kind != 0; });
+  std::unique_ptr<PdfArray> layers, classes;
+  if (anyLayer) layers = std::make_unique<PdfArray>(LabelledArray(1));
+  const std::string path = prefix.empty() ? name : named ? prefix + "-" + name : prefix;
+  for (const TPDFLayerItem& item : group.items) {
+    const int number = ocgCounter_++;
+    const std::string itemName = CString(item.name);
+    PdfObject* ocg = doc_->GetObjects().CreateObject("OCG");
+    if (!ocg) continue;
+    ocg->GetDictionary().AddKey("Name", TextString(itemName));
+    const std::string resource = "ocg" + std::to_string(number);
+    ocgResources_.emplace_back(resource, ocg);
+    ocgKeys_[OptionalContentKey{path, item.kind, itemName}] = resource;
+    ocgs->GetArray().push_back(ocg->Reference());
+    if (item.visible == 0) FindOrAdd(*doc_, config, "OFF", PdfArray())->GetArray().push_back(ocg->Reference());
+    if (item.kind == kPDFLayerContent) {
+      layers->push_back(ocg->Reference());
+    } else {
+      if (!classes) classes = std::make_unique<PdfArray>(LabelledArray(2));
+      classes->push_back(ocg->Reference());
+    }
+  }
+  if (layers) current.push_back(*layers);
+  if (classes) current.push_back(*classes);
+  if (withChildren)
+    for (const TPDFLayerGroup& child : group.children) EmitLayerGroup(child, name, current, ocgs, config, false);
+  if (named) target.push_back(namedArray);
+}
+
+void TDrawPadPDF::AddOptionalContentResources() {
+  if (ocgResources_.empty() || !page_) return;
+  PdfObject* resources = page_->GetResources();
+  if (!resources) return;
+  PdfObject* properties = FindOrAdd(*doc_, resources, "Properties", PdfDictionary());
+  for (const auto& [resource, ocg] : ocgResources_) properties->GetDictionary().AddKey(resource, ocg->Reference());
+}
+
+bool TDrawPadPDF::PushPDFLayerPath(const TXString& name) {
+  if (!doc_) return false;
+  layerPath_.push_back(CString(name));
+  return true;
+}
+
+void TDrawPadPDF::PopPDFLayerPath() {
+  if (doc_ && !layerPath_.empty()) layerPath_.pop_back();
+}
+
+void TDrawPadPDF::AppendContent(const char* text) { painter_->GetCanvas()->Append(text); }
+
+bool TDrawPadPDF::BeginOptionalContent(const TXString& name, uint8_t kind) {
+  if (!doc_ || !painter_) return false;
+  std::string path;
+  for (const std::string& part : layerPath_) path += (path.empty() ? "" : "-") + part;
+  const auto found = ocgKeys_.find(OptionalContentKey{path, kind, CString(name)});
+  if (found == ocgKeys_.end()) return false;
+  try {
+    AppendContent((" /OC /" + found->second + " BDC ").c_str());
+  } catch (const PdfError&) {
+    return false;
+  }
+  return true;
+}
+
+void TDrawPadPDF::EndOptionalContent() {
+  if (!doc_ || !painter_) return;
+  try {
+    AppendContent(" EMC ");
+  } catch (const PdfError&) {
+  }
 }
 
 bool TDrawPadPDF::WriteFile(const std::vector<char>& bytes) {

@@ -10,6 +10,12 @@
 //
 // Pens paint their foreground colour for every pattern above 2 until
 // tiling patterns are written; transfer modes become opacity.
+//
+// Optional content: the layer tree of a sheet becomes optional content
+// groups "ocg0", "ocg1"... (numbered through the document) listed in the
+// catalogue with their order and initial visibility; each page registers
+// the groups of its sheet, and the drawing of a layer or class lies in a
+// marked-content section of its group.
 #pragma once
 
 #include "drawing/drawpad/DrawPad.h"
@@ -17,9 +23,14 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace PoDoFo {
+class PdfArray;
+class PdfObject;
 class PdfMemDocument;
 class PdfPainter;
 class PdfPage;
@@ -97,6 +108,13 @@ class TDrawPadPDF : public TDrawPad {
   // n / d; other comments are not read.
   void PictureComment(int16_t kind, int16_t size, const void* data) override;
 
+  bool WriteOptionalContent(const TPDFLayerGroup& root) override;
+  void ClearOptionalContent() override;
+  bool PushPDFLayerPath(const TXString& name) override;
+  void PopPDFLayerPath() override;
+  bool BeginOptionalContent(const TXString& name, uint8_t kind) override;
+  void EndOptionalContent() override;
+
   void SetTransferModesInsteadOfOpacity(bool on) { transferModesInsteadOfOpacity_ = on; }
   // Patterns 3 to 8 paint a blend of the two pen colours instead.
   void SetBlendShadedPatterns(bool on) { blendShadedPatterns_ = on; }
@@ -157,6 +175,27 @@ class TDrawPadPDF : public TDrawPad {
   void ClipBox(const Rect16& r, double box[4]) const;
   void PieAngles(const Rect16& r, Point16 start, Point16 end, double* a, double* sweep) const;
   bool WriteFile(const std::vector<char>& bytes);
+  // The groups of one tree level into `target` (the order array or a
+  // group's array); children of the root follow with its name as prefix.
+  void EmitLayerGroup(const TPDFLayerGroup& group, const std::string& prefix, PoDoFo::PdfArray& target,
+                      PoDoFo::PdfObject* ocgs, PoDoFo::PdfObject* config, bool withChildren);
+  void AddOptionalContentResources();
+  void AppendContent(const char* text);
+
+  // A group's key: the layer path, the kind and the item name (texts in
+  // the program's character set).
+  struct OptionalContentKey {
+    std::string path;
+    uint8_t kind = 0;
+    std::string name;
+    bool operator<(const OptionalContentKey& o) const {
+      return std::tie(path, kind, name) < std::tie(o.path, o.kind, o.name);
+    }
+  };
+  int ocgCounter_ = 0;
+  std::vector<std::pair<std::string, PoDoFo::PdfObject*>> ocgResources_;
+  std::map<OptionalContentKey, std::string> ocgKeys_;
+  std::vector<std::string> layerPath_;
 
   std::unique_ptr<PoDoFo::PdfMemDocument> doc_;
   std::unique_ptr<PoDoFo::PdfPainter> painter_;  // while a page is open

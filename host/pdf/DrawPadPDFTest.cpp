@@ -1,6 +1,7 @@
 #include "host/pdf/DrawPadPDF.h"
 
 #include "host/gdi/DrawPadGDI.h"
+#include "host/pdf/testing/PDFTestTools.h"
 #include "host/toolbox/MemoryManager.h"
 
 #include <gtest/gtest.h>
@@ -25,50 +26,10 @@ namespace fs = std::filesystem;
 
 constexpr PadColor kRed{255, 0, 0};
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "planora-pdf-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) {
-      fs::permissions(path_, fs::perms::owner_all, ec);
-      fs::remove_all(path_, ec);
-    }
-  }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::unique_ptr<TDrawPadPDF> NewPDFPad() {
-  TDrawPadDevice device;
-  device.kind = kPadKindPDF;
-  return std::make_unique<TDrawPadPDF>(device);
-}
-
-TPDFTarget FileTarget(const std::string& path) {
-  TPDFTarget target;
-  InitPDFTargetFrom(&target, TFileIdentifier(path.c_str()), 0, 0);
-  return target;
-}
-
-// Runs a command; answers its exit status and what it printed.
-int RunTool(const std::string& command, std::string* output = nullptr) {
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  std::string text;
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = ::pclose(p);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using pdftest::FileTarget;
+using pdftest::NewPDFPad;
+using pdftest::TempFolder;
+using pdftest::RunTool;
 
 // One drawing of every shape kind, with dashes and clips, in solid colours.
 void DrawSample(TDrawPad* pad) {
