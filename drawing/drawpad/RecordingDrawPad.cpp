@@ -126,6 +126,14 @@ bool TRecordingDrawPad::SetClipRect(const Rect16* r) {
   return true;
 }
 
+bool TRecordingDrawPad::IntersectClipRect(const Rect16& r, bool) {
+  TRegion current, rect;
+  GetClipRgn(&current);
+  rect.SetRect(r);
+  clipped_ = true;
+  return clip_.Intersect(current, rect);
+}
+
 bool TRecordingDrawPad::IntersectClipPoly(PolyHandle poly, bool) {
   Rect16 bounds;
   if (!PolyBounds(poly, &bounds)) return false;

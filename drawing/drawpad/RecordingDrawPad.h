@@ -58,6 +58,7 @@ class TRecordingDrawPad : public TDrawPad {
   void ValidateArea(const TRegion&) override {}
   bool SetClipRgn(const TRegion* rgn) override;
   bool SetClipRect(const Rect16* r) override;
+  bool IntersectClipRect(const Rect16& r, bool combine) override;
   bool GetClipRgn(TRegion* out) const override;
   // Clips to the polygon's bounds.
   bool IntersectClipPoly(PolyHandle poly, bool combine) override;

@@ -4,12 +4,18 @@
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/PlanarMapping.h"
+#include "drawing/engine/RenderState.h"
 #include "drawing/engine/TransformedDrawing.h"
+#include "drawing/engine/ViewProjection.h"
 #include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/engine/ViewSupport.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
+#include "foundation/records/RenderRecords.h"
+#include "foundation/values/ScreenRects.h"
 #include "model/bounds/ScreenBounds.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/LayerVisibility.h"
@@ -50,6 +56,83 @@ Rect16 Sect(const Rect16& a, const Rect16& b) {
            std::min(a.right, b.right)};
   return r.IsEmpty() ? Rect16{} : r;
 }
+
+// A planar object seen in a perspective view is kept inside the view's crop:
+// the pad's clip and the caller's clip are cut to it for the time of the
+// object. The pad's own clip stack is used when it has one.
+class TPerspectiveClipScope {
+ public:
+  TPerspectiveClipScope(ObjectHandle object, std::optional<Rect16>& clip) {
+    TDrawPad* pad = gDrawPad;
+    if (gCurrentViewProjection != kProjectionPerspective || !pad || !ObjectNeedsPlanarProjection(object)) return;
+    WorldRect world;
+    Rect16 crop;
+    if (!GetViewWorldClipRect(&world) || !WorldRectToScreenRectClipped(world, crop)) return;
+    if (pad->PushClip()) {
+      fPushed = pad;
+    } else {
+      fSaver.emplace(pad);
+    }
+    pad->IntersectClipRect(crop, true);
+    if (clip) *clip = Sect(*clip, crop);
+  }
+  ~TPerspectiveClipScope() {
+    if (fPushed) fPushed->PopClip();
+  }
+  TPerspectiveClipScope(const TPerspectiveClipScope&) = delete;
+  TPerspectiveClipScope& operator=(const TPerspectiveClipScope&) = delete;
+
+ private:
+  TDrawPad* fPushed = nullptr;
+  std::optional<TDrawPadClipSaver> fSaver;
+};
+
+// While a viewport is rendered, a polygon or polyline drawn for it names in
+// its render record the design-layer viewports it belongs to and a drawing
+// setting; they are current for the time of its drawing.
+class TPolygonRenderRecordScope {
+ public:
+  TPolygonRenderRecordScope(ObjectHandle object, int type)
+      : fDLViewportRendered(gDLViewportBeingRendered), fDLViewport(gCurrentDLViewport), fSetting(gDrawStateSetting) {
+    if ((type != kPolyNode && type != kPolylineNode) || !gViewportBeingRendered) return;
+    const ObjectHandle record = FindRDDTRecord(object);
+    if (!record) return;
+    int32_t first = 0, second = 0;
+    uint8_t flag = 0;
+    ReadNodeField(record, kRenderRecordFirstOffset, &first);
+    ReadNodeField(record, kRenderRecordSecondOffset, &second);
+    ReadNodeField(record, kRenderRecordFlagOffset, &flag);  // older records have none: 0
+    if (first >= 1) {
+      const ObjectHandle viewport = RefNumberToHandle(first);
+      if (IsDesignLayerViewportObject(viewport)) gCurrentDLViewport = viewport;
+    }
+    if (second >= 1) {
+      const ObjectHandle viewport = RefNumberToHandle(second);
+      if (IsDesignLayerViewportObject(viewport)) {
+        gDLViewportBeingRendered = viewport;
+        const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
+        if (hooks.openDLViewportScope && hooks.closeDLViewportScope) fScope = hooks.openDLViewportScope(viewport);
+      }
+    }
+    if (gDrawStateSetting == 0) gDrawStateSetting = flag;
+  }
+  ~TPolygonRenderRecordScope() {
+    if (fScope) ObjectDrawingHooks().closeDLViewportScope(fScope);
+    gDLViewportBeingRendered = fDLViewportRendered;
+    gCurrentDLViewport = fDLViewport;
+    gDrawStateSetting = fSetting;
+  }
+  TPolygonRenderRecordScope(const TPolygonRenderRecordScope&) = delete;
+  TPolygonRenderRecordScope& operator=(const TPolygonRenderRecordScope&) = delete;
+
+ private:
+  Handle fDLViewportRendered;
+  Handle fDLViewport;
+  uint8_t fSetting;
+  void* fScope = nullptr;
+};
+
+bool IsPolygonType(int type) { return type == kPolyNode || type == kFreehandNode || type == kPolylineNode; }
 
 }  // namespace
 
@@ -115,19 +198,23 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   if (!prePass && !Ask(hooks.isObjectVisibleAtCurrentScale, object)) return false;
 
   TValueSaver<uint8_t> margin(gCullWithMargin, 1);
+  std::optional<Rect16> clipCopy;
+  if (clip) clipCopy = *clip;
+  TPerspectiveClipScope perspective(object, clipCopy);
+  const Rect16* area = clipCopy ? &*clipCopy : nullptr;
   Rect16 screen;
-  if (gBoundsCullingOn && clip && (NodeTypeHasFlag(type, kTypeHas2DBounds) || type == kLineNode)) {
+  if (gBoundsCullingOn && area && (NodeTypeHasFlag(type, kTypeHas2DBounds) || type == kLineNode)) {
     Rect16 bounds, drawn;
     ComputeObjectScreenBounds(object, bounds, drawn, sketched ? 1 : 0);
-    const Rect16 area = drawn.IsEmpty() ? bounds : drawn;
-    if (area.IsEmpty()) return false;
-    if (!RectsOverlap(area, *clip)) {
-      if (type == kLayerLinkNode) gLayerLinkSeen = 1;
+    const Rect16 extent = drawn.IsEmpty() ? bounds : drawn;
+    if (extent.IsEmpty()) return false;
+    if (!RectsOverlap(extent, *area)) {
+      if (type == kLayerLinkNode || IsDesignLayerViewportObject(object)) gLayerLinkSeen = 1;
       return false;
     }
-    screen = area;
+    screen = extent;
   }
-  IntersectWithClipAndPad(screen, clip);
+  IntersectWithClipAndPad(screen, area);
   // Opened after the clip so that its section closes inside the clip's
   // saved state.
   TObjectPDFClassLayer pdfClass(object);
@@ -137,10 +224,11 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
     TValueSaver<uint8_t> inDraw(gInObjectDraw, 1);
     if (sketched) {
       hooks.drawObjectSketched(object);
-    } else if (hooks.drawObjectOfType) {
-      result = hooks.drawObjectOfType(object, type, clip);
     } else {
-      result = DrawObjectOfTypeLeast(object, type, clip);
+      std::optional<TPolygonRenderRecordScope> renderRecord;
+      if (IsPolygonType(type)) renderRecord.emplace(object, type);
+      result = hooks.drawObjectOfType ? hooks.drawObjectOfType(object, type, area)
+                                      : DrawObjectOfTypeLeast(object, type, area);
     }
   }
   if (!prePass) {

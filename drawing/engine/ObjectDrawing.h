@@ -53,6 +53,10 @@ struct TObjectDrawingHooks {
   // Null: no markers.
   bool (*hasMarkerRecord)(ObjectHandle object) = nullptr;
   void (*drawMarkers)(ObjectHandle object) = nullptr;
+  // The handler of a design-layer viewport for the time a polygon rendered
+  // for it is drawn (closed with what the opening answered). Null: none.
+  void* (*openDLViewportScope)(ObjectHandle viewport) = nullptr;
+  void (*closeDLViewportScope)(void* scope) = nullptr;
 };
 TObjectDrawingHooks& ObjectDrawingHooks();
 

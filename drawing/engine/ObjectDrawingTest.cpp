@@ -5,6 +5,9 @@
 
 #include "drawing/engine/ObjectWalkFixture.h"
 #include "drawing/engine/LayerDrawing.h"
+#include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewSettingsRecord.h"
+#include "foundation/records/RenderRecords.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/bounds/BoundsCalculator.h"
@@ -237,6 +240,145 @@ TEST_F(ObjectDrawingTest, ExportedLayersAndClassesGoIntoTheirPDFLayers) {
   screen.context.SetPDFExportOptions(nullptr);
   gDrawPad = savedPad;
   DisposeObjectTree(doorClass);
+}
+
+// A pad that keeps its own clip stack.
+class TClipStackPad : public TRecordingDrawPad {
+ public:
+  bool PushClip() override {
+    stack.emplace_back();
+    GetClipRgn(&stack.back());
+    ++pushes;
+    return true;
+  }
+  bool PopClip() override {
+    if (stack.empty()) return false;
+    SetClipRgn(&stack.back());
+    stack.pop_back();
+    return true;
+  }
+  std::vector<TRegion> stack;
+  int pushes = 0;
+};
+
+struct TSeenWhileDrawn {
+  Rect32 padClip;
+  Rect16 clip;
+  bool clipGiven = false;
+};
+TSeenWhileDrawn gSeen;
+
+bool RecordClipWhileDrawn(ObjectHandle, int, const Rect16* clip) {
+  gDrawPad->GetClipBounds(&gSeen.padClip);
+  gSeen.clipGiven = clip != nullptr;
+  if (clip) gSeen.clip = *clip;
+  return true;
+}
+
+TEST_F(ObjectDrawingTest, PlanarObjectsInPerspectiveStayInsideTheViewsCrop) {
+  TViewSettingsSaver savedView;
+  const int16_t savedProjection = gCurrentViewProjection;
+  gCurrentViewSettings.fProjection = kProjectionPerspective;
+  gCurrentViewSettings.SetViewRect(WorldRect(10, -10, -10, 10));  // screen -10 .. 10 both ways
+  gCurrentViewProjection = kProjectionPerspective;
+  ObjectDrawingHooks().drawObjectOfType = RecordClipWhileDrawn;
+  ObjectHandle inside = Rect(WorldRect(5, -5, -5, 20));
+  ObjectHandle outside = Rect(WorldRect(40, 40, 30, 50));
+  for (ObjectHandle h : {inside, outside}) NodeOf(h)->fPlanarRef = -1;  // the screen plane
+  const Rect16 area{-50, -50, 50, 50};
+
+  TClipStackPad ownStack;
+  for (TRecordingDrawPad* pad : {&screen.pad, static_cast<TRecordingDrawPad*>(&ownStack)}) {
+    gDrawPad = pad;
+    pad->SetClipRect(&area);
+    gSeen = TSeenWhileDrawn{};
+    EXPECT_TRUE(LLDrwObject(inside, &area));
+    EXPECT_EQ(gSeen.padClip, (Rect32{-10, -10, 10, 10}));
+    ASSERT_TRUE(gSeen.clipGiven);
+    EXPECT_EQ(gSeen.clip, (Rect16{-10, -10, 10, 10}));
+    // Culled by the cut clip: nothing drawn, the pad's clip as it was.
+    EXPECT_FALSE(LLDrwObject(outside, &area));
+    Rect32 after;
+    pad->GetClipBounds(&after);
+    EXPECT_EQ(after, (Rect32{-50, -50, 50, 50}));
+  }
+  EXPECT_EQ(ownStack.pushes, 2);
+  EXPECT_TRUE(ownStack.stack.empty());
+
+  // Seen flat (top/plan), or not planar: no crop.
+  gCurrentViewProjection = kProjectionTopPlan;
+  EXPECT_TRUE(LLDrwObject(inside, &area));
+  EXPECT_EQ(gSeen.clip, area);
+  gCurrentViewProjection = kProjectionPerspective;
+  NodeOf(inside)->fPlanarRef = 0;
+  EXPECT_TRUE(LLDrwObject(inside, &area));
+  EXPECT_EQ(gSeen.clip, area);
+
+  gDrawPad = &screen.pad;
+  gCurrentViewProjection = savedProjection;
+  ObjectDrawingHooks() = TObjectDrawingHooks{};
+}
+
+struct TRenderSeen {
+  Handle dlViewport = nullptr, dlViewportRendered = nullptr;
+  uint8_t setting = 0;
+  int scopes = 0;
+};
+TRenderSeen gRenderSeen;
+int gOpenScopes = 0;
+
+bool RecordRenderGlobals(ObjectHandle, int, const Rect16*) {
+  gRenderSeen.dlViewport = gCurrentDLViewport;
+  gRenderSeen.dlViewportRendered = gDLViewportBeingRendered;
+  gRenderSeen.setting = gDrawStateSetting;
+  gRenderSeen.scopes = gOpenScopes;
+  return true;
+}
+
+TEST_F(ObjectDrawingTest, APolygonsRenderRecordNamesItsViewportsWhileItIsDrawn) {
+  ASSERT_TRUE(EnsureDocumentNameTables(&fRecord));
+  ObjectHandle sheetViewport = nullptr, outer = nullptr, rendered = nullptr;
+  for (ObjectHandle* h : {&sheetViewport, &outer, &rendered}) NewObjectNode(700, kViewportNode, false, h);
+  const int32_t outerRef = AssignObjectRefNumber(outer), renderedRef = AssignObjectRefNumber(rendered);
+  TObjectDrawingHooks& hooks = ObjectDrawingHooks();
+  hooks.drawObjectOfType = RecordRenderGlobals;
+  hooks.openDLViewportScope = [](ObjectHandle) -> void* { return reinterpret_cast<void*>(intptr_t(++gOpenScopes)); };
+  hooks.closeDLViewportScope = [](void*) { --gOpenScopes; };
+  ObjectHandle poly = Polygon({WorldPt(0, 0), WorldPt(20, 0), WorldPt(0, 20)});
+  ASSERT_TRUE(SetRDDTRecord(poly, outerRef, renderedRef, 0, 3));
+  const Rect16 area{-50, -50, 50, 50};
+
+  // Without a viewport being rendered the record is not read.
+  gRenderSeen = TRenderSeen{};
+  EXPECT_TRUE(LLDrwObject(poly, &area));
+  EXPECT_EQ(gRenderSeen.dlViewport, nullptr);
+
+  gViewportBeingRendered = sheetViewport;
+  gDrawStateSetting = 0;
+  EXPECT_TRUE(LLDrwObject(poly, &area));
+  EXPECT_EQ(gRenderSeen.dlViewport, outer);
+  EXPECT_EQ(gRenderSeen.dlViewportRendered, rendered);
+  EXPECT_EQ(gRenderSeen.setting, 3);
+  EXPECT_EQ(gRenderSeen.scopes, 1);
+  // Everything is put back after the drawing.
+  EXPECT_EQ(gCurrentDLViewport, nullptr);
+  EXPECT_EQ(gDLViewportBeingRendered, nullptr);
+  EXPECT_EQ(gDrawStateSetting, 0);
+  EXPECT_EQ(gOpenScopes, 0);
+  // A setting already made stays; a freehand shape never reads the record.
+  gDrawStateSetting = 8;
+  EXPECT_TRUE(LLDrwObject(poly, &area));
+  EXPECT_EQ(gRenderSeen.setting, 8);
+  gDrawStateSetting = 0;
+  NodeOf(poly)->fType = kFreehandNode;
+  gRenderSeen = TRenderSeen{};
+  EXPECT_TRUE(LLDrwObject(poly, &area));
+  EXPECT_EQ(gRenderSeen.dlViewport, nullptr);
+  NodeOf(poly)->fType = kPolyNode;
+
+  gViewportBeingRendered = nullptr;
+  hooks = TObjectDrawingHooks{};
+  for (ObjectHandle h : {sheetViewport, outer, rendered}) DisposeObjectTree(h);
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ bool ProjectViewPoint3DWithView(const WorldPt3& v, WorldPt& out, const ViewSetti
   return true;
 }
 
+bool GetViewWorldClipRect(WorldRect* out) {
+  const ViewSettingsRecord& view = gCurrentViewSettings;
+  if (view.fProjection != kProjectionPerspective) return false;
+  const WorldRect clip = view.ViewRect();
+  if (clip.IsEmpty()) return false;
+  if (out) *out = clip;
+  return true;
+}
+
 bool ProjectPoint3DWithView(const WorldPt3& p, WorldPt& out, const ViewSettingsRecord& view) {
   WorldPt3 v;
   ApplyMatrixToWorldPt3(p, view.fViewMatrix, v);

@@ -24,6 +24,10 @@ bool ProjectViewPoint3DToView(const WorldPt3& v, WorldPt& out);
 // ProjectViewSpacePoint and ProjectPerspective with the current view record.
 void ProjectViewSpacePointCurrent(WorldPt& out, const WorldPt3& p);
 void ProjectPerspectiveCurrent(WorldPt& out, const WorldPt3& p);
+// The world clip of the current view: the rectangle of the view plane that a
+// perspective view shows (its crop). False for other projections and for an
+// empty rectangle.
+bool GetViewWorldClipRect(WorldRect* out);
 
 // Standard views, codes 3 to 16: front, back, left, right, top, bottom and
 // the eight octant views. False, with the zero matrix, for other codes.
