@@ -3,22 +3,34 @@
 #include "drawing/drawpad/DrawPad.h"
 #include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/BackgroundColors.h"
+#include "drawing/engine/ClipState.h"
+#include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/LayerDrawing.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/RenderState.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/PenFillColors.h"
+#include "drawing/objects/PostScriptComments.h"
 #include "drawing/regeneration/RegenerationManager.h"
+#include "drawing/regeneration/WindowPainting.h"
+#include "foundation/platform/Alerts.h"
+#include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/HighResolutionTimer.h"
 #include "foundation/values/ScreenRects.h"
 #include "foundation/values/WorldToScreen.h"
+#include "model/bounds/BoundsCalculator.h"
+#include "model/bounds/ScreenBounds.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/objects/Copying.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/LayerVisibility.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/Walkers.h"
 #include "model/support/GeneralPreferences.h"
 
@@ -32,6 +44,10 @@
 
 bool gLastPassStoppedForViewChange = false;
 WorldRect gPassWorldClip;
+ObjectHandle gPendingTopObject = nullptr;
+bool gPostScriptWarningPending = false;
+int gPostScriptWarningCount = 0;
+bool gKeepInterruptedImage = false;
 
 TRedrawPassHooks& RedrawPassHooks() {
   static TRedrawPassHooks hooks;
@@ -44,6 +60,9 @@ namespace {
 // them is running.
 constexpr int kModeTwoPass = 33;
 constexpr int kModeFirstOfTwo = 34;
+
+// The program's PostScript prolog, a 'TEXT' resource.
+constexpr short kPostScriptPrologText = 5283;
 
 bool KindIn(const TRedrawContext& context, std::initializer_list<int32_t> kinds) {
   const int32_t kind = context.GetContextKind();
@@ -224,6 +243,20 @@ void DrawMarks(TRedrawContext& context, TDrawPad* pad, const Rect16& rect) {
   SetMarkPen(pad, 2);
 }
 
+// PostScript output starts with the program's prolog; printing a sheet
+// layer to EPS starts with the EPS header.
+void WritePostScriptSetup(TRedrawContext& context, TDrawPad* pad) {
+  if (!KindIn(context, {kOutputPostScriptPrinting, kOutputPostScriptComments})) return;
+  if (OpenPSOutputFile()) {
+    SendPostScriptBracket(true);
+    if (Handle prolog = GetResourceHandle(FourCharCode("TEXT"), kPostScriptPrologText)) SendCommentData(prolog);
+    SendPostScriptBracket(false);
+    ClosePSOutputFile(true);
+  }
+  if (LayerKindOf(ActiveLayer()) == 2)
+    if (auto header = RedrawPassHooks().writeEPSHeader) header(pad);
+}
+
 // The page over the layers, for the screen kinds.
 void DrawPageOverlay(TRedrawContext& context, TDrawPad* pad) {
   if (!IsScreenKind(context)) return;
@@ -234,6 +267,173 @@ void DrawPageOverlay(TRedrawContext& context, TDrawPad* pad) {
 // ---------------------------------------------------------------------------
 // The layers.
 
+// The layer iteration: every shown layer in list order, each with its own
+// state, until a stop.
+void DrawEveryLayer(TRedrawContext& context, const Rect16& rect) {
+  for (ObjectHandle layer = GetNodeFirstChild(gCurrentDrawing->fDocumentHeader); layer; layer = GetNodeNext(layer)) {
+    const int type = GetNodeType(layer);
+    if (type == kEndNode) break;
+    if (type != kLayerNode || !NodeStateHas(layer, kNodeVisible)) continue;
+    if (SetupLayerState(context, layer)) DrawOneLayer(layer, rect);
+    if (context.fStopRequested) break;
+  }
+}
+
+// The symbol definition that holds the object, null when none does.
+ObjectHandle OwningDefinition(ObjectHandle object) {
+  for (ObjectHandle h = GetNodeOwner(object); h; h = GetNodeOwner(h)) {
+    const int type = GetNodeType(h);
+    if (type == kSymbolDefNode) return h;
+    if (type == kLayerNode || type == kDocumentHeaderNode) break;
+  }
+  return nullptr;
+}
+
+bool InsidePathObject(ObjectHandle object) {
+  auto isPath = RedrawPassHooks().isPathObject;
+  if (!isPath) return false;
+  for (ObjectHandle h = GetNodeOwner(object); h; h = GetNodeOwner(h))
+    if (isPath(h)) return true;
+  return false;
+}
+
+double ViewportScaleOf(ObjectHandle viewport) {
+  auto scale = RedrawPassHooks().viewportScale;
+  const double s = scale ? scale(viewport) : 1.0;
+  return s > 0 && std::isfinite(s) ? s : 1.0;
+}
+
+// The layer's view scale divided by a viewport's scale for the time of a
+// drawing.
+class TViewportScaleScope {
+ public:
+  explicit TViewportScaleScope(double viewportScale) : fSaved(gCurrentLayerViewRecord) {
+    gCurrentLayerViewRecord.fScale /= viewportScale;
+  }
+  ~TViewportScaleScope() { gCurrentLayerViewRecord = fSaved; }
+  TViewportScaleScope(const TViewportScaleScope&) = delete;
+  TViewportScaleScope& operator=(const TViewportScaleScope&) = delete;
+
+ private:
+  LayerViewRecord fSaved;
+};
+
+// The owners of an edited container.
+struct TContainerOwners {
+  ObjectHandle viewport = nullptr;
+  ObjectHandle dlViewport = nullptr;
+  ObjectHandle definition = nullptr;
+  int16_t groupKind = 0;
+  bool Any() const { return viewport || dlViewport || definition; }
+};
+
+TContainerOwners FindContainerOwners(ObjectHandle container, ObjectHandle active) {
+  const TRedrawPassHooks& hooks = RedrawPassHooks();
+  TContainerOwners owners;
+  const int16_t kind = LayerKindOf(active);
+  if (kind == 2) {
+    if (hooks.sheetViewportOfLayer) owners.viewport = hooks.sheetViewportOfLayer(active, &owners.groupKind);
+  } else if (kind == 1) {
+    if (hooks.designLayerViewportOf) owners.dlViewport = hooks.designLayerViewportOf(container);
+    if (!owners.dlViewport && hooks.viewportOf) owners.viewport = hooks.viewportOf(container);
+  }
+  owners.definition = OwningDefinition(container);
+  return owners;
+}
+
+// Drawn with the value of mode 33 the outer drawing has, and not at all in
+// its first pass.
+template <class Draw>
+void DrawUnderOuterTwoPassMode(TRedrawContext& context, Draw draw) {
+  if (context.IsInMode(kModeFirstOfTwo)) return;
+  TDrawingModeSaver twoPass(kModeTwoPass, context.IsInMode(kModeTwoPass), &context);
+  draw();
+}
+
+// Everything around the container while it is edited, with the other
+// objects shown (a roof): the viewport's layer, or every layer.
+void DrawAroundEditedRoof(TRedrawContext& context, ObjectHandle container, const TContainerOwners& owners,
+                          const Rect16& rect) {
+  ResetObjectBounds(container);
+  if (owners.viewport) {
+    if (ObjectHandle layer = GetObjectLayer(owners.viewport)) {
+      TViewportScaleScope scale(ViewportScaleOf(owners.viewport));
+      DrawOneLayer(layer, rect);
+    }
+    return;
+  }
+  Rect16 area = rect;
+  if (!owners.Any() && GetNodeType(GetNodeOwner(container)) != kLayerNode) {
+    Rect16 bounds, drawn;
+    if (GetObjectScreenBounds(container, bounds, drawn)) UnionRect16(area, bounds, area);
+  }
+  DrawEveryLayer(context, area);
+}
+
+// The edited container itself, by where it lives.
+void DrawEditedContainer(TRedrawContext& context, ObjectHandle container, const TContainerOwners& owners,
+                         bool showOthers, const Rect16& rect) {
+  const TRedrawPassHooks& hooks = RedrawPassHooks();
+  if (GetNodeType(container) == kRoofNode) {
+    DrawContainerChildren(container, &rect);
+    return;
+  }
+  if (owners.viewport) {
+    ObjectHandle viewport = owners.viewport;
+    ResetObjectBounds(viewport);
+    if (LayerKindOf(ActiveLayer()) == 2) {
+      TViewportScaleScope scale(ViewportScaleOf(viewport));
+      LLDrwObject(viewport, &rect);
+    } else if (hooks.isSectionViewport && hooks.isSectionViewport(viewport)) {
+      DrawUnderOuterTwoPassMode(context, [&] { LLDrwObject(viewport, &rect); });
+    } else {
+      LLDrwObject(viewport, &rect);
+    }
+    return;
+  }
+  auto inAuxList = ObjectModelHooks().isInDLViewportAuxList;
+  if (owners.dlViewport && inAuxList && inAuxList(container)) {
+    DrawUnderOuterTwoPassMode(context, [&] { LLDrwObject(owners.dlViewport, &rect); });
+    return;
+  }
+  if (owners.definition) {
+    DrawUnderOuterTwoPassMode(context, [&] { DrawTDList(GetNodeFirstChild(owners.definition), &rect); });
+    return;
+  }
+  ObjectHandle parent = GetNodeOwner(container);
+  if (GetNodeType(parent) == kSlabNode) {
+    // The slab draws its edited boundary through a copy of itself.
+    DrawUnderOuterTwoPassMode(context, [&] {
+      ObjectHandle copy = CloneObject(parent);
+      if (!copy) return;
+      LLDrwObject(copy, &rect);
+      DeleteObjectRef(copy);
+    });
+    return;
+  }
+  DrawUnderOuterTwoPassMode(context, [&] {
+    TDrawingModeSaver others(kModeLayerRendered, showOthers ? true : context.IsInMode(kModeLayerRendered), &context);
+    DrawTDList(GetNodeFirstChild(container), &rect);
+  });
+}
+
+void DrawContainerEdit(TRedrawContext& context, ObjectHandle container, const Rect16& rect) {
+  ObjectHandle active = ActiveLayer();
+  ObjectHandle layer = GetObjectLayer(container);
+  if (!SetupLayerState(context, layer && layer != active ? layer : active)) return;
+  const TContainerOwners owners = FindContainerOwners(container, active);
+  const bool showOthers = GeneralPreferences().fOptions2 & kPrefShowOtherObjsInGroups;
+  auto pathGroup = RedrawPassHooks().isPathOrProfileGroup;
+  const bool roofWithOthers = showOthers && GetNodeType(container) == kRoofNode && (layer || owners.Any()) &&
+                              !InsidePathObject(container) && !(pathGroup && pathGroup(container));
+  if (roofWithOthers) {
+    DrawAroundEditedRoof(context, container, owners, rect);
+    return;
+  }
+  if (showOthers && !context.IsInMode(kModeFirstOfTwo)) DrawOneLayer(layer ? layer : active, rect);
+  DrawEditedContainer(context, container, owners, showOthers, rect);
+}
+
 void DrawLayers(TRedrawContext& context, const Rect16& rect) {
   TDrawingRecord* doc = gCurrentDrawing;
   if (!doc || !doc->fDocumentHeader) return;
@@ -242,23 +442,11 @@ void DrawLayers(TRedrawContext& context, const Rect16& rect) {
   TViewSettingsSaver savedView;
   const LayerViewRecord savedRecord = gCurrentLayerViewRecord;
   if (doc->fContainerEditing && doc->fEditedContainer) {
-    // Inside a container: the active layer shown behind, then the container.
-    ObjectHandle container = doc->fEditedContainer;
-    ObjectHandle layer = GetObjectLayer(container);
-    if (SetupLayerState(context, layer ? layer : active)) {
-      if (!context.IsInMode(kModeFirstOfTwo) && layer) DrawOneLayer(layer, rect);
-      DrawTDList(GetNodeFirstChild(container), &rect);
-    }
+    DrawContainerEdit(context, doc->fEditedContainer, rect);
   } else if (LayerKindOf(active) == 2) {
     if (SetupLayerState(context, active)) DrawOneLayer(active, rect);
   } else {
-    for (ObjectHandle layer = GetNodeFirstChild(doc->fDocumentHeader); layer; layer = GetNodeNext(layer)) {
-      const int type = GetNodeType(layer);
-      if (type == kEndNode) break;
-      if (type != kLayerNode || !NodeStateHas(layer, kNodeVisible)) continue;
-      if (SetupLayerState(context, layer)) DrawOneLayer(layer, rect);
-      if (context.fStopRequested) break;
-    }
+    DrawEveryLayer(context, rect);
   }
   context.redrawToGray = false;
   if (active) SetupLayerState(context, active);
@@ -433,6 +621,7 @@ void DrawLayerList(TRedrawContext& context, const Rect16& rect) {
   ResetPadOpacity(pad);
   if (!firstPass) DrawMarks(context, pad, rect);
   if (!firstPass) SetMarkPen(pad, 2);
+  if (!firstPass) WritePostScriptSetup(context, pad);
   DrawLayers(context, rect);
   DrawPageOverlay(context, pad);
 }
@@ -598,13 +787,90 @@ void LLRedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect1
     context.SetLayerColors(fill, pen);
     if (auto mirror = RedrawContextHooks().setDocumentObjectColors) mirror(true);
     pad->SetClipRect(nullptr);
-    if (!context.fStoppedForViewChange) context.fInterruptedImage.reset();
+    if (context.fStoppedForViewChange || gKeepInterruptedImage)
+      DrawInterruptedImage(context);
+    else
+      DiscardInterruptedImage(context);
     context.fStopRequested = false;
   }
+  // An object waiting to be drawn over the pass.
+  if (ObjectHandle top = gPendingTopObject; top && pad) {
+    gPendingTopObject = nullptr;
+    LLDrwObject(top, nullptr);
+  }
   // The pass's end.
+  const int32_t kind = context.GetContextKind();
   context.SetContext(kOutputScreen, false);
   UpdateBackgroundDependentColors();
   if (pad) pad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
+  if (gPostScriptWarningPending) {
+    const bool writesPostScript = kind == 6 || kind == 9 || kind == 10 || kind == 12 || kind == 15;
+    if (writesPostScript && gPostScriptWarningCount == 1) {
+      TDrawPadUnfocusScope unfocused(DrawPadFocusStack());
+      AlertFromAlertList(kPostScriptWarningAlert, 5, -1);
+    }
+    gPostScriptWarningPending = false;
+  }
+}
+
+void SetupPageMap() {
+  TDrawingRecord* doc = gCurrentDrawing;
+  if (!doc) return;
+  const double perInch = double(gOutputResolution) * doc->fOutputScaleFactor;
+  if (!(perInch > 0) || !std::isfinite(perInch)) return;
+  const int32_t* r = doc->fPagePixelRect;  // top, left, bottom, right
+  doc->fPageMapFactors[0] = double(r[3] - r[1]) / perInch;
+  doc->fPageMapFactors[1] = double(r[2] - r[0]) / perInch;
+}
+
+void KeepInterruptedImage(TRedrawContext& context, std::unique_ptr<TDrawPad> image, const WorldRect& world,
+                          const Rect16& pixels) {
+  auto kept = std::make_unique<TRedrawContext::TInterruptedImage>();
+  kept->image = std::move(image);
+  kept->world = world;
+  kept->pixels = pixels;
+  context.fInterruptedImage = std::move(kept);
+}
+
+void DrawInterruptedImage(TRedrawContext& context) {
+  TDrawPad* pad = context.Pad();
+  const TRedrawContext::TInterruptedImage* kept = context.fInterruptedImage.get();
+  if (!pad || !kept || !kept->image || kept->world.IsEmpty() || kept->pixels.IsEmpty()) return;
+  // The pad's drawing area in the world, and the part of the image in it.
+  Rect32 area;
+  if (!pad->GetClipBounds(&area) || area.IsEmpty()) return;
+  WorldRect seen;
+  if (!ScreenRectToWorldRect(area.top, area.left, area.bottom, area.right, &seen)) return;
+  const WorldRect& w = kept->world;
+  const WorldRect part(std::min(seen.top, w.top), std::max(seen.left, w.left), std::max(seen.bottom, w.bottom),
+                       std::min(seen.right, w.right));
+  if (part.IsEmpty()) return;
+  const Rect16& p = kept->pixels;
+  auto at = [](double from, double to, double t) { return int32_t(std::floor(from + (to - from) * t + 0.5)); };
+  const double width = w.right - w.left, height = w.top - w.bottom;
+  const Rect32 source{at(p.top, p.bottom, (w.top - part.top) / height), at(p.left, p.right, (part.left - w.left) / width),
+                      at(p.top, p.bottom, (w.top - part.bottom) / height),
+                      at(p.left, p.right, (part.right - w.left) / width)};
+  Point16 topLeft, bottomRight;
+  WorldToScreenPoint(WorldPt(part.left, part.top), topLeft);
+  WorldToScreenPoint(WorldPt(part.right, part.bottom), bottomRight);
+  const Rect32 target{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+  if (source.IsEmpty() || target.IsEmpty()) return;
+  kept->image->CopyBitsOut(pad, source, target, 0);
+}
+
+void DiscardInterruptedImage(TRedrawContext& context) { context.fInterruptedImage.reset(); }
+
+bool FinishInterruptedRedraw(TRedrawContext& context) {
+  const TRedrawPassHooks& hooks = RedrawPassHooks();
+  if (hooks.interruptionCleared) hooks.interruptionCleared();
+  context.fStoppedForViewChange = false;
+  if (hooks.interruptionFinished) {
+    hooks.interruptionFinished();
+    return gLastPassStoppedForViewChange;
+  }
+  DiscardInterruptedImage(context);
+  return false;
 }
 
 void RedrawTheDrawing(TRedrawContext& context, const Rect16& rect, const Rect16& limit, const TRegion* region,

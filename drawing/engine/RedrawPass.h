@@ -18,6 +18,7 @@
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <memory>
 
 // The drawing grid: its spacing in world units, where it shows, and its
 // colour and opacity (percent).
@@ -50,9 +51,29 @@ struct TRedrawPassHooks {
   bool (*drawingSuppressed)() = nullptr;
   // The regeneration manager told that a screen pass ended. Null: nothing.
   void (*screenPassDone)() = nullptr;
-  // The 3D view tools told that a pass stopped for a view change. Null:
-  // nothing.
+  // The 3D view tools told that a pass stopped for a view change, and that
+  // the interruption is over. Null: nothing.
   void (*stoppedForViewChange)() = nullptr;
+  void (*interruptionCleared)() = nullptr;
+  // The regeneration manager takes a fresh interruption record and the
+  // current window's view state. Null: there is no regeneration manager.
+  void (*interruptionFinished)() = nullptr;
+  // The EPS writer writes its header for a pad with an output stream
+  // (printing a sheet layer to EPS). Null: nothing.
+  void (*writeEPSHeader)(TDrawPad* pad) = nullptr;
+  // Viewports, for editing inside a container: the sheet viewport that
+  // owns a sheet layer (with its group kind), the design-layer viewport
+  // and the viewport that own an edited container, a viewport's scale and
+  // whether it is a section viewport. Null: none, none, none, 1, false.
+  ObjectHandle (*sheetViewportOfLayer)(ObjectHandle layer, int16_t* groupKind) = nullptr;
+  ObjectHandle (*designLayerViewportOf)(ObjectHandle container) = nullptr;
+  ObjectHandle (*viewportOf)(ObjectHandle container) = nullptr;
+  double (*viewportScale)(ObjectHandle viewport) = nullptr;
+  bool (*isSectionViewport)(ObjectHandle viewport) = nullptr;
+  // Path plug-in objects: whether the object is one, and whether a group is
+  // the path or profile group of one. Null: false.
+  bool (*isPathObject)(ObjectHandle object) = nullptr;
+  bool (*isPathOrProfileGroup)(ObjectHandle group) = nullptr;
 };
 TRedrawPassHooks& RedrawPassHooks();
 
@@ -154,6 +175,39 @@ extern bool gLastPassStoppedForViewChange;
 void ResetTDClip(const TRedrawContext& context);
 // The pass's world clip rectangle (the world of the clip rectangle).
 extern WorldRect gPassWorldClip;
+
+// The document's two page-map factors: the page rectangle's width and
+// height in device pixels, each over the device resolution times the
+// document's output scale. Left unchanged while either is not positive.
+void SetupPageMap();
+
+// An object the engine draws over the next pass when it ends (null: none);
+// the pass clears it.
+extern ObjectHandle gPendingTopObject;
+
+// The PostScript writer's warnings: set when it met a problem, with the
+// number of warnings met; the pass that wrote PostScript shows the first
+// and clears the pending mark.
+extern bool gPostScriptWarningPending;
+extern int gPostScriptWarningCount;
+// The alert list's item for the warning.
+constexpr int16_t kPostScriptWarningAlert = 41;
+
+// The image of an interrupted pass: kept (replacing any earlier one) until
+// the next pass shows it scaled into its view after a stop for a view
+// change, or discards it. gKeepInterruptedImage shows it after any pass.
+void KeepInterruptedImage(TRedrawContext& context, std::unique_ptr<TDrawPad> image, const WorldRect& world,
+                          const Rect16& pixels);
+// Copies the part of the image that the pad's drawing area shows, scaled
+// from the image's pixels into the screen.
+void DrawInterruptedImage(TRedrawContext& context);
+void DiscardInterruptedImage(TRedrawContext& context);
+// Ends an interruption: clears its time and the view-change stop; hands the
+// regeneration manager a fresh record and answers whether the last pass
+// stopped for a view change, or, without a manager, deletes the image and
+// answers false.
+bool FinishInterruptedRedraw(TRedrawContext& context);
+extern bool gKeepInterruptedImage;
 
 bool DrawingGridOnScreen(const TRedrawContext& context);
 bool DrawingGridToPrinter(const TRedrawContext& context);

@@ -4,15 +4,26 @@
 #include "drawing/engine/RedrawPass.h"
 
 #include "drawing/drawpad/RecordingScreen.h"
+#include "drawing/engine/LayerDrawing.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PlanRotation.h"
+#include "drawing/engine/RenderState.h"
+#include "drawing/engine/ViewSupport.h"
+#include "drawing/objects/PostScriptComments.h"
+#include "foundation/platform/Alerts.h"
+#include "foundation/strings/TXString.h"
+#include "host/toolbox/ResourceManager.h"
 #include "model/objects/ObjectTestSupport.h"
+#include "model/support/GeneralPreferences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -399,3 +410,316 @@ TEST_F(RedrawPassTest, EachPassReadsTheDocumentsDrawingOptions) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Editing inside a container, the object drawn over a pass, the page map,
+// the image of an interrupted pass and PostScript output.
+
+class ContainerEditPassTest : public RedrawPassTest {
+ protected:
+  void SetUp() override {
+    RedrawPassTest::SetUp();
+    savedCulling_ = gBoundsCullingOn;
+    gBoundsCullingOn = 0;  // empty groups have no screen bounds
+    savedOptions2_ = GeneralPreferences().fOptions2;
+  }
+  void TearDown() override {
+    gBoundsCullingOn = savedCulling_;
+    GeneralPreferences().fOptions2 = savedOptions2_;
+    doc_.record.fContainerEditing = 0;
+    doc_.record.fEditedContainer = nullptr;
+    RedrawPassTest::TearDown();
+  }
+  // A shown group holding one shown line, inside `owner`.
+  ObjectHandle EditedGroup(ObjectHandle owner, ObjectHandle* member) {
+    ObjectHandle group = objtest::MakeGroup();
+    NodeOf(group)->fState |= kNodeVisible;
+    EXPECT_TRUE(InsertObject(group, kInsertLastChild, owner));
+    *member = Line(group, -1, -1, 1, 1);
+    doc_.record.fContainerEditing = 1;
+    doc_.record.fEditedContainer = group;
+    return group;
+  }
+  void ShowOthers(bool on) {
+    uint16_t& o = GeneralPreferences().fOptions2;
+    o = on ? uint16_t(o | kPrefShowOtherObjsInGroups) : uint16_t(o & ~kPrefShowOtherObjsInGroups);
+  }
+  void Pass() {
+    screen_.context.SetContext(kOutputRegeneration, false);
+    RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, true);
+  }
+  std::vector<ObjectHandle> DrawnObjects() const {
+    std::vector<ObjectHandle> out;
+    for (const TDrawnObject& d : gDrawn) out.push_back(d.object);
+    return out;
+  }
+
+ private:
+  uint8_t savedCulling_ = 1;
+  uint16_t savedOptions2_ = 0;
+};
+
+TEST_F(ContainerEditPassTest, AnEditedGroupShowsTheOtherObjectsOnlyWhenAsked) {
+  ObjectHandle outside = Line(doc_.layers[0], -20, -20, 20, 20);
+  ObjectHandle member = nullptr;
+  ObjectHandle group = EditedGroup(doc_.layers[0], &member);
+  Line(doc_.layers[1], -5, 0, 5, 0);  // another layer: not drawn while editing
+  // The layer drawer shows the group's surroundings (its parent).
+  ViewSupportHooks().groupEditPreference = [] { return true; };
+  ShowOthers(false);
+  Pass();
+  EXPECT_EQ(DrawnObjects(), std::vector<ObjectHandle>{member});
+  gDrawn.clear();
+  ShowOthers(true);
+  Pass();
+  // The layer first (the group is one of its objects), then the group's own.
+  EXPECT_EQ(DrawnObjects(), (std::vector<ObjectHandle>{outside, group, member}));
+  ViewSupportHooks().groupEditPreference = nullptr;
+}
+
+TEST_F(ContainerEditPassTest, ContainersDrawThroughTheirOwners) {
+  ShowOthers(false);
+  // A group inside a symbol definition: the definition's list is drawn.
+  ObjectHandle definition = objtest::Make(kSymbolDefNode, objtest::kGroupSize);
+  EnsureContainerEndNode(definition);
+  ObjectHandle member = nullptr;
+  ObjectHandle group = EditedGroup(definition, &member);
+  Pass();
+  EXPECT_EQ(DrawnObjects(), std::vector<ObjectHandle>{group});
+  DisposeObjectTree(definition);
+
+  // A boundary group of a slab: a copy of the slab is drawn and deleted.
+  gDrawn.clear();
+  ObjectHandle slab = objtest::Make(kSlabNode, objtest::kGroupSize);
+  EnsureContainerEndNode(slab);
+  NodeOf(slab)->fState |= kNodeVisible;
+  InsertObject(slab, kInsertLastChild, doc_.layers[0]);
+  EditedGroup(slab, &member);
+  Pass();
+  ASSERT_EQ(gDrawn.size(), 1u);
+  EXPECT_NE(gDrawn[0].object, slab);
+  EXPECT_EQ(NodeOf(gDrawn[0].object), nullptr);  // the copy is gone
+
+  // A group of a viewport's annotations on a sheet layer: the viewport is
+  // drawn, its layer's scale divided by the viewport's for the time.
+  gDrawn.clear();
+  static ObjectHandle viewport = nullptr;
+  static double scaleSeen = 0;
+  viewport = objtest::Make(kViewportNode, objtest::kGroupSize);
+  NodeOf(viewport)->fState |= kNodeVisible;
+  InsertObject(viewport, kInsertLastChild, doc_.layers[0]);
+  WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(2));
+  RedrawPassHooks().sheetViewportOfLayer = [](ObjectHandle, int16_t*) { return viewport; };
+  RedrawPassHooks().viewportScale = [](ObjectHandle) { return 4.0; };
+  ObjectDrawingHooks().drawObjectOfType = [](ObjectHandle object, int, const Rect16*) {
+    if (object == viewport) scaleSeen = gCurrentLayerViewRecord.fScale;
+    gDrawn.push_back({object, false, false, false});
+    return true;
+  };
+  gCurrentLayerViewRecord.fScale = 1;
+  const double before = gCurrentLayerViewRecord.fScale;
+  EditedGroup(doc_.layers[0], &member);  // the viewport's, as the hook says
+  Pass();
+  EXPECT_EQ(DrawnObjects(), std::vector<ObjectHandle>{viewport});
+  EXPECT_DOUBLE_EQ(scaleSeen, before / 4);
+  EXPECT_EQ(gCurrentLayerViewRecord.fScale, before);
+}
+
+TEST_F(ContainerEditPassTest, AnEditedRoofWithTheOthersShownDrawsEveryLayer) {
+  ObjectHandle roof = objtest::Make(kRoofNode, objtest::kGroupSize);
+  EnsureContainerEndNode(roof);
+  NodeOf(roof)->fState |= kNodeVisible;
+  InsertObject(roof, kInsertLastChild, doc_.layers[0]);
+  Line(roof, -1, -1, 1, 1);
+  doc_.record.fContainerEditing = 1;
+  doc_.record.fEditedContainer = roof;
+  static std::vector<ObjectHandle> layersDrawn;
+  layersDrawn.clear();
+  LayerDrawingHooks().setupLayerState = [](ObjectHandle layer) {
+    layersDrawn.push_back(layer);
+    return true;
+  };
+  struct Case {
+    bool showOthers;
+    std::vector<ObjectHandle> layers;
+  } cases[] = {{true, {doc_.layers[0], doc_.layers[1]}}, {false, {}}};
+  for (const Case& c : cases) {
+    layersDrawn.clear();
+    gDrawn.clear();
+    ShowOthers(c.showOthers);
+    Pass();
+    EXPECT_EQ(layersDrawn, c.layers) << c.showOthers;
+    // Without the others only the roof's container drawer draws its object;
+    // with them each layer's drawer shows it (the layers stand for the
+    // edited container) and the pass ends there.
+    EXPECT_EQ(gDrawn.size(), c.showOthers ? 2u : 1u);
+  }
+  LayerDrawingHooks().setupLayerState = nullptr;
+}
+
+TEST_F(RedrawPassTest, AnObjectWaitingToBeOnTopIsDrawnAfterTheLayersOnce) {
+  Line(doc_.layers[0], -10, -10, 10, 10);
+  ObjectHandle top = objtest::MakeLine();
+  NodeOf(top)->fState |= kNodeVisible;
+  WriteNodeField(top, 56, std::array<double, 4>{5, -5, -5, 5});
+  gPendingTopObject = top;
+  screen_.context.SetContext(kOutputRegeneration, false);
+  RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, true);
+  ASSERT_EQ(gDrawn.size(), 2u);
+  EXPECT_EQ(gDrawn[1].object, top);
+  EXPECT_EQ(gPendingTopObject, nullptr);
+  DisposeObjectTree(top);
+}
+
+TEST_F(RedrawPassTest, ThePageMapIsThePageInDeviceInches) {
+  const int16_t savedResolution = gOutputResolution;
+  std::copy_n(std::array<int32_t, 4>{0, 0, 1100, 850}.begin(), 4, doc_.record.fPagePixelRect);
+  struct Case {
+    int16_t resolution;
+    double scale, across, down;
+  } cases[] = {{100, 1, 8.5, 11}, {200, 0.5, 8.5, 11}, {50, 2, 8.5, 11}, {0, 1, 8.5, 11}, {100, -1, 8.5, 11}};
+  doc_.record.fPageMapFactors[0] = doc_.record.fPageMapFactors[1] = 0;
+  for (const Case& c : cases) {
+    gOutputResolution = c.resolution;
+    doc_.record.fOutputScaleFactor = c.scale;
+    SetupPageMap();  // no resolution or scale: the factors stay
+    EXPECT_DOUBLE_EQ(doc_.record.fPageMapFactors[0], c.across) << c.resolution;
+    EXPECT_DOUBLE_EQ(doc_.record.fPageMapFactors[1], c.down) << c.resolution;
+  }
+  gOutputResolution = savedResolution;
+}
+
+// An image pad that records what it copies out.
+class TImagePad : public TRecordingDrawPad {
+ public:
+  struct Copy {
+    TDrawPad* destination;
+    Rect32 source, target;
+  };
+  std::vector<Copy>* copies = nullptr;
+
+ protected:
+  bool d_CopyBitsOut(TDrawPad* destination, const Rect32& source, const Rect32& target, int16_t) override {
+    copies->push_back({destination, source, target});
+    return true;
+  }
+};
+
+TEST_F(RedrawPassTest, AnInterruptedImageIsShownScaledIntoTheNewView) {
+  std::vector<TImagePad::Copy> copies;
+  auto image = std::make_unique<TImagePad>();
+  image->copies = &copies;
+  // The image shows the world -40 .. 40 in 160 pixels each way; the pass
+  // shows -50 .. 50, so all of the image lands on the screen -40 .. 40.
+  KeepInterruptedImage(screen_.context, std::move(image), WorldRect(40, -40, -40, 40), Rect16{0, 0, 160, 160});
+  gKeepInterruptedImage = true;
+  screen_.pad.SetClipRect(nullptr);
+  screen_.pad.SetDrawRect(Rect32{-50, -50, 50, 50});
+  screen_.context.SetContext(kOutputRegeneration, false);
+  RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, true);
+  gKeepInterruptedImage = false;
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].destination, &screen_.pad);
+  EXPECT_EQ(copies[0].source, (Rect32{0, 0, 160, 160}));
+  EXPECT_EQ(copies[0].target, (Rect32{-40, -40, 40, 40}));
+  // A view moved right by 40 shows the world -10 .. 90: only the image's
+  // part from -10 on is copied.
+  copies.clear();
+  gCurrentLayerViewRecord.fValues[1] = -40;  // the screen origin moves left
+  DrawInterruptedImage(screen_.context);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].source.left, 60);
+  EXPECT_EQ(copies[0].source.right, 160);
+  EXPECT_EQ(copies[0].target.left, -50);
+  gCurrentLayerViewRecord.fValues[1] = 0;
+  // A pass that neither stopped nor keeps the image lets it go.
+  RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, true);
+  EXPECT_EQ(screen_.context.fInterruptedImage, nullptr);
+  // Finishing an interruption without a regeneration manager drops it too.
+  KeepInterruptedImage(screen_.context, std::make_unique<TImagePad>(), WorldRect(1, 0, 0, 1), Rect16{0, 0, 1, 1});
+  screen_.context.fStoppedForViewChange = true;
+  EXPECT_FALSE(FinishInterruptedRedraw(screen_.context));
+  EXPECT_FALSE(screen_.context.fStoppedForViewChange);
+  EXPECT_EQ(screen_.context.fInterruptedImage, nullptr);
+}
+
+// The program's strings, for the texts the pass sends and shows.
+class PostScriptPassTest : public RedrawPassTest {
+ protected:
+  void SetUp() override {
+    RedrawPassTest::SetUp();
+    const std::string path = std::string(PLANORA_BINARY_DIR) + "/app/PlanoraStrings.ziv";
+    FSSpec spec;
+    FSMakeFSSpecFromPath(path.c_str(), &spec);
+    ref_ = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref_, 0) << path;
+  }
+  void TearDown() override {
+    if (ref_ > 0) CloseResFile(ref_);
+    gAlertDisplayHook = nullptr;
+    gPostScriptWarningPending = false;
+    gPostScriptWarningCount = 0;
+    RedrawPassTest::TearDown();
+  }
+  void Pass(int32_t kind) {
+    screen_.context.SetContext(kind, false);
+    RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, false);
+  }
+  std::vector<int16_t> CommentKinds() const {
+    std::vector<int16_t> kinds;
+    for (const auto& op : screen_.pad.CallsOf(TRecordingDrawPad::Op::PictureComment))
+      kinds.push_back(int16_t(op.values[0]));
+    return kinds;
+  }
+
+ private:
+  int16_t ref_ = 0;
+};
+
+TEST_F(PostScriptPassTest, PostScriptPrintingStartsWithTheProlog) {
+  static int epsHeaders = 0;
+  epsHeaders = 0;
+  RedrawPassHooks().writeEPSHeader = [](TDrawPad*) { ++epsHeaders; };
+  Pass(kOutputPostScriptPrinting);
+  // The prolog goes out first: begin, the text, end.
+  const std::vector<int16_t> kinds = CommentKinds();
+  const auto begin = std::find(kinds.begin(), kinds.end(), kCommentPostScriptBegin);
+  ASSERT_LE(begin + 3, kinds.end());
+  EXPECT_EQ(begin[1], kCommentPostScriptHandle);
+  EXPECT_EQ(begin[2], kCommentPostScriptEnd);
+  const auto text = screen_.pad.CallsOf(TRecordingDrawPad::Op::PictureComment)[size_t(begin - kinds.begin()) + 1];
+  std::string prolog;
+  for (size_t i = 2; i < text.values.size(); ++i) prolog.push_back(char(text.values[i]));
+  EXPECT_EQ(prolog.rfind("%%BeginProlog", 0), 0u) << prolog;
+  EXPECT_EQ(epsHeaders, 0);  // a design layer
+  // A sheet layer printed to EPS gets the header; the screen no PostScript.
+  WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(2));
+  Pass(kOutputPostScriptComments);
+  EXPECT_EQ(epsHeaders, 1);
+  screen_.pad.calls.clear();
+  Pass(kOutputScreen);
+  EXPECT_TRUE(CommentKinds().empty());
+}
+
+TEST_F(PostScriptPassTest, TheFirstPostScriptWarningIsShownOnceWithWords) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  gAlertDisplayHook = [](TAlertKind, const TXString& message, const TXString&) { shown.push_back(message.fText); };
+  struct Case {
+    int32_t kind;
+    int count;
+    size_t alerts;
+  } cases[] = {{kOutputPostScriptPrinting, 1, 1}, {kOutputPostScriptPrinting, 2, 0}, {kOutputScreen, 1, 0},
+               {kOutputEPSComments, 1, 1}};
+  for (const Case& c : cases) {
+    shown.clear();
+    gPostScriptWarningPending = true;
+    gPostScriptWarningCount = c.count;
+    Pass(c.kind);
+    EXPECT_EQ(shown.size(), c.alerts) << c.kind << " " << c.count;
+    EXPECT_FALSE(gPostScriptWarningPending);
+    if (!shown.empty()) {
+      EXPECT_NE(shown[0].find("PostScript"), std::string::npos);
+    }
+  }
+}

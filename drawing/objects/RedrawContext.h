@@ -316,8 +316,14 @@ class TRedrawContext {
   const std::array<uint8_t, 26>& StateBlock() const { return fState; }
   std::array<uint8_t, 26>& StateBlock() { return fState; }
 
-  // The image of an interrupted pass, shown scaled while the next one runs.
-  std::unique_ptr<TDrawPad> fInterruptedImage;
+  // The image of an interrupted pass, shown scaled while the next one runs:
+  // an offscreen pad, the world area it shows and its pixel rectangle.
+  struct TInterruptedImage {
+    std::unique_ptr<TDrawPad> image;
+    WorldRect world;
+    Rect16 pixels;
+  };
+  std::unique_ptr<TInterruptedImage> fInterruptedImage;
 
   WorldPt fReferencePoint{1e100, 1e100};
   bool fPrintingLowered = false;

@@ -1,5 +1,6 @@
 #include "foundation/platform/Alerts.h"
 
+#include "foundation/platform/ResourceFiles.h"
 #include "foundation/platform/UserLog.h"
 #include "foundation/strings/TXString.h"
 
@@ -16,4 +17,11 @@ void AlertInform(const TXString& message, const TXString& advice) {
   if (message.IsEmpty()) return;
   LogMessage(2, "ALERT: %s", message.fText);
   if (gAlertDisplayHook) gAlertDisplayHook(TAlertKind::kInform, message, advice);
+}
+
+void AlertFromAlertList(int16_t textIndex, int /*kind*/, int16_t adviceIndex) {
+  TXString text, advice;
+  if (textIndex > 0) GetIndexedString(text, kAlertStringList, textIndex);
+  if (adviceIndex > 0) GetIndexedString(advice, kAlertStringList, adviceIndex);
+  AlertInform(text, advice);
 }

@@ -30,6 +30,12 @@ struct TDrawingRecord {
   // The document's current page setup; its page size block is the page that
   // sheet layers show.
   PageSetupRecord fPageSetup;
+  // The page rectangle in the output device's pixels (top, left, bottom,
+  // right), the document's output scale, and the page-map factors the
+  // redraw pass derives from them (page inches across and down).
+  int32_t fPagePixelRect[4] = {0, 0, 0, 0};
+  double fOutputScaleFactor = 1.0;
+  double fPageMapFactors[2] = {1.0, 1.0};
 
   // Object model: the document header node (type 32), whose child list holds
   // the layers and whose attached list is the document's header list.

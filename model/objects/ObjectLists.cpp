@@ -436,6 +436,11 @@ void DisposeObjectNode(ObjectHandle h) {
   DisposeHandle(h);
 }
 
+void DeleteObjectRef(ObjectHandle& object) {
+  if (object) DisposeObjectTree(object);
+  object = nullptr;
+}
+
 void DisposeObjectTree(ObjectHandle h) {
   std::vector<ObjectHandle> nodes;
   CollectObjectTree(h, nodes);

@@ -94,6 +94,9 @@ bool CleanUpKeyedReferencesOnDelete(ObjectHandle object);
 void DisposeObjectNode(ObjectHandle h);
 // A node with its child list and attached list, at every depth.
 void DisposeObjectTree(ObjectHandle h);
+// Deletes the free object (a temporary copy outside the document's lists)
+// that the reference holds, without undo, and clears the reference.
+void DeleteObjectRef(ObjectHandle& object);
 // The node and every node below it (children and attached records at every
 // depth), owners before what they hold. Iterative, so that deep nesting read
 // from a document cannot exhaust the stack.
