@@ -260,11 +260,13 @@ int32_t DeactivateCurrentTool(intptr_t message1, intptr_t message2) {
     TToolHandler_& suspended = gToolStack.size() == 1 ? GetDefaultToolHandler() : *gToolStack[gToolStack.size() - 2]->handler;
     gOverrideHandler = &suspended;
     CallHandler(suspended, kToolDeactivate, 1, message2);
+    suspended.InteractiveDraw().SetSuspended(true);
     gOverrideHandler = nullptr;
   } else {
     TToolHandler_& handler = GetCurrentToolHandler();
     if (message1 != 1) handler.ClearPoints();
     answer = CallHandler(handler, kToolDeactivate, message1, message2);
+    handler.InteractiveDraw().SetSuspended(message1 == 1);
   }
   if (gPopping) {
     if (!gToolStack.empty()) {
@@ -303,6 +305,7 @@ int32_t ActivateCurrentTool(int32_t event, intptr_t message1, intptr_t message2,
     MarkModeBarChanged(1);
     RebuildToolDataBar(*ts.currentDefinition);
     answer = CallHandler(handler, kToolActivate, message1, message2);
+    handler.InteractiveDraw().SetSuspended(false);
     if (TToolCallToolProc* c = handler.ProcCaller()) {
       c->Enter();
       RedrawMarkedModeBar(0);
@@ -315,6 +318,7 @@ int32_t ActivateCurrentTool(int32_t event, intptr_t message1, intptr_t message2,
     MarkModeBarChanged(0);
     RebuildToolDataBar(*ts.currentDefinition);
     answer = CallHandler(handler, kToolActivate, 1, message2);
+    handler.InteractiveDraw().SetSuspended(false);
     RedrawMarkedModeBar(0);
     if (gStateToRestore) {
       if (handler.GetNumPoints() > 0) TrackMouse(gStateToRestore->trackMouse);
@@ -360,6 +364,12 @@ bool IsScriptInteractionFlagSet() { return gScriptInteraction; }
 
 void SetCurrentTrackMouse(bool on) { GetCurrentToolHandler().trackMouse = on; }
 bool GetCurrentTrackMouse() { return GetCurrentToolHandler().trackMouse; }
+
+void ForgetObjectInToolHandlers(ObjectHandle object) {
+  GetDefaultToolHandler().InteractiveDraw().Forget(object);
+  for (const auto& node : gToolStack)
+    if (node && node->handler) node->handler->InteractiveDraw().Forget(object);
+}
 
 bool CurrentMouseMoveIsStandard() {
   TToolMouseMove* m = GetCurrentToolHandler().MouseMoveBehavior();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/geometry/WorldGeometry.h"
+#include "tools/feedback/ToolInteractiveDraw.h"
 #include "tools/framework/ToolBehaviors.h"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ class TToolHandler_ {
   TToolMouseMove* MouseMoveBehavior() const { return fMouseMove.get(); }
   TToolCallToolProc* ProcCaller() const { return fCaller.get(); }
   TToolData* PointData() const { return fData.get(); }
+  CToolInteractiveDraw& InteractiveDraw() { return fInteractiveDraw; }
 
   int16_t toolIndex = -1;
   bool active = false;
@@ -75,6 +77,7 @@ class TToolHandler_ {
   std::unique_ptr<TToolCallToolProc> fCaller;
   std::unique_ptr<TToolData> fData;
   TToolPlaneRecord fSavedPlane;
+  CToolInteractiveDraw fInteractiveDraw;
 };
 
 // Popped automatically when its tool completes.
@@ -114,3 +117,6 @@ bool IsToolPushing();
 void SetCurrentTrackMouse(bool on);
 bool GetCurrentTrackMouse();
 bool CurrentMouseMoveIsStandard();
+
+// Drops the object from the interactive drawing of every handler.
+void ForgetObjectInToolHandlers(ObjectHandle object);

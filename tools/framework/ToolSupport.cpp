@@ -122,7 +122,34 @@ bool TrackHoverPick(int16_t v, int16_t h) {
 }
 
 ObjectHandle HoverPickedObject() { return gHoverObject; }
+
+void ForgetHoverObject(ObjectHandle object) {
+  if (gHoverObject == object) gHoverObject = nullptr;
+  if (gPreviousHoverObject == object) gPreviousHoverObject = nullptr;
+}
 void SetHoverPicker(HoverPicker picker) { gHoverPicker = picker; }
+
+void ClearToolInteractiveDraw() {
+  CToolInteractiveDraw& draw = GetCurrentToolHandler().InteractiveDraw();
+  draw.RemoveAllObjects();
+  draw.RemoveAllMarkers();
+}
+
+void RemoveInteractiveObject(int16_t kind, int16_t index, bool marker) {
+  CToolInteractiveDraw& draw = GetCurrentToolHandler().InteractiveDraw();
+  if (marker) draw.RemoveMarker(kind, index);
+  else draw.RemoveFeedbackObject(kind, index);
+}
+
+void MoveInteractiveMarker(const WorldPt& point, int16_t index) {
+  if (TFeedbackMarker* m = GetCurrentToolHandler().InteractiveDraw().GetMarker(101, index)) m->points = {point};
+}
+
+void DrawInteractiveLine(const WorldPt& p, const WorldPt& q, int16_t index, bool styleFlag) {
+  if (p.x == q.x && p.y == q.y) return;
+  if (TFeedbackMarker* m = GetCurrentToolHandler().InteractiveDraw().GetMarker(styleFlag ? 104 : 103, index))
+    m->points = {p, q};
+}
 
 bool IsTileEditingActive() { return gTileEditing; }
 

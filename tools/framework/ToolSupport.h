@@ -45,9 +45,22 @@ bool RegularPolygonVertices(std::vector<WorldPt>& out, const WorldPt& p, const W
 void UpdateHoverPick(int16_t v, int16_t h);
 bool TrackHoverPick(int16_t v, int16_t h);
 ObjectHandle HoverPickedObject();
+// Drops an object that is being disposed from the hover pick.
+void ForgetHoverObject(ObjectHandle object);
 // The picker of the object under a world point. Null: nothing is picked.
 using HoverPicker = ObjectHandle (*)(const WorldPt& point);
 void SetHoverPicker(HoverPicker picker);
+
+// The current tool's live preview (its handler's interactive drawing).
+void ClearToolInteractiveDraw();
+// Removes preview object (kind, index), or with the marker flag marker
+// (kind, index).
+void RemoveInteractiveObject(int16_t kind, int16_t index, bool marker);
+// Point marker (101, index) moves to the point.
+void MoveInteractiveMarker(const WorldPt& point, int16_t index);
+// Line marker (103, index), or (104, index) with the style flag, from p to
+// q; nothing when the points are the same.
+void DrawInteractiveLine(const WorldPt& p, const WorldPt& q, int16_t index, bool styleFlag);
 
 // The tile-editing flag of the tile editing mover, and its feedback record.
 bool IsTileEditingActive();
