@@ -1,4 +1,6 @@
 #include "app/frames/MainFrame.h"
+#include "app/palettes/ModeBarBand.h"
+#include "app/palettes/ToolPaletteBar.h"
 
 #include "app/frames/DebugReadouts.h"
 #include "app/frames/FrameText.h"
@@ -155,6 +157,10 @@ bool CMainFrame::LoadFrame() {
   setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
   m_paletteHandler.SetOwner(this);
+  // The tool palette on the left, the current tool's mode bar above the
+  // documents.
+  addToolBar(Qt::LeftToolBarArea, new CToolPaletteBar(this));
+  addToolBar(Qt::TopToolBarArea, new CModeBarBand(this));
   m_menuHandler.AttachToFrame();
   WatchTopMenus();
 

@@ -43,6 +43,8 @@ void InstallStatusLineProgress() {
     if (CMainFrame* frame = GetMainFrame()) frame->EndStatusBarProgress();
   };
   h.setMessage = [](const TXString& text, int32_t level) { SetStatusBarMessage(text, int(level)); };
+  // The tools' prompts go to the message line.
+  h.setDataBarMessage = [](const TXString& text, bool) { SetStatusBarMessage(text, 1); };
   h.hasCurrentDocWindow = [] { return gCurrentDocWindowIndex >= 1 && gCurrentDocWindowIndex <= gOpenDocWindowCount; };
   h.setAppCursor = [](int16_t id) { SetAppCursor(id); };
   h.restoreToolCursor = [] { RestoreToolCursor(); };

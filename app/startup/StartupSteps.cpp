@@ -19,6 +19,7 @@
 #include "foundation/platform/SystemInformation.h"
 #include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
+#include "tools/framework/ToolFrameworkSetup.h"
 #include "foundation/strings/TXString.h"
 #include "host/gdi/IconBitmaps.h"
 #include "host/gdi/SystemServices.h"
@@ -234,6 +235,11 @@ bool DefaultStep(TStartupStep step) {
       return true;
     case TStartupStep::kDisableToolPalettes:
       SetToolPalettesEnabled(false);
+      return true;
+    case TStartupStep::kPostLaunchHandlers:
+      // The tool table is built from the workspace and the view's mouse
+      // events reach the tools.
+      InstallToolFramework();
       return true;
     default:
       return true;
