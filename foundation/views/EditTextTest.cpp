@@ -1,6 +1,7 @@
 #include "foundation/views/EditText.h"
 
 #include "foundation/strings/PascalStrings.h"
+#include "foundation/strings/testing/PascalText.h"
 #include "foundation/values/NumberFormatting.h"
 #include "foundation/views/Dialog.h"
 #include "foundation/values/ValueParsing.h"
@@ -99,8 +100,6 @@ class EditFields : public ::testing::Test {
   Dialog dialog;
 };
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
 TEST_F(EditFields, PlacingCutsOneLineFieldsToTheirStyleAndInsetsTheControlByTheMargin) {
   Str255 value = {};
   CStringToStr255("Wall", value, sizeof value);
@@ -138,10 +137,10 @@ TEST_F(EditFields, TextsReadBackJoinedAndCut) {
   auto* field = Place(new TEditStrItem(value));
   Native(field).lines = {"ab", "cd"};
   EXPECT_TRUE(field->ExchangeValue(false));
-  EXPECT_EQ(Text(value), "abcd");
+  EXPECT_EQ(TextOfPStr(value), "abcd");
   Native(field).lines = {std::string(200, 'x'), std::string(200, 'y')};
   field->ExchangeValue(false);
-  EXPECT_EQ(Text(value), std::string(200, 'x') + std::string(55, 'y'));
+  EXPECT_EQ(TextOfPStr(value), std::string(200, 'x') + std::string(55, 'y'));
 
   TXString longText;
   auto* any = new TEditTXStringItem(&longText);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TView;
 struct TNativeWindowTag;
@@ -195,6 +196,45 @@ class TNativeWindowBinding {
   // The height of one line of text (ascent, descent and leading) in a font,
   // size and face; measured in a scratch port unless the host measures it.
   virtual int TextLineHeight(int16_t font, int16_t size, uint8_t face);
+
+  // --- pop-up menus (combo boxes; items counted from 0; texts in the internal character set) ---
+  // A combo box bound to the view, editable or a plain list; null when it cannot be made.
+  virtual TNativeWindow CreateComboBox(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                       bool /*editable*/) {
+    return nullptr;
+  }
+  virtual int ComboItemCount(TNativeWindow) { return 0; }
+  // Inserts before item `index`; an index past the end appends.
+  virtual void ComboInsertItem(TNativeWindow, int /*index*/, const std::string& /*text*/) {}
+  virtual void ComboDeleteItem(TNativeWindow, int /*index*/) {}
+  virtual void ComboDeleteAll(TNativeWindow) {}
+  virtual std::string ComboItemText(TNativeWindow, int /*index*/) { return {}; }
+  // The selected item, -1 when none; setting -1 clears the selection.
+  virtual int ComboSelection(TNativeWindow) { return -1; }
+  virtual void SetComboSelection(TNativeWindow, int /*index*/) {}
+  // The text of an editable combo box's field.
+  virtual std::string ComboEditText(TNativeWindow) { return {}; }
+  virtual void SetComboEditText(TNativeWindow, const std::string&) {}
+  virtual void SetComboTextLimit(TNativeWindow, int /*limit*/) {}
+  // How many items the open list shows.
+  virtual void SetComboListRows(TNativeWindow, int /*rows*/) {}
+  // The names of the installed font families.
+  virtual std::vector<std::string> InstalledFontNames() { return {}; }
+
+  // --- frames ---
+  // A group box bound to the view with a title (null for none); null when it cannot be made.
+  virtual TNativeWindow CreateGroupBox(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                       const char* /*title*/) {
+    return nullptr;
+  }
+  // Draws a sunken edge filling the rectangle of the current port.
+  virtual void DrawSunkenEdge(const Rect16&) {}
+  // The system colour of button shadows.
+  virtual TViewColor ButtonShadowColor() { return {0xA0A0, 0xA0A0, 0xA0A0}; }
+  // Erases the rectangle of the current port and draws a text in it in a
+  // font, size and face, from its top-left corner.
+  virtual void DrawTextInRect(const Rect16&, const std::string& /*text*/, int16_t /*font*/, int16_t /*size*/,
+                              uint8_t /*face*/) {}
 
   // --- list boxes (rows counted from 0; texts in the internal character set) ---
   // An owner-drawn list box bound to the view; null when it cannot be made.

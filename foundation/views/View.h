@@ -66,6 +66,8 @@ enum : int16_t {
   kItemDoubleClick = 5,
   // A button of a group was hit: the value is (index << 16) | the group's item number.
   kItemGroupHit = 6,
+  // A pop-up's selection changed: the value is (selection << 16) | the pop-up's id.
+  kItemPopUpChanged = 6,
   kItemRedraw = 8,
 };
 

@@ -766,3 +766,105 @@ void SetNativeEditTextLimit(TNativeWindow edit, int limit) {
   // A plain-text edit has no limit of its own; its bound value limits it.
   if (QLineEdit* line = LineEditOf(edit)) line->setMaxLength(limit > 0 ? limit : 32767);
 }
+
+// --- pop-up menus ---
+
+namespace {
+
+QComboBox* ComboOf(TNativeWindow combo) { return qobject_cast<QComboBox*>(WidgetOf(combo)); }
+
+}  // namespace
+
+int NativeComboCount(TNativeWindow combo) {
+  QComboBox* box = ComboOf(combo);
+  return box ? box->count() : 0;
+}
+
+void NativeComboInsert(TNativeWindow combo, int index, const std::string& text) {
+  if (QComboBox* box = ComboOf(combo)) {
+    const QSignalBlocker quiet(box);
+    box->insertItem(std::clamp(index, 0, box->count()), ToHostText(text));
+  }
+}
+
+void NativeComboDelete(TNativeWindow combo, int index) {
+  if (QComboBox* box = ComboOf(combo)) {
+    const QSignalBlocker quiet(box);
+    box->removeItem(index);
+  }
+}
+
+void NativeComboClear(TNativeWindow combo) {
+  if (QComboBox* box = ComboOf(combo)) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+  }
+}
+
+std::string NativeComboItemText(TNativeWindow combo, int index) {
+  QComboBox* box = ComboOf(combo);
+  return box && index >= 0 && index < box->count() ? FromHostText(box->itemText(index)) : std::string();
+}
+
+int NativeComboSelection(TNativeWindow combo) {
+  QComboBox* box = ComboOf(combo);
+  return box ? box->currentIndex() : -1;
+}
+
+void SetNativeComboSelection(TNativeWindow combo, int index) {
+  if (QComboBox* box = ComboOf(combo)) {
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+  }
+}
+
+std::string NativeComboEditText(TNativeWindow combo) {
+  QComboBox* box = ComboOf(combo);
+  return box && box->isEditable() ? FromHostText(box->currentText()) : std::string();
+}
+
+void SetNativeComboEditText(TNativeWindow combo, const std::string& text) {
+  if (QComboBox* box = ComboOf(combo); box && box->isEditable()) box->setEditText(ToHostText(text));
+}
+
+void SetNativeComboTextLimit(TNativeWindow combo, int limit) {
+  if (QComboBox* box = ComboOf(combo); box && box->lineEdit()) box->lineEdit()->setMaxLength(limit > 0 ? limit : 32767);
+}
+
+void SetNativeComboListRows(TNativeWindow combo, int rows) {
+  if (QComboBox* box = ComboOf(combo)) box->setMaxVisibleItems(std::max(rows, 1));
+}
+
+// --- drawing into the current port ---
+
+void DrawPortSunkenEdge(const Rect16& rect) {
+  QImage* image = CurrentPortImage();
+  if (!image || rect.right - rect.left < 2 || rect.bottom - rect.top < 2) return;
+  QPainter painter(image);
+  const QPalette palette = QApplication::palette();
+  const QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  painter.fillRect(r, palette.color(QPalette::Button));
+  // Dark above and left, light below and right: the area lies lower than its surroundings.
+  painter.setPen(palette.color(QPalette::Dark));
+  painter.drawLine(r.left(), r.top(), r.right(), r.top());
+  painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+  painter.setPen(palette.color(QPalette::Light));
+  painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+}
+
+void DrawPortTextInRect(const Rect16& rect, const std::string& text, int size, bool bold, bool italic) {
+  QImage* image = CurrentPortImage();
+  if (!image) return;
+  QPainter painter(image);
+  const QPalette palette = QApplication::palette();
+  const QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  painter.fillRect(r, palette.color(QPalette::Window));
+  QFont font = QApplication::font();
+  if (size > 0) font.setPointSize(size);
+  font.setBold(bold);
+  font.setItalic(italic);
+  painter.setFont(font);
+  painter.setPen(palette.color(QPalette::WindowText));
+  painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToHostText(text));
+}

@@ -120,6 +120,28 @@ bool GetNativeEditSelection(TNativeWindow edit, int& start, int& end);
 // 0 gives the field its default limit.
 void SetNativeEditTextLimit(TNativeWindow edit, int limit);
 
+// --- pop-up menus (combo boxes; items from 0; texts in the internal character set) ---
+int NativeComboCount(TNativeWindow combo);
+// Before item `index`; past the end appends.
+void NativeComboInsert(TNativeWindow combo, int index, const std::string& text);
+void NativeComboDelete(TNativeWindow combo, int index);
+void NativeComboClear(TNativeWindow combo);
+std::string NativeComboItemText(TNativeWindow combo, int index);
+// The current item, -1 when none; setting -1 shows none.
+int NativeComboSelection(TNativeWindow combo);
+void SetNativeComboSelection(TNativeWindow combo, int index);
+std::string NativeComboEditText(TNativeWindow combo);
+void SetNativeComboEditText(TNativeWindow combo, const std::string& text);
+void SetNativeComboTextLimit(TNativeWindow combo, int limit);
+void SetNativeComboListRows(TNativeWindow combo, int rows);
+
+// --- drawing into the current port ---
+// A sunken edge filling the rectangle, its middle in the button face colour.
+void DrawPortSunkenEdge(const Rect16& rect);
+// Erases the rectangle in the window colour and draws the text from its
+// top-left corner, wrapped, in the application font at a size (0 its own).
+void DrawPortTextInRect(const Rect16& rect, const std::string& text, int size, bool bold, bool italic);
+
 // --- list rows (texts in the internal character set) ---
 // Inserts a row at a place, or with -1 in sorted order (last when the list
 // is not sorted, sorting ignoring case); the answer is its row, -1 when refused.

@@ -5,6 +5,7 @@
 #include "foundation/platform/PortBridge.h"
 #include "foundation/views/ListBase.h"
 #include "foundation/views/Dialog.h"
+#include "host/win/FontFamilies.h"
 #include "host/win/ModalState.h"
 #include "host/win/NativeControls.h"
 #include "host/win/WindowProcedureHooks.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSlider>
 #include <QStyle>
 
@@ -234,6 +236,35 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return GetNativeEditSelection(w, start, end);
   }
   void SetEditTextLimit(TNativeWindow w, int limit) override { SetNativeEditTextLimit(w, limit); }
+
+  TNativeWindow CreateComboBox(TNativeWindow parent, Rect16& rect, TView* view, bool editable) override {
+    return CreateNativeComboBox(parent, rect, view, editable);
+  }
+  int ComboItemCount(TNativeWindow w) override { return NativeComboCount(w); }
+  void ComboInsertItem(TNativeWindow w, int index, const std::string& text) override {
+    NativeComboInsert(w, index, text);
+  }
+  void ComboDeleteItem(TNativeWindow w, int index) override { NativeComboDelete(w, index); }
+  void ComboDeleteAll(TNativeWindow w) override { NativeComboClear(w); }
+  std::string ComboItemText(TNativeWindow w, int index) override { return NativeComboItemText(w, index); }
+  int ComboSelection(TNativeWindow w) override { return NativeComboSelection(w); }
+  void SetComboSelection(TNativeWindow w, int index) override { SetNativeComboSelection(w, index); }
+  std::string ComboEditText(TNativeWindow w) override { return NativeComboEditText(w); }
+  void SetComboEditText(TNativeWindow w, const std::string& text) override { SetNativeComboEditText(w, text); }
+  void SetComboTextLimit(TNativeWindow w, int limit) override { SetNativeComboTextLimit(w, limit); }
+  void SetComboListRows(TNativeWindow w, int rows) override { SetNativeComboListRows(w, rows); }
+  std::vector<std::string> InstalledFontNames() override { return hostwin::InstalledFontFamilies(); }
+  TNativeWindow CreateGroupBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title) override {
+    return CreateNativeGroupBox(parent, rect, view, title);
+  }
+  void DrawSunkenEdge(const Rect16& r) override { DrawPortSunkenEdge(r); }
+  TViewColor ButtonShadowColor() override {
+    const QColor c = QApplication::palette().color(QPalette::Dark);
+    return TViewColor{uint16_t(c.red() * 257), uint16_t(c.green() * 257), uint16_t(c.blue() * 257)};
+  }
+  void DrawTextInRect(const Rect16& r, const std::string& text, int16_t, int16_t size, uint8_t face) override {
+    DrawPortTextInRect(r, text, size, face & 1, face & 2);
+  }
 
   TNativeWindow CreateListBox(TNativeWindow parent, Rect16& rect, TView* view, bool sorted, bool multiple) override {
     return CreateNativeListBox(parent, rect, view, sorted, multiple);
