@@ -121,6 +121,10 @@ void FillRoundRectangle(const Rect16& r, int16_t ovalWidth, int16_t ovalHeight, 
   FillRoundRect(&r, ovalWidth, ovalHeight, &pattern);
 }
 
+void FrameRoundRect16(const Rect16& r, int16_t ovalWidth, int16_t ovalHeight) {
+  FrameRoundRect(&r, ovalWidth, ovalHeight);
+}
+
 void RestoreClipAndDispose(RgnHandle* holder) {
   if (!holder || !*holder) return;
   SetClip(*holder);

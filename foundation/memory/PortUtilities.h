@@ -93,6 +93,8 @@ void PaintRectangle(const Rect16& r);
 void InvertRectangle(const Rect16& r);
 void FillRectangle(const Rect16& r, const Pattern& pattern);
 void FillRoundRectangle(const Rect16& r, int16_t ovalWidth, int16_t ovalHeight, const Pattern& pattern);
+// Frames the rectangle with rounded corners in the current port.
+void FrameRoundRect16(const Rect16& r, int16_t ovalWidth, int16_t ovalHeight);
 // Text drawn into a box of the current port: justification 0 left, 1
 // centre, -1 right.
 void DrawTextBox(const char* text, long length, const Rect16& box, int16_t justification);

@@ -202,6 +202,8 @@ void InvertRect(const Rect16* rect);
 void FrameRect(const Rect16* rect);
 void FillRect(const Rect16* rect, const Pattern* pattern);
 void PaintRoundRect(const Rect16* rect, int16_t ovalWidth, int16_t ovalHeight);
+// Frames the rectangle with rounded corners in the pen's size, pattern and mode.
+void FrameRoundRect(const Rect16* rect, int16_t ovalWidth, int16_t ovalHeight);
 void FillRoundRect(const Rect16* rect, int16_t ovalWidth, int16_t ovalHeight, const Pattern* pattern);
 void InvertRoundRect(const Rect16* rect, int16_t ovalWidth, int16_t ovalHeight);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/platform/testing/ScratchResourceFile.h"
 #include "foundation/strings/testing/PascalText.h"
+#include "foundation/views/Dialog.h"
 #include "foundation/views/GroupBox.h"
 #include "foundation/views/HelpView.h"
 #include "foundation/views/testing/RecordingBinding.h"

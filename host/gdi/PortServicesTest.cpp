@@ -72,6 +72,23 @@ TEST_F(PortServices, FillPortRectFillsInTheBackgroundAndFramesInTheForeground) {
   EXPECT_EQ(size, (Point16{3, 3}));  // the pen is put back
 }
 
+TEST_F(PortServices, RoundRectanglesAreFramedWithRoundCorners) {
+  const RGBColor red{0xFFFF, 0, 0};
+  RGBForeColor(&red);
+  PenSize(2, 2);
+  FrameRoundRect16(Rect16{5, 5, 35, 55}, 12, 12);
+  EXPECT_EQ(At(30, 5), 0xFF0000u);   // the middle of the top edge
+  EXPECT_EQ(At(30, 6), 0xFF0000u);   // in the pen's height
+  EXPECT_EQ(At(5, 20), 0xFF0000u);   // the middle of the left edge
+  EXPECT_EQ(At(5, 5), 0xFFFFFFu);    // the corner is cut round
+  EXPECT_EQ(At(30, 20), 0xFFFFFFu);  // framed, not filled
+  PenSize(0, 0);  // no pen: nothing drawn
+  const RGBColor blue{0, 0, 0xFFFF};
+  RGBForeColor(&blue);
+  FrameRoundRect16(Rect16{5, 5, 35, 55}, 12, 12);
+  EXPECT_EQ(At(30, 5), 0xFF0000u);
+}
+
 TEST_F(PortServices, PopUpButtonsPressedAndReleased) {
   const Rect16 button{0, 0, 21, 31};
   DrawPopupButton(nullptr, button, false);
