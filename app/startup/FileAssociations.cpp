@@ -5,15 +5,11 @@
 #include "foundation/platform/Alerts.h"
 #include "foundation/platform/ApplicationFiles.h"
 #include "foundation/platform/ResourceFiles.h"
+#include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
 #include "host/system/DesktopEntries.h"
 #include "host/system/RegistryKey.h"
 #include "host/system/TextEncoding.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,20 +66,11 @@ void ShowRegistrationError(int error) {
   AlertCritical(message, "");
 }
 
-TAssociationAnswer AskWithMessageBox(bool repairPreset) {
+// The question of dialog 4149, preset with the stored repair flag.
+TAssociationAnswer AskWithDialog(bool repairPreset) {
   TAssociationAnswer answer;
   answer.repair = repairPreset;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return answer;
-  auto text = [](short item) { return QString::fromStdString(Windows1252ToUtf8(ListText(7500, item))); };
-  QMessageBox box(QMessageBox::Question, QString::fromStdString(DefaultMessageCaption()), text(157));
-  QPushButton* repair = box.addButton(text(158), QMessageBox::AcceptRole);
-  QPushButton* leave = box.addButton(text(159), QMessageBox::RejectRole);
-  box.setDefaultButton(repairPreset ? repair : leave);
-  auto* dontAsk = new QCheckBox(text(160));
-  box.setCheckBox(dontAsk);
-  box.exec();
-  answer.repair = box.clickedButton() == repair;
-  answer.dontAskAgain = dontAsk->isChecked();
+  AskFileAssociations(&answer.repair, &answer.dontAskAgain);
   return answer;
 }
 
@@ -96,7 +83,7 @@ bool OpenProgramKey(hostreg::TRegistryKey& key) {
 }  // namespace
 
 bool gAskFileAssociationsAnyway = false;
-std::function<TAssociationAnswer(bool)> gFileAssociationQuestionHook = AskWithMessageBox;
+std::function<TAssociationAnswer(bool)> gFileAssociationQuestionHook = AskWithDialog;
 
 const TAssociationKind& AssociationKind(int index) {
   return kKinds[index < 0 || index >= kAssociationKindCount ? 0 : index];

@@ -46,7 +46,7 @@ void CheckFileAssociations();
 extern bool gAskFileAssociationsAnyway;
 
 // The question: preset with the stored repair flag; answers whether to
-// repair and whether not to ask again. Default: a message box with a check box.
+// repair and whether not to ask again. Default: dialog 4149.
 struct TAssociationAnswer {
   bool repair = true;
   bool dontAskAgain = false;

@@ -1,5 +1,7 @@
 #include "foundation/platform/SystemWrappers.h"
 
+#include "foundation/views/FileAssociationsDialog.h"
+
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/ResourceFiles.h"
@@ -234,7 +236,10 @@ bool QuitOnce() {
 void ResetQuitOnce() { gQuitDone = false; }
 
 void AskFileAssociations(bool* associate, bool* doNotAsk) {
-  if (SystemWrapperHooks().askFileAssociations) SystemWrapperHooks().askFileAssociations(associate, doNotAsk);
+  if (SystemWrapperHooks().askFileAssociations)
+    SystemWrapperHooks().askFileAssociations(associate, doNotAsk);
+  else
+    RunFileAssociationsDialog(associate, doNotAsk);
 }
 
 bool ShowMainHelpPage() { return SystemWrapperHooks().showMainHelpPage && SystemWrapperHooks().showMainHelpPage(); }

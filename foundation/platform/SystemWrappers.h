@@ -89,7 +89,7 @@ struct TSystemWrapperHooks {
   int32_t (*programVariableLong)(short selector) = nullptr;
   // The application's quit routine; answers true (quit) without one.
   bool (*quitRoutine)() = nullptr;
-  // The file-association question; leaves the flags as they are without one.
+  // The file-association question; without one, dialog 4149 asks it.
   void (*askFileAssociations)(bool* associate, bool* doNotAsk) = nullptr;
   // Help: the main page and a topic by id; false without a help manager.
   bool (*showMainHelpPage)() = nullptr;

@@ -124,6 +124,11 @@ class DialogBinding : public RecordingBinding {
   void SetRealParent(TNativeWindow, TNativeWindow parent) override { realParent = parent; }
   void BeginModal(TNativeWindow) override { log.push_back("begin modal"); }
   void EndModal(TNativeWindow) override { log.push_back("end modal"); }
+  int16_t FindWindowPart(Point16, TNativeWindow* window) override {
+    *window = partWindow;
+    return part;
+  }
+  void Beep() override { log.push_back("beep"); }
   void RunModalLoop(TNativeWindow w) override {
     log.push_back("loop");
     if (loop) loop(w);
@@ -132,6 +137,8 @@ class DialogBinding : public RecordingBinding {
   std::vector<std::string> made;
   std::map<TNativeWindow, int> checks;
   TNativeWindow realParent = nullptr;
+  int16_t part = kWindowPartDesktop;
+  TNativeWindow partWindow = nullptr;
   std::function<void(TNativeWindow)> loop;
 };
 
@@ -160,7 +167,11 @@ class RecordingDialog : public TDialog {
   void ItemHit(TDlgView*, int16_t item) override { hits.push_back(item); }
   void ItemHitHook(TDialog*, TDlgView*) override { ++hooks; }
   void Accepted() override { accepted = true; }
+  void HandleOtherEvent(EventRecord&) override { ++otherEvents; }
+  void Activate(bool active) override { activations.push_back(active); }
 
+  int otherEvents = 0;
+  std::vector<bool> activations;
   bool recordOnly = false;
   std::vector<std::string> created;
   std::vector<int16_t> hits;
@@ -464,6 +475,52 @@ TEST_F(DialogTest, AModelessDialogDestroyedWhileShownEndsItsModalState) {
     ASSERT_TRUE(dialog.CreateNativeWindow());
   }
   EXPECT_EQ(fBinding.log, (std::vector<std::string>{"begin modal", "show 101", "end modal", "destroy dialog"}));
+}
+
+TEST_F(DialogTest, ClicksOutsideTheItemsAndEventsOfOtherWindows) {
+  RecordingDialog dialog;
+  ASSERT_TRUE(dialog.LoadFromResource(4000, 0));
+  ASSERT_TRUE(dialog.CreateNativeWindow());
+  fBinding.log.clear();
+  const TNativeWindow own = dialog.GetOwnNativeWindow(), other = RecordingBinding::Window(7);
+  struct Case {
+    int16_t part;
+    TNativeWindow window;
+    bool handled;
+    bool beeps;
+  } cases[] = {
+      {kWindowPartContent, own, false, false},   // the items take it
+      {kWindowPartDrag, own, true, false},       // the window moves itself
+      {kWindowPartContent, other, true, true},   // another window while the dialog is up
+      {kWindowPartDrag, other, true, true},
+      {kWindowPartDesktop, nullptr, true, false},
+      {kWindowPartMenuBar, nullptr, true, false},
+      {9, own, false, false},
+  };
+  for (const Case& c : cases) {
+    fBinding.part = c.part;
+    fBinding.partWindow = c.window;
+    fBinding.log.clear();
+    EventRecord down;
+    down.what = kEventMouseDown;
+    down.where = {-100, -100};  // outside every item
+    EXPECT_EQ(dialog.HandleEvent(down), c.handled) << c.part;
+    EXPECT_EQ(fBinding.log == std::vector<std::string>{"beep"}, c.beeps) << c.part;
+  }
+  EventRecord update;
+  update.what = kEventUpdate;
+  update.message = uintptr_t(RecordingBinding::Port(9));
+  EXPECT_FALSE(dialog.HandleEvent(update));
+  EXPECT_EQ(dialog.otherEvents, 1);
+  EventRecord activate;
+  activate.what = kEventActivate;
+  activate.message = uintptr_t(dialog.GetPort());
+  activate.modifiers = kModifierActive;
+  EXPECT_TRUE(dialog.HandleEvent(activate));
+  activate.message = uintptr_t(RecordingBinding::Port(9));
+  EXPECT_TRUE(dialog.HandleEvent(activate));
+  EXPECT_EQ(dialog.activations, std::vector<bool>{true});
+  EXPECT_EQ(dialog.otherEvents, 2);
 }
 
 }  // namespace

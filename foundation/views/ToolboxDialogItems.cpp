@@ -1,8 +1,11 @@
 #include "foundation/views/ToolboxDialogItems.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/values/LengthFormatter.h"
 #include "script/builtins/MbcsBytes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -116,6 +119,16 @@ void SetDialogItemString(int16_t item, ConstStr255Param text, DialogPtr dialog) 
   Str255 shown;
   value.CopyToStr255(shown);
   SetDialogItemText(handle, shown);
+}
+
+void SetDialogItemCoordinate(int16_t item, double value, DialogPtr dialog, int16_t axis) {
+  if (!dialog) return;
+  std::string text;
+  if (!FormatCoordinateText(axis, value, &text)) return;
+  Str255 shown;
+  shown[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(shown + 1, text.data(), shown[0]);
+  SetDialogItemString(item, shown, dialog);
 }
 
 void SetDialogItemControlValue(DialogPtr dialog, int16_t item, int16_t value) {

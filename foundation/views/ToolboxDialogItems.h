@@ -20,6 +20,11 @@ void WrapTextToColumns(TXString& text, int16_t width);
 // set and wrapped to 50 columns) or of an edit text item (converted only);
 // other items and a null dialog are left alone.
 void SetDialogItemString(int16_t item, ConstStr255Param text, DialogPtr dialog);
+// Writes a length as a coordinate text in the document's units into a text
+// item (as SetDialogItemString does): axis 0 as it is, axis 1 (x) or 2 (y)
+// relative to the user origin. A null dialog, or a value that cannot be
+// written (no document), leaves the item as it is.
+void SetDialogItemCoordinate(int16_t item, double value, DialogPtr dialog, int16_t axis);
 // Sets the value of a check box, radio button or resource control item; push
 // buttons, other items and a null dialog are left alone.
 void SetDialogItemControlValue(DialogPtr dialog, int16_t item, int16_t value);

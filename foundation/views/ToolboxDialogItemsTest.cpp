@@ -4,6 +4,8 @@
 #include "host/system/SystemLocale.h"
 
 #include "foundation/strings/testing/PascalText.h"
+#include "foundation/values/ValueParsing.h"
+#include "foundation/values/testing/BuiltUnitTables.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,24 @@ TEST_F(ToolboxDialogItemsTest, EnablingSetsTheDisabledBitAndControlHighlight) {
   GetDialogItem(&dialog, checkBox, &type, nullptr, nullptr);
   EXPECT_EQ(type, ctrlItem | chkCtrl);
   EXPECT_EQ(GetControlHilite(checkHandle), 0);
+}
+
+TEST_F(ToolboxDialogItemsTest, CoordinatesAreWrittenInTheDocumentUnitsFromTheUserOrigin) {
+  BuiltUnitTables tables;
+  static TUnitsRecord units;
+  units = LoadedUnits(2, 1, 1);  // feet and inches
+  ValueDocumentHooks().units = [](int16_t selector) -> const TUnitsRecord* { return selector == 0 ? &units : nullptr; };
+  ValueDocumentHooks().userOrigin = [](int16_t axis, double* millimetres) {
+    *millimetres = axis == 1 ? 304.8 : 0;  // the origin one foot to the right
+    return true;
+  };
+  SetDialogItemCoordinate(editItem, 1066.8, &dialog, 0);
+  EXPECT_EQ(ItemText(&dialog, editItem), "3'6\"");
+  SetDialogItemCoordinate(staticText, 1066.8, &dialog, 1);
+  EXPECT_EQ(ItemText(&dialog, staticText), "2'6\"");
+  SetDialogItemCoordinate(editItem, 25.4, nullptr, 0);  // no dialog: nothing
+  // Without a document nothing can be written: the item keeps its text.
+  ValueDocumentHooks() = TValueDocumentHooks();
+  SetDialogItemCoordinate(editItem, 25.4, &dialog, 0);
+  EXPECT_EQ(ItemText(&dialog, editItem), "3'6\"");
 }

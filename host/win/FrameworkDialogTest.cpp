@@ -8,10 +8,12 @@
 #include "app/frames/ModalLevel.h"
 #include "buildtools/ResourceText.h"
 #include "foundation/files/testing/TempFolder.h"
+#include "foundation/platform/SystemWrappers.h"
 #include "foundation/values/ValueParsing.h"
 #include "foundation/values/testing/BuiltUnitTables.h"
 #include "foundation/views/Button.h"
 #include "foundation/views/EditText.h"
+#include "foundation/views/FileAssociationsDialog.h"
 #include "foundation/views/ViewEvents.h"
 #include "host/gdi/PadImages.h"
 #include "host/win/NativeControls.h"
@@ -210,6 +212,41 @@ TEST_F(FrameworkDialogTest, EscapeEndsTheDialogWithTheCancelResult) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(dialog.GetResult(), 2);
   EXPECT_FALSE(dialog.accepted);
+}
+
+// The question of the document types, from the program's own dialog resources.
+TEST_F(FrameworkDialogTest, TheFileAssociationQuestionSetsBothFlagsOnlyWithOK) {
+  FSSpec spec;
+  FSMakeFSSpecFromPath(PLANORA_BINARY_DIR "/app/PlanoraDialogs.ziv", &spec);
+  const int16_t dialogs = FSpOpenResFile(&spec, fsRdPerm);
+  ASSERT_GT(dialogs, 0);
+  bool associate = true, doNotAsk = false;
+  // Ends the dialog that runs: the choices are made, then OK or Cancel.
+  auto answer = [&](bool ok) {
+    QTimer::singleShot(20, [ok] {
+      TFileAssociationsDialog* dialog = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = dynamic_cast<TFileAssociationsDialog*>(FindWindowOfNativeWindow(NativeOf(w))))
+          dialog = shown;
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(Control<QRadioButton>(*dialog, 3)->isChecked());
+      EXPECT_EQ(Control<QRadioButton>(*dialog, 3)->text(), "&Open them with Planora again");
+      Control<QRadioButton>(*dialog, 4)->click();
+      Control<QCheckBox>(*dialog, 5)->click();
+      EXPECT_FALSE(Control<QRadioButton>(*dialog, 3)->isChecked());
+      if (ok) WidgetOf(dialog->GetOwnNativeWindow())->grab().save(PLANORA_BINARY_DIR "/file-associations-dialog.png");
+      Control<QPushButton>(*dialog, ok ? 1 : 2)->click();
+    });
+  };
+  answer(false);
+  AskFileAssociations(&associate, &doNotAsk);
+  EXPECT_TRUE(associate);
+  EXPECT_FALSE(doNotAsk);
+  answer(true);
+  AskFileAssociations(&associate, &doNotAsk);
+  EXPECT_FALSE(associate);
+  EXPECT_TRUE(doNotAsk);
+  CloseResFile(dialogs);
 }
 
 }  // namespace
