@@ -69,6 +69,43 @@ void MakeUniqueNameInSet(PStr63& out, const TNameSet& names, ConstStr255Param ba
   MakeUniqueName(out, &names, base, TakenInSet, nullptr);
 }
 
+namespace {
+
+constexpr int16_t kDefaultDashStyleNameIndex = 102;
+constexpr long kDashStyleCountAt = 40, kDashStylesAt = 42, kDashStyleSize = 324, kDashStyleNameAt = 260;
+
+bool TakenInDashStyleList(const void* context, ConstStr255Param candidate, void*) {
+  auto list = static_cast<ObjectHandle>(const_cast<void*>(context));
+  const long size = list && *list ? GetHandleSize(list) : 0;
+  if (size < kDashStylesAt) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(*list);
+  int16_t count = 0;
+  std::memcpy(&count, b + kDashStyleCountAt, 2);
+  for (long i = 0; i < count && kDashStylesAt + kDashStyleSize * (i + 1) <= size; ++i) {
+    Str255 name;
+    const unsigned char* stored = b + kDashStylesAt + kDashStyleSize * i + kDashStyleNameAt;
+    name[0] = std::min<unsigned char>(stored[0], 63);
+    std::memcpy(name + 1, stored + 1, name[0]);
+    if (EqualStr255NoCase(name, candidate)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MakeUniqueDashStyleName(PStr63& out, ConstStr255Param name, ObjectHandle list) {
+  PStr63 base;
+  if (name && name[0]) {
+    base.Assign(name);
+  } else {
+    Str255 text;
+    GetIndString(text, kDefaultLayerSuffixList, kDefaultDashStyleNameIndex);
+    base.Assign(text);
+    base.AppendCString(base.IsEmpty() ? "1" : " 1");
+  }
+  MakeUniqueName(out, list, base.Data(), TakenInDashStyleList, nullptr);
+}
+
 void MakeUniqueLayerName(PStr63& name) {
   if (name.IsEmpty()) {
     Str255 text;

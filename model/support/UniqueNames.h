@@ -27,6 +27,14 @@ void MakeUniqueNameInSet(PStr63& out, const TNameSet& names, ConstStr255Param ba
 // "-" and a number are appended until no layer has it.
 void MakeUniqueLayerName(PStr63& name);
 
+// A name that no item of a dash-style list has (node type 30 in the
+// current layout: the count at 40, items of 324 bytes from 42 with their
+// names at 260), names compared without regard to the case of ASCII
+// letters. An empty name starts from the default dash-style name (text 102
+// of string list 2103 followed by " 1"); a taken name is counted on as
+// MakeUniqueName does.
+void MakeUniqueDashStyleName(PStr63& out, ConstStr255Param name, ObjectHandle list);
+
 // Repairs a name table (node type 55) read from a document, with its
 // reference table (node type 33), both in their stored layout: sorts it when it is out of
 // order, gives every name that an earlier entry already has a unique name,

@@ -12,6 +12,7 @@
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/LayerConverter.h"
+#include "model/filing/convert/ListResourceConverters.h"
 #include "model/filing/convert/Poly3DConverters.h"
 #include "model/filing/convert/RoofConverters.h"
 #include "model/filing/convert/RoofCsgNurbsConverters.h"
@@ -137,10 +138,12 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 24: case 38: return ConvertExtrudeNode;
     case 25: return Convert3DPolygonNode;
     case 29: return ConvertLayerLinkNode;
+    case 30: return ConvertDashStyleList;
     case 31: return ConvertLayerNode;
     case 33: return ConvertReferenceTableNode;
     case 34: return ConvertSweepNode;
     case 35: return ConvertClassIndexTable;
+    case 39: return ConvertDimensionStandardList;
     case 40: return ConvertMeshNode;
     case 41: return ConvertIndexList41Node;
     case 43: return ConvertSavedViewNode;

@@ -16,6 +16,15 @@ void MarkerFromOldStyle(void* out, int32_t style, int32_t size) {
   std::memcpy(out, &marker, sizeof marker);
 }
 
+void WriteDefaultMarkerRecord(void* out) {
+  auto* b = static_cast<unsigned char*>(out);
+  StoreAt<int16_t>(b, 0, 2);
+  StoreAt<int16_t>(b, 2, 1024);
+  const uint8_t bytes[4] = {15, 2, 2, 0};
+  std::memcpy(b + 4, bytes, 4);
+  StoreAt<int16_t>(b, 8, 1024);
+}
+
 bool OldTextBox(bool centre, ObjectHandle record, int32_t r[4]) {
   if (!record || !*record || GetHandleSize(record) < 61) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(*record);

@@ -11,6 +11,10 @@
 
 // Writes the 10-byte marker record of an old style and size at `out`.
 void MarkerFromOldStyle(void* out, int32_t style, int32_t size);
+// Writes the 10-byte marker record that records of the current layout get
+// where older layouts had none: style 2, size 1024, angle 15, 2, 2, 0 and
+// 1024.
+void WriteDefaultMarkerRecord(void* out);
 
 // The box of an old text (layouts 40 to 61: rectangle at 26, width at 50,
 // height at 54, justification at 60), centred on the old rectangle's centre

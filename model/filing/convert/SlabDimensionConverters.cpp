@@ -5,6 +5,7 @@
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
+#include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/convert/UnitsConversion.h"
 
 #include <algorithm>
@@ -98,11 +99,7 @@ int16_t DimensionFrom88(ObjectHandle r) {
 void AddDimensionMarker(unsigned char* b) {
   StoreAt<uint16_t>(b, 156, uint16_t(LoadAt<uint16_t>(b, 156) & ~0x2000));
   StoreAt<int32_t>(b, 502, 0);
-  StoreAt<int16_t>(b, 506, 2);
-  StoreAt<int16_t>(b, 508, 1024);
-  const uint8_t bytes[4] = {15, 2, 2, 0};
-  std::memcpy(b + 510, bytes, 4);
-  StoreAt<int16_t>(b, 514, 1024);
+  WriteDefaultMarkerRecord(b + 506);
 }
 
 }  // namespace

@@ -111,10 +111,13 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
     const long size = type == kSymbolNode     ? 228
                       : type == kViewportNode ? kViewportSizeCurrent
                       : type == kDimensionNode ? kDimensionSizeCurrent
+                      : type == kDimStandardsListNode ? 58 + 180
                                                : 200;
     ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, size, seed)
                                                               : readtest::Node(type, size, seed);
     if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
+    // A list of dimension standards holds the one standard it counts.
+    if (type == kDimStandardsListNode) StoreAt<int16_t>(*h, 56, 1);
     // A constraint's byte 57 tells whether its value at 64 is negative.
     if (type == kConstraintRecordNode) (*h)[57] = char(LoadAt<int32_t>(*h, 64) < 0);
     InsertObject(h, kInsertLastChild, layer);
