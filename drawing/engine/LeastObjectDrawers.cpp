@@ -20,12 +20,15 @@
 #include "drawing/engine/TransformedDrawing.h"
 #include "drawing/engine/ViewMetrics.h"
 #include "drawing/objects/AreaShapeDrawers.h"
+#include "drawing/objects/ShapeDrawers.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/shapes/BoxNodeHandler.h"
 #include "drawing/objects/RedrawContext.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/attributes/ByClassAttributes.h"
 #include "model/handlers/GraphicObjectHandler.h"
+#include "model/bounds/BoundsCalculator.h"
+#include "model/objects/ArcPolyline.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/PolylineVertices.h"
 
@@ -155,6 +158,26 @@ bool DrawOutlineTransformed(ObjectHandle object, int type, const TransformMatrix
   return true;
 }
 
+// An arc through a transform: its pie-shaped polyline approximation (the
+// radii hidden, so the frame shows the arc alone) with every vertex moved,
+// drawn by the polyline drawer and disposed of.
+bool DrawArcTransformed(ObjectHandle arc, const TransformMatrix& transform) {
+  ObjectHandle polyline = TDrawArc(arc, 0).CreatePolylineApprox();
+  if (!polyline) return false;
+  const int n = GetPolylineVertexCount(polyline);
+  for (int i = 0; i < n; ++i) {
+    const long at = kPolylineVerticesOffset + kPolylineVertexSize * long(i);
+    WorldPt p;
+    if (!ReadNodeField(polyline, at, &p)) break;
+    TransformPoint2D(WorldPt(p), transform, p);
+    WriteNodeField(polyline, at, p);
+  }
+  RecalcObjectBounds(polyline);
+  TDrawPolyline(polyline).Draw();
+  DisposeObjectTree(polyline);
+  return true;
+}
+
 }  // namespace
 
 bool DrawObjectOfTypeLeastTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
@@ -166,6 +189,7 @@ bool DrawObjectOfTypeLeastTransformed(ObjectHandle object, int type, const Trans
     case kPolyNode:
     case kFreehandNode:
     case kPolylineNode: return DrawOutlineTransformed(object, type, transform);
+    case kArcNode: return DrawArcTransformed(object, transform);
     case kLineNode: {
       TDrawSegType segment(object, &transform);
       segment.Draw();

@@ -4,13 +4,17 @@
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/Loci.h"
 #include "drawing/engine/ObjectDrawing.h"
+#include "drawing/engine/PlanarMapping.h"
+#include "drawing/engine/PredrawState.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
 #include "foundation/values/ScreenRects.h"
 #include "model/bounds/BoundsGeometry.h"
+#include "model/handlers/GraphicObjectHandler.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,6 +57,42 @@ Rect16 TransformedScreenBounds(ObjectHandle object, const TransformMatrix& trans
   return r;
 }
 
+// The object's own handler draws it; false when it has none.
+bool DrawByHandler(ObjectHandle object) {
+  std::unique_ptr<TGraphicObjectHandler> handler(CreateGraphicObjectHandler(object));
+  if (!handler) return false;
+  handler->Draw();
+  return true;
+}
+
+// Roofs, and round walls outside the plan: nothing while rendering without
+// mode 12, else their handler when their type has one.
+bool DrawByHandlerRule(ObjectHandle object, int type) {
+  if (InMode(9) && !InMode(12)) return true;
+  if (NodeTypeHasFlag(type, kTypeHasAttributes)) DrawByHandler(object);
+  return true;
+}
+
+// Extrudes and sweeps: a complex one in a preview or highlight draws through
+// its handler (mode 14) or its 3D drawing with the state's bit 10 cleared;
+// otherwise its wire frame when wire frames are drawn.
+bool DrawSolid(ObjectHandle object) {
+  if ((InMode(14) || InMode(17)) && IsComplexProfileObject(object)) {
+    if (InMode(14)) {
+      DrawThroughHandler(object);
+      return true;
+    }
+    NodeRecord* node = NodeOf(object);
+    const uint16_t bit10 = node ? node->fState & 0x0400 : 0;
+    if (node) node->fState &= uint16_t(~0x0400);
+    DrawByHandler(object);
+    if ((node = NodeOf(object)) != nullptr) node->fState |= bit10;
+    return true;
+  }
+  if (AreWireFramesDrawn()) TDrawObjectWireFrame(object).Draw();
+  return true;
+}
+
 bool DrawContents(ObjectHandle object, int type, const TransformMatrix& transform, const TTransformedPass& pass,
                   const Rect16* clip) {
   switch (type) {
@@ -67,17 +107,55 @@ bool DrawContents(ObjectHandle object, int type, const TransformMatrix& transfor
       return true;
     }
     case kDimensionNode:
-      DrawContainerChildrenTransformedFrom(object, transform, pass, clip, false, nullptr);
+      if (ObjectNeedsPlanarProjection(object)) {
+        DrawContainerChildren(object, clip);
+      } else {
+        DrawContainerChildrenTransformedFrom(object, transform, pass, clip, false, nullptr);
+      }
       return true;
     case kWallNode:
     case kRoundWallNode:
-      if (pass.projection != 6) return true;
+      if (pass.projection != 6) {
+        // A wall's 3D drawing comes with the wall drawers.
+        return type == kRoundWallNode ? DrawByHandlerRule(object, type) : true;
+      }
       if (InMode(14) || InMode(17)) {
         DrawWallMembersTransformed(object, transform, pass);
       } else {
         DrawContainerChildrenTransformedFrom(object, transform, pass, clip, false, nullptr);
       }
       return true;
+    case kSlabNode:
+      if (pass.projection == 6) {
+        DrawContainerChildrenTransformedFrom(object, transform, pass, clip, false, nullptr);
+      } else if (AreWireFramesDrawn()) {
+        TDrawObjectWireFrame(object).Draw();
+      }
+      return true;
+    case kRoofNode: return DrawByHandlerRule(object, type);
+    case kExtrudeNode:
+    case kSweepNode: return DrawSolid(object);
+    case kPoly3DNode:
+    case kMultiExtrudeNode:
+      if (AreWireFramesDrawn()) TDrawRotNodeWireFrame(object, object, true, true).Draw();
+      return true;
+    case kMeshNode:
+    case kSolidCSGNode:
+      if (!AreWireFramesDrawn()) return true;
+      DrawByHandler(object);
+      return true;
+    case kLineNode:
+    case kRectNode:
+    case kOvalNode:
+    case kRoundRectNode:
+    case kArcNode:
+    case kPolyNode:
+    case kFreehandNode:
+    case kPolylineNode:
+    case kLocusNode:
+      // An object on a plane the view projects is drawn by its plain drawer.
+      if (ObjectNeedsPlanarProjection(object)) return DrawObjectOfTypeLeast(object, type, clip);
+      return DrawObjectOfTypeLeastTransformed(object, type, transform, clip);
     default: return DrawObjectOfTypeLeastTransformed(object, type, transform, clip);
   }
 }

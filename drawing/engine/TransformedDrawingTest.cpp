@@ -9,6 +9,7 @@
 #include "drawing/engine/ObjectWalkFixture.h"
 #include "drawing/engine/ViewSettingsRecord.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/objects/TypedCreators.h"
 
 #include <algorithm>
 #include <vector>
@@ -90,6 +91,83 @@ TEST_F(TransformedDrawingTest, ContainersWalkTheirChildrenThroughTheTransform) {
   ObjectHandle last = DrawContainerChildrenTransformedFrom(group, Moved(0, 0), TTransformedPass{}, nullptr, false, &first);
   EXPECT_EQ(first, part);
   EXPECT_EQ(GetNodeType(last), kEndNode);
+}
+
+// Every point the pad was asked to frame, fill or draw a line to.
+std::vector<Point16> DrawnPoints(const TRecordingDrawPad& pad) {
+  std::vector<Point16> points;
+  for (auto op : {TRecordingDrawPad::Op::FramePoly, TRecordingDrawPad::Op::PaintPoly, TRecordingDrawPad::Op::LineTo,
+                  TRecordingDrawPad::Op::MoveTo})
+    for (const auto& call : pad.CallsOf(op)) points.insert(points.end(), call.points.begin(), call.points.end());
+  return points;
+}
+
+TEST_F(TransformedDrawingTest, AnArcIsDrawnMovedByTheTransform) {
+  ObjectHandle arc = nullptr;
+  CreateArcFromBox(&arc, 1, WorldRect(20, 0, 0, 20), false);  // a quarter circle about the origin
+  ASSERT_EQ(GetNodeType(arc), kArcNode);
+  NodeOf(arc)->fState |= kNodeVisible;
+  NodeOf(arc)->fLineStyle = 2;
+  NodeOf(arc)->fPlanarRef = 0;
+  InsertObject(arc, kInsertLastChild, fLayer);
+  const Rect16 clip{-50, -50, 50, 50};
+  ASSERT_TRUE(LLDrwTransformedObject(arc, Moved(0, 0), TTransformedPass{}, &clip));
+  const std::vector<Point16> still = DrawnPoints(screen.pad);
+  ASSERT_FALSE(still.empty());
+  screen.pad.calls.clear();
+  ASSERT_TRUE(LLDrwTransformedObject(arc, Moved(5, -3), TTransformedPass{}, &clip));
+  const std::vector<Point16> moved = DrawnPoints(screen.pad);
+  ASSERT_EQ(moved.size(), still.size());
+  for (size_t i = 0; i < moved.size(); ++i) {
+    EXPECT_EQ(moved[i].h, still[i].h + 5);
+    EXPECT_EQ(moved[i].v, still[i].v + 3);
+  }
+}
+
+TEST_F(TransformedDrawingTest, AnObjectOnAProjectedPlaneIsDrawnByItsPlainDrawer) {
+  ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
+  NodeOf(r)->fPlanarRef = -1;  // the screen plane: always projected
+  const Rect16 clip{-50, -50, 50, 50};
+  EXPECT_TRUE(LLDrwTransformedObject(r, Moved(0, 0), TTransformedPass{}, nullptr));
+  const std::vector<Point16> still = DrawnPoints(screen.pad);
+  const size_t stillRects = screen.pad.CallsOf(Op::FrameRect).size();
+  ASSERT_FALSE(still.empty() && stillRects == 0);
+  screen.pad.calls.clear();
+  EXPECT_TRUE(LLDrwTransformedObject(r, Moved(5, -3), TTransformedPass{}, nullptr));
+  EXPECT_EQ(DrawnPoints(screen.pad), still) << "not moved by the transform";
+  EXPECT_EQ(screen.pad.CallsOf(Op::FrameRect).size(), stillRects);
+  NodeOf(r)->fPlanarRef = 0;
+  screen.pad.calls.clear();
+  EXPECT_TRUE(LLDrwTransformedObject(r, Moved(5, -3), TTransformedPass{}, &clip));
+  EXPECT_EQ(FramedBounds(), (Rect16{-17, -5, 13, 35}));
+}
+
+TEST_F(TransformedDrawingTest, ASlabWalksItsPartsInPlanAndDrawsNothingWhileRendered) {
+  ObjectHandle slab = nullptr;
+  NewObjectNode(kGroupNodeSize, kSlabNode, false, &slab);
+  EnsureContainerEndNode(slab);
+  NodeOf(slab)->fState |= kNodeVisible;
+  InsertObject(slab, kInsertLastChild, fLayer);
+  ObjectHandle part = Rect(WorldRect(20, -10, -10, 30));
+  UnlinkObject(part);
+  InsertObject(part, kInsertLastChild, slab);
+  RecalcObjectBounds(slab);
+  EXPECT_TRUE(LLDrwTransformedObject(slab, Moved(5, -3), TTransformedPass{}, nullptr));
+  EXPECT_EQ(FramedBounds(), (Rect16{-17, -5, 13, 35}));
+  // Seen in 3D while rendering: no wire frames, nothing drawn.
+  screen.pad.calls.clear();
+  TTransformedPass view3D;
+  view3D.projection = kProjectionOrthogonal;
+  screen.context.SetMode(9, true);
+  EXPECT_TRUE(LLDrwTransformedObject(slab, Moved(5, -3), view3D, nullptr));
+  EXPECT_EQ(Drawn(), 0u);
+  screen.context.SetMode(9, false);
+  // Texts have no transformed drawer yet.
+  ObjectHandle text = nullptr;
+  NewObjectNode(300, kTextNode, false, &text);
+  NodeOf(text)->fState |= kNodeVisible;
+  EXPECT_FALSE(LLDrwTransformedObject(text, Moved(0, 0), TTransformedPass{}, nullptr));
+  DisposeObjectTree(text);
 }
 
 TEST_F(TransformedDrawingTest, AWallsMembersThroughTheTransform) {
