@@ -17,6 +17,7 @@
 #include "drawing/engine/RedrawPass.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/ViewMetrics.h"
+#include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "model/bounds/Invalidation.h"
@@ -207,7 +208,22 @@ TEST_F(ViewRegenerationTest, TheFixtureDocumentShowsItsShapes) {
   for (ObjectHandle h = GetNodeFirstChild(gCurrentDrawing->fActiveLayer); h && GetNodeType(h) != kEndNode;
        h = GetNodeNext(h))
     ++shapes;
-  EXPECT_EQ(shapes, 7);
+  EXPECT_EQ(shapes, 12);
+  // The document's dash styles came back with it and are current: the blue
+  // line below the shapes is drawn in dashes, the black one above it whole.
+  TDashRecord dashDot;
+  ASSERT_TRUE(GetDocumentDashRecord(fixturedocument::kDashDot, &dashDot));
+  EXPECT_EQ(dashDot.count, 4);
+  int dashes = 0, gaps = 0, solidGaps = 0;
+  for (double x = 10; x < 250; x += 0.5) {
+    const QPoint p = PixelOf(WorldPt(x, -10));
+    const QRgb c = view->Offscreen().pixel(p) | 0xff000000;
+    (c == ColorOf(fixturedocument::kBlue) ? dashes : gaps) += 1;
+    solidGaps += (view->Offscreen().pixel(PixelOf(WorldPt(x, -3))) | 0xff000000) != qRgb(0, 0, 0);
+  }
+  EXPECT_GT(dashes, 40);
+  EXPECT_GT(gaps, 20);
+  EXPECT_EQ(solidGaps, 0);
   ExpectShapes(view, {{"rectangle", WorldPt(50, 30), fixturedocument::kRed},
                       {"oval", WorldPt(40, 130), fixturedocument::kGreen},
                       {"rounded rectangle", WorldPt(170, 130), fixturedocument::kYellow},

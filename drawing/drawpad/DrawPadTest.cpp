@@ -6,6 +6,7 @@
 #include "drawing/engine/RenderState.h"
 #include "model/drawing/PolygonFilling.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -301,15 +302,12 @@ TEST(DrawPadPolygons, LinesBuildThePolygonUntilItIsFull) {
 class DashTableScope {
  public:
   explicit DashTableScope(const TDashRecord& rec) {
-    table_ = NewHandleClear(2 + kDashRecordSize);
-    int16_t count = 1;
-    std::memcpy(*table_, &count, 2);
-    EncodeDashRecord(rec, reinterpret_cast<uint8_t*>(*table_ + 2));
-    std::swap(gDocumentDashTable, table_);
+    table_ = NewDashTable(&rec, 1);
+    std::swap(gCurrentDashStyles, table_);
     std::swap(gRedrawContext, context_);
   }
   ~DashTableScope() {
-    std::swap(gDocumentDashTable, table_);
+    std::swap(gCurrentDashStyles, table_);
     std::swap(gRedrawContext, context_);
     DisposeHandle(table_);
   }

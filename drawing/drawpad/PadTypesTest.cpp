@@ -2,6 +2,7 @@
 
 #include "drawing/objects/RedrawContext.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,9 @@ TEST(PolyRecord, DamagedRecordsHaveNoPoints) {
 }
 
 // A dash table with the given records and a stored count that may differ.
-Handle MakeDashTable(const std::vector<TDashRecord>& records, int16_t storedCount, long extraBytes = 0) {
-  Handle h = NewHandleClear(2 + long(records.size()) * kDashRecordSize + extraBytes);
-  std::memcpy(*h, &storedCount, sizeof storedCount);
-  for (size_t i = 0; i < records.size(); ++i)
-    EncodeDashRecord(records[i], reinterpret_cast<uint8_t*>(*h + 2 + long(i) * kDashRecordSize));
+Handle MakeDashTable(const std::vector<TDashRecord>& records, int16_t storedCount) {
+  Handle h = NewDashTable(records.data(), int16_t(records.size()));
+  std::memcpy(*h + 40, &storedCount, sizeof storedCount);
   return h;
 }
 
@@ -70,7 +69,7 @@ TEST(DashTable, RecordsAreLookedUpByNegativeStyleWithinTheTable) {
   b.count = 1;
   b.followsWeight = true;
   b.positions = {0, 4};
-  gDocumentDashTable = MakeDashTable({a, b}, 3);  // claims a third record it does not hold
+  gCurrentDashStyles = MakeDashTable({a, b}, 3);  // claims a third record it does not hold
   struct Case {
     int style;
     bool found;
@@ -89,8 +88,8 @@ TEST(DashTable, RecordsAreLookedUpByNegativeStyleWithinTheTable) {
   ASSERT_TRUE(GetDocumentDashRecord(-1, &r));
   EXPECT_EQ(r.Length(0), 10);
   EXPECT_EQ(r.Length(1), 5);
-  DisposeHandle(gDocumentDashTable);
-  gDocumentDashTable = nullptr;
+  DisposeHandle(gCurrentDashStyles);
+  gCurrentDashStyles = nullptr;
   EXPECT_FALSE(GetDocumentDashRecord(-1, &r));
 }
 

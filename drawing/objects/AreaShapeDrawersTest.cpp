@@ -11,6 +11,7 @@
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,7 @@ TEST_F(AreaShapeDrawersTest, DashedFramesAreDashedThroughTheContext) {
   TDashRecord dash;
   dash.count = 2;
   dash.positions = {0, 4, 6};
-  gDocumentDashTable = NewDashTable(&dash, 1);
+  gCurrentDashStyles = NewDashTable(&dash, 1);
   // Dash styles take the vector frame when line styles are drawn large.
   screen.context.SetMode(kModeLineStyleOverride, true);
   const std::vector<WorldPt> triangle = {WorldPt(0, 0), WorldPt(40, 0), WorldPt(0, 40)};
@@ -326,8 +327,8 @@ TEST_F(AreaShapeDrawersTest, DashedFramesAreDashedThroughTheContext) {
     EXPECT_EQ(Ops(screen.pad).find("Frame") != std::string::npos, !c.dashed) << c.what;
   }
   screen.context.SetMode(kModeLineStyleOverride, false);
-  DisposeHandle(gDocumentDashTable);
-  gDocumentDashTable = nullptr;
+  DisposeHandle(gCurrentDashStyles);
+  gCurrentDashStyles = nullptr;
 }
 
 TEST_F(AreaShapeDrawersTest, FramesStopWhereFilledEndMarkersTrimThem) {

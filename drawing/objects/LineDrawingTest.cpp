@@ -6,6 +6,7 @@
 #include "drawing/objects/DrawableArea.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ class LineDrawingTest : public ::testing::Test {
   }
   ~LineDrawingTest() override {
     DisposeObjectTree(line_);
-    if (gDocumentDashTable) DisposeHandle(gDocumentDashTable);
-    gDocumentDashTable = nullptr;
+    if (gCurrentDashStyles) DisposeHandle(gCurrentDashStyles);
+    gCurrentDashStyles = nullptr;
     gRedrawContext = savedContext_;
     gCurrentViewProjection = savedProjection_;
     gDrawableWorldRect = savedDrawable_;
@@ -155,7 +156,7 @@ TEST_F(LineDrawingTest, DashStylesAreDashedAndMissingOnesSolid) {
   TDashRecord r;
   r.count = 2;
   r.positions = {0, 4, 6};
-  gDocumentDashTable = NewDashTable(&r, 1);
+  gCurrentDashStyles = NewDashTable(&r, 1);
   TDrawSegType(line_).Draw();
   EXPECT_EQ(pad_.CallsOf(Op::DrawDashedLine).size(), 1u);
 }

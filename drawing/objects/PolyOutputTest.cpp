@@ -15,6 +15,7 @@
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/PolylineVertices.h"
 #include "model/objects/TypedCreators.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ class PolyOutputTest : public ::testing::Test {
   }
   ~PolyOutputTest() override {
     for (ObjectHandle h : owned_) DisposeObjectTree(h);
-    if (gDocumentDashTable) DisposeHandle(gDocumentDashTable);
-    gDocumentDashTable = nullptr;
+    if (gCurrentDashStyles) DisposeHandle(gCurrentDashStyles);
+    gCurrentDashStyles = nullptr;
     gRedrawContext = savedContext_;
     gCurrentLayerViewRecord = savedView_;
   }
@@ -127,7 +128,7 @@ TEST_F(PolyOutputTest, VectorFramesDashTheirStyle) {
   TDashRecord r;
   r.count = 2;
   r.positions = {0, 4, 6};
-  gDocumentDashTable = NewDashTable(&r, 1);
+  gCurrentDashStyles = NewDashTable(&r, 1);
   const Point16 pts[] = {{0, 0}, {0, 10}, {10, 10}};
   PolyHandle poly = NewPolyFromPoints(pts, 3);
   TQDPolyReference ref;

@@ -5,10 +5,11 @@
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/PenFillColors.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/DrawingRecord.h"
+#include "model/filing/read/AllGet.h"
 
 #include <cstring>
 
-Handle gDocumentDashTable = nullptr;
 TRedrawContext* gRedrawContext = nullptr;
 KVPolyFill* gCurrentPolyFiller = nullptr;
 
@@ -32,26 +33,36 @@ void EncodeDashRecord(const TDashRecord& rec, uint8_t* bytes) {
   std::memcpy(bytes + 2, rec.positions.data(), sizeof(double) * size_t(count + 1));
 }
 
+namespace {
+constexpr long kDashListCountOffset = 40;
+constexpr long kDashListEntriesOffset = 42;
+}  // namespace
+
+bool HasDocumentDashTable() {
+  Handle table = gCurrentDashStyles;
+  return table && IsLiveHandle(table) && *table && GetHandleSize(table) >= kDashListEntriesOffset;
+}
+
 Handle NewDashTable(const TDashRecord* records, int16_t count) {
   if (count < 0) count = 0;
-  Handle table = NewHandleClear(2 + long(count) * kDashRecordSize);
+  Handle table = NewHandleClear(kDashListEntriesOffset + long(count) * kDashRecordSize);
   if (!table) return nullptr;
-  std::memcpy(*table, &count, sizeof count);
+  std::memcpy(*table + kDashListCountOffset, &count, sizeof count);
   for (int16_t i = 0; i < count; ++i)
-    EncodeDashRecord(records[i], reinterpret_cast<uint8_t*>(*table + 2 + long(i) * kDashRecordSize));
+    EncodeDashRecord(records[i],
+                     reinterpret_cast<uint8_t*>(*table + kDashListEntriesOffset + long(i) * kDashRecordSize));
   return table;
 }
 
 bool GetDocumentDashRecord(int lineStyle, TDashRecord* out) {
-  Handle table = gDocumentDashTable;
-  if (lineStyle >= 0 || !table || !IsLiveHandle(table) || !*table) return false;
-  long block = GetHandleSize(table);
-  if (block < 2) return false;
+  if (lineStyle >= 0 || !HasDocumentDashTable()) return false;
+  Handle table = gCurrentDashStyles;
+  const long block = GetHandleSize(table);
   int16_t stored = 0;
-  std::memcpy(&stored, *table, sizeof stored);
-  long index = -long(lineStyle) - 1;
+  std::memcpy(&stored, *table + kDashListCountOffset, sizeof stored);
+  const long index = -long(lineStyle) - 1;
   if (index >= stored) return false;
-  long offset = 2 + index * kDashRecordSize;
+  const long offset = kDashListEntriesOffset + index * kDashRecordSize;
   if (offset + kDashRecordSize > block) return false;
   return DecodeDashRecord(reinterpret_cast<const uint8_t*>(*table + offset), kDashRecordSize, out);
 }
@@ -176,8 +187,7 @@ bool TRedrawContext::IsPlainScreenPass() const {
 }
 
 bool TRedrawContext::IsLargeScaleOrLineStyle() const {
-  const TRedrawContextHooks& hooks = RedrawContextHooks();
-  return IsInDrawingMode(kModeLineStyleOverride) || (hooks.documentFontScale && hooks.documentFontScale() > 0.5);
+  return IsInDrawingMode(kModeLineStyleOverride) || (gCurrentDrawing && gCurrentDrawing->fFontScale > 0.5);
 }
 
 bool TRedrawContext::IsObjectDrawnFlat(ObjectHandle object) const {

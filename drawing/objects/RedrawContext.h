@@ -46,11 +46,12 @@ bool DecodeDashRecord(const uint8_t* bytes, long size, TDashRecord* out);
 // Encodes a record into 324 bytes (for tests and for the dash editor).
 void EncodeDashRecord(const TDashRecord& rec, uint8_t* bytes);
 
-// The document's dash table: a handle holding a 16-bit style count followed
-// by one 324-byte record per style; null when the document has none.
-extern Handle gDocumentDashTable;
-// A new dash table holding these records (styles -1 to -count); null when
-// memory is short. The caller owns it.
+// The document's dash table is the current document's dash-style list
+// (gCurrentDashStyles): a 16-bit style count at offset 40 followed by one
+// 324-byte record per style from offset 42. False while there is none.
+bool HasDocumentDashTable();
+// A new dash-style list holding these records (styles -1 to -count); null
+// when memory is short. The caller owns it.
 Handle NewDashTable(const TDashRecord* records, int16_t count);
 // The record of a negative line style s (record -s - 1). False for a style
 // that is not negative, at or beyond the stored count, a record that lies
@@ -168,8 +169,6 @@ struct TRedrawContextHooks {
   // suppressed for now. Null: false.
   bool (*userAbortKey)() = nullptr;
   bool (*stopTestsSuppressed)() = nullptr;
-  // The document's font scale. Null: 0.
-  double (*documentFontScale)() = nullptr;
   // Whether the document edits the group of a viewport or of a design-layer
   // viewport. Null: false.
   bool (*editingViewportGroup)() = nullptr;

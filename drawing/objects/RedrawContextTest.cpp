@@ -3,6 +3,7 @@
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/engine/BackgroundColors.h"
 #include "drawing/objects/DrawingModeSaver.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/support/GeneralPreferences.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,30 @@ TEST(RedrawContext, PlainScreenPassAndOutputModes) {
   EXPECT_TRUE(context.IsOutputSettingsSwitchOn());
   settings[3] = 0;
   EXPECT_FALSE(context.IsOutputSettingsSwitchOn());
+}
+
+// Dash styles are drawn as vectors while mode 23 is on or the document's
+// font scale (its zoom on screen) is above one half.
+TEST(RedrawContext, LargeScaleOrLineStyleFollowsTheDocumentsFontScale) {
+  TRedrawContext context;
+  TDrawingRecord document;
+  TDrawingRecord* saved = gCurrentDrawing;
+  const struct {
+    bool hasDocument;
+    double fontScale;
+    bool mode23;
+    bool large;
+  } cases[] = {
+      {false, 0, false, false}, {false, 0, true, true}, {true, 1.0, false, true},
+      {true, 0.5, false, false}, {true, 0.25, true, true}, {true, 0.51, false, true},
+  };
+  for (const auto& c : cases) {
+    document.fFontScale = c.fontScale;
+    gCurrentDrawing = c.hasDocument ? &document : nullptr;
+    context.SetDrawingMode(kModeLineStyleOverride, c.mode23);
+    EXPECT_EQ(context.IsLargeScaleOrLineStyle(), c.large) << c.hasDocument << " " << c.fontScale << " " << c.mode23;
+  }
+  gCurrentDrawing = saved;
 }
 
 TEST(RedrawContext, ScreenAbortStateAsksTheKeyOnlyOnScreen) {

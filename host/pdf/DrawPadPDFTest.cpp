@@ -421,6 +421,7 @@ TEST(DrawPadPDFPrinting, TheFixtureDocumentPrintsAsTheScreenShowsIt) {
   const QImage& screen = *raster.Image();
   gCurrentLayerViewRecord = savedMapping;
   gDrawableWorldRect = savedDrawable;
+  gCurrentDashStyles = nullptr;  // it goes with the document
 
   std::string out;
   EXPECT_EQ(RunTool("qpdf --check '" + path + "'", &out), 0) << out;
@@ -432,11 +433,13 @@ TEST(DrawPadPDFPrinting, TheFixtureDocumentPrintsAsTheScreenShowsIt) {
   ASSERT_EQ(page.size(), screen.size());
   page = page.convertToFormat(QImage::Format_RGB32);
   // Printing draws the patterned pie as the PDF page's shading of its
-  // pattern and the thick polyline at the printer's weight: those two are
-  // compared by their ink alone, everything else pixel by pixel.
+  // pattern and the thick polylines (the wave and the dashed zigzag) at the
+  // printer's weight: those are compared by their ink alone, everything else
+  // pixel by pixel.
   const QRect pie(30 + 280 - 3, 230 - 20 - 3, 80 + 7, 40 + 7);
   const QRect wave(30 - 4, 230 - 200 - 4, 300 + 9, 40 + 9);
-  auto skip = [&](int x, int y) { return pie.contains(x, y) || wave.contains(x, y); };
+  const QRect zigzag(30 + 225 - 3, 230 - 155 - 3, 25 + 7, 60 + 7);
+  auto skip = [&](int x, int y) { return pie.contains(x, y) || wave.contains(x, y) || zigzag.contains(x, y); };
   // The PDF page strokes a closed frame as an open path whose butt ends
   // leave a notch at its first corner: the hexagon's rightmost pixel.
   const auto cornerJoins = [&](int x, int y) {
@@ -450,7 +453,7 @@ TEST(DrawPadPDFPrinting, TheFixtureDocumentPrintsAsTheScreenShowsIt) {
       for (int x = r.left(); x <= r.right(); ++x) ink += (image.pixel(x, y) & 0xffffff) != 0xffffffu;
     return ink;
   };
-  for (const QRect& r : {pie, wave}) {
+  for (const QRect& r : {pie, wave, zigzag}) {
     EXPECT_GT(inkIn(page, r), 50);
     EXPECT_GT(inkIn(screen, r), 50);
   }

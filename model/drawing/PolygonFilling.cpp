@@ -229,7 +229,7 @@ void FrameDashedSegments(const std::vector<Point16>& pts, const std::vector<TPol
                          uint16_t pen, uint32_t frameOption) {
   TDrawPad* pad = CurrentPad();
   int points = int(pts.size());
-  if (!pad || !gDocumentDashTable || points < 2) return;
+  if (!pad || !HasDocumentDashTable() || points < 2) return;
   int32_t lengths[kDashRecordMaxEntries];
   int count = 0;
   if (!PenDashLengths(pen, &frameOption, lengths, &count)) return;
@@ -362,7 +362,7 @@ namespace {
 template <class Poly>
 void FrameDashedPolygon(const Poly& poly, int points, uint16_t pen, uint32_t frameOption) {
   TDrawPad* pad = CurrentPad();
-  if (!pad || !gDocumentDashTable || points < 2) return;
+  if (!pad || !HasDocumentDashTable() || points < 2) return;
   if (points <= kDashedPolyGroupThreshold) {
     FrameDashedPolyRuns(poly, {TPolyRun{0, points - 1}}, pen, frameOption);
     return;

@@ -10,6 +10,7 @@
 #include "model/attributes/AttributeServices.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/objects/ObjectTestSupport.h"
+#include "model/filing/read/AllGet.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,8 @@ class PolygonFillingTest : public ::testing::Test {
     gRedrawContext = nullptr;
     gCurrentDrawing = savedDrawing_;
     gCurrentUnits = TDocumentUnitsRecord{};
-    if (gDocumentDashTable) DisposeHandle(gDocumentDashTable);
-    gDocumentDashTable = nullptr;
+    if (gCurrentDashStyles) DisposeHandle(gCurrentDashStyles);
+    gCurrentDashStyles = nullptr;
     gCurrentPolyFiller = nullptr;
     gOutputResolution = 72;
     gOutputScale = 1;
@@ -96,10 +97,7 @@ class PolygonFillingTest : public ::testing::Test {
     r.count = int(positions.size()) - 1;
     r.followsWeight = followsWeight;
     std::copy(positions.begin(), positions.end(), r.positions.begin());
-    gDocumentDashTable = NewHandleClear(2 + kDashRecordSize);
-    int16_t count = 1;
-    std::memcpy(*gDocumentDashTable, &count, 2);
-    EncodeDashRecord(r, reinterpret_cast<uint8_t*>(*gDocumentDashTable + 2));
+    gCurrentDashStyles = NewDashTable(&r, 1);
   }
 
   TDrawingRecord doc;

@@ -45,6 +45,7 @@ enum : int8_t {
   kExtrudeNode = 24,
   kPoly3DNode = 25,
   kLayerLinkNode = 29,
+  kDashStyleListNode = 30,
   kLayerNode = 31,
   kDocumentHeaderNode = 32,
   kSweepNode = 34,

@@ -4,6 +4,7 @@
 #include "model/filing/commands/DocumentFileAccess.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/AllGet.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/ObjectLists.h"
 #include "model/undo/NameTable.h"
@@ -81,12 +82,14 @@ void SelectDocumentWindow(int windowNumber) {
     gCurrentDocWindowIndex = 0;
     gCurrentDrawing = nullptr;
     gCurrentHeaderNode = nullptr;
+    SetCurrentDashStyles(nullptr);
     SelectDocumentListContext();
     return;
   }
   gCurrentDocWindowIndex = int16_t(windowNumber);
   gCurrentDrawing = &w->fDrawing;
   gCurrentHeaderNode = w->fDrawing.fDocumentHeader;
+  SetCurrentDashStyles(gCurrentHeaderNode);
   if (gOpenDocWindowCount < windowNumber) gOpenDocWindowCount = int16_t(windowNumber);
   SelectDocumentListContext();
 }
@@ -116,6 +119,7 @@ void CloseDocumentWindow(int windowNumber) {
   if (wasCurrent) {
     gCurrentDrawing = nullptr;
     gCurrentHeaderNode = nullptr;
+    SetCurrentDashStyles(nullptr);
     SelectDocumentListContext();
   }
   ObjectHandle header = w->fDrawing.fDocumentHeader;

@@ -249,6 +249,14 @@ void SetCurrentDashStyles(ObjectHandle header) {
   gCurrentDashStyles = id ? HandleFromId(id) : nullptr;
 }
 
+ObjectHandle EnsureDashStyleList(ObjectHandle header) {
+  if (!NodeOf(header)) return nullptr;
+  ObjectHandle list = nullptr;
+  if (!FindObjectOfTypeInList(GetNodeAuxList(header), &list, kDashStyleListNode)) list = nullptr;
+  WriteNodeField(header, kHeaderDashStylesOffset, list ? HandleToId(list) : uint32_t(0));
+  return list;
+}
+
 void CheckNameTableEntries() {
   for (int32_t i = 1; i <= GetNameTableCount();) {
     PStr63 name;

@@ -151,3 +151,8 @@ extern ObjectHandle gCurrentDashStyles;
 // The header's dash-style list (handle at offset 488) becomes current, or the
 // default list when `header` is null.
 void SetCurrentDashStyles(ObjectHandle header);
+// The dash-style list of a document read from a file: the header's attached
+// record of the dash-style list type is kept at offset 488 and answered;
+// without one the header keeps none (null). The program has no default
+// list to give such a document yet.
+ObjectHandle EnsureDashStyleList(ObjectHandle header);

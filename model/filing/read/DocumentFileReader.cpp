@@ -10,6 +10,7 @@
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/format/NativeFormat.h"
+#include "model/filing/read/AllGet.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/objects/NodeCreation.h"
@@ -261,6 +262,9 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
     SalvageRecords(reader);
     gCurrentHeaderNode = saved;
   }
+
+  // 13. The document's dash styles.
+  if (first) EnsureDashStyleList(header);
 
   // 14. A sound current file stays the window's file.
   if (result == 0) return true;
