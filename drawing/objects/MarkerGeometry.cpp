@@ -3,20 +3,25 @@
 #include "drawing/curves/ArcObject.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/engine/PlanarMapping.h"
+#include "drawing/curves/PolylineCurves.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/RedrawContext.h"
+#include "foundation/memory/HandleMemory.h"
 #include "model/geometry/PageConversions.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/Copying.h"
 #include "model/objects/MarkerRecords.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+#include "model/objects/PolylineVertices.h"
 #include "model/objects/TypedCreators.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 bool gMarkerSecondStrokePass = false;
@@ -25,6 +30,7 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kTinyDivisor = 2.220446e-16;
+constexpr double kPi = 3.14159265358979323846;
 
 double NonZero(double v) { return v == 0 ? kTinyDivisor : v; }
 
@@ -421,6 +427,169 @@ void AdjustLineEndsForMarkers(TDrawSegType& segment) {
   }
 }
 
+namespace {
+
+// The first parameter t in 0..1 at which the curve lies at least `reach`
+// from `origin` (found in steps, then narrowed by halving); -1 when it never
+// does or the start already does.
+double FirstParameterAtDistance(const std::function<WorldPt(double)>& curve, const WorldPt& origin, double reach) {
+  if (!(reach > 0) || Distance(origin, curve(0)) >= reach) return -1;
+  constexpr int kSteps = 64;
+  double below = 0, above = -1;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double t = double(k) / kSteps;
+    if (Distance(origin, curve(t)) >= reach) {
+      above = t;
+      break;
+    }
+    below = t;
+  }
+  if (above < 0) return -1;
+  for (int k = 0; k < 48; ++k) {
+    const double t = (below + above) / 2;
+    (Distance(origin, curve(t)) >= reach ? above : below) = t;
+  }
+  return above;
+}
+
+WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
+  return WorldPt(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+}
+
+// The signed sweep in radians from `from` to `to` about `centre`, within
+// half a turn either way.
+double ArcSweep(const WorldPt& centre, const WorldPt& from, const WorldPt& to) {
+  const double a = std::atan2(from.y - centre.y, from.x - centre.x);
+  double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - a;
+  while (sweep > kPi) sweep -= 2 * kPi;
+  while (sweep < -kPi) sweep += 2 * kPi;
+  return sweep;
+}
+
+WorldPt PointOnCircle(const WorldPt& centre, double radius, double angle) {
+  return WorldPt(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+}
+
+// A vertex of the trimmed copy: its record bytes (taken from a vertex of
+// the original) with the point, flags, kind and arc radius to write.
+struct TTrimVertex {
+  std::array<uint8_t, kPolylineVertexSize> bytes{};
+  WorldPt point;
+  uint8_t flags = 0;
+  uint8_t kind = kCornerVertex;
+  double radius = 0;
+  bool own = false;  // point, kind and radius are written over the bytes
+};
+
+// Cuts the start of an open polyline's vertex run at the vertex `first`:
+// the path from that vertex is walked piece by piece (the straight lead into
+// each vertex's curve, then the curve) to its first point as far from the
+// vertex as the trim point. Vertices before `first` stay. `govern` holds for each vertex
+// the flags of the corner that governs the span leaving it. False when the
+// path never gets that far.
+bool TrimRunStart(const TPolylineShape& shape, const std::vector<TTrimVertex>& in,
+                  const std::vector<uint8_t>& govern, int first, const WorldPt& trimPoint,
+                  std::vector<TTrimVertex>* out) {
+  const int n = shape.Count();
+  const WorldPt origin = shape.vertices[size_t(first)].point;
+  const double reach = Distance(origin, trimPoint);
+  TSimpleCalcCntrlPtCache cache;
+  WorldPt from = origin;
+  auto corner = [&](const WorldPt& p, int like, uint8_t flags) {
+    TTrimVertex v = in[size_t(like)];
+    v.point = p;
+    v.flags = flags;
+    v.kind = kCornerVertex;
+    v.radius = 0;
+    v.own = true;
+    return v;
+  };
+  for (int k = first + 1; k < n; ++k) {
+    const int kind = shape.EffectiveKind(k);
+    const bool curved = kind == kBezierVertex || kind == kCubicVertex;
+    const WorldPt curveStart = VertexCurveStart(shape, k, &cache);
+    std::vector<TTrimVertex> cut(in.begin(), in.begin() + first);
+    // The straight lead into the vertex's curve.
+    const WorldPt leadFrom = from;
+    const double lead =
+        FirstParameterAtDistance([&](double t) { return Lerp(leadFrom, curveStart, t); }, origin, reach);
+    if (lead >= 0) {
+      const WorldPt at = Lerp(leadFrom, curveStart, lead);
+      cut.push_back(corner(at, first, govern[size_t(k - 1)]));
+      TTrimVertex kept = in[size_t(k)];
+      if (curved) {
+        // Its curve keeps its start and its control point: a corner at the
+        // start, and a cubic vertex becomes the Bezier vertex of its control.
+        if (Distance(at, curveStart) > 0) cut.push_back(corner(curveStart, k, govern[size_t(k - 1)]));
+        kept.point = shape.ControlPoint(k);
+        kept.kind = kBezierVertex;
+        kept.own = true;
+      } else if (kind == kArcVertex) {
+        // A shorter leg must not shrink the arc: its radius is kept.
+        kept.point = shape.vertices[size_t(k)].point;
+        kept.kind = kArcVertex;
+        kept.radius = ArcVertexControlPoints(shape, k, &cache).radius;
+        kept.own = true;
+      }
+      cut.push_back(kept);
+      cut.insert(cut.end(), in.begin() + k + 1, in.end());
+      *out = std::move(cut);
+      return true;
+    }
+    if (kind == kCornerVertex) {
+      from = shape.vertices[size_t(k)].point;
+      continue;
+    }
+    // The vertex's own curve.
+    TCurveSpan span;
+    span.start = curveStart;
+    span.end = VertexCurveEnd(shape, k, &cache);
+    if (kind == kArcVertex) {
+      const TCalcCntrlPt c = ArcVertexControlPoints(shape, k, &cache);
+      span.arc = c.radius > 0;
+      span.centre = c.centre;
+      span.radius = c.radius;
+      span.control = shape.vertices[size_t(k)].point;
+    } else {
+      span.control = shape.ControlPoint(k);
+    }
+    // Where the curve beyond starts: a corner there keeps it when this
+    // vertex's control point moves.
+    const bool curveBeyond = k + 1 < n && shape.EffectiveKind(k + 1) != kCornerVertex;
+    const WorldPt beyond =
+        curveBeyond ? Lerp(shape.ControlPoint(k), shape.ControlPoint(k + 1), 0.5) : WorldPt();
+    if ((span.arc || kind != kArcVertex) && CutCurveSegmentAtPoint(span, origin, trimPoint)) {
+      cut.push_back(corner(span.start, first, govern[size_t(k)]));
+      TTrimVertex rest = in[size_t(k)];
+      rest.point = span.control;
+      rest.kind = span.arc ? uint8_t(kArcVertex) : uint8_t(kBezierVertex);
+      rest.radius = span.radius;
+      rest.own = true;
+      cut.push_back(rest);
+      if (curveBeyond) cut.push_back(corner(beyond, k, govern[size_t(k)]));
+      cut.insert(cut.end(), in.begin() + k + 1, in.end());
+      *out = std::move(cut);
+      return true;
+    }
+    from = span.end;
+  }
+  return false;
+}
+
+// The flags of the corner that governs the span leaving each vertex: the
+// nearest corner at or before it.
+std::vector<uint8_t> GoverningFlags(const TPolylineShape& shape) {
+  std::vector<uint8_t> govern(size_t(shape.Count()), 0);
+  uint8_t flags = shape.Count() ? shape.vertices[0].flags : 0;
+  for (int k = 0; k < shape.Count(); ++k) {
+    if (shape.EffectiveKind(k) == kCornerVertex) flags = shape.vertices[size_t(k)].flags;
+    govern[size_t(k)] = flags;
+  }
+  return govern;
+}
+
+}  // namespace
+
 ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline) {
   if (!HasMarkerToTrim(polyline)) return nullptr;
   WorldPt tips[2];
@@ -431,63 +600,117 @@ ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline) {
   bool trims[2];
   WorldPt points[2];
   if (!EndTrimPoints(polyline, tips, angles, trims, points)) return nullptr;
-  // A straight end (a corner with a corner beside it) moves to its trim
-  // point; a curved end (a corner, a Bezier vertex, then a corner) is cut
-  // where the curve reaches the trim point. Other curved ends stay.
-  const int n = GetPolylineVertexCount(polyline);
-  std::vector<PolylineVertex> v(static_cast<size_t>(std::max(n, 0)));
-  for (int k = 0; k < n; ++k)
-    if (!GetPolylineVertex(polyline, k, &v[size_t(k)])) return nullptr;
-  const auto kindAt = [&](int k) { return k >= 0 && k < n ? int(v[size_t(k)].kind) : -1; };
-  const int index[2] = {first, last}, step[2] = {1, -1};
-  bool changed[2] = {false, false};
-  for (int i = 0; i < 2; ++i) {
-    const int end = index[i], next = end + step[i], far = next + step[i];
-    if (!trims[i] || kindAt(end) != kCornerVertex) continue;
-    if (kindAt(next) == kCornerVertex) {
-      v[size_t(end)].point = points[i];
-      changed[i] = true;
-    } else if (kindAt(next) == kBezierVertex && kindAt(far) == kCornerVertex) {
-      changed[i] = CutCurveSegmentAtPoint(v[size_t(end)].point, v[size_t(next)].point, v[size_t(far)].point,
-                                          points[i]);
+  TPolylineShape shape;
+  if (!ReadPolylineShape(polyline, &shape) || shape.closed) return nullptr;
+  const int n = shape.Count();
+  if (n < 2 || first < 0 || last >= n || first >= last) return nullptr;
+  std::vector<TTrimVertex> v(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const NodeRecord* node = NodeWithSize(polyline, kPolylineVerticesOffset + long(k + 1) * kPolylineVertexSize);
+    if (!node) return nullptr;
+    std::memcpy(v[size_t(k)].bytes.data(),
+                reinterpret_cast<const uint8_t*>(node) + kPolylineVerticesOffset + long(k) * kPolylineVertexSize,
+                kPolylineVertexSize);
+    v[size_t(k)].flags = shape.vertices[size_t(k)].flags;
+  }
+  bool changed = false;
+  // The far end first, on the run turned round, so that the near end's
+  // index still holds.
+  if (trims[1] && shape.EffectiveKind(last) == kCornerVertex) {
+    TPolylineShape turned = shape;
+    std::reverse(turned.vertices.begin(), turned.vertices.end());
+    UpdateCubicVertices(turned, 5);
+    const std::vector<uint8_t> forward = GoverningFlags(shape);
+    std::vector<uint8_t> govern(forward.rbegin(), forward.rend());
+    // Turned round, a span is governed by the corner after it: the flags
+    // that the inserted corners take are those of the forward spans.
+    std::vector<TTrimVertex> in(v.rbegin(), v.rend()), out;
+    for (size_t k = 0; k + 1 < govern.size(); ++k) govern[k] = forward[forward.size() - 2 - k];
+    if (TrimRunStart(turned, in, govern, n - 1 - last, points[1], &out)) {
+      const uint8_t lastFlags = v[size_t(last)].flags;
+      v.assign(out.rbegin(), out.rend());
+      v.back().flags = lastFlags;
+      changed = true;
     }
   }
-  if (!changed[0] && !changed[1]) return nullptr;
+  if (trims[0] && shape.EffectiveKind(first) == kCornerVertex) {
+    // The shape again, from the vertices as they now stand.
+    TPolylineShape now;
+    for (const TTrimVertex& t : v) {
+      TPolylineVertexRecord r;
+      std::memcpy(&r.point, t.bytes.data(), sizeof r.point);
+      r.kind = t.bytes[17];
+      if (t.own) {
+        r.point = t.point;
+        r.kind = t.kind;
+      }
+      r.flags = t.flags;
+      r.control = r.point;
+      if (r.kind == kArcVertex) {
+        if (t.own) {
+          r.radius = t.radius;
+        } else {
+          std::memcpy(&r.radius, t.bytes.data() + kPolylineSecondPointOffset, sizeof r.radius);
+          if (!std::isfinite(r.radius) || r.radius < 0) r.radius = 0;
+        }
+      }
+      now.vertices.push_back(r);
+    }
+    UpdateCubicVertices(now, 5);
+    std::vector<TTrimVertex> out;
+    if (TrimRunStart(now, v, GoverningFlags(now), first, points[0], &out)) {
+      v = std::move(out);
+      changed = true;
+    }
+  }
+  if (!changed) return nullptr;
   ObjectHandle copy = DuplicateObject(polyline);
   if (!copy) return nullptr;
-  for (int k = 0; k < n; ++k)
-    WriteNodeField(copy, kPolylineVerticesOffset + long(k) * kPolylineVertexSize, v[size_t(k)].point);
+  const int m = int(v.size());
+  if (!ResizeLockedHandle(copy, kPolylineVerticesOffset + long(m) * kPolylineVertexSize)) {
+    DisposeObjectTree(copy);
+    return nullptr;
+  }
+  WriteNodeField(copy, kPolylineCountOffset, int16_t(m));
+  for (int k = 0; k < m; ++k) {
+    TTrimVertex& t = v[size_t(k)];
+    if (t.own) {
+      std::memcpy(t.bytes.data(), &t.point, sizeof t.point);
+      t.bytes[17] = t.kind;
+      std::memset(t.bytes.data() + kPolylineSecondPointOffset, 0, sizeof(WorldPt));
+      if (t.kind == kArcVertex)
+        std::memcpy(t.bytes.data() + kPolylineSecondPointOffset, &t.radius, sizeof t.radius);
+    }
+    t.bytes[16] = t.flags;
+    std::memcpy(reinterpret_cast<uint8_t*>(NodeOf(copy)) + kPolylineVerticesOffset + long(k) * kPolylineVertexSize,
+                t.bytes.data(), kPolylineVertexSize);
+  }
   return copy;
 }
 
-bool CutCurveSegmentAtPoint(WorldPt& end, WorldPt& control, const WorldPt& far, const WorldPt& at) {
-  const double reach = Distance(end, at);
-  const auto curve = [&](double t) {
-    const double u = 1 - t;
-    return WorldPt(u * u * end.x + 2 * u * t * control.x + t * t * far.x,
-                   u * u * end.y + 2 * u * t * control.y + t * t * far.y);
-  };
-  // The first parameter where the curve is as far from the end as the trim
-  // point: found in steps, then narrowed by halving.
-  constexpr int kSteps = 64;
-  double below = 0, above = -1;
-  for (int k = 1; k <= kSteps; ++k) {
-    const double t = double(k) / kSteps;
-    if (Distance(end, curve(t)) >= reach) {
-      above = t;
-      break;
-    }
-    below = t;
+bool CutCurveSegmentAtPoint(TCurveSpan& span, const WorldPt& origin, const WorldPt& at) {
+  const double reach = Distance(origin, at);
+  if (!span.arc) {
+    const WorldPt s = span.start, c = span.control, e = span.end;
+    const auto curve = [&](double t) {
+      const double u = 1 - t;
+      return WorldPt(u * u * s.x + 2 * u * t * c.x + t * t * e.x, u * u * s.y + 2 * u * t * c.y + t * t * e.y);
+    };
+    const double t = FirstParameterAtDistance(curve, origin, reach);
+    if (t < 0) return false;
+    span.start = curve(t);
+    span.control = Lerp(c, e, t);
+    return true;
   }
-  if (above < 0 || reach <= 0) return false;
-  for (int k = 0; k < 40; ++k) {
-    const double t = (below + above) / 2;
-    (Distance(end, curve(t)) >= reach ? above : below) = t;
-  }
-  const double t = above;
-  const WorldPt cut = curve(t);
-  control = WorldPt(control.x + t * (far.x - control.x), control.y + t * (far.y - control.y));
-  end = cut;
+  if (!(span.radius > 0)) return false;
+  const double from = std::atan2(span.start.y - span.centre.y, span.start.x - span.centre.x);
+  const double sweep = ArcSweep(span.centre, span.start, span.end);
+  const auto curve = [&](double t) { return PointOnCircle(span.centre, span.radius, from + t * sweep); };
+  const double t = FirstParameterAtDistance(curve, origin, reach);
+  if (t < 0) return false;
+  const double half = sweep * (1 - t) / 2;
+  span.start = curve(t);
+  span.control = PointOnCircle(span.centre, span.radius / std::cos(half), from + t * sweep + half);
   return true;
 }
 

@@ -70,16 +70,29 @@ void AdjustLineEndsForMarkers(TDrawSegType& segment);
 
 // A free copy of a polyline or polygon whose marked ends are moved to their
 // trim points, or null when no end is trimmed; the caller deletes the copy.
-// A polyline's curved end is cut when it is one quadratic Bezier span (a
-// corner, a Bezier vertex, a corner); other curved ends are not trimmed. A
+// A polyline's end is cut where its path first lies as far from the end
+// vertex as the trim point: the vertices the cut passes go, a curve the cut
+// falls in (Bezier, cubic or arc vertex) keeps the rest of the same curve,
+// and corners are put in where the curves beyond would otherwise change. A
 // polygon loses the vertices the trim passes.
 ObjectHandle MakeMarkerTrimmedPolyline(ObjectHandle polyline);
 ObjectHandle MakeMarkerTrimmedPolygon(ObjectHandle polygon);
-// Cuts the quadratic Bezier span from `end` through the control point
-// `control` to `far` at the first point of the curve that lies as far from
-// `end` as `at` does: `end` becomes that point and `control` the control
-// point of the remaining span. False, with nothing changed, when the curve
-// never gets that far from `end`.
-bool CutCurveSegmentAtPoint(WorldPt& end, WorldPt& control, const WorldPt& far, const WorldPt& at);
+
+// One curved span of a polyline's path: a quadratic Bezier from `start` over
+// `control` to `end` (Bezier and cubic vertices), or with `arc` the circular
+// arc of `radius` about `centre` from `start` to `end` (arc vertices, less
+// than half a turn), whose tangents at its ends meet at `control`.
+struct TCurveSpan {
+  bool arc = false;
+  WorldPt start, control, end;
+  WorldPt centre;
+  double radius = 0;
+};
+// Cuts the span at its first point that lies as far from `origin` as `at`
+// does: `start` becomes that point and `control` the control point of the
+// rest of the same curve (for an arc, the meeting point of the tangents at
+// the cut and at `end`). False, with nothing changed, when the span never
+// gets that far from `origin` (the cut's parameter would lie outside 0..1).
+bool CutCurveSegmentAtPoint(TCurveSpan& span, const WorldPt& origin, const WorldPt& at);
 // The same for an arc: its ends turned to the directions of the trim points.
 ObjectHandle MakeMarkerTrimmedArc(ObjectHandle arc);

@@ -5,6 +5,7 @@
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/MarkerTesting.h"
+#include "drawing/objects/PolylineCurveIterator.h"
 #include "drawing/objects/RedrawContext.h"
 #include "model/objects/ArcPolyline.h"
 #include "model/objects/MarkerRecords.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -263,38 +265,122 @@ TEST(MarkerGeometry, TrimmedPolylineCopies) {
   DisposeObjectTree(polyline);
 }
 
-TEST(MarkerGeometry, CurvedPolylineEndsAreCutOnTheCurve) {
-  // A corner, a Bezier vertex, a corner: one quadratic span.
-  const WorldPt p0(-100, 0), p1(-50, 40), p2(0, 0);
-  const auto onCurve = [&](const WorldPt& p) {
-    double best = 1e9;
-    for (int k = 0; k <= 20000; ++k) {
-      const double t = k / 20000.0, u = 1 - t;
-      best = std::min(best, std::hypot(u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x - p.x,
-                                        u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y - p.y));
-    }
-    return best;
-  };
-  ObjectHandle polyline = objtest::MakePolylineNode(
-      {{p0.x, p0.y}, {p1.x, p1.y, kBezierVertex}, {p2.x, p2.y, kCornerVertex, 0}});
-  AttachMarkers(polyline, Marker(0), TMarkerRecord{});
-  ObjectHandle copy = MakeMarkerTrimmedPolyline(polyline);
-  ASSERT_NE(copy, nullptr);
-  const WorldPt cut = GetVertexPoint(copy, 0);
-  EXPECT_NEAR(std::hypot(cut.x - p0.x, cut.y - p0.y), MarkerLengthToWorld(2048), 1e-6);
-  EXPECT_LT(onCurve(cut), 1e-2);
-  // The remaining span is the rest of the same curve: its middle lies on it.
-  const WorldPt c = GetVertexPoint(copy, 1);
-  EXPECT_LT(onCurve(WorldPt((cut.x + 2 * c.x + p2.x) / 4, (cut.y + 2 * c.y + p2.y) / 4)), 1e-2);
-  ExpectPoint(GetVertexPoint(copy, 2), p2.x, p2.y);
-  DisposeObjectTree(copy);
-  DisposeObjectTree(polyline);
+// The path of a polyline, its curves in fine steps.
+std::vector<WorldPt> PathSamples(ObjectHandle polyline) {
+  std::vector<WorldPt> points;
+  for (TPolylineCurveIterator it(polyline, false, nullptr); it.More(); it.Next()) {
+    if (!it.fCurve) continue;
+    for (int k = 0; k <= 400; ++k) points.push_back(it.fCurve->GetPointAt(k / 400.0));
+  }
+  return points;
+}
 
-  // A trim point farther from the end than the curve ever gets cuts nothing.
-  WorldPt end = p0, control = p1;
-  EXPECT_FALSE(CutCurveSegmentAtPoint(end, control, p2, WorldPt(200, 0)));
-  ExpectPoint(end, p0.x, p0.y);
-  ExpectPoint(control, p1.x, p1.y);
+// How far a point lies from a sampled path.
+double DistanceToPath(const WorldPt& p, const std::vector<WorldPt>& path) {
+  double best = 1e300;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const WorldPt a = path[i], b = path[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+  }
+  return best;
+}
+
+// Curved ends of every vertex kind, at either end and with markers that
+// reach past the first curve: the trimmed frame runs on the same path, stops
+// one marker length (straight) from the marked end and keeps the other end.
+TEST(MarkerGeometry, CurvedPolylineEndsAreCutOnTheCurve) {
+  using V = objtest::PolylineTestVertex;
+  const double d = MarkerLengthToWorld(2048);
+  const struct {
+    const char* what;
+    std::vector<V> vertices;
+    bool atEnd;
+  } cases[] = {
+      {"one Bezier span", {{0, 0}, {2 * d, 3 * d, kBezierVertex}, {4 * d, 0}}, false},
+      {"a run of Bezier vertices",
+       {{0, 0}, {0.3 * d, 0.3 * d, kBezierVertex}, {0.6 * d, 0, kBezierVertex}, {0.9 * d, 0.4 * d, kBezierVertex},
+        {3 * d, 0}},
+       false},
+      {"a Bezier run at the end",
+       {{0, 0}, {2 * d, 0, kBezierVertex}, {2.5 * d, d, kBezierVertex}, {3 * d, 0.2 * d, kBezierVertex}, {3.2 * d, 0}},
+       true},
+      {"a cubic vertex", {{0, 0}, {d, d, kCubicVertex}, {3 * d, 0}}, false},
+      {"cubic vertices at the end", {{0, 0}, {2 * d, d, kCubicVertex}, {3 * d, 0, kCubicVertex}, {3.6 * d, 0.5 * d}},
+       true},
+      {"an arc vertex", {{0, 0}, {0.6 * d, 0, kArcVertex, kPolylineVertexFlag, 0.5 * d}, {0.6 * d, 3 * d}}, false},
+      {"a fitted arc before a Bezier vertex",
+       {{0, 0}, {0.8 * d, 0, kArcVertex, kPolylineVertexFlag, 0}, {0.8 * d, 2 * d, kBezierVertex}, {3 * d, 2 * d}},
+       false},
+      {"an arc vertex at the end", {{0, 0}, {0, 3 * d}, {0.7 * d, 3 * d, kArcVertex, kPolylineVertexFlag, 0.6 * d},
+                                    {0.7 * d, 2.6 * d}},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<V> vertices = c.vertices;
+    vertices.back().flags = 0;
+    ObjectHandle polyline = objtest::MakePolylineNode(vertices);
+    AttachMarkers(polyline, c.atEnd ? TMarkerRecord{} : Marker(0), c.atEnd ? Marker(0) : TMarkerRecord{});
+    const std::vector<WorldPt> before = PathSamples(polyline);
+    ObjectHandle copy = MakeMarkerTrimmedPolyline(polyline);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<WorldPt> after = PathSamples(copy);
+    ASSERT_FALSE(after.empty());
+    double off = 0;
+    for (const WorldPt& p : after) off = std::max(off, DistanceToPath(p, before));
+    EXPECT_LT(off, d * 1e-3) << "the trimmed frame leaves the path";
+    // The ends of an open polyline are its first and last vertices.
+    const auto endOf = [](ObjectHandle h, bool last) { return GetVertexPoint(h, last ? GetPolylineVertexCount(h) - 1 : 0); };
+    const WorldPt marked = endOf(polyline, c.atEnd), cut = endOf(copy, c.atEnd);
+    const WorldPt kept = endOf(copy, !c.atEnd), other = endOf(polyline, !c.atEnd);
+    EXPECT_NEAR(std::hypot(cut.x - marked.x, cut.y - marked.y), d, d * 1e-6);
+    ExpectPoint(kept, other.x, other.y);
+    // The trimmed frame covers the rest of the path: its far part is there.
+    for (size_t i = 0; i < before.size(); i += 50) {
+      const WorldPt p = before[i];
+      if (std::hypot(p.x - marked.x, p.y - marked.y) > 1.5 * d) {
+        EXPECT_LT(DistanceToPath(p, after), d * 1e-3) << p.x << "," << p.y;
+      }
+    }
+    EXPECT_EQ(GetPolylineVertexCount(polyline), int(vertices.size()));  // the original is kept
+    DisposeObjectTree(copy);
+    DisposeObjectTree(polyline);
+  }
+}
+
+// A span that never gets as far from the origin as the trim point is left
+// as it is.
+TEST(MarkerGeometry, ASpanOutOfReachIsNotCut) {
+  TCurveSpan quadratic;
+  quadratic.start = WorldPt(0, 0);
+  quadratic.control = WorldPt(10, 10);
+  quadratic.end = WorldPt(20, 0);
+  TCurveSpan arc;
+  arc.arc = true;
+  arc.start = WorldPt(10, 0);
+  arc.end = WorldPt(0, 10);
+  arc.control = WorldPt(10, 10);
+  arc.centre = WorldPt(0, 0);
+  arc.radius = 10;
+  for (TCurveSpan span : {quadratic, arc}) {
+    const TCurveSpan was = span;
+    EXPECT_FALSE(CutCurveSegmentAtPoint(span, span.start, WorldPt(200, 0)));
+    ExpectPoint(span.start, was.start.x, was.start.y);
+    ExpectPoint(span.control, was.control.x, was.control.y);
+    ASSERT_TRUE(CutCurveSegmentAtPoint(span, span.start, WorldPt(was.start.x + 5, was.start.y)));
+    EXPECT_NEAR(std::hypot(span.start.x - was.start.x, span.start.y - was.start.y), 5, 1e-9);
+  }
+  // The rest of a quarter circle cut at its middle: the tangents at 45 and
+  // 90 degrees meet on the circle's outside at the middle of the rest.
+  TCurveSpan quarter = arc;
+  ASSERT_TRUE(CutCurveSegmentAtPoint(quarter, quarter.start, WorldPt(10, 0) + WorldPt(-10 + 10 / std::sqrt(2.0),
+                                                                                      10 / std::sqrt(2.0))));
+  ExpectPoint(quarter.start, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0));
+  const double middle = 67.5 * std::numbers::pi / 180;
+  const double out = 10 / std::cos(22.5 * std::numbers::pi / 180);
+  ExpectPoint(quarter.control, out * std::cos(middle), out * std::sin(middle));
 }
 
 TEST(MarkerGeometry, TrimmedArcCopies) {
