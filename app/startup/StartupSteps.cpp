@@ -2,6 +2,7 @@
 
 #include "app/frames/WindowUtilities.h"
 #include "app/startup/FileAssociations.h"
+#include "app/startup/IdleWork.h"
 #include "app/startup/LoadTimeValues.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/RecentDocuments.h"
@@ -20,6 +21,7 @@
 #include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
 #include "tools/framework/ToolFrameworkSetup.h"
+#include "tools/framework/ToolSystem.h"
 #include "foundation/strings/TXString.h"
 #include "host/gdi/IconBitmaps.h"
 #include "host/gdi/SystemServices.h"
@@ -240,6 +242,7 @@ bool DefaultStep(TStartupStep step) {
       // The tool table is built from the workspace and the view's mouse
       // events reach the tools.
       InstallToolFramework();
+      AddIdleStage("tools", [] { return ToolIdle(); });
       return true;
     default:
       return true;

@@ -3,6 +3,9 @@
 #include "model/filing/DrawingRecord.h"
 #include "model/support/GeneralPreferences.h"
 #include "settings/preferences/PreferencesUndo.h"
+#include "tools/framework/ToolBehaviors.h"
+#include "tools/framework/ToolHandlers.h"
+#include "tools/snapping/SmartCursor.h"
 
 #include <cstring>
 
@@ -294,6 +297,11 @@ bool CB_GetProgramVariable(int16_t selector, void* value, bool) {
     }
     case kProgramVariableRenderAngle:
       return doc && Put<double>(value, doc->fRenderAngle);
+    case kProgramVariableTrackMouse: return Put<uint8_t>(value, GetCurrentTrackMouse() ? 1 : 0);
+    case kProgramVariableBlitDraw3D: return Put<uint8_t>(value, IsBlitDraw3D() ? 1 : 0);
+    case kProgramVariableTrackingMode: return Put<int16_t>(value, int16_t(gSmartCursorState.trackingMode));
+    case kProgramVariableSnapState: return Put<int16_t>(value, int16_t(gSmartCursorState.snapState));
+    case kProgramVariableTrackingFlags: return Put<int16_t>(value, int16_t(gSmartCursorState.trackingFlags));
     default:
       return GetPreference(selector, value);
   }
@@ -301,7 +309,25 @@ bool CB_GetProgramVariable(int16_t selector, void* value, bool) {
 
 bool CB_SetProgramVariable(int16_t selector, const void* value) {
   if (!value) return false;
-  return SetPreference(selector, value);
+  switch (selector) {
+    case kProgramVariableTrackMouse:
+      SetCurrentTrackMouse(Take<uint8_t>(value) != 0);
+      return true;
+    case kProgramVariableBlitDraw3D:
+      UseBlitDraw3D(Take<uint8_t>(value) != 0);
+      return true;
+    case kProgramVariableTrackingMode:
+      gSmartCursorState.trackingMode = Take<int16_t>(value);
+      return true;
+    case kProgramVariableSnapState:
+      gSmartCursorState.snapState = Take<int16_t>(value);
+      return true;
+    case kProgramVariableTrackingFlags:
+      gSmartCursorState.trackingFlags = Take<int16_t>(value);
+      return true;
+    default:
+      return SetPreference(selector, value);
+  }
 }
 
 int16_t GetDoubleLineOptions() { return GeneralPreferences().fDoubleLineOptions; }

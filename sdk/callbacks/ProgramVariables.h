@@ -13,6 +13,12 @@
 //   kPreferenceVariables in ProgramVariables.cpp for the selectors, their
 //   fields and types. Selectors 0, 1, 6, 7 and 49 are the inverse of the
 //   option bit they name.
+// - the current tool's (read and set):
+//   254 Boolean  track the mouse in the view while the tool holds points
+//   255 Boolean  blit-drawn 3D feedback
+//   402 short    the smart cursor's tracking mode
+//   403 short    its snap state
+//   404 short    its tracking flags
 // Every other selector is not answered yet (false).
 #pragma once
 
@@ -32,6 +38,11 @@ enum : int16_t {
   kProgramVariableRenderOptionShort = 66,
   kProgramVariableRenderOptionDouble = 67,
   kProgramVariableRenderAngle = 72,
+  kProgramVariableTrackMouse = 254,
+  kProgramVariableBlitDraw3D = 255,
+  kProgramVariableTrackingMode = 402,
+  kProgramVariableSnapState = 403,
+  kProgramVariableTrackingFlags = 404,
 };
 
 // Writes the selector's current value into the buffer; true when it was

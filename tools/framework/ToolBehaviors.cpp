@@ -208,3 +208,28 @@ int32_t PolygonStatus() {
 int32_t PolygonStatusAfterFirst() {
   return GetCurrentToolHandler().GetNumPoints() == 1 ? kStatusClickClick : PolygonStatus();
 }
+
+// --- Standard feedback drawings --------------------------------------------------
+
+void DrawDefaultPolyline2D() {
+  TToolHandler_& h = GetCurrentToolHandler();
+  std::vector<WorldPt> points;
+  for (int32_t i = 0; i < h.GetNumPoints(); ++i) {
+    WorldPt p;
+    if (!h.GetPoint2D(i, p)) break;
+    points.push_back(p);
+  }
+  WorldPt mouse;
+  h.GetCurrentPoint2D(mouse);
+  points.push_back(mouse);
+  if (TFeedbackMarker* m = h.InteractiveDraw().GetMarker(103, kDefaultDrawingMarker)) m->points = std::move(points);
+}
+
+void DrawDefaultRectangle() {
+  TToolHandler_& h = GetCurrentToolHandler();
+  WorldPt a, b;
+  if (!h.GetPoint2D(0, a)) return;
+  h.GetCurrentPoint2D(b);
+  if (TFeedbackMarker* m = h.InteractiveDraw().GetMarker(105, kDefaultDrawingMarker))
+    m->points = {a, WorldPt(b.x, a.y), b, WorldPt(a.x, b.y)};
+}

@@ -206,3 +206,11 @@ int32_t PolygonStatus();
 int32_t PolygonStatusAfterFirst();
 // 6 when click-click drawing is on (or no preference is known), else 7.
 int32_t MiddleClickStatus();
+
+// The standard feedback drawings into the current tool's live preview: a
+// rubber band through the clicked points to the mouse, and the rectangle
+// spanned by the first point and the mouse.
+void DrawDefaultPolyline2D();
+void DrawDefaultRectangle();
+// The marker index the standard drawings use.
+constexpr int16_t kDefaultDrawingMarker = -1;

@@ -70,4 +70,25 @@ TEST_F(ClickStatusTest, StandardBehaviourFactory) {
   EXPECT_FALSE(IsBlitDraw3D());
 }
 
+TEST_F(ClickStatusTest, StandardDrawingsFollowThePointsAndTheMouse) {
+  Select(kToolIdRectangle);
+  gFakeRectangle.status = [] { return kStatusClickClick; };
+  CToolInteractiveDraw& draw = GetCurrentToolHandler().InteractiveDraw();
+  DrawDefaultRectangle();  // no point yet: nothing
+  EXPECT_TRUE(draw.IsEmpty());
+  Click(0, 0);
+  Click(10, 0);
+  MoveCursor(10, 5);
+  DrawDefaultRectangle();
+  ASSERT_NE(draw.GetMarker(105, kDefaultDrawingMarker), nullptr);
+  const auto& corners = draw.GetMarker(105, kDefaultDrawingMarker)->points;
+  ASSERT_EQ(corners.size(), 4u);
+  EXPECT_EQ(corners[1].x, 10);
+  EXPECT_EQ(corners[1].y, 0);
+  EXPECT_EQ(corners[3].x, 0);
+  EXPECT_EQ(corners[3].y, 5);
+  DrawDefaultPolyline2D();
+  EXPECT_EQ(draw.GetMarker(103, kDefaultDrawingMarker)->points.size(), 3u);
+}
+
 }  // namespace

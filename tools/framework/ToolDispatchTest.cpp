@@ -165,6 +165,26 @@ TEST_F(ToolDispatchTest, EventRules) {
   EXPECT_EQ(gFakeRectangle.Count(kToolSelectionChanged), 1);
 }
 
+TEST_F(ToolDispatchTest, PluginToolsNamedByTheWorkspaceLoadNothing) {
+  TToolSystem& ts = gToolSystem();
+  ToolRecord plugin;
+  plugin.id = 7;
+  plugin.name = "../../tmp/libanything.so";
+  ts.tools.push_back(plugin);
+  const int16_t index = int16_t(ts.tools.size() - 1);
+  EXPECT_EQ(InitOrTerminateTool(index, true), 0);
+  EXPECT_EQ(ts.GetToolProc(index), nullptr);
+  SelectTool(index);
+  EXPECT_EQ(ts.CurrentToolId(), kToolIdSelection);
+  // The script tool and the plug-in object tools need their plug-in too.
+  ToolRecord script;
+  script.id = kToolIdScriptTool;
+  script.name = "Some Script";
+  ts.tools.push_back(script);
+  SelectTool(int16_t(ts.tools.size() - 1));
+  EXPECT_EQ(ts.CurrentToolId(), kToolIdSelection);
+}
+
 TEST_F(ToolDispatchTest, ArgumentsAndUserWordArePointerSized) {
   static intptr_t seen = 0;
   static intptr_t* word = nullptr;

@@ -4,6 +4,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "script/runtime/PSInterpreter.h"
+#include "sdk/callbacks/ProgramVariables.h"
 #include "tools/entry/MouseEntry.h"
 #include "tools/entry/ViewMouseEntry.h"
 #include "tools/framework/ToolDispatch.h"
@@ -42,6 +43,11 @@ void InstallToolFramework() {
     ForgetObjectInToolHandlers(object);
   };
   FilingCommandHooks().callTool = [](int event) { gToolSystem().CallTool(event, 0, 0); };
+  // Click-click or click-drag drawing, as the preferences say.
+  ToolFrameworkHooks().clickClickDrawing = [] {
+    uint8_t clickDrag = 0;
+    return !CB_GetProgramVariable(kProgramVariableClickDragMode, &clickDrag) || clickDrag == 0;
+  };
   // An interactive script tool that ended lets its script run on.
   ToolFrameworkHooks().resumeScript = [] { ResumeSuspendedScript(); };
   RegisterToolRequests();
@@ -56,4 +62,5 @@ void RemoveToolFramework() {
   ObjectModelHooks().forgetObjectInTools = nullptr;
   FilingCommandHooks().callTool = [](int) {};
   ToolFrameworkHooks().resumeScript = nullptr;
+  ToolFrameworkHooks().clickClickDrawing = nullptr;
 }

@@ -245,6 +245,8 @@ void ResetToolStack() {
   gOverrideHandler = nullptr;
   gStateToRestore.reset();
   GetDefaultToolHandler().RemoveAllBehaviors();
+  GetDefaultToolHandler().InteractiveDraw().RemoveAllObjects();
+  GetDefaultToolHandler().InteractiveDraw().RemoveAllMarkers();
   GetDefaultToolHandler().active = false;
   GetDefaultToolHandler().busy = false;
 }

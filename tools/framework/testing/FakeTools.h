@@ -81,6 +81,7 @@ class ToolFrameworkFixture : public ::testing::Test {
     fSaved[2] = SetBuiltinToolProc(kToolIdPointsB, &FakeToolProc<&gFakePoints>);
     fSaved[3] = SetBuiltinToolProc(kToolIdPan, &FakeToolProc<&gFakePan>);
     fSavedHooks = ToolFrameworkHooks();
+    ToolFrameworkHooks() = TToolFrameworkHooks{};
     ToolFrameworkHooks().setPaletteHighlight = [](int32_t index, bool selected, int32_t) {
       Highlights().push_back({index, selected});
     };
