@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/geometry/WorldGeometry.h"
 #include "model/support/ObjectRoutines.h"
 
 #include <algorithm>
@@ -16,6 +17,20 @@ int32_t Clamp32(int64_t v) {
 }
 
 }  // namespace
+
+int32_t GetOldTextBoxWidth(const void* record) {
+  return Clamp32(int64_t(LoadAt<int32_t>(record, 70)) - LoadAt<int32_t>(record, 62));
+}
+
+int32_t GetOldTextBoxHeight(const void* record) {
+  return Clamp32(int64_t(LoadAt<int32_t>(record, 58)) - LoadAt<int32_t>(record, 66));
+}
+
+void SetOldTextDirection(void* record, double angle) {
+  const double a = angle * 0.017453292519943295;
+  StoreAt<int32_t>(record, 54, RoundToLong(std::cos(a) * 1073741824.0));
+  StoreAt<int32_t>(record, 50, RoundToLong(std::sin(a) * 1073741824.0));
+}
 
 double GetOldTextAngle(const void* record) {
   const Fract sine = LoadAt<Fract>(record, 50), cosine = LoadAt<Fract>(record, 54);
@@ -78,6 +93,11 @@ void GetTransformedOldRectBounds(const OldTransform& t, const int32_t r[4], int3
     else if (p[1] < out[1])
       out[1] = p[1];
   }
+}
+
+void TransformOldRectCorners(const OldTransform& t, const int32_t r[4], int32_t out[8]) {
+  const int32_t corners[4][2] = {{r[0], r[1]}, {r[0], r[3]}, {r[2], r[1]}, {r[2], r[3]}};
+  for (int i = 0; i < 4; ++i) TransformOldPoint(t, corners[i], out + 2 * i);
 }
 
 bool RecomputeOldTextBounds(ObjectHandle record) {

@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// The width (right − left) and the height (top − bottom) of the box at 58.
+int32_t GetOldTextBoxWidth(const void* record);
+int32_t GetOldTextBoxHeight(const void* record);
+
+// Writes the sine at 50 and the cosine at 54 of `angle` degrees as Fracts.
+void SetOldTextDirection(void* record, double angle);
+
 // The angle of the text in degrees, in [0, 360), from the sine at 50 and the
 // cosine at 54; 0 when both are 0.
 double GetOldTextAngle(const void* record);
@@ -24,6 +31,10 @@ void TransformOldPoint(const OldTransform& t, const int32_t in[2], int32_t out[2
 // The bounds (top, left, bottom, right) of an old rectangle mapped by the
 // transform.
 void GetTransformedOldRectBounds(const OldTransform& t, const int32_t rect[4], int32_t out[4]);
+
+// The four corners of an old rectangle mapped by the transform's plan part,
+// as old points (y, x): top left, top right, bottom left, bottom right.
+void TransformOldRectCorners(const OldTransform& t, const int32_t rect[4], int32_t out[8]);
 
 // Rewrites the bounds at 26 from the box at 58 (top, left, bottom, right,
 // relative to the origin). False for a record shorter than 96 bytes.

@@ -22,6 +22,43 @@ TEST(OldTextGeometry, AnglesFromSineAndCosine) {
   }
 }
 
+TEST(OldTextGeometry, DirectionsWrittenReadBack) {
+  struct Case {
+    double angle;
+    int32_t sine, cosine;
+    double readBack;
+  } cases[] = {{90, 0x40000000, 0, 90}, {-90, -0x40000000, 0, 270}, {0, 0, 0x40000000, 0}, {180, 0, -0x40000000, 180}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> r(96, 0);
+    SetOldTextDirection(r.data(), c.angle);
+    EXPECT_EQ(LoadAt<int32_t>(r.data(), 50), c.sine) << c.angle;
+    EXPECT_EQ(LoadAt<int32_t>(r.data(), 54), c.cosine) << c.angle;
+    EXPECT_NEAR(GetOldTextAngle(r.data()), c.readBack, 1e-9) << c.angle;
+  }
+}
+
+TEST(OldTextGeometry, BoxSizesAndMappedCorners) {
+  std::vector<uint8_t> r(96, 0);
+  const int32_t box[4] = {10, 0, -5, 40};
+  for (int i = 0; i < 4; ++i) StoreAt<int32_t>(r.data(), 58 + 4 * i, box[i]);
+  EXPECT_EQ(GetOldTextBoxWidth(r.data()), 40);
+  EXPECT_EQ(GetOldTextBoxHeight(r.data()), 15);
+  // A quarter turn counter-clockwise and a move by (y 100, x 50): (y, x)
+  // goes to (x + 100, 50 - y).
+  OldTransform t;
+  SetOldTransformIdentity(t);
+  t.entry[0] = 0;
+  t.entry[1] = kFractOne;
+  t.entry[3] = -kFractOne;
+  t.entry[4] = 0;
+  t.entry[9] = 50;
+  t.entry[10] = 100;
+  int32_t corners[8];
+  TransformOldRectCorners(t, box, corners);
+  const int32_t expected[8] = {100, 40, 140, 40, 100, 55, 140, 55};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(corners[i], expected[i]) << i;
+}
+
 TEST(OldTextGeometry, BoundsOfAFlippedAndOfATurnedText) {
   struct Case {
     uint16_t flags;
