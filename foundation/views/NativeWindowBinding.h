@@ -92,6 +92,8 @@ class TNativeWindowBinding {
   // Runs the modal loop of a dialog window until the dialog has its result
   // or Escape is pressed.
   virtual void RunModalLoop(TNativeWindow) {}
+  // One turn of a dialog's modal loop; false when the loop would end.
+  virtual bool RunModalStep(TNativeWindow) { return false; }
   // The window's rectangle in its parent's (or the screen's) coordinates.
   virtual bool GetWindowBounds(TNativeWindow, Rect16& /*out*/) { return false; }
   // The part of the screen under a point in global coordinates, with the

@@ -1,6 +1,7 @@
 #include "foundation/views/StaticText.h"
 
 #include "foundation/views/NativeWindowBinding.h"
+#include "foundation/views/ViewIcons.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,4 +89,16 @@ void TSeparator::EndDrag(Point16 point) {
   fDragging = 0;
   TNotification notification(this, kInterestSeparatorMoved, &moved);
   Notify(notification);
+}
+
+TIconView::~TIconView() { ReleaseSharedIconRef(&fIcon); }
+
+void TIconView::DrawSelf() {
+  if (IsVisible()) DrawIconInPort(GetViewPort(this), fIcon);
+}
+
+bool TIconView::PlaceIconView(int16_t itemId, const Rect16& rect, TIconHolder* icon, uint16_t flags) {
+  fFlags = flags;
+  SetSharedIconRef(&fIcon, icon);
+  return CreateCustomWidget(itemId, rect, false, false, true);
 }

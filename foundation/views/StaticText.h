@@ -2,6 +2,7 @@
 // and the separators that the user drags to move a split line.
 #pragma once
 
+#include "foundation/platform/ImageCache.h"
 #include "foundation/views/CustomWidget.h"
 #include "foundation/views/View.h"
 
@@ -52,6 +53,23 @@ struct TSeparatorMoved {
 
 // A thin item dragged along one axis between a smallest and a largest
 // offset from its item rectangle.
+// An icon drawn at the top-left corner of a custom widget; it shares the
+// icon and gives its reference back when it goes.
+class TIconView : public TCustomWidget {
+ public:
+  ~TIconView() override;
+  void DrawSelf() override;
+  // Stores the flags, takes a reference to the icon and makes the custom
+  // widget (no tab stop, no sunken frame); false when it cannot be placed.
+  bool PlaceIconView(int16_t itemId, const Rect16& rect, TIconHolder* icon, uint16_t flags);
+  TIconHolder* GetIcon() const { return fIcon; }
+  uint16_t GetFlags() const { return fFlags; }
+
+ protected:
+  uint16_t fFlags = 0;
+  TIconHolder* fIcon = nullptr;
+};
+
 class TSeparator : public TCustomWidget {
  public:
   explicit TSeparator(bool vertical) : fVertical(vertical) {}

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -867,4 +868,16 @@ void DrawPortTextInRect(const Rect16& rect, const std::string& text, int size, b
   painter.setFont(font);
   painter.setPen(palette.color(QPalette::WindowText));
   painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToHostText(text));
+}
+
+void DrawNativeStandardIcon(TPort port, int kind) {
+  auto* image = const_cast<QImage*>(PadImageOf(WindowPortPad(port)));
+  if (!image || kind < 0 || kind > 2) return;
+  const QStyle::StandardPixmap which = kind == 0   ? QStyle::SP_MessageBoxCritical
+                                       : kind == 1 ? QStyle::SP_MessageBoxInformation
+                                                   : QStyle::SP_MessageBoxWarning;
+  QStyle* style = QApplication::style();
+  const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  QPainter painter(image);
+  painter.drawPixmap(0, 0, style->standardIcon(which).pixmap(size, size));
 }

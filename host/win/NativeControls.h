@@ -136,6 +136,9 @@ void SetNativeComboTextLimit(TNativeWindow combo, int limit);
 void SetNativeComboListRows(TNativeWindow combo, int rows);
 
 // --- drawing into the current port ---
+// The system's error (0), information (1) or warning (2) icon at the origin
+// of the port; nothing for other kinds or a port without pixels.
+void DrawNativeStandardIcon(TPort port, int kind);
 // A sunken edge filling the rectangle, its middle in the button face colour.
 void DrawPortSunkenEdge(const Rect16& rect);
 // Erases the rectangle in the window colour and draws the text from its

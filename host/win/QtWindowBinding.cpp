@@ -119,6 +119,7 @@ class TQtWindowBinding : public TNativeWindowBinding {
   void BeginModal(TNativeWindow w) override { BeginModalState(WidgetOf(w)); }
   void EndModal(TNativeWindow w) override { EndModalState(WidgetOf(w)); }
   void RunModalLoop(TNativeWindow w) override { RunModalDialogLoop(WidgetOf(w)); }
+  bool RunModalStep(TNativeWindow w) override { return WidgetOf(w) && RunModalDialogStep(WidgetOf(w)); }
   bool GetWindowBounds(TNativeWindow w, Rect16& out) override {
     QWidget* widget = WidgetOf(w);
     if (!widget) return false;
@@ -258,6 +259,7 @@ class TQtWindowBinding : public TNativeWindowBinding {
     return CreateNativeGroupBox(parent, rect, view, title);
   }
   void DrawSunkenEdge(const Rect16& r) override { DrawPortSunkenEdge(r); }
+  void DrawStandardIcon(TPort port, int16_t kind) override { DrawNativeStandardIcon(port, kind); }
   TViewColor ButtonShadowColor() override {
     const QColor c = QApplication::palette().color(QPalette::Dark);
     return TViewColor{uint16_t(c.red() * 257), uint16_t(c.green() * 257), uint16_t(c.blue() * 257)};

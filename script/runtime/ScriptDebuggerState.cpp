@@ -1,0 +1,3 @@
+#include "script/runtime/ScriptDebuggerState.h"
+
+int32_t gScriptDebuggerId = -1;
