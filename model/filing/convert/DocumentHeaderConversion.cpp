@@ -8,6 +8,7 @@
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/filing/convert/WallConverter.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/convert/SubRecordSwaps.h"
@@ -427,5 +428,6 @@ int16_t ConvertDocumentHeader(int formatValue, uint8_t& swap, ObjectHandle recor
                    int16_t(LoadAt<int16_t>(r, kHeaderSavedWindowRectOffset) - gMenuBarHeight));
   StoreAt<int16_t>(r, kHeaderSavedWindowRectOffset + 4,
                    int16_t(LoadAt<int16_t>(r, kHeaderSavedWindowRectOffset + 4) - gMenuBarHeight));
+  for (int i = 0; i < 4; ++i) gReadHeaderWallAttributes[i] = LoadAt<int16_t>(r, 480 + 2 * i);
   return 0;
 }

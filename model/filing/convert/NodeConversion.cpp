@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
+#include "model/filing/convert/AttachedRecordConverters.h"
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/ClassConverters.h"
@@ -156,7 +157,9 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 65: return ConvertType65Node;
     case 66: return ConvertHatchNode;
     case 68: return ConvertWall;
+    case 69: return ConvertWallComponentList;
     case 71: return ConvertSlabNode;
+    case 76: return ConvertTagNode;
     case 81: return ConvertLightNode;
     case 83: return ConvertRoofNode;
     case 84: return ConvertCSGSolidNode;

@@ -153,6 +153,38 @@ int16_t ConvertLocus(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
   });
 }
 
+// Node type 42, a grid of 3D points: r × c points of old coordinates become
+// points of doubles.
+int16_t ConvertPointGrid(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
+  ObjectHandle r = *record;
+  return Walk(v, swap, record, 42, 64, {88, 101, 140}, [&](int step) -> int16_t {
+    if (step == 88) {
+      if (const int16_t err = SwapIn(swap, r, 42, 88, 32)) return err;
+      const int16_t rows = LoadAt<int16_t>(RecordBytes(r), 28), columns = LoadAt<int16_t>(RecordBytes(r), 30);
+      const long points = rows > 0 && columns > 0 ? long(rows) * columns : 0;
+      if (!Holds(r, 32 + 12 * points)) return kConvertDamaged;
+      TRecordCopy copy(r, 32 + 12 * points);
+      if (!copy.Valid()) return kConvertNoMemory;
+      if (const int16_t err = Resize(r, 48 + 24 * points)) return err;
+      const unsigned char* old = copy.Bytes();
+      unsigned char* b = RecordBytes(r);
+      StoreAt<int32_t>(b, 38, LoadAt<int16_t>(old, 24));
+      std::memcpy(b + 42, old + 26, 6);
+      for (long i = 0; i < 3 * points; ++i)
+        StoreAt<double>(b, 48 + 8 * i, LoadAt<int32_t>(old, 32 + 4 * i) * gOldCoordScale);
+      return ConvertGraphicHeader(88, 0, r);
+    }
+    if (step == 101) {
+      if (const int16_t err = SwapIn(swap, r, 42, 101, 48)) return err;
+      if (const int16_t err = Open(r, 38, 4)) return err;
+      return ConvertGraphicHeader(101, 0, r);
+    }
+    if (const int16_t err = SwapIn(swap, r, 42, 140, 52)) return err;
+    if (const int16_t err = Open(r, 42, 12)) return err;
+    return ConvertGraphicHeader(140, 0, r);
+  });
+}
+
 // Node type 45: an old integer rectangle becomes an ordered rectangle of
 // doubles (the integers unscaled) in front of the rest of the record.
 int16_t ConvertType45(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
@@ -518,6 +550,7 @@ TNodeConverter SmallNodeConverter(int typeCode) {
   switch (typeCode) {
     case 0: return ConvertEndOfList;
     case 17: return ConvertLocus;
+    case 42: return ConvertPointGrid;
     case 45: return ConvertType45;
     case 48: return ConvertRecordNode;
     case 49: return ConvertType49;

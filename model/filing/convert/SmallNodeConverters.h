@@ -1,6 +1,6 @@
 // Converters of the small auxiliary and resource records read from older
 // documents: the end-of-list node (node type 0), the 2D locus (17) and the
-// records of types 45, 48 (record), 49, 58, 59, 61, 62, 74, 75, 77, 80, 90,
+// records of types 42 (grid of 3D points), 45, 48 (record), 49, 58, 59, 61, 62, 74, 75, 77, 80, 90,
 // 93, 97, 109, 110 (constraint), 115, 123, 124, 125 (line markers), 126 and
 // 128.
 //

@@ -146,6 +146,51 @@ TEST_F(SmallNodeConvertersTest, LociOfEveryFormatValueBecomeTheirCurrentTwins) {
     }
 }
 
+// A grid of 2 × 1 3D points, (10, 20, 30) and (40, 50, 60) old units, with
+// the header's value -3 and a 16-bit value the file keeps as it stands.
+void GridFields(TLaidOutRecord& r, int format) {
+  const filingtesting::Era era = filingtesting::EraOf(format);
+  const long valueAt = era == filingtesting::Era::k88    ? 24
+                       : era == filingtesting::Era::k101 ? 38
+                       : era == filingtesting::Era::k140 ? 42
+                                                        : 54;
+  if (era == filingtesting::Era::k140) r.I32(40, 0);
+  if (era == filingtesting::Era::kCurrent) r.I32(52, 0);
+  const long at = valueAt + (era == filingtesting::Era::k88 ? 2 : 4);
+  if (era == filingtesting::Era::k88)
+    r.I16(valueAt, -3);
+  else
+    r.I32(valueAt, -3);
+  r.U8(at, 9);
+  r.I16(at + 2, 2);
+  r.I16(at + 4, 1);
+  for (int i = 0; i < 6; ++i) {
+    if (era == filingtesting::Era::k88)
+      r.I32(at + 6 + 4 * i, 10 * (i + 1));
+    else
+      r.F64(at + 6 + 8 * i, 10 * (i + 1) * kScale);
+  }
+}
+
+std::vector<uint8_t> GridRecord(int format, bool bigEndian) {
+  const long sizes[4] = {56, 96, 100, 112};
+  TLaidOutRecord r(sizes[int(filingtesting::EraOf(format))], bigEndian);
+  Header(r, format, 42, false);
+  GridFields(r, format);
+  return r.Bytes();
+}
+
+TEST_F(SmallNodeConvertersTest, GridsOfPointsOfEveryFormatValueBecomeTheirCurrentTwins) {
+  TLaidOutRecord twin(1, false);
+  twin.Bytes() = GridRecord(162, false);
+  for (int format : {46, 61, 88, 101, 111, 140, 146, 162})
+    for (bool bigEndian : {false, true}) {
+      TwinHeader(twin, format, 42, false);
+      GridFields(twin, 162);
+      ExpectTwin(format, 42, bigEndian, GridRecord(format, bigEndian), twin.Bytes());
+    }
+}
+
 // A record (node type 48): the values 7 and -9 of layouts 61 and 88 (46
 // and 40 lack the second), then values the file keeps as they are.
 std::vector<uint8_t> RecordNode(int format, bool bigEndian) {

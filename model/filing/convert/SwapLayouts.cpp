@@ -335,9 +335,13 @@ const char* const kRows[] = {
     "121 @146,147,153,162 HF | 40:8x6, 94:2",
     "42 @146,147,153,162 HF | 42:2x4, 54:4, 60:2, 62:2",
     "42 @46,61,88 H88 | 24:2, 28:2, 30:2",
+    "42 @101 HB | 38:4, 44:2, 46:2",
+    "42 @111,122,140 HB | 42:4, 48:2, 50:2",
     "75 @40,46,61,88 H88 mem | 22:4 | n=18:2 at=26 s=14 {0:2, 2:2, 4:2, 8:2, 10:4} | n=20:2 s=4 {0:2, 2:2}",
     "69 @61,88 H88 mem | | n=18:2 at=20 s=14 {0:4, 4:4, 10:2}",
     "69 @101,111,122,140 HB | | n=32:2 at=34 s=24 {0:8x2, 18:4}",
+    "69 @146,147 HF | | n=40:2 at=42 s=110 {64:4, 68:8x2, 86:4, 94:2x6}",
+    "69 @153,162 HF | | n=40:2 at=42 s=142 {64:4, 68:8x4, 102:2, 104:8, 114:4, 122:2x6, 138:4}",
     "93 @88 H88 | 18:8, 28:8, 38:8, 48:8, 58:8, 68:8, 78:8",
     "35 @101,111,122 HB | | n=32:2 +1 at=34 s=4 {0:4}",
     "88 @146,147,153,162 HF | 42:2, 44:4 | n=40:2 at=52 s=112 cap {0:2, 86:4, 90:4}",
@@ -1207,17 +1211,19 @@ TSwapResult SwapOldRoofElement(unsigned char* r, long size, const TSwapLayout& f
   return result;
 }
 
-// Node type 42: r × c values, 32-bit integers in the old layout, WorldPt3
-// in the current one.
+// Node type 42: r × c 3D points, three 32-bit integers each in the old
+// layout, WorldPt3 in the later ones.
 TSwapResult SwapType42(unsigned char* r, long size, int format, int32_t direction, const TSwapLayout& fixed) {
   if (size < SwapLayoutFixedEnd(fixed, 42)) return TSwapResult::kDamaged;
   const bool old = format <= 88;
-  const long rows = Steering(r, old ? 28 : 60, 2, direction), columns = Steering(r, old ? 30 : 62, 2, direction);
+  // Where the row count is; the column count and the points follow it.
+  const long rowsAt = old ? 28 : format == 101 ? 44 : format <= 140 ? 48 : 60;
+  const long rows = Steering(r, rowsAt, 2, direction), columns = Steering(r, rowsAt + 2, 2, direction);
   const long count = rows > 0 && columns > 0 ? rows * columns : 0;
-  const long first = old ? 32 : 64, stride = old ? 4 : 24;
+  const long first = rowsAt + 4, stride = old ? 12 : 24;
   if (!Holds(size, first, count, stride)) return TSwapResult::kDamaged;
   const TSwapResult result = SwapWithLayout(r, size, 42, fixed, direction);
-  if (result == TSwapResult::kSwapped) SwapFieldRun(r + first, old ? 4 : 8, int(count * (old ? 1 : 3)));
+  if (result == TSwapResult::kSwapped) SwapFieldRun(r + first, old ? 4 : 8, int(count * 3));
   return result;
 }
 

@@ -505,14 +505,20 @@ TEST(SwapLayoutWalks, RecordsOfAnySizeAreNeverReadPast) {
 namespace {
 
 TEST(SwapLayoutWalks, Type42WalksRowsTimesColumns) {
-  // Counts 2 and 3: six 32-bit values in the old layout, six WorldPt3 now.
-  auto old = Filled(32 + 24 + 4);
+  // Counts 2 and 3: six points of three 32-bit values in the old layout,
+  // six WorldPt3 now.
+  auto old = Filled(32 + 6 * 12 + 4);
   PutReversed16(old, 28, 2);
   PutReversed16(old, 30, 3);
   const auto oldBefore = old;
   ASSERT_EQ(SwapNodeRecordLayout(old.data(), long(old.size()), 42, 88, kSwapIntoMemoryOrder), TSwapResult::kSwapped);
-  EXPECT_EQ(old[52], oldBefore[55]);
-  EXPECT_EQ(old[56], oldBefore[56]);
+  EXPECT_EQ(old[100], oldBefore[103]);
+  EXPECT_EQ(old[104], oldBefore[104]);
+  auto shortOld = Filled(32 + 6 * 12 - 1);  // the last point short
+  PutReversed16(shortOld, 28, 2);
+  PutReversed16(shortOld, 30, 3);
+  EXPECT_EQ(SwapNodeRecordLayout(shortOld.data(), long(shortOld.size()), 42, 88, kSwapIntoMemoryOrder),
+            TSwapResult::kDamaged);
   auto now = Filled(64 + 6 * 24);
   PutReversed16(now, 60, 2);
   PutReversed16(now, 62, 3);

@@ -7,10 +7,12 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::map<ObjectHandle, TWallConversionEntry> gWallConversionTable;
 ObjectHandle gLastConvertedWall = nullptr;
+int16_t gReadHeaderWallAttributes[4] = {0, 0, 0, 0};
 
 namespace {
 
@@ -89,6 +91,7 @@ int16_t MoveWallFieldsFrom140(ObjectHandle r, const TWallFields& layout) {
 void ClearWallConversionTable() {
   gWallConversionTable.clear();
   gLastConvertedWall = nullptr;
+  std::fill(gReadHeaderWallAttributes, gReadHeaderWallAttributes + 4, int16_t(0));
 }
 
 void AddWallConversionEntry(ObjectHandle record, uint8_t byteValue, int32_t first, int32_t second, int32_t third) {

@@ -31,6 +31,10 @@ extern std::map<ObjectHandle, TWallConversionEntry> gWallConversionTable;
 // The wall, round wall or default-wall-data record converted last; the
 // records of node type 69 that follow a wall in a file belong to it.
 extern ObjectHandle gLastConvertedWall;
+// The document header's four 16-bit values at 480 to 486 of the document
+// being read, which wall components of older documents take when no wall
+// was converted before them; set when the header is converted.
+extern int16_t gReadHeaderWallAttributes[4];
 void ClearWallConversionTable();
 
 // The layouts of wall entries: their size and where the values of their kind
