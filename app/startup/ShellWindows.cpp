@@ -8,9 +8,11 @@
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
 #include "app/view/KeyboardEntry.h"
+#include "app/view/UnifiedViewOptionsDialog.h"
 #include "app/windows/DocumentWindowRecord.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/StartupSequence.h"
+#include "drawing/engine/LayerViewServices.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
 #include "model/undo/UndoCommands.h"
 #include "model/undo/UndoHooks.h"
@@ -106,7 +108,14 @@ void AddShellMenus(CMainFrame* frame) {
   edit->addAction(ShellMenuText(kMenuRedo), QKeySequence::Redo, frame, [editing] {
     if (!editing() && CurrentDocumentWindow()) RedoCommand();
   });
-  bar->addMenu(ShellMenuText(kMenuView));
+  // View: unified view of the current window and its options.
+  QMenu* view = bar->addMenu(ShellMenuText(kMenuView));
+  view->addAction(ShellMenuText(kMenuUnifiedView), frame, [] {
+    if (CurrentDocumentWindow()) ToggleUnifiedViewWithUndo();
+  });
+  view->addAction(ShellMenuText(kMenuUnifiedViewOptions), frame, [] {
+    if (CurrentDocumentWindow()) RunUnifiedViewOptionsDialog();
+  });
   QMenu* window = bar->addMenu(ShellMenuText(kMenuWindow));
   window->addAction(ShellMenuText(kMenuCascade), frame, [frame] { frame->MdiArea()->cascadeSubWindows(); });
   window->addAction(ShellMenuText(kMenuTile), frame, [frame] { frame->MdiArea()->tileSubWindows(); });

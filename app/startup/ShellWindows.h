@@ -75,6 +75,8 @@ enum TShellMenuText : short {
   kMenuAbout,
   kMenuOpenRecent,
   kMenuNoRecent,
+  kMenuUnifiedView,
+  kMenuUnifiedViewOptions,
 };
 QString ShellMenuText(TShellMenuText item);
 // The menu of the main frame's menu bar named by the text (compared without

@@ -37,6 +37,7 @@ class DrawingAidsTest : public ::testing::Test {
     gOpenDocWindowCount = savedCount_;
     GetInteractiveSettings() = savedSettings_;
     GeneralPreferences().fOptions4 = savedOptions4_;
+    gCurrentViewSettings = savedView_;
     DisposeObjectTree(header_);
   }
 
@@ -50,6 +51,7 @@ class DrawingAidsTest : public ::testing::Test {
   int16_t savedCount_ = gOpenDocWindowCount;
   TInteractiveSettings savedSettings_ = GetInteractiveSettings();
   uint16_t savedOptions4_ = GeneralPreferences().fOptions4;
+  ViewSettingsRecord savedView_ = gCurrentViewSettings;
 };
 
 TEST_F(DrawingAidsTest, TheGridIsTheDocumentsReferenceGridWithTheSettingsSwitches) {
@@ -99,6 +101,7 @@ TEST_F(DrawingAidsTest, APassDrawsTheDocumentsGridAndPage) {
   WriteNodeField(header_, kHeaderDrawingHeightOffset, 2.0);
   GetInteractiveSettings().fNotDoShowGrid = 0;
   GeneralPreferences().fOptions4 &= uint16_t(~kPrefHidePageBoundary);
+  gCurrentViewSettings = ViewSettingsRecord{};  // Top/Plan
   TRecordingScreen screen;
   gDrawPad = &screen.pad;
   screen.context.SetContext(kOutputRegeneration, false);

@@ -88,21 +88,55 @@ void DrawnOptions(const TUnifiedViewState& state, uint8_t out[4]) {
   out[3] = state.fOptions[kUnifiedOptionSix];
 }
 
-// The light record and the further view value travel with the view.
+// The light record, the further view value, the light values, the
+// background and the render-settings records travel with the view.
 void ReadLightSettings(ObjectHandle layer, TUnifiedViewState& state) {
   ReadNodeField(layer, kLayerLightRecordOffset, &state.fSavedLight);
   ReadNodeField(layer, kLayerViewValueOffset, &state.fSavedViewValue);
+  std::copy(std::begin(kDefaultLayerLightValues), std::end(kDefaultLayerLightValues), state.fSavedLightValues);
+  state.fSavedBackground = TBackgroundRenderSetting{};
+  state.fSavedRenderSettings = TRenderSettingsRecords{};
+  if (GetNodeType(layer) != kLayerNode) return;
+  const TUnifiedViewHooks& hooks = UnifiedViewHooks();
+  if (hooks.getLightValues) hooks.getLightValues(layer, state.fSavedLightValues);
+  if (hooks.getBackground) hooks.getBackground(layer, &state.fSavedBackground);
+  if (hooks.getRenderSettings) hooks.getRenderSettings(layer, &state.fSavedRenderSettings);
 }
 
-void WriteLightSettings(ObjectHandle layer, const TUnifiedViewState& state) {
+// Layers that only take the shared view over leave their render settings
+// as they are.
+void WriteLightSettings(ObjectHandle layer, const TUnifiedViewState& state, bool withRenderSettings = true) {
   WriteNodeField(layer, kLayerLightRecordOffset, state.fSavedLight);
   WriteNodeField(layer, kLayerViewValueOffset, state.fSavedViewValue);
+  if (GetNodeType(layer) != kLayerNode) return;
+  const TUnifiedViewHooks& hooks = UnifiedViewHooks();
+  if (hooks.setLightValues) hooks.setLightValues(layer, state.fSavedLightValues);
+  if (hooks.setBackground) hooks.setBackground(layer, state.fSavedBackground);
+  if (withRenderSettings && hooks.setRenderSettings) hooks.setRenderSettings(layer, state.fSavedRenderSettings);
 }
 
 void CopyLightSettings(ObjectHandle from, ObjectHandle to) {
   TUnifiedViewState carried;
   ReadLightSettings(from, carried);
-  WriteLightSettings(to, carried);
+  WriteLightSettings(to, carried, false);
+}
+
+void TakeLightSettings(TUnifiedViewState& state, const TUnifiedViewState& from) {
+  state.fSavedLight = from.fSavedLight;
+  state.fSavedViewValue = from.fSavedViewValue;
+  std::copy(std::begin(from.fSavedLightValues), std::end(from.fSavedLightValues), state.fSavedLightValues);
+  state.fSavedBackground = from.fSavedBackground;
+  state.fSavedRenderSettings = from.fSavedRenderSettings;
+}
+
+void SetDocumentUnifiedViewFlag(bool on) {
+  if (TDrawingRecord* doc = gCurrentDrawing)
+    doc->fViewFlags = on ? uint16_t(doc->fViewFlags | kViewFlagUnifiedView)
+                         : uint16_t(doc->fViewFlags & ~kViewFlagUnifiedView);
+}
+
+void ApplyWindowRenderMode() {
+  if (auto apply = UnifiedViewHooks().applyWindowRenderMode) apply(gCurrentDocWindowIndex);
 }
 
 // The old source takes back its own settings from the state, the state
@@ -113,8 +147,7 @@ void SwapLightSettings(ObjectHandle oldSource, TUnifiedViewState& state, ObjectH
   ReadLightSettings(oldSource, shared);
   ReadLightSettings(active, activeOwn);
   if (GetNodeType(oldSource) == kLayerNode) WriteLightSettings(oldSource, state);
-  state.fSavedLight = activeOwn.fSavedLight;
-  state.fSavedViewValue = activeOwn.fSavedViewValue;
+  TakeLightSettings(state, activeOwn);
   WriteLightSettings(active, shared);
 }
 
@@ -123,6 +156,11 @@ void LoadActiveLayerViewIfWindow() {
 }
 
 }  // namespace
+
+TUnifiedViewHooks& UnifiedViewHooks() {
+  static TUnifiedViewHooks hooks;
+  return hooks;
+}
 
 TUnifiedViewState* GetUnifiedViewState() {
   int slot = CurrentWindowSlot();
@@ -337,6 +375,12 @@ bool EnterUnifiedView(bool refresh, bool keepSettings) {
     state->fSourceLayer = active;
     state->fOn = true;
     state->fChanged = true;
+    state->fViewFlagBefore = gCurrentDrawing && (gCurrentDrawing->fViewFlags & kViewFlagUnifiedView);
+    SetDocumentUnifiedViewFlag(true);
+    // A tool that works only in Top/Plan is selected again for the new view.
+    const TUnifiedViewHooks& hooks = UnifiedViewHooks();
+    const bool toolAllows = !hooks.currentToolAllowsOtherViews || hooks.currentToolAllowsOtherViews();
+    if (!IsToolAllowedInUnifiedView(toolAllows) && hooks.reselectCurrentTool) hooks.reselectCurrentTool();
     RegisterUnifiedViewRequests(true);
   }
   uint8_t drawn[4];
@@ -349,6 +393,7 @@ bool EnterUnifiedView(bool refresh, bool keepSettings) {
   state->fHasRemembered = true;
   LoadActiveLayerViewIfWindow();
   if (!wasOn) {
+    ApplyWindowRenderMode();
     if (!refreshed && refresh) RefreshCurrentWindow();
     if (state->fCallback) state->fCallback(true);
   }
@@ -387,6 +432,11 @@ void LeaveUnifiedView(bool refresh) {
   state->fChanged = true;
   state->fHasRemembered = false;
   LoadActiveLayerViewIfWindow();
+  if (doc) {
+    SetDocumentUnifiedViewFlag(false);
+    if (auto records = UnifiedViewHooks().refreshLayerRenderRecords) records();
+    ApplyWindowRenderMode();
+  }
   if (refresh) RefreshCurrentWindow();
   if (state->fCallback) state->fCallback(false);
 }
@@ -554,6 +604,34 @@ bool SetLayerLightRecord(ObjectHandle layer, const TLayerLightRecord& record) {
   return source && WriteNodeField(source, kLayerLightRecordOffset, record);
 }
 
+namespace {
+
+int32_t LayerLightValue(ObjectHandle layer, int index) {
+  int32_t values[3] = {kDefaultLayerLightValues[0], kDefaultLayerLightValues[1], kDefaultLayerLightValues[2]};
+  ObjectHandle source = GetViewSourceLayer(layer, true);
+  if (auto get = UnifiedViewHooks().getLightValues; source && get) get(source, values);
+  return values[index];
+}
+
+void SetLayerLightValue(ObjectHandle layer, int index, int32_t value) {
+  ObjectHandle source = GetViewSourceLayer(layer, true);
+  const TUnifiedViewHooks& hooks = UnifiedViewHooks();
+  if (!source || !hooks.setLightValues) return;
+  int32_t values[3] = {kDefaultLayerLightValues[0], kDefaultLayerLightValues[1], kDefaultLayerLightValues[2]};
+  if (hooks.getLightValues) hooks.getLightValues(source, values);
+  values[index] = value;
+  hooks.setLightValues(source, values);
+}
+
+}  // namespace
+
+int32_t GetLayerLightValue1(ObjectHandle layer) { return LayerLightValue(layer, 0); }
+int32_t GetLayerLightValue2(ObjectHandle layer) { return LayerLightValue(layer, 1); }
+int32_t GetLayerLightValue3(ObjectHandle layer) { return LayerLightValue(layer, 2); }
+void SetLayerLightValue1(ObjectHandle layer, int32_t value) { SetLayerLightValue(layer, 0, value); }
+void SetLayerLightValue2(ObjectHandle layer, int32_t value) { SetLayerLightValue(layer, 1, value); }
+void SetLayerLightValue3(ObjectHandle layer, int32_t value) { SetLayerLightValue(layer, 2, value); }
+
 // ---------------------------------------------------------------------------
 // Unified view: questions, savers and requests.
 
@@ -667,7 +745,11 @@ void OnUnifiedViewRequest(RequestCode code, uint32_t) {
     return;
   }
   if (LayerKind(ActiveLayer()) != 1) {
+    const TUnifiedViewState* state = GetUnifiedViewState();
+    const bool before = state && state->fViewFlagBefore;
     LeaveUnifiedView(true);
+    // A sheet layer keeps the flag the document had before unified view.
+    if (LayerKind(ActiveLayer()) == 2) SetDocumentUnifiedViewFlag(before);
     return;
   }
   const bool pendingAgain =

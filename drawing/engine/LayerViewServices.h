@@ -15,6 +15,7 @@
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kMaxDocumentWindows = 18;
 
@@ -51,6 +52,48 @@ static_assert(sizeof(TLayerLightRecord) == 34);
 constexpr long kLayerLightRecordOffset = 520;
 constexpr long kLayerViewValueOffset = 554;
 
+// The background a layer is rendered against: a kind (2 when nothing was
+// chosen) and, for kind 1, the object it refers to (two references).
+struct TBackgroundRenderSetting {
+  uint8_t fKind = 2;
+  int32_t fReferences[2] = {0, 0};
+};
+// The light values a layer keeps beside its light record (3400, 0 and 100
+// until set) and its two render-settings records, carried as they are.
+constexpr int32_t kDefaultLayerLightValues[3] = {3400, 0, 100};
+struct TRenderSettingsRecords {
+  std::vector<uint8_t> fRecords[2];
+};
+
+// What unified view carries over of the light and rendering subsystems, and
+// what it asks of the tool system and the render pipeline. Each entry may be
+// null: the answer beside it stands.
+struct TUnifiedViewHooks {
+  // A layer's light values (null: the defaults; nothing stored).
+  void (*getLightValues)(ObjectHandle layer, int32_t out[3]) = nullptr;
+  void (*setLightValues)(ObjectHandle layer, const int32_t values[3]) = nullptr;
+  // A layer's background-render setting (null: kind 2; nothing stored).
+  void (*getBackground)(ObjectHandle layer, TBackgroundRenderSetting* out) = nullptr;
+  void (*setBackground)(ObjectHandle layer, const TBackgroundRenderSetting& setting) = nullptr;
+  // A layer's render-settings records (null: none; nothing stored).
+  void (*getRenderSettings)(ObjectHandle layer, TRenderSettingsRecords* out) = nullptr;
+  void (*setRenderSettings)(ObjectHandle layer, const TRenderSettingsRecords& records) = nullptr;
+  // The tool system: whether the current tool works outside Top/Plan (null:
+  // it does), and selecting it again so that it takes the new view.
+  bool (*currentToolAllowsOtherViews)() = nullptr;
+  void (*reselectCurrentTool)() = nullptr;
+  // The render pipeline: apply the render mode to a document window (null:
+  // nothing), and bring every layer's rendering record up to date with its
+  // view after unified view is left, dropping the active layer's cached
+  // rendering (null: nothing).
+  void (*applyWindowRenderMode)(int16_t windowIndex) = nullptr;
+  void (*refreshLayerRenderRecords)() = nullptr;
+};
+TUnifiedViewHooks& UnifiedViewHooks();
+
+// Bit 0 of the document's view flags: its window shows unified view.
+constexpr uint16_t kViewFlagUnifiedView = 0x0001;
+
 // Unified view of one document window: while on, every design layer is seen
 // through the view of the source layer, whose own view the state keeps.
 struct TUnifiedViewState {
@@ -69,6 +112,13 @@ struct TUnifiedViewState {
   ViewSettingsRecord fSavedView;
   TLayerLightRecord fSavedLight;
   int32_t fSavedViewValue = 0;
+  int32_t fSavedLightValues[3] = {kDefaultLayerLightValues[0], kDefaultLayerLightValues[1],
+                                  kDefaultLayerLightValues[2]};
+  TBackgroundRenderSetting fSavedBackground;
+  TRenderSettingsRecords fSavedRenderSettings;
+  // The document's unified-view flag as it was before unified view was
+  // entered.
+  bool fViewFlagBefore = false;
   uint8_t fOptions[kUnifiedOptionCount] = {0, 0, 1, 0, 0, 0};
   // Options 1, 2, 3 and 6 as they were when unified view was last entered.
   bool fHasRemembered = false;
@@ -232,6 +282,14 @@ class TLayerRenderModeSaver {
 // allowOwn); a fresh record without one. Set writes nothing without one.
 TLayerLightRecord GetLayerLightRecord(ObjectHandle layer);
 bool SetLayerLightRecord(ObjectHandle layer, const TLayerLightRecord& record);
+// The three light values of the layer's view source layer, read and stored
+// through the light subsystem; the defaults without a source layer.
+int32_t GetLayerLightValue1(ObjectHandle layer);
+int32_t GetLayerLightValue2(ObjectHandle layer);
+int32_t GetLayerLightValue3(ObjectHandle layer);
+void SetLayerLightValue1(ObjectHandle layer, int32_t value);
+void SetLayerLightValue2(ObjectHandle layer, int32_t value);
+void SetLayerLightValue3(ObjectHandle layer, int32_t value);
 
 // The scale of a layer: the first double of the scale record of its view
 // source layer (GetViewSourceLayer with allowOwn), or the default scale 1

@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 using namespace objtest;
@@ -567,6 +568,107 @@ TEST_F(UnifiedViewTest, DeletingTheSourceLayerHandsTheViewOnAndTogglingIsUndoabl
   EXPECT_FALSE(IsUnifiedViewOn());
   RedoCommand();
   EXPECT_TRUE(IsUnifiedViewOn());
+}
+
+
+// The light subsystem's part of a layer, kept here for the tests.
+struct TFakeLayerLight {
+  int32_t values[3] = {kDefaultLayerLightValues[0], kDefaultLayerLightValues[1], kDefaultLayerLightValues[2]};
+  TBackgroundRenderSetting background;
+  TRenderSettingsRecords settings;
+};
+std::map<ObjectHandle, TFakeLayerLight> gFakeLights;
+
+class UnifiedViewCarryTest : public UnifiedViewTest {
+ protected:
+  void SetUp() override {
+    gFakeLights.clear();
+    TUnifiedViewHooks& h = UnifiedViewHooks();
+    h.getLightValues = [](ObjectHandle l, int32_t out[3]) { std::copy_n(gFakeLights[l].values, 3, out); };
+    h.setLightValues = [](ObjectHandle l, const int32_t v[3]) { std::copy_n(v, 3, gFakeLights[l].values); };
+    h.getBackground = [](ObjectHandle l, TBackgroundRenderSetting* out) { *out = gFakeLights[l].background; };
+    h.setBackground = [](ObjectHandle l, const TBackgroundRenderSetting& b) { gFakeLights[l].background = b; };
+    h.getRenderSettings = [](ObjectHandle l, TRenderSettingsRecords* out) { *out = gFakeLights[l].settings; };
+    h.setRenderSettings = [](ObjectHandle l, const TRenderSettingsRecords& r) { gFakeLights[l].settings = r; };
+  }
+  void TearDown() override {
+    UnifiedViewHooks() = TUnifiedViewHooks{};
+    UnifiedViewTest::TearDown();
+  }
+  static std::vector<int32_t> Values(ObjectHandle l) {
+    return {gFakeLights[l].values[0], gFakeLights[l].values[1], gFakeLights[l].values[2]};
+  }
+};
+
+TEST_F(UnifiedViewCarryTest, LightValuesBackgroundAndRenderSettingsTravelWithTheView) {
+  ObjectHandle a = doc_.layers[0], b = doc_.layers[1];
+  gFakeLights[a] = {{1, 2, 3}, {1, {7, 0}}, {{{1}, {2}}}};
+  gFakeLights[b] = {{4, 5, 6}, {2, {0, 0}}, {{{9}, {}}}};
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_EQ(GetUnifiedViewState()->fSavedLightValues[1], 2);
+  EXPECT_EQ(GetUnifiedViewState()->fSavedBackground.fKind, 1);
+  // The active layer changes: a gets its own back, b shows the shared ones.
+  gFakeLights[a].values[0] = 100;  // the shared light changed meanwhile
+  doc_.record.fActiveLayer = b;
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_EQ(Values(a), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Values(b), (std::vector<int32_t>{100, 2, 3}));
+  EXPECT_EQ(gFakeLights[b].background.fReferences[0], 7);
+  EXPECT_EQ(gFakeLights[b].settings.fRecords[0], std::vector<uint8_t>{1});
+  EXPECT_EQ(GetUnifiedViewState()->fSavedRenderSettings.fRecords[0], std::vector<uint8_t>{9});
+  // Read and set through the view source layer: b while unified view is on
+  // without option 3.
+  uint8_t options[kUnifiedOptionCount] = {0, 0, 0, 0, 0, 0};
+  SetUnifiedViewOptions(options);
+  EXPECT_EQ(GetLayerLightValue1(a), 100);
+  SetLayerLightValue3(a, 42);
+  EXPECT_EQ(gFakeLights[b].values[2], 42);
+  // Leaving hands the members the shared light and background, but each
+  // keeps its own render settings.
+  LeaveUnifiedView(false);
+  EXPECT_EQ(Values(a), (std::vector<int32_t>{100, 2, 42}));
+  EXPECT_EQ(gFakeLights[a].background.fKind, 1);
+  EXPECT_EQ(gFakeLights[a].settings.fRecords[0], std::vector<uint8_t>{1});
+  // Without a light subsystem the defaults answer and nothing is stored.
+  UnifiedViewHooks() = TUnifiedViewHooks{};
+  EXPECT_EQ(GetLayerLightValue1(a), 3400);
+  SetLayerLightValue1(a, 5);
+  EXPECT_EQ(GetLayerLightValue3(a), 100);
+}
+
+TEST_F(UnifiedViewCarryTest, TheDocumentFlagTheToolAndTheRenderModeFollowTheSwitch) {
+  static int reselected = 0, recordsRefreshed = 0;
+  static std::vector<int16_t> appliedTo;
+  reselected = recordsRefreshed = 0;
+  appliedTo.clear();
+  TUnifiedViewHooks& h = UnifiedViewHooks();
+  h.currentToolAllowsOtherViews = [] { return false; };
+  h.reselectCurrentTool = [] { ++reselected; };
+  h.applyWindowRenderMode = [](int16_t window) { appliedTo.push_back(window); };
+  h.refreshLayerRenderRecords = [] { ++recordsRefreshed; };
+  // A tool of Top/Plan only is selected again once a 3D view is shared.
+  gCurrentViewSettings.fProjection = kProjectionOrthogonal;
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_EQ(doc_.record.fViewFlags & kViewFlagUnifiedView, kViewFlagUnifiedView);
+  EXPECT_EQ(reselected, 1);
+  EXPECT_EQ(appliedTo, std::vector<int16_t>{1});
+  ASSERT_TRUE(EnterUnifiedView(false, false));  // already on: nothing again
+  EXPECT_EQ(reselected, 1);
+  LeaveUnifiedView(false);
+  EXPECT_EQ(doc_.record.fViewFlags & kViewFlagUnifiedView, 0);
+  EXPECT_EQ(recordsRefreshed, 1);
+  EXPECT_EQ(appliedTo.size(), 2u);
+  // A sheet layer made active switches it off and puts back the flag the
+  // document had before.
+  for (uint16_t before : {uint16_t(0), kViewFlagUnifiedView}) {
+    doc_.record.fViewFlags = uint16_t(0x10 | before);
+    ASSERT_TRUE(EnterUnifiedView(false, false));
+    WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(2));
+    gRequestDispatcher().SendRequest(MakeRequestCode("LAYR"), 0);
+    EXPECT_FALSE(IsUnifiedViewOn());
+    EXPECT_EQ(doc_.record.fViewFlags, uint16_t(0x10 | before)) << before;
+    WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(1));
+  }
 }
 
 }  // namespace

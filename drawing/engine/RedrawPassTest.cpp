@@ -409,7 +409,6 @@ TEST_F(RedrawPassTest, EachPassReadsTheDocumentsDrawingOptions) {
   EXPECT_EQ(screen_.context.fDrawOptions, (std::array<uint8_t, 3>{0, 1, 75}));
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Editing inside a container, the object drawn over a pass, the page map,
@@ -723,3 +722,5 @@ TEST_F(PostScriptPassTest, TheFirstPostScriptWarningIsShownOnceWithWords) {
     }
   }
 }
+
+}  // namespace

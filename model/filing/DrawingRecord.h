@@ -62,6 +62,8 @@ struct TDrawingRecord {
   // and option double re-applied to the view in render mode 7, and the angle
   // (0 to 90 degrees) re-applied in render modes 5 to 7.
   uint16_t fDocumentOptions = 0;
+  // The document's view flags; bit 0 while its window shows unified view.
+  uint16_t fViewFlags = 0;
   int16_t fRenderOptionShort = 0;
   double fRenderOptionDouble = 0.0;  // 0, 0.25, 0.5 or 0.75
   double fRenderAngle = 0.0;
