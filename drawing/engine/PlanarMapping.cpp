@@ -4,6 +4,7 @@
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/engine/PlaneTable.h"
 #include "drawing/engine/PlanarReferences.h"
+#include "drawing/engine/RenderState.h"
 #include "drawing/engine/ViewCubes.h"
 #include "drawing/engine/ViewProjection.h"
 #include "drawing/shapes/MoveEngine.h"
@@ -333,10 +334,31 @@ bool GetPlanarRefForPlane(const TransformMatrix& plane, int32_t* out, bool isDef
   return true;
 }
 
+bool gForceScreenPlane = false;
+
+namespace {
+
+// The container being edited is a tile, or lies in one (a group of a tile
+// included): editing it goes on in the screen plane.
+bool IsEditingInTile(const TDrawingRecord* doc) {
+  if (!doc->fContainerEditing || !doc->fEditedContainer) return false;
+  int depth = 0;
+  for (ObjectHandle h = doc->fEditedContainer; h && depth < kMaxClimb; h = GetNodeOwner(h), ++depth) {
+    const int type = GetNodeType(h);
+    if (type == kTileFillNode) return true;
+    if (type == kLayerNode || type == kDocumentHeaderNode) break;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool IsScreenPlaneForced() {
   const TDrawingRecord* doc = gCurrentDrawing;
-  if (!doc || GetDocumentScreenPlaneMode()) return true;
-  return GetNodeType(doc->fActiveLayer) != kLayerNode || LayerKindOf(doc->fActiveLayer) == 2;
+  if (!doc || GetDocumentScreenPlaneMode() || gForceScreenPlane) return true;
+  if (auto tool = PlanarRefHooks().currentToolForcesScreenPlane; tool && tool()) return true;
+  if (GetNodeType(doc->fActiveLayer) != kLayerNode || LayerKindOf(doc->fActiveLayer) == 2) return true;
+  return IsEditingInTile(doc);
 }
 
 bool GetPlanarRefOfContainer(ObjectHandle object, int32_t* out, bool honourScreenMode) {
@@ -488,6 +510,54 @@ bool KeepsZAxis(const TransformMatrix& m) { return NearlyEqualWithTolerance(m.m[
 
 }  // namespace
 
+namespace {
+
+// The drawing keeps its place on screen while its plane moves.
+void ContainerPlaneMoved() {
+  if (auto moved = PlanarRefHooks().containerPlaneMoved) {
+    moved();
+  } else if (gCurrentDrawing) {
+    const int16_t* r = gCurrentDrawing->fScreenRect;
+    InvalidateDrawingArea(Rect16{r[0], r[1], r[2], r[3]}, 0);
+  }
+}
+
+// An object inside an extrude, sweep, slab or another container with a
+// plane of its own. A move along the container's z axis raises the base
+// of an extrude or slab; a turn in its plane turns the object; any other
+// transform moves the container itself (the view follows, so that the
+// drawing keeps its place).
+bool TransformObjectInContainerPlane(ObjectHandle object, ObjectHandle container, const TransformMatrix& m) {
+  const TPlanarRefHooks& hooks = PlanarRefHooks();
+  TransformMatrix inPlane = m;
+  inPlane.m[11] = 0;
+  double base = 0;
+  const bool accepted = !hooks.containerAcceptsPlaneChange || hooks.containerAcceptsPlaneChange(container);
+  if (IsLocalPlaneContainer(container) && accepted && KeepsZAxis(m) && GetContainerBaseZ(container, &base)) {
+    if (!SetContainerBaseZ(container, base + m.m[11])) return false;
+    MoveObjectInItsPlane(object, inPlane);
+    TransformMatrix& view = gCurrentViewSettings.fViewMatrix;
+    for (int i = 0; i < 3; ++i) view.m[9 + i] -= m.m[11] * view.m[6 + i];
+    ContainerPlaneMoved();
+    return true;
+  }
+  if (!IsLocalOrWorkingPlaneContainer(container)) return false;
+  if (KeepsZAxis(m) && NearlyEqualWithTolerance(m.m[11], 0.0, 1e-13)) return MoveObjectInItsPlane(object, inPlane);
+  TransformMatrix placed;
+  if (!hooks.getContainerMatrix || !hooks.setContainerMatrix || !hooks.getContainerMatrix(container, &placed))
+    return false;
+  TransformMatrix moved, back, view;
+  MultiplyTransforms(moved, placed, m);
+  if (!hooks.setContainerMatrix(container, moved)) return false;
+  CopyInvertRigidTransform(m, back);
+  MultiplyTransforms(view, back, gCurrentViewSettings.fViewMatrix);
+  gCurrentViewSettings.fViewMatrix = view;
+  ContainerPlaneMoved();
+  return true;
+}
+
+}  // namespace
+
 bool TransformPlanarObject(const TPlanarObjectTransform& request) {
   ObjectHandle object = request.object;
   const NodeRecord* n = NodeOf(object);
@@ -500,14 +570,8 @@ bool TransformPlanarObject(const TPlanarObjectTransform& request) {
   if ((type == kSymbolNode || type == kPluginObjectNode) && GetParentObject(object)) start = GetParentObject(object);
   ObjectHandle container = start == object ? FindPlanarContainer(object) : start;
   const TransformMatrix& m = request.transform;
-  if (IsLocalPlaneContainer(container) || GetNodeType(container) == kMultiExtrudeNode) {
-    // Within the container's own plane only a turn about its z axis fits;
-    // moving the container itself is the container's business.
-    if (!KeepsZAxis(m) || !NearlyEqualWithTolerance(m.m[11], 0.0, 1e-13)) return false;
-    TransformMatrix inPlane = m;
-    inPlane.m[11] = 0;
-    return MoveObjectInItsPlane(object, inPlane);
-  }
+  if (IsLocalPlaneContainer(container) || IsLocalOrWorkingPlaneContainer(container))
+    return TransformObjectInContainerPlane(object, container, m);
   if (GetNodeType(container) == kLayerNode) {
     TransformMatrix layerPlane;
     layerPlane.m[11] = GetLayerElevationValue(container);

@@ -123,9 +123,12 @@ bool MoveObjectInItsPlane(ObjectHandle object, const TransformMatrix& m);
 void CopyInvertRigidTransform(const TransformMatrix& in, TransformMatrix& out);
 void InvertRigidTransform(TransformMatrix& m);
 
-// New objects are drawn in the screen plane: no document, no active layer,
-// or a sheet layer active.
+// New objects are drawn in the screen plane: no document, the document's
+// screen-plane mode, a current tool that draws there, no active layer or a
+// sheet layer active, a tile being edited, or the forcing switch.
 bool IsScreenPlaneForced();
+// Forces the screen plane for a while (set and cleared by its owner).
+extern bool gForceScreenPlane;
 
 // The planar reference that objects in a container take: found from the
 // object and its ancestors, the first layer (its reference number), symbol

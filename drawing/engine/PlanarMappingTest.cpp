@@ -426,4 +426,107 @@ TEST_F(PlanarMappingTest, PlanarObjectsTakeTheLayerOrANewWorkingPlane) {
   RemoveWorkingPlane(ref);
 }
 
+TEST_F(PlanarMappingTest, TheScreenPlaneIsForcedByModeToolSheetTileOrSwitch) {
+  EXPECT_FALSE(IsScreenPlaneForced());  // a design layer is active
+  gForceScreenPlane = true;
+  EXPECT_TRUE(IsScreenPlaneForced());
+  gForceScreenPlane = false;
+  PlanarRefHooks().currentToolForcesScreenPlane = [] { return true; };
+  EXPECT_TRUE(IsScreenPlaneForced());
+  PlanarRefHooks() = TPlanarRefHooks{};
+  // Editing a group of a tile goes on in the screen plane; a group on the
+  // layer does not.
+  ObjectHandle tile = Make(kTileFillNode, kGroupSize);
+  ObjectHandle inTile = MakeGroup();
+  ASSERT_TRUE(InsertObject(inTile, kInsertLastAttached, tile));
+  ObjectHandle onLayer = MakeGroup();
+  InsertObject(onLayer, kInsertLastChild, doc_.layers[0]);
+  doc_.record.fContainerEditing = 1;
+  for (auto [edited, forced] : {std::pair{inTile, true}, std::pair{onLayer, false}, std::pair{tile, true}}) {
+    doc_.record.fEditedContainer = edited;
+    EXPECT_EQ(IsScreenPlaneForced(), forced);
+  }
+  doc_.record.fContainerEditing = 0;
+  doc_.record.fEditedContainer = nullptr;
+  DisposeObjectTree(tile);
+}
+
+TEST_F(PlanarMappingTest, ExtrudesAndSlabsKeepABaseHeight) {
+  ObjectHandle extrude = Make(kExtrudeNode, 300);
+  ObjectHandle slab = Make(kSlabNode, 200);
+  ObjectHandle group = MakeGroup();
+  double z = -1;
+  for (ObjectHandle h : {extrude, slab}) {
+    EXPECT_TRUE(SetContainerBaseZ(h, 5));
+    EXPECT_TRUE(GetContainerBaseZ(h, &z));
+    EXPECT_EQ(z, 5);
+    EXPECT_TRUE(GetContainerBaseZ(h, nullptr));
+    EXPECT_FALSE(SetContainerBaseZ(h, std::nan("")));
+  }
+  EXPECT_FALSE(GetContainerBaseZ(group, &z));
+  EXPECT_FALSE(SetContainerBaseZ(group, 1));
+  // The plane of an edited extrude lies at its base.
+  InsertObject(extrude, kInsertLastChild, doc_.layers[0]);
+  doc_.record.fContainerEditing = 1;
+  doc_.record.fEditedContainer = extrude;
+  double plane[12] = {};
+  ASSERT_TRUE(GetActiveContainerPlane(plane));
+  EXPECT_EQ(plane[2], 5);
+  doc_.record.fContainerEditing = 0;
+  doc_.record.fEditedContainer = nullptr;
+  DisposeObjectTree(slab);
+  DisposeObjectTree(group);
+}
+
+TEST_F(PlanarMappingTest, AnObjectInAnExtrudeRaisesItsBaseOrMovesTheExtrude) {
+  ObjectHandle extrude = Make(kExtrudeNode, 300);
+  EnsureContainerEndNode(extrude);
+  InsertObject(extrude, kInsertLastChild, doc_.layers[0]);
+  ObjectHandle line = MakeLine();
+  ASSERT_TRUE(InsertObject(line, kInsertLastChild, extrude));
+  NodeOf(line)->fPlanarRef = -1;
+  SetContainerBaseZ(extrude, 2);
+  // A view looking along -y: its z row is the world's y axis turned.
+  MakeAxisRotation(gCurrentViewSettings.fViewMatrix, WorldPt3(1, 0, 0), -90);
+  const TransformMatrix viewBefore = gCurrentViewSettings.fViewMatrix;
+  TPlanarObjectTransform request;
+  request.object = line;
+  request.transform.m[11] = 10;  // straight up
+  ASSERT_TRUE(TransformPlanarObject(request));
+  double base = 0;
+  GetContainerBaseZ(extrude, &base);
+  EXPECT_EQ(base, 12);
+  // A point raised with the base stays where it was on the screen.
+  WorldPt3 before, after;
+  TransformPoint(WorldPt3(1, 1, 2), viewBefore, before);
+  TransformPoint(WorldPt3(1, 1, 12), gCurrentViewSettings.fViewMatrix, after);
+  EXPECT_NEAR(after.x, before.x, 1e-9);
+  EXPECT_NEAR(after.y, before.y, 1e-9);
+  EXPECT_NEAR(after.z, before.z, 1e-9);
+  EXPECT_EQ(PlanarRefOf(line), -1);
+
+  // A tilt moves the extrude itself, through its placing matrix; without
+  // one nothing changes.
+  MakeAxisRotation(request.transform, WorldPt3(1, 0, 0), 30);
+  EXPECT_FALSE(TransformPlanarObject(request));
+  static TransformMatrix placed;
+  placed = TransformMatrix();
+  PlanarRefHooks().getContainerMatrix = [](ObjectHandle, TransformMatrix* out) {
+    *out = placed;
+    return true;
+  };
+  PlanarRefHooks().setContainerMatrix = [](ObjectHandle, const TransformMatrix& m) {
+    placed = m;
+    return true;
+  };
+  gCurrentViewSettings.fViewMatrix = TransformMatrix();
+  ASSERT_TRUE(TransformPlanarObject(request));
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(placed.m[i], request.transform.m[i], 1e-12) << i;
+  // The view turned back by the tilt: the extrude looks as it did.
+  TransformMatrix seen;
+  MultiplyTransforms(seen, placed, gCurrentViewSettings.fViewMatrix);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(seen.m[i], TransformMatrix().m[i], 1e-12) << i;
+  PlanarRefHooks() = TPlanarRefHooks{};
+}
+
 }  // namespace

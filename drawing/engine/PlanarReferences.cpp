@@ -5,8 +5,10 @@
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/engine/PlaneTable.h"
 #include "drawing/engine/ViewProjection.h"
+#include "drawing/shapes/MoveSteps.h"
 #include "model/bounds/BoundsServices.h"
 #include "model/filing/DrawingRecord.h"
+#include "model/mesh/ProfileGrids.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectProperties.h"
@@ -394,11 +396,31 @@ bool PropagatePlanarRef(ObjectHandle object, int32_t ref, const TRefMap* map) {
   return PropagateAt(object, ref, map, 0);
 }
 
+bool GetContainerBaseZ(ObjectHandle container, double* out) {
+  double z = 0;
+  const int type = GetNodeType(container);
+  const bool read = (type == kExtrudeNode && ReadNodeField(container, kExtrudeFirstHeightOffset, &z)) ||
+                    (type == kSlabNode && ReadNodeField(container, kSlabElevationOffset, &z));
+  if (read && out) *out = z;
+  return read;
+}
+
+bool SetContainerBaseZ(ObjectHandle container, double z) {
+  const int type = GetNodeType(container);
+  if (!std::isfinite(z)) return false;
+  if (type == kExtrudeNode) return WriteNodeField(container, kExtrudeFirstHeightOffset, z);
+  if (type == kSlabNode) return WriteNodeField(container, kSlabElevationOffset, z);
+  return false;
+}
+
 bool GetActiveContainerPlane(double record[12]) {
   ObjectHandle container = GetActiveContainer();
   if (!record || !container) return false;
   TransformMatrix plane;
-  if (GetNodeType(container) == kLayerNode) plane.m[11] = GetLayerElevationValue(container);
+  if (GetNodeType(container) == kLayerNode)
+    plane.m[11] = GetLayerElevationValue(container);
+  else
+    GetContainerBaseZ(container, &plane.m[11]);
   // Origin, normal, x axis, y axis.
   const double values[12] = {plane.m[9], plane.m[10], plane.m[11], 0, 0, 1, 1, 0, 0, 0, 1, 0};
   std::copy(values, values + 12, record);

@@ -29,6 +29,19 @@ struct TPlanarRefHooks {
   bool (*setWorkingPlane)(const TransformMatrix& plane) = nullptr;
   // The plug-in number of a plug-in object. Null: 0.
   int32_t (*pluginNumber)(ObjectHandle object) = nullptr;
+  // The tool system: the current tool draws in the screen plane (bit 0x40
+  // of its record's first flag byte). Null: false.
+  bool (*currentToolForcesScreenPlane)() = nullptr;
+  // The object model's test of a container before its plane is changed.
+  // Null: it passes.
+  bool (*containerAcceptsPlaneChange)(ObjectHandle container) = nullptr;
+  // Plug-in objects and symbols: read and write the matrix that places the
+  // container. Null: the container cannot be moved.
+  bool (*getContainerMatrix)(ObjectHandle container, TransformMatrix* out) = nullptr;
+  bool (*setContainerMatrix)(ObjectHandle container, const TransformMatrix& m) = nullptr;
+  // The view state and rulers refreshed and the drawing rebuilt after a
+  // container's plane moved. Null: the view is only marked for redraw.
+  void (*containerPlaneMoved)() = nullptr;
 };
 TPlanarRefHooks& PlanarRefHooks();
 
@@ -63,6 +76,11 @@ void SetPlanarRefToGround(ObjectHandle object);
 // For each object of a list: groups pass it on to their members, objects
 // with a 2D part take it (SetPlanarRefDeep).
 void SetPlanarRefDeepInList(ObjectHandle first, int32_t ref);
+// The base height of an extrude (its first height) or a slab (its
+// elevation); false for any other node, also with a null output.
+bool GetContainerBaseZ(ObjectHandle container, double* out);
+bool SetContainerBaseZ(ObjectHandle container, double z);
+
 // The container's plain 2D members take -1 (mode 0) or 0 (mode 1).
 void SetMembersPlanarRef(ObjectHandle container, int mode);
 
