@@ -281,7 +281,9 @@ bool CompileTextStyle(const std::vector<FormLine>& lines, std::string& data, std
     error = "a text style needs its font and its size";
     return false;
   }
-  Put32(data, font);
+  // The font number is stored with its high byte first, as the text-style
+  // reader takes it.
+  for (int shift = 24; shift >= 0; shift -= 8) data += char((uint32_t(font) >> shift) & 0xFF);
   data += char(size);
   return true;
 }

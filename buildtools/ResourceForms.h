@@ -19,7 +19,8 @@
 //             [disabled] item "text" [key "K"] [mark "M"] [icon N] [style N]
 //           "-" as the text makes a separator line. The menu's id is the
 //           resource's id; at most 31 items.
-//   'TSTL'  a text style: font N (the font number), size N (1 to 255).
+//   'TSTL'  a text style: font N (the font number, 32 bits stored high byte
+//           first), size N (1 to 255).
 #pragma once
 
 #include "host/toolbox/MacTypes.h"

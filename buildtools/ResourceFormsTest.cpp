@@ -49,7 +49,7 @@ TEST(ResourceFormsTest, FormsCompileToTheirLayouts) {
        Bytes({128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0, 0, 0, 4, 'E', 'd', 'i', 't',  //
               4, 'U', 'n', 'd', 'o', 0, 'Z', 0, 0, 1, '-', 0, 0, 0, 0,            //
               5, 'P', 'a', 's', 't', 'e', 0, 0, 'x', 1, 0})},
-      {"resource 'TSTL' 7000\n font 3\n size 9\nend\n", Bytes({3, 0, 0, 0, 9})},
+      {"resource 'TSTL' 7000\n font 259\n size 9\nend\n", Bytes({0, 0, 1, 3, 9})},
   };
   for (const Case& c : cases) EXPECT_EQ(Compile(c.text), c.want) << c.text;
 }

@@ -86,9 +86,11 @@ class FixtureDialog : public TDialog {
     SetItemValue(7, item == 7);
   }
   void Accepted() override { accepted = true; }
+  void ShowHelp() override { ++helpShown; }
 
   double length = 0;
   bool accepted = false;
+  int helpShown = 0;
 };
 
 class FrameworkDialogTest : public ::testing::Test {
@@ -205,10 +207,12 @@ TEST_F(FrameworkDialogTest, OKIsRefusedWhileTheLengthIsBadThenTheTypedLengthIsHa
   EXPECT_FALSE(WidgetOf(dialog.GetOwnNativeWindow())->isVisible());
 }
 
-TEST_F(FrameworkDialogTest, EscapeEndsTheDialogWithTheCancelResult) {
+TEST_F(FrameworkDialogTest, HelpLeavesTheDialogRunningAndEscapeEndsItWithTheCancelResult) {
   FixtureDialog dialog;
   ASSERT_TRUE(dialog.LoadFromResource(4000, 0));
-  const bool ok = Run(dialog, {[&] { hostwin::testing::PressKey(Control<QLineEdit>(dialog, 4), Qt::Key_Escape); }});
+  const bool ok = Run(dialog, {[&] { hostwin::testing::PressKey(Control<QLineEdit>(dialog, 4), Qt::Key_F1); },
+                               [&] { hostwin::testing::PressKey(Control<QLineEdit>(dialog, 4), Qt::Key_Escape); }});
+  EXPECT_EQ(dialog.helpShown, 1);  // F1 asked for the dialog's help and left it running
   EXPECT_FALSE(ok);
   EXPECT_EQ(dialog.GetResult(), 2);
   EXPECT_FALSE(dialog.accepted);

@@ -382,6 +382,11 @@ void InstallQtWindowBinding() {
   // the close box cancels it.
   if (!ModalDialogHooks().isDialogRunning) ModalDialogHooks().isDialogRunning = &IsDialogRunning;
   if (!ModalDialogHooks().cancelFromClose) ModalDialogHooks().cancelFromClose = &CancelDialogFromClose;
+  // F1 in a modal dialog asks the dialog for its help.
+  if (!ModalDialogHooks().showHelp)
+    ModalDialogHooks().showHelp = [](TView* view) {
+      if (auto* window = dynamic_cast<TWindow*>(view)) window->ShowHelp();
+    };
   static TQtWindowBinding binding;
   SetNativeWindowBinding(&binding);
   BridgeSetPortAssociation(&AssociateNativeWindowPort);
