@@ -14,6 +14,7 @@
 #include "drawing/objects/ProgramRandom.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
+#include "foundation/platform/CycleTimers.h"
 #include "foundation/records/RenderRecords.h"
 #include "foundation/values/ScreenRects.h"
 #include "model/bounds/ScreenBounds.h"
@@ -132,6 +133,9 @@ class TPolygonRenderRecordScope {
   void* fScope = nullptr;
 };
 
+// The profiling category of the object walk.
+constexpr uint16_t kObjectWalkProfileCategory = 2;
+
 bool IsPolygonType(int type) { return type == kPolyNode || type == kFreehandNode || type == kPolylineNode; }
 
 }  // namespace
@@ -186,6 +190,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   // Entry tests: nothing is touched before they pass.
   if (!PassesObjectEntryTests(object, type)) return false;
   const bool prePass = InMode(34);
+  TCycleTimer trace(kObjectWalkProfileCategory, "LLDrwObject");
   TInPlaceEditFadeScope fade(object);
 
   // The same strokes on every redraw: the generator follows the object.
@@ -197,6 +202,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   if (!(node->fState & kNodeVisible) && GetObjectClassVisibility(object, -1, false) == -1) return false;
   if (!prePass && !Ask(hooks.isObjectVisibleAtCurrentScale, object)) return false;
 
+  TCycleTimer trace1(kObjectWalkProfileCategory, "LLDrwObject-1");
   TValueSaver<uint8_t> margin(gCullWithMargin, 1);
   std::optional<Rect16> clipCopy;
   if (clip) clipCopy = *clip;
@@ -204,6 +210,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   const Rect16* area = clipCopy ? &*clipCopy : nullptr;
   Rect16 screen;
   if (gBoundsCullingOn && area && (NodeTypeHasFlag(type, kTypeHas2DBounds) || type == kLineNode)) {
+    TCycleTimer check(kObjectWalkProfileCategory, "LLDrwObject-2:Check");
     Rect16 bounds, drawn;
     ComputeObjectScreenBounds(object, bounds, drawn, sketched ? 1 : 0);
     const Rect16 extent = drawn.IsEmpty() ? bounds : drawn;
@@ -233,10 +240,18 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
   }
   if (!prePass) {
     if (type != kLineNode && hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object))
-      hooks.drawMarkers(object);
-    AfterObjectDrawn();
+      hooks.drawMarkers(object, nullptr);
+    FinishObjectDrawing(object, nullptr);
   }
   return result;
+}
+
+void FinishObjectDrawing(ObjectHandle object, const TransformMatrix* transform) {
+  const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
+  const bool normalLayer = !gRedrawContext || !gRedrawContext->redrawToGray;
+  if (hooks.drawConstraints && normalLayer && GetNodeAuxList(object) && (transform || !InMode(14)))
+    hooks.drawConstraints(object, transform);
+  AfterObjectDrawn();
 }
 
 TObjectPDFClassLayer::TObjectPDFClassLayer(ObjectHandle object) {
@@ -306,7 +321,7 @@ bool DrawObjectClippedByPolygon(ObjectHandle object, const Rect16* r, PolyHandle
     LLDrwObject(object, r);
   } else {
     const TObjectDrawingHooks& hooks = ObjectDrawingHooks();
-    if (hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object)) hooks.drawMarkers(object);
+    if (hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object)) hooks.drawMarkers(object, nullptr);
   }
   return true;
 }

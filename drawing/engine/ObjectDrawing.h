@@ -49,10 +49,13 @@ struct TObjectDrawingHooks {
   void (*drawObjectSketched)(ObjectHandle object) = nullptr;       // null: drawn normally
   // The per-type drawer; null: the least drawers. Answers whether it drew.
   bool (*drawObjectOfType)(ObjectHandle object, int type, const Rect16* clip) = nullptr;
-  // An object's line markers (drawn after it unless the pre-pass runs).
-  // Null: no markers.
+  // An object's line markers (drawn after it unless the pre-pass runs),
+  // through the transform when one is given. Null: no markers.
   bool (*hasMarkerRecord)(ObjectHandle object) = nullptr;
-  void (*drawMarkers)(ObjectHandle object) = nullptr;
+  void (*drawMarkers)(ObjectHandle object, const TransformMatrix* transform) = nullptr;
+  // The constraints kept in an object's attached records, through the
+  // transform when one is given. Null: none are drawn.
+  void (*drawConstraints)(ObjectHandle object, const TransformMatrix* transform) = nullptr;
   // The handler of a design-layer viewport for the time a polygon rendered
   // for it is drawn (closed with what the opening answered). Null: none.
   void* (*openDLViewportScope)(ObjectHandle viewport) = nullptr;
@@ -76,6 +79,12 @@ class TObjectPDFClassLayer {
  private:
   std::optional<TPDFClassLayerScope> fScope;
 };
+
+// After an object's drawing (unless the pre-pass runs): its constraints, when
+// its layer is drawn normally and it has attached records (the plain drawing
+// leaves them out of previews, drawing mode 14), then the progressive
+// refresh.
+void FinishObjectDrawing(ObjectHandle object, const TransformMatrix* transform);
 
 // Draws a child of a list or container: objects of a greyed class are drawn
 // grey (unless the redraw context refuses it).

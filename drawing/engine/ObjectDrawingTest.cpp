@@ -7,7 +7,10 @@
 #include "drawing/engine/LayerDrawing.h"
 #include "drawing/engine/RenderState.h"
 #include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/engine/TransformedDrawing.h"
+#include "foundation/platform/CycleTimers.h"
 #include "foundation/records/RenderRecords.h"
+#include "sdk/callbacks/ShapeTransformCallbacks.h"
 #include "drawing/objects/ProgramRandom.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/bounds/BoundsCalculator.h"
@@ -379,6 +382,60 @@ TEST_F(ObjectDrawingTest, APolygonsRenderRecordNamesItsViewportsWhileItIsDrawn) 
   gViewportBeingRendered = nullptr;
   hooks = TObjectDrawingHooks{};
   for (ObjectHandle h : {sheetViewport, outer, rendered}) DisposeObjectTree(h);
+}
+
+TEST_F(ObjectDrawingTest, TheWalkIsTracedInNestedScopes) {
+  ObjectHandle r = Rect(WorldRect(20, -10, -10, 30));
+  TCycleProfiler& profiler = CycleProfiler();
+  profiler.Reset();
+  profiler.SetEnabledForTesting(true, 2);
+  const Rect16 clip{-50, -50, 50, 50};
+  EXPECT_TRUE(LLDrwObject(r, &clip));
+  profiler.SetEnabledForTesting(false, 0);
+  std::vector<std::pair<std::string, int32_t>> walk;
+  for (int32_t i = 0; i < profiler.Count(); ++i)
+    if (std::string(profiler.Entry(i).name).rfind("LLDrwObject", 0) == 0)
+      walk.emplace_back(profiler.Entry(i).name, profiler.Entry(i).depth);
+  // Closed innermost first; the depths nest.
+  ASSERT_EQ(walk.size(), 3u);
+  EXPECT_EQ(walk[0].first, "LLDrwObject-2:Check");
+  EXPECT_EQ(walk[1].first, "LLDrwObject-1");
+  EXPECT_EQ(walk[2].first, "LLDrwObject");
+  EXPECT_GT(walk[0].second, walk[1].second);
+  EXPECT_GT(walk[1].second, walk[2].second);
+  profiler.Reset();
+}
+
+std::vector<bool> gConstraintCalls;  // one entry a call: whether a transform came
+
+TEST_F(ObjectDrawingTest, ConstraintsFollowObjectsWithAttachedRecords) {
+  ObjectDrawingHooks().drawConstraints = [](ObjectHandle, const TransformMatrix* t) {
+    gConstraintCalls.push_back(t != nullptr);
+  };
+  ObjectHandle plain = Rect(WorldRect(20, -10, -10, 30));
+  ObjectHandle constrained = Rect(WorldRect(20, -10, -10, 30));
+  ASSERT_TRUE(NewAuxRecord(constrained, FourCharCode("CNST"), 60));
+  const Rect16 clip{-50, -50, 50, 50};
+  gConstraintCalls.clear();
+  LLDrwObject(plain, &clip);
+  LLDrwObject(constrained, &clip);
+  EXPECT_EQ(gConstraintCalls, (std::vector<bool>{false}));
+  // Not in a preview, nor for a layer drawn grey, nor in the pre-pass.
+  for (int mode : {14, 34}) {
+    screen.context.SetMode(mode, true);
+    LLDrwObject(constrained, &clip);
+    screen.context.SetMode(mode, false);
+  }
+  screen.context.redrawToGray = true;
+  LLDrwObject(constrained, &clip);
+  screen.context.redrawToGray = false;
+  EXPECT_EQ(gConstraintCalls.size(), 1u);
+  // Through a transform, also when the object is culled.
+  TransformMatrix away;
+  away.m[9] = 500;
+  EXPECT_FALSE(LLDrwTransformedObject(constrained, away, TTransformedPass{}, &clip));
+  EXPECT_EQ(gConstraintCalls, (std::vector<bool>{false, true}));
+  ObjectDrawingHooks() = TObjectDrawingHooks{};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "drawing/objects/LineDrawing.h"
 #include "drawing/objects/RedrawContext.h"
 #include "drawing/regeneration/RegenerationManager.h"
+#include "foundation/platform/CycleTimers.h"
 #include "foundation/values/ScreenRects.h"
 #include "model/bounds/BoundsGeometry.h"
 #include "model/handlers/GraphicObjectHandler.h"
@@ -179,6 +180,7 @@ bool LLDrwTransformedObject(ObjectHandle object, const TransformMatrix& transfor
   bool drawn = true;
   Rect16 screen;
   if (gBoundsCullingOn && clip && (NodeTypeHasFlag(type, kTypeHas2DBounds) || type == kLineNode)) {
+    TCycleTimer check(2, "LLDrwObject-2:Check");
     screen = TransformedScreenBounds(object, transform);
     drawn = !screen.IsEmpty() && RectsOverlap(screen, *clip);
     if (!drawn) screen = Rect16{};
@@ -192,7 +194,11 @@ bool LLDrwTransformedObject(ObjectHandle object, const TransformMatrix& transfor
     gInObjectDraw = 1;
     result = DrawContents(object, type, transform, pass, clip);
     gInObjectDraw = savedInDraw;
+    // Lines draw their markers with their segments.
+    if (!prePass && type != kLineNode && hooks.hasMarkerRecord && hooks.drawMarkers && hooks.hasMarkerRecord(object))
+      hooks.drawMarkers(object, &transform);
   }
-  if (!prePass) AfterObjectDrawn();
+  // A culled object too.
+  if (!prePass) FinishObjectDrawing(object, &transform);
   return result;
 }

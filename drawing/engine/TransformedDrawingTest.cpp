@@ -235,7 +235,7 @@ TEST_F(TransformedDrawingTest, AnObjectClippedByAPolygon) {
     return true;
   };
   ObjectDrawingHooks().hasMarkerRecord = [](ObjectHandle) { return true; };
-  ObjectDrawingHooks().drawMarkers = [](ObjectHandle) { gMarkersDrawn = true; };
+  ObjectDrawingHooks().drawMarkers = [](ObjectHandle, const TransformMatrix*) { gMarkersDrawn = true; };
   ObjectHandle text = nullptr;
   NewObjectNode(200, kTextNode, false, &text);
   NodeOf(text)->fState |= kNodeVisible;
