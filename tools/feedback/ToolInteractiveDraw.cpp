@@ -1,6 +1,7 @@
 #include "tools/feedback/ToolInteractiveDraw.h"
 
 #include "drawing/drawpad/DrawPad.h"
+#include "drawing/drawpad/DrawPadSavers.h"
 #include "drawing/engine/ObjectDrawing.h"
 #include "drawing/regeneration/RegenerationManager.h"
 #include "model/geometry/PageConversions.h"
@@ -118,7 +119,16 @@ void RedrawToolOverlay(bool force) {
   pad->ClearToTransparent();
   TDrawPad* saved = gDrawPad;
   gDrawPad = pad;
-  draw.Draw();
+  {
+    // Markers in a one-pixel black pen; the preview objects draw with
+    // their own attributes.
+    TDrawPadPenSaver pen(pad);
+    const int16_t mode = pad->GetTransferMode();
+    pad->SetTransferMode(0);
+    pad->SetPen(1, kPadBlack, kPadWhite, 2, -1);
+    draw.Draw();
+    pad->SetTransferMode(mode);
+  }
   gDrawPad = saved;
   gRegenerationManager->ComposeRect(0, 0, 0, 0);
   gRegenerationManager->PresentRect(0, 0, 0, 0);

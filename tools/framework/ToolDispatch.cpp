@@ -176,11 +176,13 @@ TToolDrawPadState::TToolDrawPadState(TDrawPad* pad, int32_t mode) : fPad(pad), f
   if (fPad == nullptr) return;
   fSavedTransferMode = fPad->GetTransferMode();
   fPad->SetTransferMode(2);
+  fPad->SetPen(1, kPadBlack, kPadWhite, 2, -1);
 }
 
 TToolDrawPadState::~TToolDrawPadState() {
   if (fPad == nullptr) return;
   fPad->SetTransferMode(fSavedTransferMode);
+  fPad->SetPen(1, kPadBlack, kPadWhite, 2, -1);
 }
 
 void ShowToolFeedback() {
