@@ -31,6 +31,7 @@
 #include "model/filing/convert/ViewConverters.h"
 #include "model/filing/convert/WallConverter.h"
 #include "model/filing/convert/WallDataConverter.h"
+#include "model/filing/convert/WorksheetDefinitionConverter.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/handlers/GraphicObjectHandler.h"
 
@@ -134,6 +135,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 14: return ConvertBitmapNode;
     case 15: return ConvertSymbolNode;
     case 16: return ConvertSymbolDefinitionNode;
+    case 18: return ConvertWorksheetDefinitionNode;
     case 21: return ConvertPolylineNode;
     case 22: return ConvertPictureNode;
     case 24: case 38: return ConvertExtrudeNode;

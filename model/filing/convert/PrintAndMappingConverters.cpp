@@ -79,13 +79,13 @@ int16_t WorksheetFrom140(ObjectHandle r) {
 constexpr long kOldPrintKindAt = 32;
 constexpr long kOldPrintLengthAt = 110;
 constexpr long kOldPrintDataAt = 114;
-constexpr long kPrintKindAt = 40;
-constexpr long kPrintLengthAt = 118;
-constexpr long kPrintDataAt = 122;
+constexpr long kPrintKindAt = kPrintDataKindOffset;
+constexpr long kPrintLengthAt = kPrintDataLengthOffset;
+constexpr long kPrintDataAt = kPrintRecordDataOffset;
 constexpr uint8_t kPrintDataPlatformRecord = 1;
 constexpr uint8_t kPrintDataKind2 = 2;
 constexpr uint8_t kPrintDataKind3 = 3;
-constexpr uint32_t kPlatformRecordSize = 120;
+constexpr uint32_t kPlatformRecordSize = kOldPrintRecordSize;
 constexpr int16_t kDefaultPrintScale = 100;
 
 // Layouts up to 111 keep a 16-bit data length at 112; it becomes the 32-bit
@@ -285,7 +285,7 @@ int16_t ConvertPrintRecordNode(int16_t fileVersion, uint8_t swap, ObjectHandle* 
         break;
       default:
         // The state words of records from 146 on are in file order.
-        if ((err = SwapRecordLayoutOnce(swap, r, kPrintRecordNode, 162, fileVersion >= 146))) return err;
+        if ((err = SwapRecordLayoutOnce(swap, r, kPrintRecordNodeType, 162, fileVersion >= 146))) return err;
         ClearKind2Values(r);
         return 0;
     }

@@ -14,12 +14,12 @@
 // was), or -108 when memory runs out.
 #pragma once
 
+#include "drawing/printing/PrintRecordNode.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
 
 constexpr int kWorksheetPlacementNode = 56;
-constexpr int kPrintRecordNode = 112;
 constexpr int kLayerAttachmentNode = 44;
 constexpr int kMappingNode = 91;
 

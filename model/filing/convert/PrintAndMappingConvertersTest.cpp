@@ -93,7 +93,7 @@ std::vector<uint8_t> PrintRecord(int format, bool bigEndian, const PrintData& p 
   const long dataAt = current ? 122 : 114;
   TLaidOutRecord r(dataAt + long(p.data.size()), bigEndian);
   // Print records of layout 88 have the head of 101 already.
-  NodeHeader(r, std::max(format, 101), kPrintRecordNode);
+  NodeHeader(r, std::max(format, 101), kPrintRecordNodeType);
   WritePrintHead(r, current ? 40 : 32, p.kind);
   if (current)
     r.I32(118, int32_t(p.data.size()));
@@ -108,7 +108,7 @@ std::vector<uint8_t> PrintRecord(int format, bool bigEndian, const PrintData& p 
 std::vector<uint8_t> PrintRecordTwin(int format, const PrintData& p = PrintData()) {
   std::vector<uint8_t> bytes = PrintRecord(162, false, p);
   TLaidOutRecord header(40, false);
-  TwinNodeHeader(header, std::max(format, 101), kPrintRecordNode);
+  TwinNodeHeader(header, std::max(format, 101), kPrintRecordNodeType);
   std::copy(header.Bytes().begin(), header.Bytes().end(), bytes.begin());
   return bytes;
 }
@@ -198,7 +198,7 @@ TEST_F(PrintAndMappingConverters, EveryFormatValueBecomesTheCurrentTwin) {
         ExpectTwin(format, kMappingNode, bigEndian, Mapping(format, bigEndian), MappingTwin(format));
     }
     for (int format : kPrintFormats)
-      ExpectTwin(format, kPrintRecordNode, bigEndian, PrintRecord(format, bigEndian), PrintRecordTwin(format));
+      ExpectTwin(format, kPrintRecordNodeType, bigEndian, PrintRecord(format, bigEndian), PrintRecordTwin(format));
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(PrintAndMappingConverters, Kind3PrintDataIsReworked) {
   PrintData dropped{3, {0, 0, 0, 0, 0, 0, 0, 20, 1, 2, 3, 4, 5, 6, 7, 8}};
   PrintData droppedTwin{3, {1, 2, 3, 4, 5, 6, 7, 8}};
   for (bool bigEndian : {false, true}) {
-    ExpectTwin(111, kPrintRecordNode, bigEndian, PrintRecord(111, bigEndian, widened), Kind3Twin(111, widenedTwin));
+    ExpectTwin(111, kPrintRecordNodeType, bigEndian, PrintRecord(111, bigEndian, widened), Kind3Twin(111, widenedTwin));
     // The stored length says 4: the data holds the pair and the length.
     std::vector<uint8_t> bytes = PrintRecord(101, bigEndian, dropped);
     TLaidOutRecord n(2, bigEndian);
@@ -240,7 +240,7 @@ TEST_F(PrintAndMappingConverters, Kind3PrintDataIsReworked) {
     std::copy(n.Bytes().begin(), n.Bytes().end(), bytes.begin() + 112);
     std::vector<uint8_t> twin = Kind3Twin(101, droppedTwin);
     StoreAt<uint32_t>(twin.data(), 118, 12);
-    ExpectTwin(101, kPrintRecordNode, bigEndian, bytes, twin);
+    ExpectTwin(101, kPrintRecordNodeType, bigEndian, bytes, twin);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(PrintAndMappingConverters, Kind3FlagsOfLayout122AreReworked) {
     for (bool bigEndian : {false, true}) {
       std::vector<uint8_t> bytes = PrintRecord(122, bigEndian, {3});
       bytes[75] = flag;
-      ExpectTwin(122, kPrintRecordNode, bigEndian, bytes, Kind3Twin(122, {3}, flag));
+      ExpectTwin(122, kPrintRecordNodeType, bigEndian, bytes, Kind3Twin(122, {3}, flag));
     }
   }
 }
@@ -290,7 +290,7 @@ TEST_F(PrintAndMappingConverters, OldPlatformPrintRecordsGetTheirScaleInEitherBy
         orientation.I16(0, 0);
         std::copy(orientation.Bytes().begin(), orientation.Bytes().end(), bytes.begin() + 34);
         Handle h = HandleOfBytes(bytes);
-        ASSERT_EQ(Convert(format, kPrintRecordNode, bigEndian, &h), 0);
+        ASSERT_EQ(Convert(format, kPrintRecordNodeType, bigEndian, &h), 0);
         EXPECT_EQ(LoadAt<int16_t>(*h, 44), c.expected);
         EXPECT_EQ(LoadAt<uint32_t>(*h, 118), 120u);
         DisposeHandle(h);
@@ -303,11 +303,11 @@ TEST_F(PrintAndMappingConverters, Kind2PrintDataLosesItsSessionValues) {
   std::vector<uint8_t> cleared = data;
   for (long at : {10, 14, 18, 22, 40, 44, 48, 52, 56, 60, 64, 68}) StoreAt<uint32_t>(cleared.data(), at, 0);
   for (bool bigEndian : {false, true}) {
-    ExpectTwin(162, kPrintRecordNode, bigEndian, PrintRecord(162, bigEndian, {2, data}), PrintRecordTwin(162, {2, cleared}));
+    ExpectTwin(162, kPrintRecordNodeType, bigEndian, PrintRecord(162, bigEndian, {2, data}), PrintRecordTwin(162, {2, cleared}));
     // Data that does not start with 66 keeps them.
     std::vector<uint8_t> other = data;
     other[0] = 67;
-    ExpectTwin(162, kPrintRecordNode, bigEndian, PrintRecord(162, bigEndian, {2, other}), PrintRecordTwin(162, {2, other}));
+    ExpectTwin(162, kPrintRecordNodeType, bigEndian, PrintRecord(162, bigEndian, {2, other}), PrintRecordTwin(162, {2, other}));
   }
 }
 
@@ -317,8 +317,8 @@ TEST_F(PrintAndMappingConverters, ShortRecordsAreRefusedUnchanged) {
     long size;
   } cases[] = {
       {kWorksheetPlacementNode, 88, 43},  {kWorksheetPlacementNode, 101, 77}, {kWorksheetPlacementNode, 140, 79},
-      {kWorksheetPlacementNode, 162, 123}, {kPrintRecordNode, 88, 113},       {kPrintRecordNode, 140, 113},
-      {kPrintRecordNode, 162, 121},       {kLayerAttachmentNode, 88, 17},     {kLayerAttachmentNode, 122, 31},
+      {kWorksheetPlacementNode, 162, 123}, {kPrintRecordNodeType, 88, 113},       {kPrintRecordNodeType, 140, 113},
+      {kPrintRecordNodeType, 162, 121},       {kLayerAttachmentNode, 88, 17},     {kLayerAttachmentNode, 122, 31},
       {kLayerAttachmentNode, 162, 61},    {kMappingNode, 88, 99},             {kMappingNode, 140, 169},
       {kMappingNode, 162, 185},
   };
@@ -339,8 +339,8 @@ TEST_F(PrintAndMappingConverters, ShortRecordsAreRefusedUnchanged) {
 
 TEST_F(PrintAndMappingConverters, ConversionsWithoutMemoryAnswerMinus108) {
   EXPECT_EQ(ConvertWithoutMemory(88, kWorksheetPlacementNode, Worksheet(88, false)), -108);
-  EXPECT_EQ(ConvertWithoutMemory(140, kPrintRecordNode, PrintRecord(140, false)), -108);
-  EXPECT_EQ(ConvertWithoutMemory(111, kPrintRecordNode, PrintRecord(111, false, {3, {0, 2, 0, 3}})), -108);
+  EXPECT_EQ(ConvertWithoutMemory(140, kPrintRecordNodeType, PrintRecord(140, false)), -108);
+  EXPECT_EQ(ConvertWithoutMemory(111, kPrintRecordNodeType, PrintRecord(111, false, {3, {0, 2, 0, 3}})), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kLayerAttachmentNode, LayerAttachment(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, kMappingNode, Mapping(88, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(140, kMappingNode, Mapping(140, false)), -108);
