@@ -106,18 +106,27 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
                       kKeyedAssociationNode, kMarkerRecordNode};
   int seed = 60;
   for (int type : more) {
-    // Symbol instances, viewports and dimensions are read in their full
-    // current size.
+    // Symbol instances, viewports, dimensions and worksheet definitions are
+    // read in their full current size.
     const long size = type == kSymbolNode     ? 228
                       : type == kViewportNode ? kViewportSizeCurrent
                       : type == kDimensionNode ? kDimensionSizeCurrent
                       : type == kDimStandardsListNode ? 58 + 180
+                      : type == kWorksheetDefNode ? 326 + 8
                                                : 200;
     ObjectHandle h = NodeTypeHasFlag(type, kTypeIsContainer) ? readtest::Container(type, size, seed)
                                                               : readtest::Node(type, size, seed);
     if (NodeTypeHasFlag(type, kTypeIsContainer)) InsertObject(readtest::Node(kLineNode, 92, seed + 1), kInsertLastChild, h);
     // A list of dimension standards holds the one standard it counts.
     if (type == kDimStandardsListNode) StoreAt<int16_t>(*h, 56, 1);
+    // A worksheet definition of one cell and no data, without the value at
+    // 98 and the flag 0x4 at 138 that every read clears.
+    if (type == kWorksheetDefNode) {
+      std::memset(*h + 326, 0, 8);
+      StoreAt<int32_t>(*h, 140, 0);
+      StoreAt<uint32_t>(*h, 98, 0);
+      (*h)[138] = char((*h)[138] & ~0x4);
+    }
     // A constraint's byte 57 tells whether its value at 64 is negative.
     if (type == kConstraintRecordNode) (*h)[57] = char(LoadAt<int32_t>(*h, 64) < 0);
     InsertObject(h, kInsertLastChild, layer);
