@@ -9,6 +9,7 @@
 #include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/ExtrudeConverters.h"
+#include "model/filing/convert/FillResourceConverters.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/convert/GroupConverter.h"
 #include "model/filing/convert/HeaderConversion.h"
@@ -179,6 +180,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 112: return ConvertPrintRecordNode;
     case 113: return ConvertNurbsSurfaceNode;
     case 116: return ConvertWallPolylineNode;
+    case 119: case 120: case 121: return ConvertFillResourceNode;
     case 122: return ConvertViewportNode;
     default: return SmallNodeConverter(typeCode);
   }

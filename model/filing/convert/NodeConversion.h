@@ -46,7 +46,10 @@ TNodeConverter GetNodeConverter(int typeCode);
 // shapes, rectangles, ovals and rounded rectangles, arcs, texts, polylines,
 // class index tables, walls, round walls, classes, wall data, lights,
 // boundary representations, solids, NURBS curves, saved views, viewports,
-// slabs, dimensions, 3D loci, bitmaps and wall polylines.
+// slabs, dimensions, 3D loci, bitmaps, wall polylines, dash-style and
+// dimension-standard lists, wall component lists, tag nodes, fill resources
+// and the small auxiliary records (end-of-list nodes, 2D loci, constraints,
+// line markers, ...).
 TNodeConverter BuiltInNodeConverter(int typeCode);
 
 // How ConvertNodeRecord treats a node type code when no converter is

@@ -7,6 +7,7 @@
 #include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/convert/SwapLayouts.h"
+#include "model/filing/read/RecordStream.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -474,6 +475,37 @@ int16_t ConvertConstraint(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t
   return 0;
 }
 
+// Node type 117: the layouts of 111 and 122 gain a flag byte (1) at 568 in
+// front of their last 68 bytes. Files of format value 140 written by
+// version 12.0.0 still hold records of that layout.
+int16_t GrowType117(ObjectHandle r) {
+  if (const int16_t err = SizeAndMove(r, 638, 568, 570, 68)) return err;
+  RecordBytes(r)[568] = 1;
+  return 0;
+}
+
+int16_t ConvertType117(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
+  ObjectHandle r = *record;
+  const bool keptOldLayout = v == 140 && gFileProgramVersion[0] == 12 && gFileProgramVersion[1] == 0 &&
+                             gFileProgramVersion[2] == 0;
+  return Walk(v, swap, record, 117, 646, {122, 140, 147, 153}, [&](int step) -> int16_t {
+    switch (step) {
+      case 122:
+        if (const int16_t err = SwapIn(swap, r, 117, 122, 636)) return err;
+        return GrowType117(r);
+      case 140:
+        if (keptOldLayout)
+          if (const int16_t err = GrowType117(r)) return err;
+        return MovedBodyFrom32(swap, r, 117, 646, 606);
+      case 147:
+        return Step147(swap, record, 117, 646);
+      default:
+        if (!Holds(r, 646)) return kConvertDamaged;
+        return SwapCurrent(swap, record, 117);
+    }
+  });
+}
+
 // Node types 115 (a 16-bit value) and 123 (the header alone).
 int16_t ConvertType115(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
   ObjectHandle r = *record;
@@ -567,6 +599,7 @@ TNodeConverter SmallNodeConverter(int typeCode) {
     case 97: return ConvertType97;
     case 110: return ConvertConstraint;
     case 115: return ConvertType115;
+    case 117: return ConvertType117;
     case 123: return ConvertType123;
     case 124: return ConvertRenderData;
     case 125: return ConvertMarkerRecord;

@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/SharedOldSteps.h"
+#include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
@@ -401,6 +402,41 @@ TEST_F(SmallNodeConvertersTest, DamagedCountsAndLengthsAndMemoryShortageAreRepor
   for (int format : {88, 140})
     EXPECT_EQ(ConvertWithoutMemory(format, 61, MovedBodyRecord(counted, format, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(88, 77, std::vector<uint8_t>(102, 0)), -108);
+}
+
+// A record of node type 117: values at 552, 556, 566 and 600 of the layout
+// of 111 (602 from 140 on, where the flag byte at 568 came in) and 0x55 at
+// 568 (570 from 140 on).
+std::vector<uint8_t> Type117Record(int format, bool bigEndian, bool flagByte) {
+  const long shift = format >= 146 ? 8 : 0;
+  const long grown = flagByte ? 2 : 0;
+  TLaidOutRecord r(636 + grown + shift, bigEndian);
+  NodeHeader(r, format, 117);
+  r.I16(552 + shift, 5);
+  r.I32(556 + shift, 6);
+  r.I16(566 + shift, 7);
+  if (flagByte) r.U8(568 + shift, 1);
+  r.U8(568 + grown + shift, 0x55);
+  r.I32(600 + grown + shift, 8);
+  r.I32(612 + grown + shift, 9);
+  return r.Bytes();
+}
+
+TEST_F(SmallNodeConvertersTest, RecordsOfType117GainTheirFlagByteAlsoFromVersion12) {
+  TLaidOutRecord twin(1, false);
+  twin.Bytes() = Type117Record(162, false, true);
+  struct Case {
+    int format;
+    bool flagByte;
+    int16_t version;
+  } cases[] = {{111, false, 11}, {122, false, 11}, {140, true, 11}, {140, false, 12}, {146, true, 13}, {162, true, 14}};
+  for (const Case& c : cases)
+    for (bool bigEndian : {false, true}) {
+      gFileProgramVersion[0] = c.version;
+      TwinNodeHeader(twin, c.format, 117);
+      ExpectTwin(c.format, 117, bigEndian, Type117Record(c.format, bigEndian, c.flagByte), twin.Bytes());
+    }
+  gFileProgramVersion[0] = 0;
 }
 
 }  // namespace

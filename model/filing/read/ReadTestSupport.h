@@ -168,7 +168,9 @@ inline Fields ReadResetFields(int type, long size) {
   if (type == 44 && size >= 62) f.insert(f.end(), {{40, 12}, {58, 4}});
   if (type == kGroupNode && size >= 144) f.push_back({96, 48});
   if (type == kLayerNode && size >= 234) f.insert(f.end(), {{214, 2}, {230, 4}});
-  if (type == kBitmapNode && size >= 206) f.push_back({202, 4});  // the cached image of a session
+  // The cached images of a session.
+  if (type == kBitmapNode && size >= 206) f.push_back({202, 4});
+  if (type == kImageFillNode && size >= 48) f.push_back({44, 4});
   return f;
 }
 

@@ -1,0 +1,49 @@
+#include "model/filing/convert/FillResourceConverters.h"
+
+#include "foundation/memory/ByteAccess.h"
+#include "model/filing/convert/ConverterSteps.h"
+#include "model/filing/convert/HeaderConversion.h"
+
+#include <cstring>
+
+TFillResourceHooks& FillResourceHooks() {
+  static TFillResourceHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+constexpr int kImageType = 119;
+constexpr int kFillSpaceType = 121;
+constexpr long kCachedImageAt = 44;
+constexpr OSType kPngCodec = FourCharCode("png ");
+
+// The fixed part of each type in layout 140; layout 146 adds 8 bytes.
+long FixedSize140(int type) { return type == kImageType ? 96 : type == kFillSpaceType ? 88 : 38; }
+
+}  // namespace
+
+int16_t ConvertFillResourceNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* /*discard*/) {
+  ObjectHandle r = *record;
+  const int type = GetNodeType(r) >= 0 ? GetNodeType(r) : RecordBytes(r)[13];
+  const long fixed = FixedSize140(type);
+  if (fileVersion >= 46 && fileVersion <= 140) {
+    if (RecordSize(r) < fixed) return kConvertDamaged;
+    if (const int16_t err = SwapRecordLayoutOnce(swap, r, type, 140)) return err;
+    // A fill space has its 56 bytes of body; the others move whole.
+    const bool moved = type == kFillSpaceType ? ResizeRecordZeroed(r, 96) : InsertRecordBytes(r, 32, 8);
+    if (!moved) return kConvertNoMemory;
+    if (type == kFillSpaceType) std::memmove(RecordBytes(r) + 40, RecordBytes(r) + 32, 56);
+    if (const int16_t err = ConvertBaseHeader(140, 0, r)) return err;
+  }
+  if (RecordSize(r) < fixed + 8) return kConvertDamaged;
+  if (fileVersion >= 46 && fileVersion <= 147) {
+    if (const int16_t err = SwapRecordLayoutOnce(swap, r, type, 162, true)) return err;
+    if (const int16_t err = ConvertBaseHeader(147, 0, r)) return err;
+  }
+  if (type == kImageType) StoreAt<int32_t>(RecordBytes(r), kCachedImageAt, 0);
+  if (const int16_t err = SwapRecordLayoutOnce(swap, r, type, 162, true)) return err;
+  if (type == kImageType && FillResourceHooks().applyImageCompression)
+    FillResourceHooks().applyImageCompression(r, kPngCodec, 0, 512, 4, 0);
+  return 0;
+}
