@@ -342,10 +342,13 @@ void FrameRoundRect(const Rect16* rect, int16_t ovalWidth, int16_t ovalHeight) {
   if (port->pnSize.h <= 0 || port->pnSize.v <= 0) return;
   TDrawPad* pad = Prepare(port, port->pnPat, port->pnMode);
   if (!pad) return;
-  // The pen lies inside the rectangle: one-pixel frames inset step by step.
-  const Rect16 outer = ToPad(port, *rect);
-  const int steps = std::min<int>({port->pnSize.h, port->pnSize.v, (outer.bottom - outer.top + 1) / 2,
-                                   (outer.right - outer.left + 1) / 2});
+  // The pen lies inside the rectangle: one-pixel frames inset step by step,
+  // each stroked on the edges of its last row and column.
+  Rect16 outer = ToPad(port, *rect);
+  outer.bottom = int16_t(outer.bottom - 1);
+  outer.right = int16_t(outer.right - 1);
+  const int steps = std::min<int>({port->pnSize.h, port->pnSize.v, (outer.bottom - outer.top + 2) / 2,
+                                   (outer.right - outer.left + 2) / 2});
   for (int i = 0; i < steps; ++i) {
     const Rect16 r{int16_t(outer.top + i), int16_t(outer.left + i), int16_t(outer.bottom - i), int16_t(outer.right - i)};
     pad->FrameRoundRect(r, int16_t(std::max(ovalWidth - 2 * i, 0)), int16_t(std::max(ovalHeight - 2 * i, 0)));

@@ -1,5 +1,7 @@
 #include "foundation/views/Button.h"
 
+#include "foundation/views/ButtonDrawing.h"
+
 #include "foundation/views/NativeWindowBinding.h"
 
 #include <algorithm>
@@ -191,5 +193,74 @@ bool TMacRadioButton::PlaceRadioButton(int16_t itemId, const Rect16& rect, const
       }))
     return false;
   SetValue(on ? 1 : 0);
+  return true;
+}
+
+// --- faces drawn by the framework ---
+
+uint8_t TButton::FaceState() const {
+  if (IsDisabled()) return kButtonDisabled;
+  const int32_t value = GetValue();
+  return value == 1 ? kButtonDown : value == 2 ? kButtonMixed : kButtonUp;
+}
+
+void TButton::DrawFace(const Rect16& rect, uint8_t state) {
+  fFaceRect = rect;
+  fFaceState = state;
+  DrawButtonFace(rect, state, fSquareCorners != 0, fNoInnerBevel != 0, fPushButtonLook != 0, nullptr);
+  DrawButtonContent();
+}
+
+void TButton::DrawSelf() {
+  Rect16 frame;
+  GetFrame(frame);
+  DrawFace(frame, FaceState());
+}
+
+namespace {
+
+// Places an icon button and makes its owner-drawn native button.
+template <class Button>
+bool PlaceIconButton(Button* button, TButtonIcon& icon, int16_t itemId, const Rect16& rect, TIconHolder* holder,
+                     bool on, bool square, uint16_t alignment, bool noInnerBevel, bool radio) {
+  if (!button->PlaceButton(itemId, rect, on, square, noInnerBevel)) return false;
+  icon.Set(holder, alignment);
+  SetItemHelp(button, itemId, 0);
+  Rect16 frame = rect;
+  const TNativeWindow native =
+      NativeWindowBinding().CreateOwnerDrawnButton(GetParentNativeWindow(button), frame, button, radio);
+  if (!native) return false;
+  button->SetFrame(frame);
+  return true;
+}
+
+void DestroyNative(TView* view) {
+  if (TNativeWindow native = view->GetOwnNativeWindow()) NativeWindowBinding().DestroyControl(native);
+  view->SetNativeWindow(nullptr);
+}
+
+}  // namespace
+
+TIconPushButton::~TIconPushButton() { DestroyNative(this); }
+
+void TIconPushButton::DrawButtonContent() {
+  PlaceIcon(nullptr, fFaceRect, fIcon.Icon(), fFaceState, fNoInnerBevel != 0, fIcon.Alignment());
+}
+
+bool TIconPushButton::PlaceIconPushButton(int16_t itemId, const Rect16& rect, TIconHolder* icon, bool on,
+                                          bool square, uint16_t alignment, bool noInnerBevel) {
+  return PlaceIconButton(this, fIcon, itemId, rect, icon, on, square, alignment, noInnerBevel, false);
+}
+
+TIconRadioButton::~TIconRadioButton() { DestroyNative(this); }
+
+void TIconRadioButton::DrawButtonContent() {
+  PlaceIcon(nullptr, fFaceRect, fIcon.Icon(), fFaceState, fNoInnerBevel != 0, fIcon.Alignment());
+}
+
+bool TIconRadioButton::PlaceIconRadioButton(int16_t itemId, const Rect16& rect, TIconHolder* icon, bool on,
+                                            bool square, uint16_t alignment, bool noInnerBevel) {
+  if (!PlaceIconButton(this, fIcon, itemId, rect, icon, on, square, alignment, noInnerBevel, true)) return false;
+  NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), GetValue() == 1 ? 1 : 0);
   return true;
 }

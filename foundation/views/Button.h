@@ -4,6 +4,7 @@
 // toggle buttons flip their value, radio buttons turn themselves on.
 #pragma once
 
+#include "foundation/platform/ImageCache.h"
 #include "foundation/views/View.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ class TButton : public T3StateButton {
  public:
   TButton() = default;
   void DrawFocusFrame(bool /*on*/) override {}
+  // The face for the frame in the button's state, then its content.
+  void DrawSelf() override;
 
   // The title of a button that has one; false here.
   virtual bool GetTitle(unsigned char* /*out*/) { return false; }
@@ -45,6 +48,11 @@ class TButton : public T3StateButton {
   bool HasPushButtonLook() const { return fPushButtonLook != 0; }
   bool HasSquareCorners() const { return fSquareCorners != 0; }
   void SetPushButtonLook(bool on) { fPushButtonLook = on ? 1 : 0; }
+  // Draws the face and the content into a rectangle of the current port in
+  // a state (up 0, down 1, mixed 2, disabled 255).
+  void DrawFace(const Rect16& rect, uint8_t state);
+  // The state the button shows: disabled, its value 1 (down) or 2 (mixed), else up.
+  uint8_t FaceState() const;
 
  protected:
   // Reports a hit to the parent when the button is visible and enabled.
@@ -68,6 +76,28 @@ class TButton : public T3StateButton {
   uint8_t fNoInnerBevel = 0;
   uint8_t fPushButtonLook = 0;
   uint8_t fSquareCorners = 0;
+  // Where and in which state the face is being drawn, for DrawButtonContent.
+  Rect16 fFaceRect;
+  uint8_t fFaceState = 0;
+};
+
+// The icon of an icon button: a shared reference and its alignment in the face.
+class TButtonIcon {
+ public:
+  TButtonIcon() = default;
+  ~TButtonIcon() { ReleaseSharedIconRef(&fIcon); }
+  TButtonIcon(const TButtonIcon&) = delete;
+  TButtonIcon& operator=(const TButtonIcon&) = delete;
+  void Set(TIconHolder* icon, uint16_t alignment) {
+    SetSharedIconRef(&fIcon, icon);
+    fAlignment = alignment;
+  }
+  TIconHolder* Icon() const { return fIcon; }
+  uint16_t Alignment() const { return fAlignment; }
+
+ private:
+  TIconHolder* fIcon = nullptr;
+  uint16_t fAlignment = 0;
 };
 
 class TPushButton : public TButton {
@@ -75,6 +105,23 @@ class TPushButton : public TButton {
   // Tracks the press while the mouse button is held: drawn pressed while
   // the mouse is inside; a release outside answers false and reports nothing.
   bool Click(Point16 point, uint16_t modifiers) override;
+};
+
+// A push button that shows an icon in a face the framework draws over an
+// owner-drawn native button.
+class TIconPushButton : public TPushButton {
+ public:
+  // The native button goes before the icon.
+  ~TIconPushButton() override;
+  void DrawButtonContent() override;
+  // Places the button, shares the icon, registers its help and makes the
+  // owner-drawn native button; false when it cannot be placed or made.
+  bool PlaceIconPushButton(int16_t itemId, const Rect16& rect, TIconHolder* icon, bool on, bool square,
+                           uint16_t alignment, bool noInnerBevel);
+  TIconHolder* GetIcon() const { return fIcon.Icon(); }
+
+ protected:
+  TButtonIcon fIcon;
 };
 
 class TToggleButton : public TButton {
@@ -91,12 +138,29 @@ class TRadioButton : public TButton {
   void DoubleClick(Point16 point, uint16_t modifiers) override;
 };
 
+// A radio button that shows an icon in a face the framework draws over an
+// owner-drawn native radio button.
+class TIconRadioButton : public TRadioButton {
+ public:
+  ~TIconRadioButton() override;
+  void DrawButtonContent() override;
+  // As an icon push button, and the native check follows the value.
+  bool PlaceIconRadioButton(int16_t itemId, const Rect16& rect, TIconHolder* icon, bool on, bool square,
+                            uint16_t alignment, bool noInnerBevel);
+  TIconHolder* GetIcon() const { return fIcon.Icon(); }
+
+ protected:
+  TButtonIcon fIcon;
+};
+
 // Buttons drawn by native controls: the control draws and tracks itself; a
 // click that reaches the view reports a hit while the control is visible
 // and enabled. Titles are length-prefixed, in the internal character set;
 // "&" marks the mnemonic.
 class TTextPushButton : public TPushButton {
  public:
+  // The native button draws itself.
+  void DrawSelf() override {}
   bool Click(Point16 point, uint16_t modifiers) override;
   bool GetTitle(unsigned char* out) override;
   // Places the button with the push-button look, stores the title (at most
@@ -119,6 +183,8 @@ class TTextPushButton : public TPushButton {
 
 class TMacCheckBox : public TToggleButton {
  public:
+  // The native button draws itself.
+  void DrawSelf() override {}
   bool Click(Point16 point, uint16_t modifiers) override;
   // Stores the value and sets the native check: 0, 1 or 2 (mixed); other
   // values leave it off.
@@ -130,6 +196,8 @@ class TMacCheckBox : public TToggleButton {
 
 class TMacRadioButton : public TRadioButton {
  public:
+  // The native button draws itself.
+  void DrawSelf() override {}
   bool Click(Point16 point, uint16_t modifiers) override;
   // Stores the value; the native button is on for 1.
   void SetValue(int32_t value) override;

@@ -1,8 +1,10 @@
 #include "foundation/views/ButtonGroup.h"
 
+#include "foundation/memory/HandleMemory.h"
 #include "foundation/views/NativeWindowBinding.h"
 
 #include <algorithm>
+#include <new>
 
 TDlgView* TButtonGroup::GetButton(int16_t index) const {
   if (index < 0 || index >= CountButtons()) return nullptr;
@@ -133,4 +135,23 @@ void TRadioGroup::GroupEvent(TView* view, int16_t message, int32_t value) {
 
 void SetButtonValue(T3StateButton* button, bool on) {
   if (button) button->SetValue(on ? 1 : 0);
+}
+
+bool TMacRadioGroup::AddRadioButton(const unsigned char* title, int16_t itemId, const TEditTextStyle&) {
+  auto* button = new (std::nothrow) TMacRadioButton;
+  if (!button) {
+    SetMemErrorFlag();
+    return false;
+  }
+  if (!AddButton(button, true)) {
+    delete button;
+    return false;
+  }
+  // The cell in window coordinates, where the native button goes; a button
+  // that cannot be placed stays in its cell and goes with the group.
+  Rect16 cell;
+  button->GetFrame(cell);
+  if (!button->PlaceRadioButton(itemId, cell, title, false)) return false;
+  button->SetValue(CountButtons() - 1 == fSelected ? 1 : 0);
+  return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/views/Button.h"
+#include "foundation/views/EditText.h"
 
 #include <cstdint>
 #include <vector>
@@ -72,6 +73,15 @@ class TRadioGroup : public TButtonGroup {
 };
 
 class TIconRadioGroup : public TRadioGroup {};
+
+// The radio group of dialogs built from item lists: native radio buttons, one a cell.
+class TMacRadioGroup : public TRadioGroup {
+ public:
+  // Adds a native radio button with the title in the next cell (managed),
+  // with the item's help, on when its index is the selected one. The text
+  // style is the native button's own. False when it cannot be made or placed.
+  bool AddRadioButton(const unsigned char* title, int16_t itemId, const TEditTextStyle& style);
+};
 
 // Sets the button's value to (on != 0).
 void SetButtonValue(T3StateButton* button, bool on);

@@ -165,6 +165,11 @@ class TNativeWindowBinding {
                                        const char* /*title*/, bool /*threeStates*/) {
     return nullptr;
   }
+  // A button whose view draws it: a push button, or a radio button (checkable).
+  virtual TNativeWindow CreateOwnerDrawnButton(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
+                                               bool /*radio*/) {
+    return nullptr;
+  }
   virtual TNativeWindow CreateRadioButton(TNativeWindow /*parent*/, Rect16& /*rect*/, TView* /*view*/,
                                           const char* /*title*/) {
     return nullptr;

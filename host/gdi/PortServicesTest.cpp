@@ -1,6 +1,7 @@
 // Framework drawing on ports: filled frames, pop-up buttons, sunken fields,
 // icons placed in rectangles, and text in the port's font.
 #include "foundation/memory/PortUtilities.h"
+#include "foundation/views/ButtonDrawing.h"
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/Images.h"
@@ -80,6 +81,9 @@ TEST_F(PortServices, RoundRectanglesAreFramedWithRoundCorners) {
   EXPECT_EQ(At(30, 5), 0xFF0000u);   // the middle of the top edge
   EXPECT_EQ(At(30, 6), 0xFF0000u);   // in the pen's height
   EXPECT_EQ(At(5, 20), 0xFF0000u);   // the middle of the left edge
+  EXPECT_EQ(At(30, 34), 0xFF0000u);  // the bottom edge inside the rectangle
+  EXPECT_EQ(At(30, 35), 0xFFFFFFu);
+  EXPECT_EQ(At(54, 20), 0xFF0000u);
   EXPECT_EQ(At(5, 5), 0xFFFFFFu);    // the corner is cut round
   EXPECT_EQ(At(30, 20), 0xFFFFFFu);  // framed, not filled
   PenSize(0, 0);  // no pen: nothing drawn
@@ -87,6 +91,28 @@ TEST_F(PortServices, RoundRectanglesAreFramedWithRoundCorners) {
   RGBForeColor(&blue);
   FrameRoundRect16(Rect16{5, 5, 35, 55}, 12, 12);
   EXPECT_EQ(At(30, 5), 0xFF0000u);
+}
+
+TEST_F(PortServices, ButtonFacesBevelByState) {
+  const Rect16 face{5, 5, 25, 35};
+  DrawButtonFace(face, kButtonUp, true, false, false, nullptr);
+  EXPECT_EQ(At(5, 15), Q(kColorWindowFrame));       // the outline
+  EXPECT_EQ(At(20, 6), Q(kColorButtonHighlight));   // raised: light above
+  EXPECT_EQ(At(20, 23), Q(kColorButtonShadow));     // and dark below
+  EXPECT_EQ(At(20, 24), Q(kColorWindowFrame));       // the outline inside the rectangle
+  EXPECT_EQ(At(20, 25), 0xFFFFFFu);
+  EXPECT_EQ(At(20, 8), Q(kColorButtonHighlight));   // the inner bevel
+  EXPECT_EQ(At(20, 15), Q(kColorButtonFace));
+  DrawButtonFace(face, kButtonDown, true, false, false, nullptr);
+  EXPECT_EQ(At(20, 6), Q(kColorButtonShadow));      // sunken: dark above
+  EXPECT_EQ(At(20, 23), Q(kColorButtonHighlight));
+  const PadColor pressed = PressedFaceColor();
+  EXPECT_EQ(At(20, 15), qRgb(pressed.red, pressed.green, pressed.blue) & 0xFFFFFFu);
+  // A push-button face of 10 x 10 pixels keeps its inner bevel, one of 9 x 9 does not.
+  DrawButtonFace(Rect16{2, 40, 12, 50}, kButtonUp, false, true, true, nullptr);
+  EXPECT_EQ(At(45, 5), Q(kColorButtonHighlight));
+  DrawButtonFace(Rect16{20, 40, 29, 49}, kButtonUp, false, true, true, nullptr);
+  EXPECT_EQ(At(44, 23), Q(kColorButtonFace));
 }
 
 TEST_F(PortServices, PopUpButtonsPressedAndReleased) {

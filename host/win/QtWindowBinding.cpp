@@ -4,6 +4,8 @@
 
 #include "foundation/platform/PortBridge.h"
 #include "foundation/views/ListBase.h"
+#include "foundation/views/Button.h"
+#include "foundation/views/ButtonDrawing.h"
 #include "foundation/views/Dialog.h"
 #include "host/win/FontFamilies.h"
 #include "host/win/ModalState.h"
@@ -146,6 +148,10 @@ class TQtWindowBinding : public TNativeWindowBinding {
   TNativeWindow CreateCheckBox(TNativeWindow parent, Rect16& rect, TView* view, const char* title,
                                bool threeStates) override {
     return CreateNativeCheckBox(parent, rect, view, title, false, threeStates);
+  }
+  TNativeWindow CreateOwnerDrawnButton(TNativeWindow parent, Rect16& rect, TView* view, bool radio) override {
+    return radio ? CreateNativeRadioButton(parent, rect, view, "", true)
+                 : CreateNativePushButton(parent, rect, view, "", 0, false, true);
   }
   TNativeWindow CreateRadioButton(TNativeWindow parent, Rect16& rect, TView* view, const char* title) override {
     return CreateNativeRadioButton(parent, rect, view, title, false);
@@ -357,6 +363,16 @@ class TQtWindowBinding : public TNativeWindowBinding {
   }
 };
 
+// Owner-drawn buttons are drawn by their views into the control's port,
+// pressed while the control is down.
+bool DrawButtonItem(TView* view, bool, bool selected) {
+  auto* button = dynamic_cast<TButton*>(view);
+  if (!button) return false;
+  const Rect16 face{0, 0, button->GetHeight(), button->GetWidth()};
+  button->DrawFace(face, selected && !button->IsDisabled() ? uint8_t(kButtonDown) : button->FaceState());
+  return true;
+}
+
 // Native lists ask their views to draw and size their rows.
 bool DrawListItem(TView* view, int row, const Rect16& rect, bool selected) {
   if (!view || view->GetKind() != kViewList) return false;
@@ -376,6 +392,7 @@ bool ListRowSize(TView* view, int* width, int* height) {
 }  // namespace
 
 void InstallQtWindowBinding() {
+  WindowProcedureHooks().drawButtonItem = &DrawButtonItem;
   WindowProcedureHooks().drawListItem = &DrawListItem;
   WindowProcedureHooks().listRowSize = &ListRowSize;
   // The modal loop of framework dialogs runs while the dialog has no result;
