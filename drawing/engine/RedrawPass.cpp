@@ -33,6 +33,7 @@
 #include "model/objects/ObjectModelHooks.h"
 #include "model/objects/Walkers.h"
 #include "model/support/GeneralPreferences.h"
+#include "presentation/viewports/ViewportGroups.h"
 
 #include <algorithm>
 #include <chrono>
@@ -327,15 +328,32 @@ struct TContainerOwners {
   bool Any() const { return viewport || dlViewport || definition; }
 };
 
+// The viewport (node type 122) that holds the container, and which of its
+// member groups (crop, annotation, section) the container is or lies in.
+ObjectHandle OwningViewport(ObjectHandle container, int16_t* groupKind) {
+  ObjectHandle below = container;
+  int depth = 0;
+  for (ObjectHandle h = GetNodeOwner(container); h && depth < 4096; below = h, h = GetNodeOwner(h), ++depth) {
+    const int type = GetNodeType(h);
+    if (type == kLayerNode || type == kDocumentHeaderNode) break;
+    if (type != kViewportNode) continue;
+    const TViewportObjectHandler viewport(h);
+    for (short kind : {kViewportCropGroup, kViewportAnnotationGroup, kViewportSectionGroup})
+      if (viewport.GetSubGroup(kind) == below) *groupKind = kind;
+    return h;
+  }
+  return nullptr;
+}
+
 TContainerOwners FindContainerOwners(ObjectHandle container, ObjectHandle active) {
-  const TRedrawPassHooks& hooks = RedrawPassHooks();
   TContainerOwners owners;
   const int16_t kind = LayerKindOf(active);
+  ObjectHandle viewport = OwningViewport(container, &owners.groupKind);
   if (kind == 2) {
-    if (hooks.sheetViewportOfLayer) owners.viewport = hooks.sheetViewportOfLayer(active, &owners.groupKind);
+    owners.viewport = viewport;
   } else if (kind == 1) {
-    if (hooks.designLayerViewportOf) owners.dlViewport = hooks.designLayerViewportOf(container);
-    if (!owners.dlViewport && hooks.viewportOf) owners.viewport = hooks.viewportOf(container);
+    if (auto dl = RedrawPassHooks().designLayerViewportOf) owners.dlViewport = dl(container);
+    if (!owners.dlViewport) owners.viewport = viewport;
   }
   owners.definition = OwningDefinition(container);
   return owners;
@@ -373,7 +391,6 @@ void DrawAroundEditedRoof(TRedrawContext& context, ObjectHandle container, const
 // The edited container itself, by where it lives.
 void DrawEditedContainer(TRedrawContext& context, ObjectHandle container, const TContainerOwners& owners,
                          bool showOthers, const Rect16& rect) {
-  const TRedrawPassHooks& hooks = RedrawPassHooks();
   if (GetNodeType(container) == kRoofNode) {
     DrawContainerChildren(container, &rect);
     return;
@@ -384,7 +401,7 @@ void DrawEditedContainer(TRedrawContext& context, ObjectHandle container, const 
     if (LayerKindOf(ActiveLayer()) == 2) {
       TViewportScaleScope scale(ViewportScaleOf(viewport));
       LLDrwObject(viewport, &rect);
-    } else if (hooks.isSectionViewport && hooks.isSectionViewport(viewport)) {
+    } else if (TViewportObjectHandler(viewport).IsSectionViewport()) {
       DrawUnderOuterTwoPassMode(context, [&] { LLDrwObject(viewport, &rect); });
     } else {
       LLDrwObject(viewport, &rect);

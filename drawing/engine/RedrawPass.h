@@ -61,15 +61,10 @@ struct TRedrawPassHooks {
   // The EPS writer writes its header for a pad with an output stream
   // (printing a sheet layer to EPS). Null: nothing.
   void (*writeEPSHeader)(TDrawPad* pad) = nullptr;
-  // Viewports, for editing inside a container: the sheet viewport that
-  // owns a sheet layer (with its group kind), the design-layer viewport
-  // and the viewport that own an edited container, a viewport's scale and
-  // whether it is a section viewport. Null: none, none, none, 1, false.
-  ObjectHandle (*sheetViewportOfLayer)(ObjectHandle layer, int16_t* groupKind) = nullptr;
+  // Viewports, for editing inside a container: the design-layer viewport
+  // that owns an edited container, and a viewport's scale. Null: none, 1.
   ObjectHandle (*designLayerViewportOf)(ObjectHandle container) = nullptr;
-  ObjectHandle (*viewportOf)(ObjectHandle container) = nullptr;
   double (*viewportScale)(ObjectHandle viewport) = nullptr;
-  bool (*isSectionViewport)(ObjectHandle viewport) = nullptr;
   // Path plug-in objects: whether the object is one, and whether a group is
   // the path or profile group of one. Null: false.
   bool (*isPathObject)(ObjectHandle object) = nullptr;

@@ -16,6 +16,7 @@
 #include "host/toolbox/ResourceManager.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/support/GeneralPreferences.h"
+#include "presentation/viewports/ViewportGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -508,7 +509,6 @@ TEST_F(ContainerEditPassTest, ContainersDrawThroughTheirOwners) {
   NodeOf(viewport)->fState |= kNodeVisible;
   InsertObject(viewport, kInsertLastChild, doc_.layers[0]);
   WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(2));
-  RedrawPassHooks().sheetViewportOfLayer = [](ObjectHandle, int16_t*) { return viewport; };
   RedrawPassHooks().viewportScale = [](ObjectHandle) { return 4.0; };
   ObjectDrawingHooks().drawObjectOfType = [](ObjectHandle object, int, const Rect16*) {
     if (object == viewport) scaleSeen = gCurrentLayerViewRecord.fScale;
@@ -517,11 +517,26 @@ TEST_F(ContainerEditPassTest, ContainersDrawThroughTheirOwners) {
   };
   gCurrentLayerViewRecord.fScale = 1;
   const double before = gCurrentLayerViewRecord.fScale;
-  EditedGroup(doc_.layers[0], &member);  // the viewport's, as the hook says
+  ObjectHandle annotations = objtest::MakeGroup();
+  member = Line(annotations, -1, -1, 1, 1);
+  ASSERT_TRUE(InsertObject(annotations, kInsertLastAttached, viewport));
+  doc_.record.fContainerEditing = 1;
+  doc_.record.fEditedContainer = annotations;
   Pass();
   EXPECT_EQ(DrawnObjects(), std::vector<ObjectHandle>{viewport});
   EXPECT_DOUBLE_EQ(scaleSeen, before / 4);
   EXPECT_EQ(gCurrentLayerViewRecord.fScale, before);
+
+  // A section viewport on a design layer is drawn only in the second of two
+  // passes.
+  WriteNodeField(doc_.layers[0], kLayerKindOffset, int16_t(1));
+  gViewportGroupHooks.isSectionViewport = [](ObjectHandle) { return true; };
+  screen_.pad.features |= 1u << kPadFeatureCachedLayers;
+  gDrawn.clear();
+  screen_.context.SetContext(kOutputScreen, false);  // raster output: two passes
+  RedrawTheDrawing(screen_.context, Rect16{-50, -50, 50, 50}, Rect16{-50, -50, 50, 50}, nullptr, true);
+  EXPECT_EQ(DrawnObjects(), std::vector<ObjectHandle>{viewport});
+  gViewportGroupHooks = TViewportGroupHooks{};
 }
 
 TEST_F(ContainerEditPassTest, AnEditedRoofWithTheOthersShownDrawsEveryLayer) {
