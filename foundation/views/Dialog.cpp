@@ -3,6 +3,7 @@
 #include "foundation/views/Dialog.h"
 
 #include "foundation/memory/HandleMemory.h"
+#include "foundation/platform/ImageCache.h"
 #include "foundation/views/Button.h"
 #include "foundation/views/CustomWidget.h"
 #include "foundation/views/EditText.h"
@@ -283,9 +284,18 @@ TDlgView* TDialog::CreateItemView(int16_t item, uint8_t type, const Rect16& rect
     case kDialogItemIcon: {
       if (!text || text[0] < 2) return nullptr;
       const int16_t iconId = Read16(text + 1);
-      if (iconId < TWarnIcon::kErrorIcon || iconId > TWarnIcon::kWarningIcon) return nullptr;
-      return AddAndPlace(this, new (std::nothrow) TWarnIcon(iconId),
-                         [&](TWarnIcon* v) { return v->CreateCustomWidget(item, rect, false, false, false); });
+      if (iconId < TWarnIcon::kErrorIcon)
+        return nullptr;
+      if (iconId <= TWarnIcon::kWarningIcon)
+        return AddAndPlace(this, new (std::nothrow) TWarnIcon(iconId),
+                           [&](TWarnIcon* v) { return v->CreateCustomWidget(item, rect, false, false, false); });
+      // The image of that id; an image that cannot be loaded leaves the view empty.
+      TIconHolder* icon = nullptr;
+      LoadImageResource(&icon, iconId, int16_t(rect.right - rect.left), int16_t(rect.bottom - rect.top), true);
+      TDlgView* view = AddAndPlace(this, new (std::nothrow) TIconView,
+                                   [&](TIconView* v) { return v->PlaceIconView(item, rect, icon, 0); });
+      ReleaseSharedIconRef(&icon);
+      return view;
     }
     default: return nullptr;
   }

@@ -344,7 +344,8 @@ TEST_F(DialogTest, EveryItemKindGetsItsView) {
 
 TEST_F(DialogTest, AKindNoOneMakesFailsTheItems) {
   fFile.Add("DLOG", 4300, Template({0, 0, 100, 100}, 4300, "Kinds"));
-  for (const std::string& icon : {IconData(128), std::string("\x01", 1)}) {
+  // An icon item without its 16-bit id, or with a negative one.
+  for (const std::string& icon : {IconData(-4), std::string("\x01", 1)}) {
     fFile.Add("DITL", 4300, ItemList({{4, {}, "OK"}, {32, {}, icon}}));
     TDialog dialog;
     ASSERT_TRUE(dialog.LoadFromResource(4300, 0));
@@ -352,6 +353,12 @@ TEST_F(DialogTest, AKindNoOneMakesFailsTheItems) {
     EXPECT_EQ(dialog.CountChildren(), 1);  // the button only
     Remove("DITL", 4300);
   }
+  // An icon id above the system's three icons shows that image.
+  fFile.Add("DITL", 4300, ItemList({{4, {}, "OK"}, {32, {0, 0, 32, 32}, IconData(128)}}));
+  TDialog images;
+  ASSERT_TRUE(images.LoadFromResource(4300, 0));
+  EXPECT_TRUE(images.CreateNativeWindow());
+  EXPECT_NE(dynamic_cast<TIconView*>(images.FindItem(2)), nullptr);
   // The plain dialog makes no edit fields.
   TDialog plain;
   ASSERT_TRUE(plain.LoadFromResource(4000, 0));

@@ -25,6 +25,13 @@ bool DeliverViewEvent(TView* view, int16_t code, intptr_t value) {
   view->GetFrame(frame);
   const Point16 corner{frame.top, frame.left};
   switch (code) {
+    case kViewEventDraw: {
+      // The view draws into its port, the current port kept.
+      TPortState state;
+      view->FocusPort();
+      view->Draw();
+      return true;
+    }
     case kViewEventFocusGained:
     case kViewEventFocusLost: return true;
     case kViewEventValueChanged:

@@ -48,9 +48,11 @@ TViewEventHooks& ViewEventHooks();
 bool DispatchViewEvent(TView* view, int16_t code, intptr_t value);
 bool DispatchViewMouseEvent(TView* view, int16_t code, TNativeWindowTag* window, uint16_t keyFlags, Point16 where);
 
-// Installs the framework's own delivery of events to views: a change of an
-// edit field's text reaches its TextChanged, a click or double click its
-// Click or DoubleClick at the top-left corner of its frame, a key its
-// HandleKey (a key-down event of the character). Focus changes
-// reach the views directly (FocusNotify) and are answered as delivered.
+// Installs the framework's own delivery of events to views: a paint draws
+// the view into its port; a change of an edit field's text reaches its
+// TextChanged and a native button's change of check its Click; a click or
+// double click its Click or DoubleClick at the top-left corner of its
+// frame; a key its HandleKey (a key-down event of the character). Focus
+// changes reach the views directly (FocusNotify) and are answered as
+// delivered.
 void InstallViewEventBridge();

@@ -193,6 +193,12 @@ TEST_F(FrameworkDialogTest, OKIsRefusedWhileTheLengthIsBadThenTheTypedLengthIsHa
                                     QApplication::processEvents();
                                     const QImage picture = window->grab().toImage();
                                     picture.save(PLANORA_BINARY_DIR "/framework-dialog.png");  // a test artefact
+                                    // The icon item drew itself when its widget was painted.
+                                    int marked = 0;
+                                    for (int y = 12; y < 44; ++y)
+                                      for (int x = 12; x < 44; ++x)
+                                        marked += picture.pixel(x, y) != picture.pixel(2, 2);
+                                    EXPECT_GT(marked, 100);
                                   },
                                   [&] { Control<QPushButton>(dialog, 1)->click(); },
                               });

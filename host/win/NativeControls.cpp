@@ -1,5 +1,7 @@
 #include "host/win/NativeControls.h"
 
+#include "foundation/views/ViewEvents.h"
+
 #include "foundation/platform/PortBridge.h"
 #include "foundation/strings/CharacterSets.h"
 #include "host/gdi/PadImages.h"
@@ -75,6 +77,8 @@ class TCustomWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // The view draws itself into the port first.
+    DispatchViewEvent(GetViewOfWindow(NativeOf(this)), kViewEventDraw, 0);
     const QImage* image = PadImageOf(WindowPortPad(PortProperty(this)));
     QPainter p(this);
     if (image) p.drawImage(0, 0, *image);
