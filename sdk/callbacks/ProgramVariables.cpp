@@ -5,6 +5,7 @@
 #include "settings/preferences/PreferencesUndo.h"
 #include "tools/framework/ToolBehaviors.h"
 #include "tools/framework/ToolHandlers.h"
+#include "tools/framework/ToolSystem.h"
 #include "tools/snapping/SmartCursor.h"
 
 #include <cstring>
@@ -302,6 +303,8 @@ bool CB_GetProgramVariable(int16_t selector, void* value, bool) {
     case kProgramVariableTrackingMode: return Put<int16_t>(value, int16_t(gSmartCursorState.trackingMode));
     case kProgramVariableSnapState: return Put<int16_t>(value, int16_t(gSmartCursorState.snapState));
     case kProgramVariableTrackingFlags: return Put<int16_t>(value, int16_t(gSmartCursorState.trackingFlags));
+    case kProgramVariableToolCurrent: return Put<uint8_t>(value, gToolSystem().toolVariable);
+    case kProgramVariableToolActivationWord: return Put<uint8_t>(value, gToolSystem().activationVariable);
     default:
       return GetPreference(selector, value);
   }
@@ -324,6 +327,9 @@ bool CB_SetProgramVariable(int16_t selector, const void* value) {
       return true;
     case kProgramVariableTrackingFlags:
       gSmartCursorState.trackingFlags = Take<int16_t>(value);
+      return true;
+    case kProgramVariableToolActivationWord:
+      gToolSystem().activationVariable = Take<uint8_t>(value);
       return true;
     default:
       return SetPreference(selector, value);

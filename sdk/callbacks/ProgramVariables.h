@@ -19,6 +19,8 @@
 //   402 short    the smart cursor's tracking mode
 //   403 short    its snap state
 //   404 short    its tracking flags
+//   408 byte     1 while a tool is current (read only)
+//   411 byte     the word a tool sets in its activation
 // Every other selector is not answered yet (false).
 #pragma once
 
@@ -43,6 +45,8 @@ enum : int16_t {
   kProgramVariableTrackingMode = 402,
   kProgramVariableSnapState = 403,
   kProgramVariableTrackingFlags = 404,
+  kProgramVariableToolCurrent = 408,
+  kProgramVariableToolActivationWord = 411,
 };
 
 // Writes the selector's current value into the buffer; true when it was

@@ -45,6 +45,15 @@ TEST_F(ToolCallbacksTest, ToolProgramVariables) {
   ASSERT_TRUE(CB_SetProgramVariable(kProgramVariableBlitDraw3D, &off));
   const int16_t mode = 1;
   ASSERT_TRUE(CB_SetProgramVariable(kProgramVariableTrackingMode, &mode));
+  uint8_t current = 0, word = 9;
+  ASSERT_TRUE(CB_GetProgramVariable(kProgramVariableToolCurrent, &current));
+  ASSERT_TRUE(CB_GetProgramVariable(kProgramVariableToolActivationWord, &word));
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(word, 0);
+  ASSERT_TRUE(CB_SetProgramVariable(kProgramVariableToolActivationWord, &on));
+  Select(kToolIdRectangle);  // every activation starts it at 0 again
+  ASSERT_TRUE(CB_GetProgramVariable(kProgramVariableToolActivationWord, &word));
+  EXPECT_EQ(word, 0);
   int16_t readMode = 0;
   ASSERT_TRUE(CB_GetProgramVariable(kProgramVariableTrackingMode, &readMode));
   EXPECT_EQ(readMode, 1);

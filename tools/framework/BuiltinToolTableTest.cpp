@@ -1,5 +1,6 @@
 #include "tools/framework/BuiltinToolTable.h"
 
+#include "model/objects/ObjectTestSupport.h"
 #include "tools/framework/ToolDefinition.h"
 #include "tools/framework/testing/FakeTools.h"
 
@@ -75,6 +76,19 @@ TEST_F(ToolResourcesTest, AMissingDefinitionLeavesTheCurrentToolAndSaysSo) {
   SelectTool(int16_t(ts.tools.size() - 1));
   EXPECT_EQ(ts.CurrentToolId(), kToolIdSelection);
   EXPECT_EQ(Highlights().back(), std::make_pair(int32_t(ts.selectionToolIndex), true));
+}
+
+TEST_F(ToolResourcesTest, SheetLayersTakeOnlyTools2D) {
+  objtest::TestDocument document(1);
+  WriteNodeField(document.layers[0], kLayerKindOffset, int16_t(2));
+  TToolSystem& ts = gToolSystem();
+  SelectTool(ts.viewToolIndex[3]);  // the flyover tool works in 3D
+  EXPECT_EQ(ts.CurrentToolId(), kToolIdSelection);
+  Select(kToolIdRectangle);
+  EXPECT_EQ(ts.CurrentToolId(), kToolIdRectangle);
+  WriteNodeField(document.layers[0], kLayerKindOffset, int16_t(1));
+  SelectTool(ts.viewToolIndex[3]);
+  EXPECT_EQ(ts.CurrentToolId(), kToolIdFlyover);
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ int32_t TToolSystem::CallTool(int32_t event, intptr_t message1, intptr_t message
     else RebuildDataBar((currentDefinition && (currentDefinition->flags & kToolDefEveryMove)) ? 25 : 12);
     handler.ClearPoints();
     if (id == kToolIdScriptTool && currentUserData != 0) {
-      // The custom script tool names a plug-in in its data; running it by
-      // name waits for the plug-in loader (the hook loads nothing).
-      if (auto run = ToolFrameworkHooks().runPluginByName) run(reinterpret_cast<const unsigned char*>(currentUserData));
+      // The custom script tool's data may name a plug-in; the plug-in layer
+      // reads its own object and decides (until the loader exists nothing
+      // runs).
+      if (auto run = ToolFrameworkHooks().runCustomToolPlugin) run(currentUserData);
     }
     if (dynamic_cast<TAutoPopToolHandler*>(&handler) != nullptr && HasTemporaryTools()) PopToolHandler();
     if (c == kToolAnswerReturnToSelection && selectionToolIndex >= 0) SelectTool(selectionToolIndex);
@@ -113,6 +114,8 @@ int32_t DispatchToolEvent(int32_t event, intptr_t message1, intptr_t message2, i
   TToolHandler_& handler = GetCurrentToolHandler();
   switch (event) {
     case kToolActivate: {
+      ts.toolVariable = ts.currentDefinition && !(ts.currentDefinition->flags & kToolDefNoToolVariable) ? 1 : 0;
+      ts.activationVariable = 0;
       PrepareToolSwitch();
       return ActivateCurrentTool(event, message1, message2, toolId, userData);
     }

@@ -27,9 +27,10 @@ struct TToolFrameworkHooks {
   void (*refreshScreen)() = nullptr;
   // Opens the contextual menu at a view point. Null: nothing.
   void (*showContextMenu)(int16_t v, int16_t h) = nullptr;
-  // A custom script tool's plug-in is run by name. Running plug-ins waits
-  // for the plug-in loader. Null: nothing runs.
-  void (*runPluginByName)(const unsigned char* name) = nullptr;
+  // The custom script tool completed: its custom data (the tool's user
+  // word, the plug-in layer's own object) may name a plug-in to run. Which
+  // names may run waits for the plug-in loader. Null: nothing runs.
+  void (*runCustomToolPlugin)(intptr_t customData) = nullptr;
   // The script layer resumes after an interactive script tool ended. Null:
   // nothing.
   void (*resumeScript)() = nullptr;

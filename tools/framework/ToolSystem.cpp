@@ -4,7 +4,9 @@
 #include "foundation/platform/UserLog.h"
 #include "foundation/progress/ProgressIndicators.h"
 #include "host/toolbox/ResourceManager.h"
+#include "model/filing/DrawingRecord.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
+#include "model/objects/Walkers.h"
 #include "sdk/workspace/WorkspaceTools.h"
 #include "tools/framework/BuiltinToolTable.h"
 #include "tools/framework/ToolDispatch.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr int16_t kToolMessageList = 1150;  // 3, 4, 5, 7: plug-in not loaded; 8, 9: definition missing
 constexpr int16_t kAlertList = 600;         // 156: only view tools now; 249: not usable here
 constexpr int16_t kViewKindPlan = 6;
+constexpr int kSheetLayerKind = 2;
 
 bool gTemporaryModeOn = false;
 bool gTemporaryToolPushed = false;
@@ -270,10 +273,13 @@ void UpdateToolPlaneModeIfIdle() {
 }
 
 bool IsToolAllowedInView(const ToolDefinition& definition, int16_t index) {
-  // Containers that refuse tools (sheet layers for 3D tools, viewport
-  // annotations) come with their layers; every tool is allowed until then.
-  (void)definition;
   (void)index;
+  const bool is3D = definition.flags & (kToolDefNeeds3DView | kToolDefNotInPlanA | kToolDefNotInPlanB);
+  const TDrawingRecord* doc = gCurrentDrawing;
+  if (doc == nullptr || doc->fActiveLayer == nullptr) return true;
+  // A sheet layer takes only the tools that do not work in 3D. Viewports
+  // and edited groups refuse tools once they exist.
+  if (GetLayerKind(doc->fActiveLayer) == kSheetLayerKind) return !is3D;
   return true;
 }
 

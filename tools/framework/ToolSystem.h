@@ -97,6 +97,11 @@ class TToolSystem : public TKVSystem {
   bool clearing = false;     // set while an Escape clears points
   bool fromPush = false;     // set while a push switches tools
   intptr_t currentUserData = 0;
+  // Published at every activation: 1 when a tool is current whose
+  // definition does not opt out (flag bit 7); and a word the tool sets to 1
+  // in its own activation when it needs it (program variables 408 and 411).
+  uint8_t toolVariable = 0;
+  uint8_t activationVariable = 0;
   std::unique_ptr<ToolDefinition> currentDefinition;
   std::vector<ToolRecord> tools;
 
