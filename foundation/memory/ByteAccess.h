@@ -23,3 +23,18 @@ inline void ReverseBytes(void* field, std::size_t size) {
   auto* b = static_cast<unsigned char*>(field);
   std::reverse(b, b + size);
 }
+
+// A field read or written byte-reversed when `reversed` is set: in a record
+// still waiting in the other byte order, or a big-endian field.
+template <class T, class Offset>
+T LoadOrdered(const void* block, Offset at, bool reversed) {
+  T v = LoadAt<T>(block, at);
+  if (reversed) ReverseBytes(&v, sizeof v);
+  return v;
+}
+
+template <class T, class Offset>
+void StoreOrdered(void* block, Offset at, T v, bool reversed) {
+  if (reversed) ReverseBytes(&v, sizeof v);
+  StoreAt<T>(block, at, v);
+}

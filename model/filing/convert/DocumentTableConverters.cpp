@@ -20,10 +20,7 @@ constexpr uint16_t kHeaderBit15 = 0x8000;
 // A 16- or 32-bit count, read byte-reversed while the record is still in
 // the other byte order.
 int64_t CountAt(ObjectHandle r, long at, int width, uint8_t swap) {
-  unsigned char b[4];
-  std::memcpy(b, RecordBytes(r) + at, size_t(width));
-  if (swap) ReverseBytes(b, width);
-  return width == 2 ? int64_t(LoadAt<int16_t>(b, 0)) : int64_t(LoadAt<int32_t>(b, 0));
+  return width == 2 ? int64_t(LoadOrdered<int16_t>(*r, at, swap)) : int64_t(LoadOrdered<int32_t>(*r, at, swap));
 }
 
 // ---- Record format ----
@@ -517,12 +514,6 @@ long BlockListEntries(ObjectHandle r, const TTableLayout& layout, uint8_t swap) 
   return long(std::max<int64_t>(CountAt(r, layout.countAt, 2, swap), 0));
 }
 
-uint32_t WordAt(const unsigned char* at, uint8_t swap) {
-  uint32_t v = LoadAt<uint32_t>(at, 0);
-  if (swap) ReverseBytes(&v, 4);
-  return v;
-}
-
 // The blocks follow the entries, entry by entry: a 32-bit number of block
 // slots (at most four), then per slot a 32-bit length and that many bytes (0
 // for no block). Walks them from `at`; with `make` each block becomes a new
@@ -534,12 +525,12 @@ int16_t WalkListBlocks(ObjectHandle r, long at, long entries, uint8_t swap, bool
   for (long i = 0; i < entries; ++i) {
     if (make) std::memset(RecordBytes(r) + kBlockListHead + kBlockListEntry * i + kBlockSlotsAt, 0, 4 * kBlockSlots);
     if (size - at < 4) return kConvertDamaged;
-    const uint32_t slots = WordAt(RecordBytes(r) + at, swap);
+    const uint32_t slots = LoadOrdered<uint32_t>(*r, at, swap);
     at += 4;
     if (slots > kBlockSlots) return kConvertDamaged;
     for (uint32_t s = 0; s < slots; ++s) {
       if (size - at < 4) return kConvertDamaged;
-      const uint32_t length = WordAt(RecordBytes(r) + at, swap);
+      const uint32_t length = LoadOrdered<uint32_t>(*r, at, swap);
       at += 4;
       if (length > uint32_t(size - at)) return kConvertDamaged;
       if (oldNames && s == kBlockSlots - 1 && length > 0) {
@@ -563,8 +554,7 @@ int16_t WalkListBlocks(ObjectHandle r, long at, long entries, uint8_t swap, bool
 // The names of an old list block (a 16-bit count m and m names of 22 bytes)
 // widen in place to 64-byte fields; the count stays as stored.
 int16_t WidenListNames(Handle block, uint8_t swap) {
-  int16_t m = LoadAt<int16_t>(*block, 0);
-  if (swap) ReverseBytes(&m, 2);
+  const int16_t m = LoadOrdered<int16_t>(*block, 0, swap);
   SetHandleSize(block, 2 + kListName * long(m));
   if (MemError() != noErr) return kConvertNoMemory;
   unsigned char* b = reinterpret_cast<unsigned char*>(*block);
@@ -635,9 +625,7 @@ int16_t WidenBlockEntriesToCurrent(ObjectHandle r, uint8_t swap) {
   std::memcpy(count, b + 32, 2);
   std::memset(b + 34, 0, kBlockListHead - 34);
   std::memcpy(b + 40, count, 2);
-  int16_t word = kBlockListHeadWord;
-  if (swap) ReverseBytes(&word, 2);  // put in file order for the one swap at the end
-  StoreAt<int16_t>(b, 42, word);
+  StoreOrdered<int16_t>(b, 42, kBlockListHeadWord, swap);  // in file order for the one swap at the end
   return ConvertBaseHeader(140, swap, r);
 }
 

@@ -11,22 +11,8 @@
 
 namespace {
 
-// A value read or written in the other byte order when `reversed` is set:
-// in file order while the record waits for its one swap, or big-endian
-// where the platform's print data is.
-template <class T>
-T LoadOrdered(const unsigned char* b, long at, bool reversed) {
-  T v = LoadAt<T>(b, at);
-  if (reversed) ReverseBytes(&v, sizeof v);
-  return v;
-}
-
-template <class T>
-void StoreOrdered(unsigned char* b, long at, T v, bool reversed) {
-  if (reversed) ReverseBytes(&v, sizeof v);
-  StoreAt<T>(b, at, v);
-}
-
+// Values are read and written in file order while the record waits for its
+// one swap; the platform's print data of kind 3 is big-endian.
 constexpr bool kBigEndian = true;
 
 // ---- Worksheet placement ----
@@ -111,7 +97,7 @@ int16_t WidenPrintDataLength(ObjectHandle r, uint8_t swap) {
     std::memmove(b + 110, b + 118, size_t(size - 118));
     if (!ResizeRecordZeroed(r, size - 8)) return kConvertNoMemory;
     b = RecordBytes(r);
-    StoreOrdered<uint32_t>(b, kOldPrintLengthAt, LoadOrdered<uint32_t>(b, 110, kBigEndian) - 8, swap);
+    StoreOrdered<uint32_t>(b, kOldPrintLengthAt, LoadOrdered<uint32_t>(b, 110L, kBigEndian) - 8, swap);
     return 0;
   }
   if (!InsertRecordBytes(r, 118, 4)) return kConvertNoMemory;
