@@ -264,6 +264,37 @@ void TRecordingDrawPad::FramePath(const TPadPath& path) {
   Watched(c);
 }
 
+bool TRecordingDrawPad::BeginPath(int16_t mode) {
+  if (!SupportsFeature(kPadFeaturePaths)) return false;
+  Watched(Call{Op::BeginPath, {}, {mode}, {}});
+  return true;
+}
+
+bool TRecordingDrawPad::PathMoveTo(double x, double y) {
+  if (!SupportsFeature(kPadFeaturePaths)) return false;
+  Watched(Call{Op::PathMoveTo, {}, {}, {}, false, {WorldPt(x, y)}});
+  return true;
+}
+
+bool TRecordingDrawPad::PathLineTo(double x, double y) {
+  if (!SupportsFeature(kPadFeaturePaths)) return false;
+  Watched(Call{Op::PathLineTo, {}, {}, {}, false, {WorldPt(x, y)}});
+  return true;
+}
+
+bool TRecordingDrawPad::PathArc(double cx, double cy, double radius, double start, double end,
+                                bool counterClockwise) {
+  if (!SupportsFeature(kPadFeaturePaths)) return false;
+  Watched(Call{Op::PathArc, {}, {}, {}, false, {WorldPt(cx, cy)}, {radius, start, end, counterClockwise ? 1.0 : 0.0}});
+  return true;
+}
+
+bool TRecordingDrawPad::EndPath() {
+  if (!SupportsFeature(kPadFeaturePaths)) return false;
+  Watched(Call{Op::EndPath, {}, {}, {}});
+  return true;
+}
+
 void TRecordingDrawPad::WorldMoveTo(const WorldPt& p) {
   Call c{Op::WorldMoveTo, {}, {}, {}};
   c.world.push_back(p);

@@ -18,6 +18,9 @@ class TRecordingDrawPad : public TDrawPad {
   enum class Op {
     MoveTo, LineTo, PenSize, SetFrameAttributes, OpenPoly, ClosePoly, KillPoly, FramePoly, FrameLargePoly,
     PaintPoly, FrameDashedPoly, DrawDashedLine, FrameRect, FillRect, FrameDashedRect, BeginGroup, EndGroup, FramePath,
+    // Native paths (with feature 17): the mode; points; centre, then radius,
+    // start, end and direction as reals; the end.
+    BeginPath, PathMoveTo, PathLineTo, PathArc, EndPath,
     WorldMoveTo, WorldLineTo, RecordMoveTo, RecordLineTo,
     // Device operations only.
     FillOval, FrameOval, EraseRect, FillRoundRect, FrameRoundRect, FillPie, FramePie, InvertPoly, SetPen,
@@ -34,6 +37,7 @@ class TRecordingDrawPad : public TDrawPad {
     Rect16 rect;
     bool kvPoly = false;  // the polygon came in the TKVPoly form
     std::vector<WorldPt> world = {};  // world points of the world-coordinate calls
+    std::vector<double> reals = {};   // further real arguments
   };
 
   // A window pad of no window.
@@ -101,6 +105,12 @@ class TRecordingDrawPad : public TDrawPad {
   void PictureComment(int16_t kind, int16_t size, const void* data) override;
   bool IsPostScriptDevice() const override { return postScriptDevice; }
   bool TakesPaths() const override { return takesPaths; }
+  // Recorded while the pad announces feature 17; else refused.
+  bool BeginPath(int16_t mode) override;
+  bool PathMoveTo(double x, double y) override;
+  bool PathLineTo(double x, double y) override;
+  bool PathArc(double cx, double cy, double radius, double start, double end, bool counterClockwise) override;
+  bool EndPath() override;
   void FramePath(const TPadPath& path) override;
   bool TakesWorldCoordinates() const override { return takesWorld; }
   void WorldMoveTo(const WorldPt& p) override;

@@ -14,6 +14,7 @@
 #include "drawing/engine/PlanRotation.h"
 #include "drawing/objects/DrawingModeSaver.h"
 #include "drawing/objects/HatchDefinition.h"
+#include "drawing/objects/PostScriptComments.h"
 #include "drawing/objects/ShapeDrawers.h"
 #include "drawing/shapes/FillResources.h"
 #include "drawing/shapes/FillStyle.h"
@@ -211,6 +212,43 @@ void TDraw2DAreaType::_DrawFill() {
       return;
     default: return;
   }
+}
+
+// The PostScript of the fill, by its kind: solid and pattern fills, a
+// hatch (its background, its lines or the density fill that stands for
+// them; a missing hatch as a plain fill) and a gradient. Other kinds give
+// no comment.
+bool TDraw2DAreaType::BuildFillComment(int32_t fill, Handle* out) {
+  TCycleTimer timer(kDrawerProfileCategory, "TDraw2DAreaType::BuildFillComment");
+  if (!out || !OpenPSOutputFile()) return false;
+  switch (GetFillStyleKind(fill)) {
+    case kFillKindSolid:
+    case kFillKindPattern: DrawBitmapFill(); break;
+    case kFillKindHatch: {
+      ObjectHandle hatch = FillResource(fill);
+      THatchDefinition definition;
+      if (!hatch || !ReadHatchDefinition(hatch, &definition)) {
+        DrawBitmapFill();
+        break;
+      }
+      if (definition.HasBackground()) {
+        TObjectFillSaver saver(fObject);
+        saver.Set(1, &definition.background, &definition.background);
+        DrawBitmapFill();
+      }
+      if (!DrawHatch(hatch)) {
+        double density = 0;
+        uint16_t colorA = 0, colorB = 0;
+        EstimateHatchDensity(hatch, &density, &colorA, &colorB);
+        DrawDensityFill(density, colorA, colorB);
+      }
+      break;
+    }
+    case kFillKindGradient: DrawGradientFill(); break;
+    default: break;
+  }
+  *out = ClosePSOutputFile(false);
+  return *out && GetHandleSize(*out) > 0;
 }
 
 void TDraw2DAreaType::DrawVectorFill() {

@@ -2,6 +2,7 @@
 
 #include "drawing/curves/ArcObject.h"
 #include "drawing/drawpad/DrawPad.h"
+#include "drawing/engine/CurrentLayerView.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/MarkerGeometry.h"
@@ -88,13 +89,63 @@ bool PolylineApprox(ObjectHandle polyline, TPolyApproxList* list) {
   return BuildPolylineApproxList(polyline, segmentation, list);
 }
 
-bool PolygonApprox(ObjectHandle polygon, TPolyApproxList* list) { return BuildPolygonApproxList(polygon, list); }
-
+// Fills a device polygon through the context's fill operation (plain
+// without a context).
 void FillDevice(const TDevicePoly& poly) {
   TDrawPad* pad = Pad();
   if (!pad || poly.fill.Count() < 3) return;
   KVPolyFill filler(pad);
-  FillTKVPolyWith(poly.fill, &filler);
+  if (!gRedrawContext) {
+    FillTKVPolyWith(poly.fill, &filler);
+    return;
+  }
+  TQDPolyReference ref;
+  ref.kind = TQDPolyReference::kKVPolygon;
+  ref.kvPoly = &poly.fill;
+  gRedrawContext->DrawQDPolyBitMapFill(ref, &filler);
+}
+
+// The corner points of a polygon or freehand node (the first again at the
+// end when it is closed); empty when the node cannot be read.
+std::vector<WorldPt> PolygonWorldPoints(ObjectHandle polygon) {
+  std::vector<WorldPt> points;
+  const int n = GetObjectVertexCount(polygon);
+  for (int i = 0; i < n; ++i) {
+    WorldPt p;
+    if (!ReadNodeField(polygon, kPolygonVerticesOffset + long(i) * kPolygonVertexSize, &p)) return {};
+    points.push_back(p);
+  }
+  uint16_t flags = 0;
+  if (points.size() > 2 && ReadNodeField(polygon, kPolygonFlagsOffset, &flags) && (flags & 0x0100))
+    points.push_back(points.front());
+  return points;
+}
+
+// Gives the recording pad a world polygon through its real-polygon frame or
+// fill entry.
+void RecordWorldPolygon(const std::vector<WorldPt>& points, bool frame) {
+  TDrawPad* pad = Pad();
+  if (!pad || points.size() < 2) return;
+  if (!pad->OpenXPoly(int32_t(points.size()))) return;
+  for (const WorldPt& p : points) pad->RecordLineTo(p.x, p.y, 0);
+  Handle xpoly = pad->CloseXPoly();
+  if (!xpoly) return;
+  if (frame) {
+    pad->RecordFramePoly(xpoly);
+  } else {
+    pad->RecordFillPoly(xpoly);
+  }
+  TDrawPad::KillXPoly(xpoly);
+}
+
+// The device form of a polygon or freehand node's outline, each point
+// mapped through `rotation` first when one is given.
+bool DevicePolygonOf(ObjectHandle polygon, const TransformMatrix* rotation, TDevicePoly* out) {
+  TPolyApproxList list;
+  if (!BuildPolygonApproxList(polygon, &list)) return false;
+  if (rotation)
+    for (WorldPt& p : list.points) TransformPoint2D(WorldPt(p), *rotation, p);
+  return ListToDevice(list, out);
 }
 
 // An area with holes is filled in vertical strips cut through the middle of
@@ -396,7 +447,14 @@ bool TDrawArc::Draw() {
   if (!WorldRectToScreenRectClipped(oval, fScreenRect)) return false;
   fOvalScreenRect = fScreenRect;
   if (fScreenRect.right == fScreenRect.left || fSweepAngle == 0) return false;
-  if (!Recording()) {
+  // The pad draws the arc itself when it takes paths with arcs, the whole
+  // circle shows, the fill is none, solid or a pattern, the frame is not
+  // made of vectors and the arc lies flat in the view, unturned.
+  const TDrawPad* pad = Pad();
+  fNativePath = !Recording() && pad && pad->SupportsFeature(kPadFeaturePaths) && ClassifyRectForView(oval) == 2 &&
+                GetEffectiveFillPattern(fObject) >= 0 && !fUseVectorFrame && !ObjectNeedsPlanarProjection(fObject) &&
+                gPlanRotationPending != 1;
+  if (!Recording() && !fNativePath) {
     TDrwObjectByQDPolyImagingSegmentation segmentation(0);
     TPolyApproxList list;
     fHasApprox = BuildArcApproxList(fArc, segmentation, GetEffectiveFillPattern(fObject) != 0, &list);
@@ -426,7 +484,16 @@ void TDrawArc::DrawVectorFrame() {
 // The frame stops at the bases of filled end markers: a trimmed copy of the
 // arc is framed in place of the arc itself.
 void TDrawArc::FrameArc(bool vector) {
-  if (!fHasApprox) return;
+  if (!fHasApprox) {
+    if (vector || !fNativePath) return;
+    // The pad's own arc, of the trimmed copy when the markers trim it.
+    ObjectHandle trimmed = MakeMarkerTrimmedArc(fObject);
+    ArcGeometry arc = fArc;
+    if (trimmed && !(GetArcObjectDefinition(trimmed, &arc) && arc.IsValid())) arc = fArc;
+    ArcPath(arc, false);
+    if (trimmed) DisposeObjectTree(trimmed);
+    return;
+  }
   const bool filled = GetEffectiveFillPattern(fObject) != 0;
   const auto build = [filled](ObjectHandle trimmed, TPolyApproxList* list) {
     ArcGeometry arc;
@@ -439,9 +506,35 @@ void TDrawArc::FrameArc(bool vector) {
 
 void TDrawArc::DrawBitmapFill() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawArc::DrawBitmapFill");
-  if (!gRedrawContext || !fHasApprox) return;
+  if (!gRedrawContext || (!fHasApprox && !fNativePath)) return;
   gRedrawContext->SetFillAttributes(fObject);
-  FillApprox();
+  if (fHasApprox) {
+    FillApprox();
+  } else {
+    ArcPath(fArc, true);
+  }
+}
+
+bool TDrawArc::ArcPath(const ArcGeometry& arc, bool fill) {
+  TDrawPad* pad = Pad();
+  if (!pad || !pad->BeginPath(fill ? kPathFill : kPathFrame)) return false;
+  // The device mapping in reals: h = Z x + OH, v = OV - Z y. Angles keep
+  // their sense: the pad measures them upwards from the right.
+  const double* view = gCurrentLayerViewRecord.fValues;
+  const double h = view[0] * arc.fCenter.x + view[1], v = view[2] - view[0] * arc.fCenter.y;
+  const double radius = view[0] * arc.GetRadius();
+  const double start = std::atan2(arc.fStart.y - arc.fCenter.y, arc.fStart.x - arc.fCenter.x);
+  const double sweep = arc.GetSweepAngle();
+  const double startH = h + radius * std::cos(start), startV = v - radius * std::sin(start);
+  if (fill) {
+    pad->PathMoveTo(h, v);
+    pad->PathLineTo(startH, startV);
+  } else {
+    pad->PathMoveTo(startH, startV);
+  }
+  pad->PathArc(h, v, radius, start, start + sweep, sweep > 0);
+  if (fill) pad->PathLineTo(h, v);
+  return pad->EndPath();
 }
 
 ObjectHandle TDrawArc::CreatePolylineApprox() {
@@ -514,8 +607,25 @@ bool TDrawPolyline::HasClosedOrCurvedEnds() const {
 bool TDrawPolygon::Draw() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::Draw");
   if (!HasObject()) return false;
-  TPolyApproxList list;
-  if (!PolygonApprox(fObject, &list) || !ListToDevice(list, &fScreenPoly)) return false;
+  // A recorded draw list keeps the world polygon; the device gets nothing.
+  if (Recording()) {
+    fWorldPoly = PolygonWorldPoints(fObject);
+    if (const TransformMatrix* rotation = Rotation())
+      for (WorldPt& p : fWorldPoly) TransformPoint2D(WorldPt(p), *rotation, p);
+    if (fWorldPoly.size() < 2) return false;
+    _Draw();
+    return true;
+  }
+  fWorldPoly.clear();
+  if (!DevicePolygonOf(fObject, Rotation(), &fScreenPoly)) return false;
+  _Draw();
+  return true;
+}
+
+bool TDrawPolygon::DrawDevicePolygon(const TDevicePoly& poly) {
+  if (!HasObject() || poly.IsEmpty()) return false;
+  fWorldPoly.clear();
+  fScreenPoly = poly;
   _Draw();
   return true;
 }
@@ -527,11 +637,43 @@ void TDrawPolygon::DrawBitmapFrame() {
 }
 
 // The frame stops at the bases of filled end markers: a trimmed copy is
-// framed in place of the polygon. Vector frames dash piece by piece.
+// framed (or recorded) in place of the polygon. Vector frames dash piece by
+// piece and are never recorded.
 void TDrawPolygon::FramePolygon(bool vector) {
   const uint32_t option = vector ? 1 : 0;
-  if (!FrameTrimmedCopy(MakeMarkerTrimmedPolygon(fObject), PolygonApprox, vector, LineAttributes(), option))
-    FrameDevice(fScreenPoly, vector, LineAttributes(), option);
+  const bool polyline = GetNodeType(fObject) == kPolylineNode;
+  ObjectHandle trimmed = polyline ? MakeMarkerTrimmedPolyline(fObject) : MakeMarkerTrimmedPolygon(fObject);
+  if (trimmed) {
+    if (!vector && Recording()) {
+      std::vector<WorldPt> points;
+      if (polyline) {
+        TPolyApproxList list;
+        if (PolylineApprox(trimmed, &list)) points = list.points;
+      } else {
+        points = PolygonWorldPoints(trimmed);
+      }
+      if (const TransformMatrix* rotation = Rotation())
+        for (WorldPt& p : points) TransformPoint2D(WorldPt(p), *rotation, p);
+      RecordWorldPolygon(points, true);
+    } else {
+      TDevicePoly device;
+      bool built = false;
+      if (polyline) {
+        TPolyApproxList list;
+        built = PolylineApprox(trimmed, &list) && ListToDevice(list, &device);
+      } else {
+        built = DevicePolygonOf(trimmed, Rotation(), &device);
+      }
+      if (built) FrameDevice(device, vector, LineAttributes(), option);
+    }
+    DisposeObjectTree(trimmed);
+    return;
+  }
+  if (!vector && Recording()) {
+    RecordWorldPolygon(fWorldPoly, true);
+    return;
+  }
+  FrameDevice(fScreenPoly, vector, LineAttributes(), option);
 }
 
 void TDrawPolygon::DrawVectorFrame() {
@@ -544,7 +686,33 @@ void TDrawPolygon::DrawBitmapFill() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolygon::DrawBitmapFill");
   if (!gRedrawContext) return;
   gRedrawContext->SetFillAttributes(fObject);
+  if (Recording()) {
+    RecordWorldPolygon(fWorldPoly, false);
+    return;
+  }
   FillDevice(fScreenPoly);
+}
+
+bool BuildRotatedDevicePoly(ObjectHandle object, TDevicePoly* out, const TransformMatrix& rotation) {
+  return out && DevicePolygonOf(object, &rotation, out);
+}
+
+bool DrwObjectByQDPoly(ObjectHandle object, const TDevicePoly* poly) {
+  if (GetNodeType(object) == kArcNode) {
+    // An arc is drawn as the device polygon of its approximation.
+    ArcGeometry arc;
+    TDrwObjectByQDPolyImagingSegmentation segmentation(0);
+    TPolyApproxList list;
+    TDevicePoly device;
+    if (GetArcObjectDefinition(object, &arc) && arc.IsValid() &&
+        BuildArcApproxList(arc, segmentation, GetEffectiveFillPattern(object) != 0, &list) &&
+        ListToDevice(list, &device))
+      TDrawPolygon(object).DrawDevicePolygon(device);
+    return true;
+  }
+  if (!poly) return false;
+  TDrawPolygon(object).DrawDevicePolygon(*poly);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,12 @@ class TDrawArc : public TDrawApproximatedShape {
   double fStartAngle = 0;
   double fSweepAngle = 0;
   void FrameArc(bool vector);
+  // The pad's own path of the arc (with the centre: the pie) filled or
+  // framed; false when the pad takes no path.
+  bool ArcPath(const ArcGeometry& arc, bool fill);
+
+  // The pad draws the arc as a native path: no approximation is made.
+  bool fNativePath = false;
 
   Rect16 fOvalScreenRect{0, 0, 0, 0};
   int32_t fArcOptions;
@@ -113,12 +119,41 @@ class TDrawPolygon : public TDraw2DAreaType {
   void DrawVectorFrame() override;
   bool CanDrawVectorFrame() const override { return true; }
   void DrawBitmapFill() override;
+  // Fills and frames a device polygon of the object with its attributes;
+  // false when there is nothing to draw.
+  bool DrawDevicePolygon(const TDevicePoly& poly);
 
  protected:
+  // The turn that the polygon is drawn with; none for a plain polygon.
+  virtual const TransformMatrix* Rotation() const { return nullptr; }
   void FramePolygon(bool vector);
 
   TDevicePoly fScreenPoly;
+  // While the pad records a draw list: the outline in world coordinates.
+  std::vector<WorldPt> fWorldPoly;
 };
+
+// A polygon drawn turned by a transform (its outline mapped point by point).
+class TDrawRotatedPolygon : public TDrawPolygon {
+ public:
+  TDrawRotatedPolygon(ObjectHandle object, const TransformMatrix& rotation)
+      : TDrawPolygon(object), fRotation(rotation) {}
+
+ protected:
+  const TransformMatrix* Rotation() const override { return &fRotation; }
+
+ private:
+  TransformMatrix fRotation;
+};
+
+// The device polygon of an object's outline mapped through a transform and
+// clipped to the drawable area; false when none of it shows.
+bool BuildRotatedDevicePoly(ObjectHandle object, TDevicePoly* out, const TransformMatrix& rotation);
+
+// Draws an object as a device polygon with its line attributes, fill and
+// colours: an arc as the polygon of its approximation (true), any other
+// object as the polygon the caller passes (true when one was passed).
+bool DrwObjectByQDPoly(ObjectHandle object, const TDevicePoly* poly);
 
 class TRectangularObjectHandler;
 

@@ -17,6 +17,9 @@
 
 #include <numbers>
 #include <string>
+#include <limits>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -362,6 +365,172 @@ TEST_F(AreaShapeDrawersTest, FramesStopWhereFilledEndMarkersTrimThem) {
     EXPECT_EQ(frames[0].points.back(), (Point16{40, 60})) << c.what;
     screen.pad.calls.clear();
   }
+}
+
+// While the pad records a draw list, a polygon hands over its world outline
+// (the trimmed one when a marker trims it, turned for a turned polygon) and
+// the device gets nothing.
+TEST_F(AreaShapeDrawersTest, RecordedPolygonsKeepTheirWorldOutline) {
+  const double d = MarkerLengthToWorld(TMarkerRecord{}.markerSize);
+  const std::vector<WorldPt> corner = {WorldPt(0, 0), WorldPt(60, 0), WorldPt(60, -40)};
+  TransformMatrix quarter;
+  quarter.m[0] = 0, quarter.m[1] = 1, quarter.m[3] = -1, quarter.m[4] = 0;  // (x, y) to (-y, x)
+  ObjectHandle closed = Polygon(corner, true);
+  ObjectHandle marked = Polygon(corner, false);
+  NodeOf(marked)->fFill = 0;
+  markertest::AttachMarkers(marked, markertest::Marker(0), TMarkerRecord{});
+  const struct {
+    const char* what;
+    ObjectHandle object;
+    const TransformMatrix* turn;
+    bool filled;
+    std::vector<WorldPt> outline;
+  } cases[] = {
+      {"closed polygon", closed, nullptr, true, {WorldPt(0, 0), WorldPt(60, 0), WorldPt(60, -40), WorldPt(0, 0)}},
+      {"turned polygon", closed, &quarter, true, {WorldPt(0, 0), WorldPt(0, 60), WorldPt(40, 60), WorldPt(0, 0)}},
+      {"trimmed open polygon", marked, nullptr, false, {WorldPt(d, 0), WorldPt(60, 0), WorldPt(60, -40)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen.pad.calls.clear();
+    screen.pad.device.clear();
+    screen.pad.BeginDrawList();
+    if (c.turn) {
+      TDrawRotatedPolygon(c.object, *c.turn).Draw();
+    } else {
+      TDrawPolygon(c.object).Draw();
+    }
+    std::unique_ptr<TDrawList> list(screen.pad.EndDrawList());
+    ASSERT_NE(list, nullptr);
+    std::vector<std::vector<WorldPt>> frames, fills;
+    for (const TDrawListItem& item : list->items) {
+      if (item.opcode == kDrawListFramePoly) frames.push_back(item.points);
+      if (item.opcode == kDrawListFillPoly) fills.push_back(item.points);
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].size(), c.outline.size());
+    for (size_t i = 0; i < c.outline.size(); ++i) {
+      EXPECT_NEAR(frames[0][i].x, c.outline[i].x, 1e-9) << i;
+      EXPECT_NEAR(frames[0][i].y, c.outline[i].y, 1e-9) << i;
+    }
+    EXPECT_EQ(fills.size(), c.filled ? 1u : 0u);
+    EXPECT_TRUE(screen.pad.DeviceCallsOf(Op::FramePoly).empty());
+    EXPECT_TRUE(screen.pad.DeviceCallsOf(Op::PaintPoly).empty());
+  }
+}
+
+// On the device a turned polygon is its outline mapped point by point; an
+// outline that misses the drawable area gives no polygon.
+TEST_F(AreaShapeDrawersTest, TurnedPolygonsAreDrawnTurned) {
+  TransformMatrix quarter;
+  quarter.m[0] = 0, quarter.m[1] = 1, quarter.m[3] = -1, quarter.m[4] = 0;
+  ObjectHandle triangle = Polygon({WorldPt(0, 0), WorldPt(60, 0), WorldPt(60, -40)}, true);
+  ASSERT_TRUE(TDrawRotatedPolygon(triangle, quarter).Draw());
+  const auto frames = screen.pad.CallsOf(Op::FramePoly);
+  ASSERT_EQ(frames.size(), 1u);
+  const std::vector<Point16> expected = {{0, 0}, {-60, 0}, {-60, 40}, {0, 0}};
+  EXPECT_EQ(frames[0].points, expected);  // v = -y, h = x
+  TDevicePoly device;
+  EXPECT_TRUE(BuildRotatedDevicePoly(triangle, &device, quarter));
+  TransformMatrix far;
+  far.m[9] = 5000;
+  EXPECT_FALSE(BuildRotatedDevicePoly(triangle, &device, far));
+}
+
+// An object drawn as a device polygon takes its own attributes: an arc from
+// its approximation, other objects from the polygon handed in.
+TEST_F(AreaShapeDrawersTest, ObjectsDrawnAsDevicePolygons) {
+  ObjectHandle arc = Arc(WorldPt(0, 0), 30, 0, 2);
+  EXPECT_TRUE(DrwObjectByQDPoly(arc, nullptr));
+  EXPECT_EQ(Ops(screen.pad), "PaintPoly FrameLargePoly");  // the pie's radii are not framed
+  screen.pad.calls.clear();
+  ObjectHandle polygon = Polygon({WorldPt(0, 0), WorldPt(10, 0), WorldPt(10, -10)}, true);
+  EXPECT_FALSE(DrwObjectByQDPoly(polygon, nullptr));
+  EXPECT_EQ(Ops(screen.pad), "");
+  TDevicePoly device;
+  ASSERT_TRUE(BuildRotatedDevicePoly(polygon, &device, TransformMatrix()));
+  EXPECT_TRUE(DrwObjectByQDPoly(polygon, &device));
+  EXPECT_EQ(Ops(screen.pad), "PaintPoly FramePoly");
+}
+
+// A pad that draws paths with arcs gets the arc as its own path: the pie
+// filled, then the arc stroked; without that capability, or with dashes
+// drawn as vectors, the arc is approximated.
+TEST_F(AreaShapeDrawersTest, ArcsGoToPadsThatTakePathsAsPaths) {
+  ObjectHandle arc = Arc(WorldPt(10, 20), 30, 0, std::numbers::pi / 2);
+  screen.pad.features |= 1u << kPadFeaturePaths;
+  ASSERT_TRUE(DrawAreaShapeObject(arc));
+  const auto begins = screen.pad.CallsOf(Op::BeginPath);
+  ASSERT_EQ(begins.size(), 2u);
+  EXPECT_EQ(begins[0].values[0], kPathFill);
+  EXPECT_EQ(begins[1].values[0], kPathFrame);
+  const auto arcs = screen.pad.CallsOf(Op::PathArc);
+  ASSERT_EQ(arcs.size(), 2u);
+  for (const auto& a : arcs) {
+    EXPECT_NEAR(a.world[0].x, 10, 1e-9);   // h = x
+    EXPECT_NEAR(a.world[0].y, -20, 1e-9);  // v = -y
+    EXPECT_NEAR(a.reals[0], 30, 1e-9);
+    EXPECT_NEAR(a.reals[1], 0, 1e-9);
+    EXPECT_NEAR(a.reals[2], std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(a.reals[3], 1.0);  // counter-clockwise
+  }
+  // The pie starts at the centre; the stroke at the arc's start.
+  const auto moves = screen.pad.CallsOf(Op::PathMoveTo);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_NEAR(moves[0].world[0].x, 10, 1e-9);
+  EXPECT_NEAR(moves[1].world[0].x, 40, 1e-9);
+  EXPECT_EQ(screen.pad.CallsOf(Op::EndPath).size(), 2u);
+  EXPECT_EQ(Ops(screen.pad), "");
+
+  TDashRecord dash;
+  dash.count = 2;
+  dash.positions = {0, 4, 6};
+  gCurrentDashStyles = NewDashTable(&dash, 1);
+  screen.context.SetMode(kModeLineStyleOverride, true);
+  NodeOf(arc)->fLineStyle = -1;
+  for (const bool paths : {true, false}) {
+    SCOPED_TRACE(paths);
+    if (!paths) {
+      NodeOf(arc)->fLineStyle = 2;
+      screen.pad.features &= ~(1u << kPadFeaturePaths);
+    }
+    screen.pad.calls.clear();
+    DrawAreaShapeObject(arc);
+    EXPECT_TRUE(screen.pad.CallsOf(Op::BeginPath).empty());
+    EXPECT_FALSE(screen.pad.CallsOf(Op::PaintPoly).empty());
+  }
+  screen.context.SetMode(kModeLineStyleOverride, false);
+  DisposeHandle(gCurrentDashStyles);
+  gCurrentDashStyles = nullptr;
+}
+
+// Rectangles and segments against the drawable area (here -100..100 both
+// ways); with view clipping off everything counts as inside.
+TEST_F(AreaShapeDrawersTest, ShapesAreClassifiedAgainstTheDrawableArea) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    WorldPt a, b;
+    int rect, segment;  // the rectangle spanned by a and b, the segment a-b
+  } cases[] = {
+      {"inside", WorldPt(-10, -10), WorldPt(10, 20), 2, 2},
+      {"reaching out", WorldPt(50, 0), WorldPt(150, 20), 1, 1},
+      {"crossing", WorldPt(-150, 0), WorldPt(150, 10), 1, 1},
+      {"corner missed", WorldPt(90, 150), WorldPt(150, 90), 1, 0},
+      {"outside", WorldPt(200, 200), WorldPt(300, 250), 0, 0},
+      {"not a number", WorldPt(nan, 0), WorldPt(10, 10), 0, 0},
+  };
+  for (const bool clipping : {true, false}) {
+    gViewClippingOn = clipping;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const WorldRect r(std::max(c.a.y, c.b.y), std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y),
+                        std::max(c.a.x, c.b.x));
+      EXPECT_EQ(ClassifyRectForView(r), clipping ? c.rect : 2);
+      EXPECT_EQ(ClassifySegmentForView(c.a, c.b), clipping ? c.segment : 2);
+    }
+  }
+  gViewClippingOn = true;
 }
 
 }  // namespace

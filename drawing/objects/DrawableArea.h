@@ -12,6 +12,10 @@
 inline WorldRect gDrawableWorldRect;
 inline WorldRect gClipWorldRect;
 
+// Whether shapes are classified against the drawable area before they are
+// drawn (on normally). Off, every shape counts as lying inside it.
+inline bool gViewClippingOn = true;
+
 // Recomputes gDrawableWorldRect and gClipWorldRect for the current layer.
 inline void (*gResetDrawingClipHook)() = nullptr;
 

@@ -6,6 +6,7 @@
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/DrawableArea.h"
 #include "drawing/objects/MarkerGeometry.h"
+#include "drawing/objects/PolyApproximation.h"
 #include "drawing/objects/PostScriptComments.h"
 #include "foundation/platform/CycleTimers.h"
 #include "foundation/values/ScreenRects.h"
@@ -76,6 +77,7 @@ bool TDrawSegType::SetupEndPoints() {
   }
   MapLinePointToView(fObject, a);
   MapLinePointToView(fObject, b);
+  if (ClassifySegmentForView(a, b) == 0) return false;
   if (!ClipToView(a, b)) {
     fStartPt = a;
     fEndPt = b;

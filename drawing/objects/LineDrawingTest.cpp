@@ -80,7 +80,9 @@ TEST_F(LineDrawingTest, EndPointsInThePlanView) {
   const Case cases[] = {
       {"inside", WorldPt(0, 0), WorldPt(50, 20), true, WorldPt(0, 0), WorldPt(50, 20)},
       {"partly outside: cut at the side", WorldPt(0, 0), WorldPt(200, 0), true, WorldPt(0, 0), WorldPt(100, 0)},
-      {"wholly outside", WorldPt(150, 0), WorldPt(300, 10), false, WorldPt(0, 0), WorldPt(0, 0)},
+      // Classified as outside the view before any clipping: nothing stored.
+      {"wholly outside", WorldPt(150, 0), WorldPt(300, 10), false, WorldPt(kUnsetCoord, kUnsetCoord),
+       WorldPt(kUnsetCoord, kUnsetCoord)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

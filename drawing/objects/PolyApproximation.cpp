@@ -247,6 +247,7 @@ void ApproxToDevice(const TPolyApproxList& list, bool clip, TDevicePoly* out) {
 }
 
 int ClassifyRectForView(const WorldRect& r) {
+  if (!gViewClippingOn) return 2;
   if (r.IsEmpty() || !std::isfinite(r.top) || !std::isfinite(r.left) || !std::isfinite(r.bottom) ||
       !std::isfinite(r.right))
     return 0;
@@ -254,4 +255,31 @@ int ClassifyRectForView(const WorldRect& r) {
   if (band.IsEmpty()) return 2;
   if (!r.Intersects(band)) return 0;
   return band.Contains(r) ? 2 : 1;
+}
+
+int ClassifySegmentForView(const WorldPt& a, const WorldPt& b) {
+  if (!gViewClippingOn) return 2;
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return 0;
+  const WorldRect& band = gDrawableWorldRect;
+  if (band.IsEmpty()) return 2;
+  if (band.ContainsPoint(a) && band.ContainsPoint(b)) return 2;
+  // Liang-Barsky: the part of the segment between the band's four sides.
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - band.left, band.right - a.x, a.y - band.bottom, band.top - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return 0;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return 0;
+  }
+  return 1;
 }

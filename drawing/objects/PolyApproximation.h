@@ -51,6 +51,9 @@ struct TDevicePoly {
 void ApproxToDevice(const TPolyApproxList& list, bool clip, TDevicePoly* out);
 
 // Where a world rectangle lies for the drawing: 0 it is empty or misses the
-// drawable part of the world, 2 it lies wholly inside it, 1 it reaches
-// beyond it.
+// drawable part of the world, 2 it lies wholly inside it (or view clipping is
+// off), 1 it reaches beyond it.
 int ClassifyRectForView(const WorldRect& r);
+// The same for a segment: 0 when it misses the drawable area or has a
+// coordinate that is not a number.
+int ClassifySegmentForView(const WorldPt& a, const WorldPt& b);

@@ -186,11 +186,6 @@ void TDraw2DAreaType::DrawFillWithComment(Handle fillComment) {
   DrawWithComment(fillComment, [this] { _DrawFill(); });
 }
 
-bool TDraw2DAreaType::BuildFillComment(int32_t /*fill*/, Handle* out) {
-  TCycleTimer timer(kDrawerProfileCategory, "TDraw2DAreaType::BuildFillComment");
-  return CaptureComment(out, [this] { _DrawFill(); });
-}
-
 void TDraw2DAreaType::_Draw() {
   TCycleTimer timer(kDrawerProfileCategory, "TDraw2DAreaType::_Draw");
   if (!HasObject() || !gRedrawContext) return;

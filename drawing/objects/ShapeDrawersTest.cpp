@@ -3,6 +3,8 @@
 #include "drawing/drawpad/RecordingDrawPad.h"
 #include "drawing/objects/PostScriptComments.h"
 #include "foundation/memory/TextOutput.h"
+#include "model/attributes/AttributeServices.h"
+#include "model/objects/ObjectModelHooks.h"
 #include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ class TLoggingArea : public TDraw2DAreaType {
   void DrawVectorFrame() override { Note("vector"); }
   bool CanDrawVectorFrame() const override { return fCanVector; }
   void DrawBitmapFill() override { Note("fill"); }
+  void _DrawGradientFill(ObjectHandle, ObjectHandle) override { Note("gradient"); }
+  void _DrawImageFill(ObjectHandle, ObjectHandle) override { Note("image"); }
+  void _DrawTileFill(ObjectHandle, ObjectHandle) override { Note("tile"); }
 
  private:
   void Note(const std::string& what) {
@@ -215,6 +220,52 @@ TEST_F(ShapeDrawersTest, PostScriptKindsWrapTheObjectInComments) {
     EXPECT_FALSE(context_.fPrintingLowered);
     EXPECT_EQ(PSOutputFileLevel(), 0);
   }
+}
+
+ObjectHandle gFillResource = nullptr;
+ObjectHandle gFillSpace = nullptr;
+
+// The fill comment holds the PostScript of solid, pattern and gradient
+// fills; tile and image fills give none.
+TEST_F(ShapeDrawersTest, FillCommentsByFillKind) {
+  const TObjectModelHooks savedModel = ObjectModelHooks();
+  const TAttributeHooks savedAttributes = AttributeHooks();
+  ObjectModelHooks().refNumberToHandle = [](int32_t ref) { return ref == 40 ? gFillResource : nullptr; };
+  AttributeHooks().getOrCreateFillSpace = [](ObjectHandle) { return gFillSpace; };
+  gFillSpace = objtest::Make(kFillSpaceNode, 64);
+  context_.SetContext(kOutputPostScriptPrinting, false);
+  const struct {
+    const char* what;
+    int32_t fill;
+    int resourceType;
+    const char* comment;  // null: none
+  } cases[] = {
+      {"solid", 1, 0, "fill"},
+      {"pattern", 5, 0, "fill"},
+      {"gradient", -40, kGradientFillNode, "gradient"},
+      {"image", -40, kImageFillNode, nullptr},
+      {"tile", -40, kTileFillNode, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gFillResource = c.resourceType ? objtest::Make(c.resourceType, 128) : nullptr;
+    NodeOf(object_)->fFill = c.fill;
+    pad_.calls.clear();
+    std::vector<std::string> log;
+    TLoggingArea(object_, log)._Draw();
+    if (c.comment) {
+      ASSERT_EQ(CommentKinds(), (std::vector<int32_t>{190, 192, 192, 191}));
+      EXPECT_EQ(CommentText(1), c.comment);
+    } else {
+      EXPECT_EQ(CommentKinds(), (std::vector<int32_t>{190, 192, 191}));  // the stroke alone
+      EXPECT_EQ(CommentText(1), "bitmap");
+    }
+    if (gFillResource) DisposeObjectTree(gFillResource);
+    gFillResource = nullptr;
+  }
+  DisposeObjectTree(gFillSpace);
+  ObjectModelHooks() = savedModel;
+  AttributeHooks() = savedAttributes;
 }
 
 TEST_F(ShapeDrawersTest, NoStrokeCommentWithoutALine) {
