@@ -4,6 +4,7 @@
 #include "app/startup/ShellUtilities.h"
 #include "app/startup/StandardPaths.h"
 #include "app/startup/StartupSteps.h"
+#include "drawing/objects/RedrawContext.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/memory/HandleMemory.h"
 #include "foundation/platform/ApplicationFiles.h"
@@ -367,6 +368,7 @@ void InitApplicationFiles() {
       gStartupState.selectionHandleSize = int16_t((bytes[0] << 8) | bytes[1]);
     }
   }
+  LoadPolySplitLimit();
   gStartupState.clipboardState = 255;
 }
 

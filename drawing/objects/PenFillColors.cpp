@@ -421,6 +421,11 @@ void TRedrawContext::SetForGray(uint16_t colorIndex, int16_t pattern, bool usePa
   SetObjPenPat(usePattern ? pattern : int16_t(2), colours, kKeepPenWidth, kNoTint);
 }
 
+void TRedrawContext::SetForGray(const TGrayColorRecord& record) {
+  const uint16_t index = IsBlackAndWhite() ? 0 : NearestPaletteIndex(record.red, record.green, record.blue);
+  SetForGray(index, record.pattern, record.usePattern);
+}
+
 void TRedrawContext::SetRedrawToGray(ObjectHandle object) {
   const bool layerColors = UsesLayerColors(), bw = IsBlackAndWhite();
   if (layerColors && !bw && !DocumentObjectColors(*this)) return;

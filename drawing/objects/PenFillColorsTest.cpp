@@ -222,6 +222,37 @@ TEST_F(FramePenTest, GreyedLayerFramesGetOnlyTheirSize) {
   EXPECT_EQ(pen.width, 0);
 }
 
+// A colour record gives the nearest palette colour on white, with its
+// pattern only when its flag asks for it; a black-and-white document draws
+// its default pair.
+TEST_F(FramePenTest, GreyPenFromAColourRecord) {
+  const struct {
+    uint16_t red, green, blue;
+    int16_t pattern;
+    bool usePattern, bw;
+    PadColor fore;
+    int16_t penPattern;
+  } cases[] = {
+      {0xFFFF, 0, 0, 7, false, false, PadColor{255, 0, 0}, 2},
+      {0xFEFF, 0x0100, 0x0100, 7, true, false, PadColor{255, 0, 0}, 7},
+      {0xFFFF, 0, 0, 7, false, true, kPadBlack, 2},
+  };
+  for (const auto& c : cases) {
+    bw_ = c.bw;
+    TRedrawContext::TGrayColorRecord record;
+    record.red = c.red, record.green = c.green, record.blue = c.blue;
+    record.pattern = c.pattern;
+    record.usePattern = c.usePattern;
+    context_.SetForGray(record);
+    TPenRecord pen;
+    pad_.GetPen(&pen);
+    EXPECT_EQ(pen.foreground, c.fore) << c.red << " " << c.bw;
+    EXPECT_EQ(pen.background, kPadWhite);
+    EXPECT_EQ(pen.pattern, c.penPattern);
+  }
+  bw_ = false;
+}
+
 TEST_F(FramePenTest, FillPens) {
   ObjectHandle object = objtest::Make(kRectNode, 144);
   NodeOf(object)->fFill = 6;

@@ -4,6 +4,7 @@
 #include "drawing/engine/ContainerWalkers.h"
 #include "drawing/engine/PlanarMapping.h"
 #include "drawing/objects/PenFillColors.h"
+#include "foundation/platform/ResourceFiles.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/filing/read/AllGet.h"
@@ -85,7 +86,6 @@ TRedrawContext::TRedrawContext(TDrawPad* pad) : pad_(pad) {
 
 TRedrawContext::TRedrawContext(const TRedrawContext& other)
     : fDrawOptions(),  // read again at the start of each pass
-      padPolyLimit(other.padPolyLimit),
       useExactDashes(other.useExactDashes),
       cropFillOverride(other.cropFillOverride),
       canGroup(other.canGroup),
@@ -326,17 +326,42 @@ void* TRedrawContext::GetPrintRecord() const {
   return RedrawContextHooks().documentPrintRecord ? RedrawContextHooks().documentPrintRecord() : nullptr;
 }
 
-bool TRedrawContext::NeedToSplitPoly(PolyHandle poly) const { return PolyPointCount(poly) > padPolyLimit; }
-bool TRedrawContext::NeedToSplitPoly(const TKVPoly& poly) const { return poly.Count() > padPolyLimit; }
+void TRedrawContext::SetupEPSPageTranslation() const {
+  if (GetContextKind() != kOutputEPSComments) return;
+  if (auto setup = RedrawContextHooks().setupEPSTranslation) setup();
+}
+
+int16_t gPolySplitLimit = kDefaultPolySplitLimit;
+
+int16_t PolySplitLimitOfResource(Handle resource) {
+  if (!resource || !*resource || GetHandleSize(resource) < 2) return kDefaultPolySplitLimit;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*resource);
+  const int value = int16_t((bytes[0] << 8) | bytes[1]);  // resources are big-endian
+  return value >= 100 && value <= 1500 ? int16_t(value) : kDefaultPolySplitLimit;
+}
+
+void LoadPolySplitLimit() { gPolySplitLimit = PolySplitLimitOfResource(GetResourceHandle(FourCharCode("Splt"), 128)); }
+
+bool TRedrawContext::NeedToSplitPoly(PolyHandle poly) const {
+  return KindIn({kOutputPrinting, 9, 10, 12}) && PolyPointCount(poly) >= gPolySplitLimit;
+}
+
+bool TRedrawContext::NeedToSplitPoly(const TKVPoly& poly) const {
+  if (IsPostScriptOutput() && poly.Count() >= gPolySplitLimit) return true;
+  const TDrawPad* pad = pad_ ? pad_ : gDrawPad;
+  return !(pad && pad->SupportsFeature(kPadFeatureLargePolygons)) && poly.Count() >= kPolyMaxPoints;
+}
 
 void KVPolyFill::FillPoly(PolyHandle poly) {
   if (pad_) pad_->PaintPoly(poly);
 }
 
-bool KVPolyFill::NeedToSplitPoly(PolyHandle) { return false; }
+bool KVPolyFill::NeedToSplitPoly(PolyHandle poly) { return gRedrawContext && gRedrawContext->NeedToSplitPoly(poly); }
 
 void KVPolyFill::FillPoly(const TKVPoly& poly) {
   if (pad_) pad_->PaintPoly(poly);
 }
 
-bool KVPolyFill::NeedToSplitPoly(const TKVPoly&) { return false; }
+bool KVPolyFill::NeedToSplitPoly(const TKVPoly& poly) {
+  return gRedrawContext && gRedrawContext->NeedToSplitPoly(poly);
+}

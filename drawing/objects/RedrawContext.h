@@ -168,6 +168,8 @@ struct TRedrawContextHooks {
   // Escape or the command-period key pressed, and whether stop tests are
   // suppressed for now. Null: false.
   bool (*userAbortKey)() = nullptr;
+  // The EPS writer sets up the translation of its page. Null: nothing.
+  void (*setupEPSTranslation)() = nullptr;
   bool (*stopTestsSuppressed)() = nullptr;
   // Whether the document edits the group of a viewport or of a design-layer
   // viewport. Null: false.
@@ -235,6 +237,9 @@ class TRedrawContext {
   bool IsRasterOutput() const { return KindIn({2, 3, 4, 5, 11, 14}); }
   bool IsRasterOrDeviceOutput() const { return KindIn({2, 3, 4, 5, 11, 14, 16, 17, 18, 19}); }
   bool IsPostScriptOutput() const { return KindIn({9, 10, 12}); }
+  // For EPS output through picture comments (kind 12): the EPS writer sets
+  // up its page translation.
+  void SetupEPSPageTranslation() const;
   bool IsNotPrintOrPicture() const { return !KindIn({6, 8, 9, 10}); }
   bool CanDoRendering() const { return fContext.Kind() != kOutputPostScriptFile; }
   bool IsOutputSettingsSwitchOn() const;
@@ -343,10 +348,13 @@ class TRedrawContext {
   virtual bool DrawingRotatedObjWithVectorFill(ObjectHandle) const { return false; }
   virtual bool DrawingRotatedObjWithDuplicate(ObjectHandle) const { return false; }
 
-  // Whether a polygon has more vertices than the pad frames in one call.
+  // Whether a polygon is drawn in pieces: a polygon handle when printing
+  // (kinds 8, 9, 10, 12) with at least gPolySplitLimit points; a TKVPoly in
+  // the PostScript kinds with at least gPolySplitLimit points, or in any
+  // kind with kPolyMaxPoints points or more on a pad that cannot take
+  // larger polygons.
   virtual bool NeedToSplitPoly(PolyHandle poly) const;
   virtual bool NeedToSplitPoly(const TKVPoly& poly) const;
-  int padPolyLimit = kPolyMaxPoints;
   // Whether dashes are drawn exactly (the pad then dashes the part of a
   // polygon too long to keep).
   bool useExactDashes = true;
@@ -392,7 +400,18 @@ class TRedrawContext {
   int RescaledLineWeight(int weight) const;
   // Draws the object grey: its pen colour tinted, object colours off.
   void SetRedrawToGray(ObjectHandle object);
+  // The pen of grey drawing: the colour index on white (a black-and-white
+  // document's default pairs), in the pattern when `usePattern` is set, else
+  // solid; the pen size is kept.
   void SetForGray(uint16_t colorIndex, int16_t pattern, bool usePattern);
+  // The same from a colour record: the palette colour nearest to its colour
+  // (index 0 in a black-and-white document).
+  struct TGrayColorRecord {
+    uint16_t red = 0, green = 0, blue = 0;  // 16-bit components
+    int16_t pattern = 2;
+    bool usePattern = false;
+  };
+  void SetForGray(const TGrayColorRecord& record);
   // The last fill pattern and colours set by SetObjFillPat.
   int16_t LastFillPattern() const { return fLastFillPattern; }
   PadColor LastFillFore() const { return fLastFillFore; }
@@ -491,6 +510,16 @@ class KVPolyFill {
  protected:
   TDrawPad* pad_;
 };
+
+// The point count from which polygons are split for printing and
+// PostScript output: the 16-bit value of resource 'Splt' 128 when it lies
+// in 100..1500, else 750.
+constexpr int16_t kDefaultPolySplitLimit = 750;
+extern int16_t gPolySplitLimit;
+// The limit a 'Splt' resource gives (null: none); LoadPolySplitLimit reads
+// the program's resource into gPolySplitLimit at start-up.
+int16_t PolySplitLimitOfResource(Handle resource);
+void LoadPolySplitLimit();
 
 // The filler that polygon pieces are handed to; null when none is installed.
 extern KVPolyFill* gCurrentPolyFiller;

@@ -294,6 +294,22 @@ TEST(RedrawContext, PlainScreenPassAndOutputModes) {
   EXPECT_FALSE(context.IsOutputSettingsSwitchOn());
 }
 
+TEST(RedrawContext, OnlyEPSOutputSetsUpTheEPSPageTranslation) {
+  RedrawContextHooksScope scope;
+  static int calls = 0;
+  calls = 0;
+  RedrawContextHooks().setupEPSTranslation = [] { ++calls; };
+  TRedrawContext context;
+  for (int32_t kind : {kOutputScreen, kOutputPrinting, kOutputPostScriptPrinting, kOutputPostScriptComments,
+                       kOutputEPSComments}) {
+    context.SetContext(kind, false);
+    context.SetupEPSPageTranslation();
+  }
+  EXPECT_EQ(calls, 1);
+  RedrawContextHooks().setupEPSTranslation = nullptr;
+  context.SetupEPSPageTranslation();  // no writer: nothing
+}
+
 // Dash styles are drawn as vectors while mode 23 is on or the document's
 // font scale (its zoom on screen) is above one half.
 TEST(RedrawContext, LargeScaleOrLineStyleFollowsTheDocumentsFontScale) {

@@ -441,14 +441,31 @@ TEST_F(PolygonFillingTest, FillAndFrame) {
   }
 }
 
+// Printing splits polygon handles of the split limit's size or more; the
+// screen never does.
 TEST_F(PolygonFillingTest, LargePolygonsAreFramedInPieces) {
   PolyHandle poly = Poly(HV({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-  ctx.padPolyLimit = 3;
-  FrameQDPolyMaybeSplit(poly);
-  ctx.padPolyLimit = 4;
-  FrameQDPolyMaybeSplit(poly);
-  ASSERT_EQ(pad.Ops(), (std::vector<Op>{Op::FrameLargePoly, Op::FramePoly}));
-  EXPECT_EQ(pad.calls[0].values, (std::vector<int32_t>{0, 3}));
+  const int16_t savedLimit = gPolySplitLimit;
+  const struct {
+    int32_t kind;
+    int16_t limit;
+    Op op;
+  } cases[] = {{kOutputPrinting, 4, Op::FrameLargePoly},
+               {kOutputPostScriptPrinting, 4, Op::FrameLargePoly},
+               {kOutputPrinting, 5, Op::FramePoly},
+               {kOutputScreen, 4, Op::FramePoly}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ctx.SetContext(c.kind, false);
+    gPolySplitLimit = c.limit;
+    pad.calls.clear();
+    FrameQDPolyMaybeSplit(poly);
+    ASSERT_EQ(pad.Ops(), (std::vector<Op>{c.op}));
+    if (c.op == Op::FrameLargePoly) {
+      EXPECT_EQ(pad.calls[0].values, (std::vector<int32_t>{0, 3}));
+    }
+  }
+  gPolySplitLimit = savedLimit;
 }
 
 TEST_F(PolygonFillingTest, RunsOfPolygonsAndPaths) {
@@ -732,7 +749,9 @@ TEST_F(TKVPolyTest, FramesAndDashedFrames) {
   EXPECT_TRUE(pad.CallsOf(Op::BeginGroup).empty());
 
   pad.calls.clear();
-  ctx.padPolyLimit = 5;
+  const int16_t savedLimit = gPolySplitLimit;
+  ctx.SetContext(kOutputPostScriptComments, false);
+  gPolySplitLimit = 5;
   FrameTKVPolyMaybeSplit(big);
   FrameTKVPolyMaybeSplit(TKVPoly{HV({{0, 0}, {1, 1}})});
   std::vector<TPolyRun> runs = {{0, 2}, {5, 30}};
@@ -740,6 +759,48 @@ TEST_F(TKVPolyTest, FramesAndDashedFrames) {
   ASSERT_EQ(pad.Ops(), (std::vector<Op>{Op::FrameLargePoly, Op::FramePoly, Op::FrameLargePoly}));
   EXPECT_EQ(pad.calls[0].values, (std::vector<int32_t>{0, 20}));
   EXPECT_EQ(pad.calls[2].values, (std::vector<int32_t>{0, 2}));
+  gPolySplitLimit = savedLimit;
+}
+
+// A TKVPoly is split in the PostScript kinds from the split limit on, and in
+// any kind from the pad's polygon size on unless the pad takes larger ones.
+TEST_F(PolygonFillingTest, TKVPolysSplitByKindAndPad) {
+  std::vector<Point16> points(size_t(kPolyMaxPoints), Point16{0, 0});
+  const TKVPoly huge{points};
+  points.resize(size_t(kDefaultPolySplitLimit));
+  const TKVPoly atLimit{points};
+  points.pop_back();
+  const TKVPoly belowLimit{points};
+  const struct {
+    int32_t kind;
+    bool largePolygons;
+    const TKVPoly* poly;
+    bool split;
+  } cases[] = {
+      {kOutputPostScriptPrinting, true, &atLimit, true}, {kOutputPostScriptPrinting, true, &belowLimit, false},
+      {kOutputScreen, true, &atLimit, false},            {kOutputScreen, false, &huge, true},
+      {kOutputScreen, true, &huge, false},
+  };
+  for (const auto& c : cases) {
+    ctx.SetContext(c.kind, false);
+    pad.features = c.largePolygons ? 1u << kPadFeatureLargePolygons : 0;
+    EXPECT_EQ(ctx.NeedToSplitPoly(*c.poly), c.split) << c.kind << " " << c.poly->Count();
+  }
+}
+
+TEST(PolySplitLimit, ComesFromTheResourceWithinItsRange) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    int16_t limit;
+  } cases[] = {{{}, 750}, {{0x00, 50}, 750}, {{0x00, 100}, 100}, {{0x05, 0xDC}, 1500}, {{0x05, 0xDD}, 750}, {{0x02}, 750}};
+  EXPECT_EQ(PolySplitLimitOfResource(nullptr), 750);
+  for (const auto& c : cases) {
+    Handle h = NewHandleClear(long(c.bytes.size()));
+    ASSERT_NE(h, nullptr);
+    if (!c.bytes.empty()) std::memcpy(*h, c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(PolySplitLimitOfResource(h), c.limit) << c.bytes.size();
+    DisposeHandle(h);
+  }
 }
 
 }  // namespace
