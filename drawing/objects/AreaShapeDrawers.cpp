@@ -575,8 +575,15 @@ void TDrawPolyline::DrawBitmapFrame() {
 }
 
 // The outline stops at the bases of filled end markers (a trimmed copy is
-// framed in its place); holes are framed as they are.
+// framed in its place); holes are framed as they are. PostScript output
+// frames the polyline itself as a path, holes included.
 void TDrawPolyline::FramePolyline(bool vector) {
+  if (!vector && PostScriptKind() && !Recording() && gRedrawContext) {
+    ObjectHandle trimmed = MakeMarkerTrimmedPolyline(fObject);
+    gRedrawContext->DrawQDPolyBitMapFrame(MakePolylineReference(trimmed ? trimmed : fObject));
+    if (trimmed) DisposeObjectTree(trimmed);
+    return;
+  }
   if (!FrameTrimmedCopy(MakeMarkerTrimmedPolyline(fObject), PolylineApprox, vector, LineAttributes(), 0))
     FrameDevice(fApproxList, vector, LineAttributes());
   for (const TDevicePoly& hole : fHoles) FrameDevice(hole, vector, LineAttributes());
@@ -588,10 +595,18 @@ void TDrawPolyline::DrawVectorFrame() {
   FramePolyline(true);
 }
 
+// PostScript output fills the polyline itself as a path where it can cut
+// the holes out (or there are none); else the approximation is filled.
 void TDrawPolyline::DrawBitmapFill() {
   TCycleTimer timer(kDrawerProfileCategory, "TDrawPolyline::DrawBitmapFill");
   if (!gRedrawContext) return;
   gRedrawContext->SetFillAttributes(fObject);
+  if (!Recording() &&
+      (ContextCanFillPolylineWithHolesImp() || (PostScriptKind() && !HasAttachedPolyline(fObject)))) {
+    KVPolyFill filler(Pad());
+    gRedrawContext->DrawQDPolyBitMapFill(MakePolylineReference(fObject), &filler);
+    return;
+  }
   FillDeviceWithHoles(fApproxList, fHoles);
 }
 

@@ -533,4 +533,25 @@ TEST_F(AreaShapeDrawersTest, ShapesAreClassifiedAgainstTheDrawableArea) {
   gViewClippingOn = true;
 }
 
+// PostScript output fills and frames a polyline as its own path: the
+// comments carry the path with the fill and the stroke.
+TEST_F(AreaShapeDrawersTest, PostScriptPolylinesAreTheirOwnPaths) {
+  ObjectHandle polyline = Polyline({{0, 0}, {20, 0}, {20, 20, kBezierVertex}, {0, 20, kCornerVertex, 0}});
+  screen.context.SetContext(kOutputPostScriptPrinting, false);
+  ASSERT_TRUE(DrawAreaShapeObject(polyline));
+  std::vector<std::string> texts;
+  for (const auto& c : screen.pad.CallsOf(Op::PictureComment)) {
+    if (c.values[0] != 192) continue;
+    std::string text;
+    for (size_t k = 2; k < c.values.size(); ++k) text += char(c.values[k]);
+    texts.push_back(text);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("0 0 moveto"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("fill"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find("0 0 moveto"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find("stroke"), std::string::npos) << texts[1];
+  EXPECT_EQ(Ops(screen.pad), "");  // nothing drawn on the device
+}
+
 }  // namespace
