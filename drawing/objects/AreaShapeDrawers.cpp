@@ -708,6 +708,34 @@ void TDrawPolygon::DrawBitmapFill() {
   FillDevice(fScreenPoly);
 }
 
+bool IsOpenLinePolylineWithHiddenSegments(ObjectHandle object) {
+  if (GetNodeType(object) != kPolylineNode || IsPolylineClosed(object)) return false;
+  const int n = GetPolylineVertexCount(object);
+  if (n <= 2 || GetEffectiveFillPattern(object) != 0) return false;
+  for (ObjectHandle a = GetNodeAuxList(object); a; a = GetNodeNext(a))
+    if (GetNodeType(a) == kMarkerRecordNode || GetNodeType(a) == kPolylineNode) return false;
+  bool hidden = false;
+  for (int i = 0; i < n; ++i) {
+    PolylineVertex v;
+    if (!GetPolylineVertex(object, i, &v) || v.kind != kCornerVertex) return false;
+    hidden = hidden || !(v.flags & kPolylineVertexFlag);
+  }
+  return hidden;
+}
+
+void CopyVerticesToDevicePoly(ObjectHandle object, TKVPoly& poly, int first, int count) {
+  if ((first & 0x8000) || first < 0 || count <= 0 || poly.Count() < count) return;
+  if (GetObjectVertexCount(object) < first + count) return;
+  const bool polyline = GetNodeType(object) == kPolylineNode;
+  const long start = polyline ? kPolylineVerticesOffset : kPolygonVerticesOffset;
+  const long size = polyline ? kPolylineVertexSize : kPolygonVertexSize;
+  for (int i = 0; i < count; ++i) {
+    WorldPt p;
+    if (!ReadNodeField(object, start + long(first + i) * size, &p)) return;
+    WorldToScreenPoint(p, poly.points[size_t(i)]);
+  }
+}
+
 bool BuildRotatedDevicePoly(ObjectHandle object, TDevicePoly* out, const TransformMatrix& rotation) {
   return out && DevicePolygonOf(object, &rotation, out);
 }

@@ -150,6 +150,16 @@ class TDrawRotatedPolygon : public TDrawPolygon {
 // clipped to the drawable area; false when none of it shows.
 bool BuildRotatedDevicePoly(ObjectHandle object, TDevicePoly* out, const TransformMatrix& rotation);
 
+// An unfilled open polyline of more than two vertices, all corners, with at
+// least one hidden edge and nothing attached that stands in for it (an end
+// marker record or a hole).
+bool IsOpenLinePolylineWithHiddenSegments(ObjectHandle object);
+// Writes `count` vertex points of a polygon or polyline from `first` on, as
+// device points, into the first places of `poly`; nothing when bit 15 of
+// `first` is set, the count is not positive, the object has fewer vertices
+// or the polygon fewer places.
+void CopyVerticesToDevicePoly(ObjectHandle object, TKVPoly& poly, int first, int count);
+
 // Draws an object as a device polygon with its line attributes, fill and
 // colours: an arc as the polygon of its approximation (true), any other
 // object as the polygon the caller passes (true when one was passed).

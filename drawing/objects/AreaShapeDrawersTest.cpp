@@ -554,4 +554,45 @@ TEST_F(AreaShapeDrawersTest, PostScriptPolylinesAreTheirOwnPaths) {
   EXPECT_EQ(Ops(screen.pad), "");  // nothing drawn on the device
 }
 
+TEST_F(AreaShapeDrawersTest, OpenLinePolylinesWithHiddenSegments) {
+  using V = PolylineTestVertex;
+  const auto make = [&](std::vector<V> vs, int32_t fill) {
+    vs.back().flags = 0;
+    return Polyline(vs, fill);
+  };
+  ObjectHandle marked = make({{0, 0}, {10, 0, kCornerVertex, 0}, {10, 10}}, 0);
+  markertest::AttachMarkers(marked, markertest::Marker(0), TMarkerRecord{});
+  const struct {
+    const char* what;
+    ObjectHandle object;
+    bool answer;
+  } cases[] = {
+      {"a hidden edge", make({{0, 0}, {10, 0, kCornerVertex, 0}, {10, 10}}, 0), true},
+      {"two vertices", make({{0, 0, kCornerVertex, 0}, {10, 0}}, 0), false},
+      {"filled", make({{0, 0}, {10, 0, kCornerVertex, 0}, {10, 10}}, 2), false},
+      {"a curve vertex", make({{0, 0}, {10, 0, kBezierVertex, 0}, {10, 10}}, 0), false},
+      {"every edge shown", make({{0, 0}, {10, 0}, {10, 10}}, 0), true},  // the last vertex's edge is hidden
+      {"an end marker", marked, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOpenLinePolylineWithHiddenSegments(c.object), c.answer) << c.what;
+  NodeOf(cases[4].object)->fFill = 0;
+  WriteNodeField(cases[4].object, kPolylineVerticesOffset + 2 * kPolylineVertexSize + 16, kPolylineVertexFlag);
+  EXPECT_FALSE(IsOpenLinePolylineWithHiddenSegments(cases[4].object)) << "no hidden edge at all";
+}
+
+TEST_F(AreaShapeDrawersTest, VerticesCopiedToADevicePolygon) {
+  ObjectHandle polygon = Polygon({WorldPt(0, 0), WorldPt(10, 0), WorldPt(10, -20)}, true);
+  TKVPoly poly{std::vector<Point16>(2, Point16{7, 7})};
+  CopyVerticesToDevicePoly(polygon, poly, 1, 2);
+  EXPECT_EQ(poly.points, (std::vector<Point16>{{0, 10}, {20, 10}}));  // v = -y, h = x
+  const struct {
+    int first, count;
+  } refused[] = {{0x8000, 1}, {0, 0}, {2, 2}, {0, 3}};  // bit 15, no count, past the vertices, past the room
+  for (const auto& r : refused) {
+    TKVPoly untouched{std::vector<Point16>(2, Point16{7, 7})};
+    CopyVerticesToDevicePoly(polygon, untouched, r.first, r.count);
+    EXPECT_EQ(untouched.points, (std::vector<Point16>(2, Point16{7, 7}))) << r.first << " " << r.count;
+  }
+}
+
 }  // namespace

@@ -237,6 +237,14 @@ class TRedrawContext {
   bool IsRasterOutput() const { return KindIn({2, 3, 4, 5, 11, 14}); }
   bool IsRasterOrDeviceOutput() const { return KindIn({2, 3, 4, 5, 11, 14, 16, 17, 18, 19}); }
   bool IsPostScriptOutput() const { return KindIn({9, 10, 12}); }
+  // PostScript kinds 9, 10 and 12 send their drawing as comments (true);
+  // kinds 9 and 12 draw nothing on the device besides.
+  bool GetPostScriptDrawFlags(bool* drawOnDevice, bool* sendComments) const {
+    const bool comments = IsPostScriptOutput();
+    if (drawOnDevice) *drawOnDevice = !KindIn({9, 12});
+    if (sendComments) *sendComments = comments;
+    return comments;
+  }
   // For EPS output through picture comments (kind 12): the EPS writer sets
   // up its page translation.
   void SetupEPSPageTranslation() const;

@@ -294,6 +294,25 @@ TEST(RedrawContext, PlainScreenPassAndOutputModes) {
   EXPECT_FALSE(context.IsOutputSettingsSwitchOn());
 }
 
+TEST(RedrawContext, PostScriptDrawFlags) {
+  TRedrawContext context;
+  const struct {
+    int32_t kind;
+    bool onDevice, comments;
+  } cases[] = {{kOutputScreen, true, false},
+               {kOutputPrinting, true, false},
+               {kOutputPostScriptPrinting, false, true},
+               {kOutputPostScriptComments, true, true},
+               {kOutputEPSComments, false, true}};
+  for (const auto& c : cases) {
+    context.SetContext(c.kind, false);
+    bool onDevice = !c.onDevice, comments = !c.comments;
+    EXPECT_EQ(context.GetPostScriptDrawFlags(&onDevice, &comments), c.comments) << c.kind;
+    EXPECT_EQ(onDevice, c.onDevice) << c.kind;
+    EXPECT_EQ(comments, c.comments) << c.kind;
+  }
+}
+
 TEST(RedrawContext, OnlyEPSOutputSetsUpTheEPSPageTranslation) {
   RedrawContextHooksScope scope;
   static int calls = 0;
