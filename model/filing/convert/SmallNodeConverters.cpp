@@ -11,6 +11,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
+
+TSmallNodeHooks& SmallNodeHooks() {
+  static TSmallNodeHooks hooks;
+  return hooks;
+}
 
 namespace {
 
@@ -388,6 +394,72 @@ int16_t ConvertTransformRecord(int16_t v, uint8_t swap, ObjectHandle* record, ui
   });
 }
 
+// Node type 79, the pattern table: the list of pixel patterns of layouts
+// up to 122 (each a 16-bit index, a 32-bit length L and L bytes holding a
+// pixel map block; the list ends at the first L of 0 or below) becomes a
+// table of 36 patterns of 8 bytes, which starts as the program's default
+// table.
+struct TPatternEntry {
+  long at;
+  int16_t index;
+  int32_t length;
+};
+
+int16_t PatternTableFrom122(uint8_t& swap, ObjectHandle r) {
+  std::vector<TPatternEntry> entries;
+  const long size = RecordSize(r);
+  for (long at = 32; at + 6 <= size;) {
+    int16_t index = LoadAt<int16_t>(RecordBytes(r), at);
+    int32_t length = LoadAt<int32_t>(RecordBytes(r), at + 2);
+    if (swap) {
+      ReverseBytes(&index, 2);
+      ReverseBytes(&length, 4);
+    }
+    if (length <= 0) break;
+    if (length > size - at - 6) return kConvertDamaged;
+    entries.push_back({at, index, length});
+    at += 6 + length;
+  }
+  if (swap) {
+    SwapNodeHeaderBase(RecordBytes(r));
+    for (const TPatternEntry& e : entries) {
+      unsigned char* block = RecordBytes(r) + e.at + 6;
+      SwapPixelMapBlock(block, block + e.length, kSwapIntoMemoryOrder);
+    }
+    swap = 0;
+  }
+  unsigned char table[kPatternTableSize] = {};
+  for (int16_t i = 0; i < kPatternTableSize / 8; ++i)
+    if (SmallNodeHooks().defaultPattern) SmallNodeHooks().defaultPattern(i, table + 8 * i);
+  for (const TPatternEntry& e : entries)
+    if (e.index >= 0 && e.index < kPatternTableSize / 8 && e.length >= 28)
+      std::memcpy(table + 8 * e.index, RecordBytes(r) + e.at + 26, 8);
+  if (const int16_t err = Resize(r, 32 + kPatternTableSize)) return err;
+  std::memcpy(RecordBytes(r) + 32, table, sizeof table);
+  return 0;
+}
+
+int16_t ConvertPatternTable(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
+  ObjectHandle r = *record;
+  return Walk(v, swap, record, 79, 40 + kPatternTableSize, {88, 122, 140, 147}, [&](int step) -> int16_t {
+    switch (step) {
+      case 88:
+        if (const int16_t err = SwapShorts(swap, r, {14})) return err;
+        return BodyFrom18(r);
+      case 122:
+        return PatternTableFrom122(swap, r);
+      case 140:
+        if (!Holds(r, 32 + kPatternTableSize)) return kConvertDamaged;
+        if (swap) SwapNodeHeaderBase(RecordBytes(r));
+        swap = 0;
+        if (const int16_t err = SizeAndMove(r, 40 + kPatternTableSize, 32, 40, kPatternTableSize)) return err;
+        return ConvertBaseHeader(140, 0, r);
+      default:
+        return Step147(swap, record, 79, 40 + kPatternTableSize);
+    }
+  });
+}
+
 // Node type 80, a colour table of 768 16-bit values.
 int16_t ConvertColorTable(int16_t v, uint8_t swap, ObjectHandle* record, uint8_t*) {
   ObjectHandle r = *record;
@@ -593,6 +665,7 @@ TNodeConverter SmallNodeConverter(int typeCode) {
     case 74: return ConvertType74;
     case 75: return ConvertType75;
     case 77: return ConvertTransformRecord;
+    case 79: return ConvertPatternTable;
     case 80: return ConvertColorTable;
     case 90: case 109: return ConvertUnchangedNode;
     case 93: return ConvertType93;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using filingtesting::BytesOfHandle;
@@ -437,6 +438,51 @@ TEST_F(SmallNodeConvertersTest, RecordsOfType117GainTheirFlagByteAlsoFromVersion
       ExpectTwin(c.format, 117, bigEndian, Type117Record(c.format, bigEndian, c.flagByte), twin.Bytes());
     }
   gFileProgramVersion[0] = 0;
+}
+
+// A pattern table of layout 122: patterns for indices 1 and 40 (beyond the
+// table, ignored), 8 bytes each at 20 of their pixel map block, whose
+// picture lies outside it; then the entry that ends the list.
+std::vector<uint8_t> PatternList(bool bigEndian) {
+  TLaidOutRecord r(32 + 2 * 46 + 6, bigEndian);
+  NodeHeader(r, 122, 79);
+  for (int k = 0; k < 2; ++k) {
+    const long at = 32 + 46 * k;
+    r.I16(at, int16_t(k == 0 ? 1 : 40));
+    r.I32(at + 2, 40);
+    r.U32(at + 8, 0x7FFFFFF0);  // the picture's offset
+    for (int i = 0; i < 8; ++i) r.U8(at + 26 + i, uint8_t(0x11 * (i + 1) + k));
+  }
+  r.I16(32 + 92, 2);
+  r.I32(32 + 94, 0);
+  return r.Bytes();
+}
+
+TEST_F(SmallNodeConvertersTest, PatternListsBecomeTablesOfThirtySixPatterns) {
+  SmallNodeHooks().defaultPattern = [](int16_t index, unsigned char out[8]) { std::memset(out, index, 8); };
+  std::vector<uint8_t> results[2];
+  for (bool bigEndian : {false, true}) {
+    Handle h = HandleOfBytes(PatternList(bigEndian));
+    ASSERT_EQ(Convert(122, 79, bigEndian, &h), 0);
+    results[bigEndian] = BytesOfHandle(h);
+    DisposeHandle(h);
+  }
+  SmallNodeHooks().defaultPattern = nullptr;
+  EXPECT_EQ(FirstDifference(results[1], results[0]), "");
+  const std::vector<uint8_t>& b = results[0];
+  ASSERT_EQ(b.size(), size_t(40 + kPatternTableSize));
+  EXPECT_EQ(LoadAt<int32_t>(b.data(), 14), -2);
+  EXPECT_EQ(b[40], 0);           // pattern 0 as the default table has it
+  EXPECT_EQ(b[48], 0x11);        // pattern 1 from the list
+  EXPECT_EQ(b[55], 0x88);
+  EXPECT_EQ(b[40 + 8 * 35], 35);  // the last default pattern
+  // A length past the record is damage.
+  std::vector<uint8_t> bytes = PatternList(false);
+  StoreAt<int32_t>(bytes.data(), 34, 400);
+  Handle h = HandleOfBytes(bytes);
+  EXPECT_EQ(Convert(122, 79, false, &h), -50);
+  EXPECT_EQ(BytesOfHandle(h), bytes);
+  DisposeHandle(h);
 }
 
 }  // namespace
