@@ -91,6 +91,16 @@ bool TToggleButton::Click(Point16 point, uint16_t modifiers) {
   return true;
 }
 
+void TRadioButton::SetValue(int32_t value) {
+  if (!GetOwnNativeWindow()) return T3StateButton::SetValue(value);
+  fValue = value;
+  NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), value == 1 ? 1 : 0);
+}
+
+int32_t TRadioButton::GetValue() const {
+  return GetOwnNativeWindow() ? NativeWindowBinding().GetButtonCheck(GetOwnNativeWindow()) : fValue;
+}
+
 bool TRadioButton::Click(Point16 point, uint16_t /*modifiers*/) {
   if (IsDisabled()) return false;
   if (FrameHolds(point)) SetValue(1);
@@ -171,11 +181,6 @@ bool TMacCheckBox::PlaceCheckBox(int16_t itemId, const Rect16& rect, const unsig
 }
 
 bool TMacRadioButton::Click(Point16, uint16_t) { return ReportNativeClick(); }
-
-void TMacRadioButton::SetValue(int32_t value) {
-  fValue = value;
-  if (GetOwnNativeWindow()) NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), value == 1 ? 1 : 0);
-}
 
 bool TMacRadioButton::GetTitle(unsigned char* out) {
   if (!out) return false;
@@ -261,6 +266,7 @@ void TIconRadioButton::DrawButtonContent() {
 bool TIconRadioButton::PlaceIconRadioButton(int16_t itemId, const Rect16& rect, TIconHolder* icon, bool on,
                                             bool square, uint16_t alignment, bool noInnerBevel) {
   if (!PlaceIconButton(this, fIcon, itemId, rect, icon, on, square, alignment, noInnerBevel, true)) return false;
-  NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), GetValue() == 1 ? 1 : 0);
+  // The native check follows the value placing gave the button.
+  NativeWindowBinding().SetButtonCheck(GetOwnNativeWindow(), fValue == 1 ? 1 : 0);
   return true;
 }

@@ -132,6 +132,10 @@ class TToggleButton : public TButton {
 
 class TRadioButton : public TButton {
  public:
+  // With a native button, the value is its check: setting stores the value
+  // and checks the native button for 1 (the control redraws itself).
+  void SetValue(int32_t value) override;
+  int32_t GetValue() const override;
   // Turns the button on (a point inside the frame) and reports a hit.
   bool Click(Point16 point, uint16_t modifiers) override;
   // Sends a double click inside the frame to the group (message 5).
@@ -199,8 +203,6 @@ class TMacRadioButton : public TRadioButton {
   // The native button draws itself.
   void DrawSelf() override {}
   bool Click(Point16 point, uint16_t modifiers) override;
-  // Stores the value; the native button is on for 1.
-  void SetValue(int32_t value) override;
   bool GetTitle(unsigned char* out) override;
   bool PlaceRadioButton(int16_t itemId, const Rect16& rect, const unsigned char* title, bool on);
 

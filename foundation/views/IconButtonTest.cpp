@@ -60,6 +60,11 @@ TEST_F(IconButtons, IconButtonsShareTheirIconOverAnOwnerDrawnButton) {
   EXPECT_EQ(binding.made, (std::vector<std::string>{"owner-drawn push", "owner-drawn radio"}));
   EXPECT_EQ(icon->refCount, 3);
   EXPECT_EQ(binding.checks[radio->GetOwnNativeWindow()], 1);
+  // The native check is the radio button's value, both ways.
+  radio->SetValue(0);
+  EXPECT_EQ(binding.checks[radio->GetOwnNativeWindow()], 0);
+  binding.checks[radio->GetOwnNativeWindow()] = 1;
+  EXPECT_EQ(radio->GetValue(), 1);
   EXPECT_TRUE(push->HasSquareCorners());
   EXPECT_TRUE(radio->HasNoInnerBevel());
   EXPECT_TRUE(push->HasHelpText() || push->GetHelpIndex() == 3);

@@ -185,6 +185,39 @@ TEST_F(PortServices, IconsAlignInTheirRectangle) {
   ReleaseSharedIconRef(&holder);
 }
 
+TEST_F(PortServices, IconsSitInsideButtonFaces) {
+  QImage red(4, 4, QImage::Format_ARGB32);
+  red.fill(qRgb(255, 0, 0));
+  TIconHolder* holder = nullptr;
+  NewIconHolder(&holder, NewIconFromImage(red), 4, 4);
+  RegisterImageCodecs();
+  // Left and centred vertically inside the face less 2.
+  PlaceIcon(nullptr, Rect16{0, 0, 20, 20}, holder, kButtonUp, true, 2);
+  EXPECT_EQ(At(2, 8), 0xFF0000u);
+  EXPECT_EQ(At(1, 8), 0xFFFFFFu);
+  // Right and bottom, pressed: one pixel further right and down.
+  PlaceIcon(nullptr, Rect16{20, 30, 40, 50}, holder, kButtonDown, true, 3 | 12);
+  EXPECT_EQ(At(45, 35), 0xFF0000u);
+  EXPECT_EQ(At(44, 34), 0xFFFFFFu);
+
+  // An icon larger than the face is clipped to it: the bevel stays.
+  TIconHolder* large = nullptr;
+  QImage big(8, 8, QImage::Format_ARGB32);
+  big.fill(qRgb(255, 0, 0));
+  NewIconHolder(&large, NewIconFromImage(big), 8, 8);
+  DrawIconButton(nullptr, Rect16{0, 0, 10, 10}, large, kButtonUp, true, false);
+  EXPECT_EQ(At(2, 4), 0xFF0000u);
+  EXPECT_EQ(At(1, 4), Q(kColorButtonHighlight));
+
+  TDrawPad* pad = PortPad(fWorld);
+  SetPadSystemColor(pad, kColorHighlight, true);
+  EXPECT_EQ(pad->GetPenFgColor(), SystemPadColor(kColorHighlight));
+  SetPadSystemColor(pad, kColorWindow, false);
+  EXPECT_EQ(pad->GetPenBgColor(), SystemPadColor(kColorWindow));
+  ReleaseSharedIconRef(&large);
+  ReleaseSharedIconRef(&holder);
+}
+
 TEST_F(PortServices, TextInThePortFont) {
   EnsureGuiApplication();
   EXPECT_EQ(GetStringWidth(reinterpret_cast<ConstStr255Param>("\0"), false), 0);
