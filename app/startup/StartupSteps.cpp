@@ -1,5 +1,6 @@
 #include "app/startup/StartupSteps.h"
 
+#include "app/dialogs/BoxCreationDialog.h"
 #include "app/frames/WindowUtilities.h"
 #include "app/startup/FileAssociations.h"
 #include "app/startup/IdleWork.h"
@@ -242,6 +243,7 @@ bool DefaultStep(TStartupStep step) {
       // The tool table is built from the workspace and the view's mouse
       // events reach the tools.
       InstallToolFramework();
+      InstallCreationDialogs();
       AddIdleStage("tools", [] { return ToolIdle(); });
       return true;
     default:

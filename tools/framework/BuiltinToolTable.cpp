@@ -2,6 +2,7 @@
 
 #include "foundation/progress/ProgressIndicators.h"
 #include "host/toolbox/ResourceManager.h"
+#include "tools/creation/RectangleTool.h"
 #include "tools/framework/ToolBehaviors.h"
 #include "tools/framework/ToolHandlers.h"
 #include "tools/framework/ToolHooks.h"
@@ -28,6 +29,7 @@ ToolEventProc OwnProcedure(int16_t id) {
     case -107:
     case -106: return &EmptyToolDef;
     case -105: return &ContextMenuToolDef;
+    case -203: return &RectToolProc;
     default: return &PlaceholderToolDef;
   }
 }

@@ -23,6 +23,8 @@ struct TToolFrameworkHooks {
   bool (*clickClickDrawing)() = nullptr;
   // The interactive drag code is busy. Null: false.
   bool (*isDragBusy)() = nullptr;
+  // The Alt (option) key is held now. Null: it is not.
+  bool (*isOptionKeyDown)() = nullptr;
   // The screen is refreshed (the whole drawing area). Null: nothing.
   void (*refreshScreen)() = nullptr;
   // Opens the contextual menu at a view point. Null: nothing.
