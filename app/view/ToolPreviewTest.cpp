@@ -1,30 +1,15 @@
 // In the running program a tool's live preview shows on the view above the
 // drawing, follows the mouse, and goes when the tool clears it.
-#include "app/documents/DocumentFiling.h"
-#include "app/startup/PlanoraApp.h"
-#include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
-#include "app/view/DrawingView.h"
-#include "host/gdi/DrawPadGDI.h"
-#include "model/filing/commands/FilingTestSupport.h"
-#include "model/filing/commands/FileCommands.h"
-#include "model/filing/commands/FilingHooks.h"
-#include "model/filing/commands/SaveModes.h"
+#include "app/view/testing/ToolViewFixture.h"
 #include "tools/framework/BuiltinToolTable.h"
 #include "tools/framework/ToolBehaviors.h"
-#include "tools/framework/ToolFrameworkSetup.h"
 #include "tools/framework/ToolHandlers.h"
 #include "tools/framework/ToolSupport.h"
 #include "tools/framework/ToolSystem.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-using startuptesting::RunningAppFixture;
 
 // A two-click tool whose preview is the standard rectangle.
 int32_t PreviewToolDef(int32_t event, intptr_t, intptr_t, intptr_t*, void*) {
@@ -39,37 +24,16 @@ int32_t PreviewToolDef(int32_t event, intptr_t, intptr_t, intptr_t*, void*) {
   }
 }
 
-class ToolPreviewTest : public RunningAppFixture {
+class ToolPreviewTest : public toolviewtest::ToolViewFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
-    StartApp();
-    InstallDocumentFiling();
-    RegisterRasterDrawPads();
+    ToolViewFixture::SetUp();
     fSaved = SetBuiltinToolProc(kToolIdRectangle, &PreviewToolDef);
   }
   void TearDown() override {
-    RemoveToolFramework();
     SetBuiltinToolProc(kToolIdRectangle, fSaved);
-    ResetFilingCommandHooks();
-    ResetSaveHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
-    RunningAppFixture::TearDown();
+    ToolViewFixture::TearDown();
   }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
-  void Mouse(CPlanoraView* view, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint p) {
-    QMouseEvent e(type, QPointF{p}, QPointF{p}, button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &e);
-  }
-  static bool Dark(const QImage& image, QPoint p) { return qGray(image.pixel(p)) < 100; }
 
   ToolEventProc fSaved = nullptr;
 };

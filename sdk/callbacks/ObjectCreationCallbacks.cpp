@@ -1,6 +1,8 @@
 #include "sdk/callbacks/ObjectCreationCallbacks.h"
 
 #include "model/bounds/Invalidation.h"
+#include "model/objects/CurrentDrawing.h"
+#include "model/objects/ObjectProperties.h"
 #include "model/objects/TypedCreators.h"
 #include "settings/saved/SavedSettings.h"
 
@@ -15,11 +17,17 @@ constexpr int kToolSettingsSelector = 0;
 ObjectHandle CB_CreateRectangle(const WorldPt& origin, const WorldPt& direction, double width, double height) {
   if (direction.IsNearlyZero() || width == 0 || height == 0) return nullptr;
   ObjectHandle h = nullptr;
-  CreateRectObjectInserted(&h, origin, direction, width, height, kActiveClass, true, false);
+  CreateRectObjectInserted(&h, origin, direction, width, height, kActiveClass, true, true);
   if (!h) return nullptr;
   InvalidateObject(h);
   NotifyObjectChanged(h);
   return h;
+}
+
+void DeselectAll() {
+  // The handles of the selection go with it.
+  InvalidateSelectionArea(0);
+  for (ObjectHandle h = GetNodeFirstChild(GetActiveLayer()); h; h = GetNodeNext(h)) SetObjectSelected(h, false);
 }
 
 void CB_DrawObjectNow(ObjectHandle object, bool) {

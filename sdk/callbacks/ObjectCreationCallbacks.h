@@ -9,10 +9,12 @@
 #include <string>
 
 // A rectangle of the rotated-box geometry inserted into the active
-// container, its bounds recomputed, its area invalidated and the change
+// container and selected, its bounds recomputed, its area invalidated and the change
 // notified. Null without a document, when the direction is nearly zero or a
 // size is exactly zero.
 ObjectHandle CB_CreateRectangle(const WorldPt& origin, const WorldPt& direction, double width, double height);
+// Deselects every object of the active layer.
+void DeselectAll();
 // Shows a new object in the view at once.
 void CB_DrawObjectNow(ObjectHandle object, bool redraw);
 // The program-wide flag under which new objects are drawn as they are made.

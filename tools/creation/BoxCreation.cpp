@@ -161,7 +161,7 @@ TCreateBoxController* TCreateBoxFunctions::BoxController() const {
 
 ObjectHandle TCreateBoxFunctions::Create() {
   ObjectHandle h = nullptr;
-  CreateObject(kRectNodeSize, kRectNode, false, &h, kActiveClass);
+  CreateObject(kRectNodeSize, kRectNode, true, &h, kActiveClass);
   if (!h) return nullptr;
   WorldQuad q;
   LoadBoxCorners(RectangleCreationCorners(), q);

@@ -193,6 +193,7 @@ int32_t PointAdded(const RectToolState& state) {
   if (state.mode >= kRectByCorners && state.mode <= kRectByEdgeMidpoint) {
     if (count != 1) return 0;
     ShowPrompt(int16_t(FirstPrompt(state.mode) + 1));
+    DeselectAll();
     SetSnapState(3);
     RebuildDataBar(kDataBarLayoutStandard);
     return 0;
@@ -306,6 +307,7 @@ int32_t RectToolProc(int32_t event, intptr_t message1, intptr_t message2, intptr
       return 0;
     case kToolModeBarChange: SetMode(int16_t(message2), userData); return 0;
     case kToolButtonCommand: {
+      DeselectAll();
       TCreateBoxFunctions functions;
       RunObjectCreationDialog(functions, 1);
       return 0;
