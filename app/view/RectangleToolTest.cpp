@@ -10,6 +10,8 @@
 #include "model/undo/UndoCommands.h"
 #include "model/undo/UndoManager.h"
 #include "sdk/callbacks/ProgramVariables.h"
+#include "sdk/callbacks/ToolCallbacks.h"
+#include "tools/feedback/ToolInteractiveDraw.h"
 #include "tools/creation/BoxCreation.h"
 #include "tools/creation/RectangleTool.h"
 #include "tools/framework/ModeBar.h"
@@ -192,6 +194,18 @@ TEST_F(RectangleToolTest, RotatedSecondClickTooNearTheFirstIsRefused) {
   EXPECT_EQ(GetCurrentToolHandler().GetNumPoints(), 2);
   Click({104, 140});
   EXPECT_EQ(Objects().size(), objects + 1);
+}
+
+// A mode change in the middle of a rectangle clears the preview; the
+// rectangle then follows the new mode.
+TEST_F(RectangleToolTest, ModeChangeClearsThePreview) {
+  SetModeBarGroupValue(0, 1, kRectByCorners);
+  Click({100, 100});
+  Mouse(fView, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(180, 150));
+  ASSERT_FALSE(CB_GetToolInteractiveDraw()->IsEmpty());
+  SetModeBarGroupValue(0, 1, kRectByCentre);
+  EXPECT_TRUE(CB_GetToolInteractiveDraw()->IsEmpty());
+  EXPECT_EQ(RectToolCurrentMode(), kRectByCentre);
 }
 
 TEST_F(RectangleToolTest, ZeroSizedRectangleIsNotMade) {
