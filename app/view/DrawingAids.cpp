@@ -1,5 +1,7 @@
 #include "app/view/DrawingAids.h"
 
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/ViewSupport.h"
 #include "model/bounds/BoundsServices.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/geometry/PageConversions.h"
@@ -33,12 +35,20 @@ bool GetDocumentDrawingGrid(TDrawingGrid* out) {
 
 bool GetShownPageWorldRect(WorldRect* out) {
   if (!out || !gCurrentDrawing || !gCurrentDrawing->fDocumentHeader) return false;
-  if (!ActiveLayerIsSheet() && (GeneralPreferences().fOptions4 & kPrefHidePageBoundary)) return false;
+  bool page = false;
+  ShouldDrawPageAndBreaks(ActiveLayerIsSheet(), &page, nullptr);
+  if (!page) return false;
   *out = GetPageBoundsInWorld();
   return true;
 }
 
 void InstallDrawingAidHooks() {
+  // What the page and the view's background follow.
+  TViewSupportHooks& view = ViewSupportHooks();
+  view.hidePageOnDesignLayers = [] { return (GeneralPreferences().fOptions4 & kPrefHidePageBoundary) != 0; };
+  view.showPageBreaks = [] { return (GeneralPreferences().fOptions1 & kPrefShowPageBreaks) != 0; };
+  view.blackBackground = [] { return (GeneralPreferences().fOptions2 & kPrefBlackBackground) != 0; };
+  view.isUnifiedViewOn = &IsUnifiedViewOn;
   RedrawPassHooks().drawingGrid = &GetDocumentDrawingGrid;
   RedrawPassHooks().pageWorldRect = &GetShownPageWorldRect;
   BoundsHooks().getPageBoundsInWorld = [](WorldRect* out) {

@@ -10,8 +10,10 @@
 // document.
 bool GetDocumentDrawingGrid(TDrawingGrid* out);
 // The current page in world coordinates. False without a document, and on
-// design layers while the preferences hide the page boundary.
+// design layers while the preferences hide the page boundary or unified
+// view is on.
 bool GetShownPageWorldRect(WorldRect* out);
 
-// Fills the redraw pass's grid and page entries and the bounds code's page.
+// Fills the redraw pass's grid and page entries, the bounds code's page and
+// the preferences the page and the background follow.
 void InstallDrawingAidHooks();

@@ -3,7 +3,10 @@
 #include "app/view/DrawingAids.h"
 
 #include "drawing/drawpad/RecordingScreen.h"
+#include "drawing/engine/LayerViewServices.h"
+#include "drawing/engine/ViewSupport.h"
 #include "drawing/printing/PageInfoHandlers.h"
+#include "model/bounds/BoundsServices.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/geometry/PageConversions.h"
 #include "model/objects/DocumentGrid.h"
@@ -32,6 +35,8 @@ class DrawingAidsTest : public ::testing::Test {
   }
   void TearDown() override {
     RedrawPassHooks() = TRedrawPassHooks{};
+    ViewSupportHooks() = savedViewHooks_;
+    BoundsHooks().getPageBoundsInWorld = savedPageHook_;
     gCurrentDrawing = savedDrawing_;
     gCurrentDocWindowIndex = savedIndex_;
     gOpenDocWindowCount = savedCount_;
@@ -52,6 +57,8 @@ class DrawingAidsTest : public ::testing::Test {
   TInteractiveSettings savedSettings_ = GetInteractiveSettings();
   uint16_t savedOptions4_ = GeneralPreferences().fOptions4;
   ViewSettingsRecord savedView_ = gCurrentViewSettings;
+  TViewSupportHooks savedViewHooks_ = ViewSupportHooks();
+  bool (*savedPageHook_)(WorldRect*) = BoundsHooks().getPageBoundsInWorld;
 };
 
 TEST_F(DrawingAidsTest, TheGridIsTheDocumentsReferenceGridWithTheSettingsSwitches) {
@@ -78,7 +85,8 @@ TEST_F(DrawingAidsTest, TheGridIsTheDocumentsReferenceGridWithTheSettingsSwitche
   EXPECT_FALSE(GetDocumentDrawingGrid(&grid));
 }
 
-TEST_F(DrawingAidsTest, ThePageIsHiddenOnDesignLayersOnlyByThePreference) {
+TEST_F(DrawingAidsTest, ThePageIsHiddenOnDesignLayersByThePreferenceAndUnifiedView) {
+  InstallDrawingAidHooks();
   WorldRect page;
   GeneralPreferences().fOptions4 |= kPrefHidePageBoundary;
   EXPECT_FALSE(GetShownPageWorldRect(&page));
@@ -88,6 +96,10 @@ TEST_F(DrawingAidsTest, ThePageIsHiddenOnDesignLayersOnlyByThePreference) {
   GeneralPreferences().fOptions4 &= uint16_t(~kPrefHidePageBoundary);
   WriteNodeField(layer_, kLayerKindOffset, int16_t(1));
   EXPECT_TRUE(GetShownPageWorldRect(&page));
+  // Unified view shows no page on design layers.
+  ASSERT_TRUE(EnterUnifiedView(false, false));
+  EXPECT_FALSE(GetShownPageWorldRect(&page));
+  LeaveUnifiedView(false);
   gCurrentDrawing = nullptr;
   EXPECT_FALSE(GetShownPageWorldRect(&page));
 }
