@@ -1,7 +1,7 @@
 #include "app/palettes/ToolPaletteBar.h"
 
+#include "app/frames/FrameText.h"
 #include "host/system/TextEncoding.h"
-#include "host/toolbox/ResourceManager.h"
 #include "tools/framework/ToolHooks.h"
 #include "tools/framework/ToolSystem.h"
 
@@ -15,17 +15,12 @@ CToolPaletteBar* gPalette = nullptr;
 constexpr int16_t kPaletteTexts = 5117;  // 1 the palette's title, 2 the buttons' tip
 const char* kToolIndexProperty = "toolIndex";
 
-QString ListText(int16_t item) {
-  Str255 text = {};
-  GetIndString(text, kPaletteTexts, item);
-  return QString::fromStdString(Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0])));
-}
 
 }  // namespace
 
 CToolPaletteBar::CToolPaletteBar(QWidget* parent) : QToolBar(parent) {
   setObjectName(QStringLiteral("toolPalette"));
-  setWindowTitle(ListText(1));
+  setWindowTitle(IndexedWindowText(kPaletteTexts, 1));
   setOrientation(Qt::Vertical);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   gPalette = this;
@@ -51,7 +46,7 @@ CToolPaletteBar* CToolPaletteBar::Instance() { return gPalette; }
 void CToolPaletteBar::Rebuild() {
   clear();
   const TToolSystem& ts = gToolSystem();
-  const QString tip = ListText(2);
+  const QString tip = IndexedWindowText(kPaletteTexts, 2);
   for (size_t i = 0; i < ts.tools.size(); ++i) {
     const ToolRecord& r = ts.tools[i];
     // Tools that the workspace lists have a kind; hidden ones do not.
