@@ -34,6 +34,13 @@ class TFrameView {
   // coordinates.
   virtual void OnMainFrameMoved() {}
 
+  // The scale of the rulers along an orientation (0 horizontal): the value
+  // shown at the view's pixel 0 and the change per pixel, in the document's
+  // units from its user origin; false when the view shows no drawing yet.
+  virtual bool RulerScale(int /*orientation*/, double* /*valueAtZero*/, double* /*valuePerPixel*/) const {
+    return false;
+  }
+
   // The exit-group button in the view's corner (true when done).
   virtual bool ShowExitGroupButton(bool /*show*/, int /*side*/) { return false; }
   virtual bool PlaceExitGroupButton() { return false; }

@@ -191,6 +191,11 @@ void CKVFrameWnd::ShowRulers(bool show) {
   LayOut();
 }
 
+void CKVFrameWnd::UpdateRulers() {
+  if (fHRuler) fHRuler->update();
+  if (fVRuler) fVRuler->update();
+}
+
 int CKVFrameWnd::ScrollBarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
 
 QRect CKVFrameWnd::CornerRect() const {

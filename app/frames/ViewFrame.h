@@ -118,6 +118,8 @@ class CKVFrameWnd : public QWidget {
 
   void ShowScrollBars(bool show);
   void ShowRulers(bool show);
+  // Repaints both rulers (the view's scale or position changed).
+  void UpdateRulers();
   bool ScrollBarsShown() const { return fScrollBarsShown; }
   bool RulersShown() const { return fRulersShown; }
   QWidget* GetHorizontalRuler() const { return fHRuler; }

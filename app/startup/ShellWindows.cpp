@@ -4,6 +4,7 @@
 #include "app/frames/FrameText.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ProgressDialog.h"
+#include "app/frames/RulerCtrl.h"
 #include "app/progress/StatusLineProgress.h"
 #include "app/startup/StartupSteps.h"
 #include "app/view/DrawingView.h"
@@ -133,6 +134,7 @@ QWidget* MakeMainFrame() {
   // Tools and commands set the program's cursors by id.
   frame->Hooks().programCursor = [] { return CurrentAppCursor(); };
   InstallProgramCursors();
+  InstallRulers();
   InstallStatusLineProgress();
   InstallProgressDialog();
   frame->Hooks().openDocument = [](const QString& path) {

@@ -6,6 +6,9 @@
 #include "app/view/ViewRegeneration.h"
 #include "app/view/ViewServices.h"
 #include "app/windows/DocumentWindowRecord.h"
+#include "drawing/engine/ViewSupport.h"
+#include "foundation/values/UnitsRecord.h"
+#include "foundation/values/ValueParsing.h"
 #include "foundation/platform/UserLog.h"
 #include "tools/entry/ViewMouseEntry.h"
 #include "ui/bars/DocWindowView.h"
@@ -197,6 +200,8 @@ bool CPlanoraView::SetDocWindowVisibleRect(const WorldRect& visible) {
   const double oldHeight = std::fabs(fVisibleRect.top - fVisibleRect.bottom);
   fVisibleRect = visible;
   fMappedClientSize = size();
+  // The rulers show the new scale.
+  if (auto* frame = qobject_cast<CKVFrameWnd*>(parentWidget())) frame->UpdateRulers();
   const double width = std::fabs(visible.right - visible.left);
   const double height = std::fabs(visible.top - visible.bottom);
   if (width == 0.0 || height == 0.0) return true;
@@ -294,6 +299,31 @@ double CPlanoraView::ScrollPositionFromWorld(int bar) const {
   const double count = std::max(0, info.max + 1 - info.page - info.min);
   if (!(span > 0.0)) return info.min;
   return info.min + ClampToRange(count * t / span, 0.0, count);
+}
+
+bool CPlanoraView::RulerScale(int orientation, double* valueAtZero, double* valuePerPixel) const {
+  const QSize client = fMappedClientSize.isEmpty() ? size() : fMappedClientSize;
+  const WorldRect& v = fVisibleRect;
+  if (client.isEmpty() || v.IsEmpty() || v.right == v.left || v.top == v.bottom) return false;
+  // World lengths are millimetres; the units record counts its units per inch.
+  double unitsPerWorld = 1.0;
+  if (ValueDocumentHooks().units) {
+    const TUnitsRecord* units = ValueDocumentHooks().units(0);
+    if (units && std::isfinite(units->lengthFactor) && units->lengthFactor > 0.0) {
+      unitsPerWorld = units->lengthFactor / kMillimetresPerInch;
+    }
+  }
+  WorldPt origin{0.0, 0.0};
+  if (ViewSupportHooks().getUserOrigin && !ViewSupportHooks().getUserOrigin(&origin)) origin = WorldPt{0.0, 0.0};
+  if (orientation == 0) {
+    *valueAtZero = (v.left - origin.x) * unitsPerWorld;
+    *valuePerPixel = (v.right - v.left) / client.width() * unitsPerWorld;
+  } else {
+    // World y grows upward, pixels downward.
+    *valueAtZero = (v.top - origin.y) * unitsPerWorld;
+    *valuePerPixel = -(v.top - v.bottom) / client.height() * unitsPerWorld;
+  }
+  return std::isfinite(*valueAtZero) && std::isfinite(*valuePerPixel);
 }
 
 double CPlanoraView::PixelsToWorld(int pixels) const {

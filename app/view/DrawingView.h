@@ -78,6 +78,7 @@ class CPlanoraView : public QWidget, public TFrameView {
   void OnFrameScroll(int orientation, int action, int position) override;
   void BeginViewSizeMove() override;
   void EndViewSizeMove() override;
+  bool RulerScale(int orientation, double* valueAtZero, double* valuePerPixel) const override;
 
   // --- Document window --------------------------------------------------
   // The document window record the view shows (one of the 18 slots), or
