@@ -5,6 +5,7 @@
 #include "model/filing/convert/AttachedRecordConverters.h"
 #include "model/filing/NodeSwapping.h"
 #include "model/filing/convert/BoxConverters.h"
+#include "model/filing/convert/CellTableConverter.h"
 #include "model/filing/convert/ClassConverters.h"
 #include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentTableConverters.h"
@@ -155,6 +156,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 47: return ConvertRecordFormatNode;
     case 51: return ConvertType51Node;
     case 55: return ConvertNameTableNode;
+    case 60: return ConvertCellTableNode;
     case 56: return ConvertWorksheetNode;
     case 63: return ConvertDimensionNode;
     case 65: return ConvertType65Node;

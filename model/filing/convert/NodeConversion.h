@@ -47,7 +47,8 @@ TNodeConverter GetNodeConverter(int typeCode);
 // class index tables, walls, round walls, classes, wall data, lights,
 // boundary representations, solids, NURBS curves, saved views, viewports,
 // slabs, dimensions, 3D loci, bitmaps, wall polylines, dash-style and
-// dimension-standard lists, wall component lists, tag nodes, fill resources
+// dimension-standard lists, wall component lists, tag nodes, fill resources,
+// worksheet cell tables
 // and the small auxiliary records (end-of-list nodes, 2D loci, constraints,
 // line markers, ...).
 TNodeConverter BuiltInNodeConverter(int typeCode);
