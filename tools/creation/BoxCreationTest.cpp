@@ -1,6 +1,8 @@
 #include "tools/creation/BoxCreation.h"
 
 #include "model/geometry/LengthConversions.h"
+#include "model/objects/ObjectLists.h"
+#include "model/objects/TypedCreators.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,25 @@ TEST(BoxCreationCornersTest, ReferencePointOffsetFromTheCentre) {
     EXPECT_EQ(offset.x, c.x) << c.position;
     EXPECT_EQ(offset.y, c.y) << c.position;
   }
+}
+
+// The offset that puts the object's reference point at the next click.
+TEST(BoxCreationCornersTest, NextClickOffsetOfAnObject) {
+  TCreateBoxController controller;
+  EXPECT_EQ(controller.GetNextClickOffset(nullptr).x, 0);
+  ObjectHandle h = nullptr;
+  CreateRectObject(&h, WorldPt(0, 0), WorldPt(1, 0), 20, 10, kActiveClass, false, false, false);
+  ASSERT_NE(h, nullptr);
+  controller.SetReferencePoint(0);  // top-left
+  WorldPt3 offset = controller.GetNextClickOffset(h);
+  EXPECT_EQ(offset.x, -10);
+  EXPECT_EQ(offset.y, 5);
+  EXPECT_EQ(offset.z, 0);
+  controller.SetReferencePoint(4);
+  offset = controller.GetNextClickOffset(h);
+  EXPECT_EQ(offset.x, 0);
+  EXPECT_EQ(offset.y, 0);
+  DisposeObjectNode(h);
 }
 
 TEST(BoxCreationGeometryTest, FindExtremePointKeepsTheEarlierOfEqualPoints) {
