@@ -8,6 +8,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/AllGet.h"
@@ -166,14 +167,6 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   if (file.fFormatValue == 0) file.fFormatValue = int16_t(record.fFormatValue);
   const int format = file.fFormatValue;
   if (damaged) *damaged = 0;
-  if (format != kCurrentFormatValue) {
-    // Conversion of older layouts is not part of this program yet: such a
-    // file is refused before anything of it is read, and stays as it is.
-    LogMessage(5, "FILING: File v%d cannot be converted", format);
-    ShowAlert(kAlertMissingTables);
-    return false;
-  }
-
   // 1, 2. The reader, at the start of the file; no current tables.
   TDocumentReadBuffer reader(&file);
   reader.fReportFailure = true;
@@ -183,19 +176,26 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   reader.Seek(0);
   SelectDocumentListContext();
 
-  // 3. The file header and the byte order of the records.
-  record.fHeader.Read(reader);
-  gSwapOnRead = record.fHeader.NeedsByteSwapping() ? 1 : 0;
-  if (format == kFormatValue122 || format == kFormatValue140) record.fHeader.NormalizeCreatorText();
-  char creator[sizeof record.fHeader.fCreatorText + 1] = {};
-  std::memcpy(creator, record.fHeader.fCreatorText, sizeof record.fHeader.fCreatorText);
-  window.fCreatorText = TXString(creator);
+  if (FormatHasFileHeader(format)) {
+    // 3. The file header and the byte order of the records.
+    record.fHeader.Read(reader);
+    gSwapOnRead = record.fHeader.NeedsByteSwapping() ? 1 : 0;
+    if (format == kFormatValue122 || format == kFormatValue140) record.fHeader.NormalizeCreatorText();
+    char creator[sizeof record.fHeader.fCreatorText + 1] = {};
+    std::memcpy(creator, record.fHeader.fCreatorText, sizeof record.fHeader.fCreatorText);
+    window.fCreatorText = TXString(creator);
+    char version[32];
+    std::snprintf(version, sizeof version, "%d.%d.%d", int8_t(record.fHeader.fMajor), int8_t(record.fHeader.fMinor),
+                  int8_t(record.fHeader.fMaintenance));
+    gFileVersionText = TXString(version);
+    reader.Seek(record.fHeader.fHeaderLength);
+  } else {
+    // 4. Files without a header: the records start at once, in the byte
+    // order the caller chose.
+    window.fCreatorText = TXString(kNoHeaderVersionText);
+    gFileVersionText = TXString(kNoHeaderVersionText);
+  }
   window.fSecondaryText = TXString("");
-  char version[32];
-  std::snprintf(version, sizeof version, "%d.%d.%d", int8_t(record.fHeader.fMajor), int8_t(record.fHeader.fMinor),
-                int8_t(record.fHeader.fMaintenance));
-  gFileVersionText = TXString(version);
-  reader.Seek(record.fHeader.fHeaderLength);
 
   // 5. The record stream.
   SetRecordStreamFileHeader(&record.fHeader);
@@ -206,8 +206,10 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   if (auto set = RecordStreamHooks().setProgress) set(100);
   if (auto end = RecordStreamHooks().endProgress) end();
 
-  // 6. Out of memory.
+  // 6. Out of memory. A print record converted from an older header goes
+  // with a read that fails.
   if (result == kReadOutOfMemory) {
+    DisposeConvertedPrintNode();
     auto& hooks = FilingCommandHooks();
     if (hooks.reportFileError) hooks.reportFileError(kReadOutOfMemory, true);
     return false;
@@ -228,7 +230,10 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
 
   // 8. The document header node of the window.
   ObjectHandle header = window.fDrawing.fDocumentHeader;
-  if (!NodeOf(header)) return false;
+  if (!NodeOf(header)) {
+    DisposeConvertedPrintNode();
+    return false;
+  }
   gCurrentHeaderNode = header;
 
   // 9, 10. The reference table (an empty one when the document has none) and
@@ -242,6 +247,7 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
     }
   }
   if (!FindAttachedOfType(header, kRefTableNode) || !FindAttachedOfType(header, kNameTableNode)) {
+    DisposeConvertedPrintNode();
     if (gBatchRunActive) return false;
     ShowAlert(kAlertMissingTables);
     return false;
@@ -267,25 +273,56 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   if (first) EnsureDashStyleList(header);
 
   // 14. A sound current file stays the window's file.
-  if (result == 0) return true;
+  if (result == 0 && format >= kCurrentFormatValue) return true;
 
-  // 15. A damaged file: the document goes on under a name that saving
-  // cannot overwrite the file with.
+  // 15. An older or damaged file: the document goes on under a name with
+  // which saving cannot overwrite the file it came from.
   CloseDocumentFile(window.fOpenFile);
   file.fFile = nullptr;
   window.fHasFile = 0;
-  if (first) {
-    TXString name, recovered;
-    window.fFile.GetNameWithExtension(name);
-    MakeRecoveryName(name, recovered);
-    std::vector<char> text(recovered.GetLength() + 1, 0);
-    recovered.CopyToCString(text.data());
-    window.fFile.SetName(text.data());
-  } else {
-    MakeUntitledName(window.fFile);
+  int16_t naming = 0;
+  if (format < kCurrentFormatValue) naming = NameDocumentOfOlderFile(window.fFile, format);
+  if (result != 0 || naming != 0) {
+    if (first) {
+      TXString name, recovered;
+      window.fFile.GetNameWithExtension(name);
+      MakeRecoveryName(name, recovered);
+      window.fFile.SetName(recovered.fText);
+    } else {
+      MakeUntitledName(window.fFile);
+    }
   }
   TXString title;
   window.fFile.GetNameWithExtension(title);
   SetDocumentTitle(title, true);
   return true;
+}
+
+int16_t NameDocumentOfOlderFile(TFileIdentifier& file, int formatValue) {
+  // The converted document takes the versioned name of the current format;
+  // the older file stays as it is.
+  if (gConvertedDocumentGetsNewName) {
+    MakeVersionedFileName(file, kCurrentFormatValue);
+    return 0;
+  }
+  if (file.IsReadOnly()) return 0;
+  if (gBatchConvertingFile) return 0;
+  // The older file moves aside under its own versioned name; the document
+  // keeps the file's name.
+  TFileIdentifier aside(file);
+  MakeVersionedFileName(aside, formatValue);
+  int alert = 0;
+  if (aside.Exists()) {
+    alert = kAlertVersionedNameTaken;
+  } else if (!file.Exists()) {
+    alert = kAlertOlderFileGone;
+  } else {
+    TFileIdentifier moved(file);
+    TXString newName;
+    aside.GetNameWithExtension(newName);
+    if (!moved.Rename(newName.fText)) alert = kAlertRenameFailed;
+  }
+  if (!alert) return 0;
+  ShowAlert(alert);
+  return kOlderFileNotMoved;
 }

@@ -5,6 +5,7 @@
 // damaged file is never overwritten by saving the document read from it).
 #pragma once
 
+#include "foundation/files/FileIdentifier.h"
 #include "foundation/strings/TXString.h"
 #include "model/objects/NodeRecord.h"
 
@@ -25,6 +26,10 @@ enum : int {
   kAlertOlderFileGone = 296,
   kAlertRenameFailed = 297,
 };
+// The result of a naming that could not move the older file aside.
+constexpr int16_t kOlderFileNotMoved = -43;
+// The creator and version text of files written before file headers.
+constexpr const char* kNoHeaderVersionText = "PN<9.0.0";
 constexpr int16_t kOutOfMemoryStringList = 1500;
 constexpr int16_t kOutOfMemoryStringItem = 4;
 
@@ -48,3 +53,13 @@ void RenumberDocumentRefNumbers(ObjectHandle header);
 // The recovery name of a document read with damage: Plan.pnx becomes
 // Plan.recover.pnx (the name before the extension cut to 51 characters).
 void MakeRecoveryName(const TXString& name, TXString& out);
+
+// The name of a document read from a file of an older format value, so
+// that saving it never overwrites that file. When the converted document
+// gets a new name, `file` takes the versioned name of the current format
+// and the older file is left alone. Otherwise (unless the file is read-only
+// or a batch conversion runs) the older file on disk moves to its own
+// versioned name and `file` keeps its name; a versioned name already taken
+// (alert 295), a file gone (296) or a failed move (297) gives
+// kOlderFileNotMoved, else 0.
+int16_t NameDocumentOfOlderFile(TFileIdentifier& file, int formatValue);

@@ -1,14 +1,23 @@
 #include "model/filing/read/DocumentFileReader.h"
 
 #include "app/windows/DocumentWindowRecord.h"
+#include "foundation/files/testing/TempFolder.h"
+#include "model/filing/commands/DocumentNames.h"
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/read/ReadTestSupport.h"
+#include "model/filing/testing/OldDocuments.h"
 #include "model/undo/NameTable.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -224,8 +233,16 @@ TEST_F(DocumentFileReaderTest, RefusedFilesChangeNothing) {
   EXPECT_TRUE(alerts.empty());
   gBatchRunActive = 0;
 
-  const std::vector<uint8_t> bytes = FileOf(source);
-  EXPECT_FALSE(Read(bytes, &damaged, 140));
+  // A file without a file header whose header node has no tables: its
+  // records are read from the start, the version texts say it has no
+  // header, and the file stays as it was.
+  alerts.clear();
+  gSwapOnRead = 1;
+  const std::vector<uint8_t> bytes = filingtesting::OldDocumentStream(kFormatValue61, true);
+  EXPECT_FALSE(Read(bytes, &damaged, kFormatValue61));
+  EXPECT_EQ(alerts, std::vector<int>{kAlertMissingTables});
+  EXPECT_EQ(Text(gFileVersionText), kNoHeaderVersionText);
+  EXPECT_EQ(Text(Window().fCreatorText), kNoHeaderVersionText);
   EXPECT_EQ(input->access.Bytes(), bytes);
   EXPECT_EQ(WindowName(), "Plan.pnx");
 }
@@ -263,4 +280,100 @@ TEST_F(DocumentFileReaderTest, ANameTableWhoseFirstEntryCarriesANameStaysInItsBl
   ObjectHandle read = GetNodeNext(GetNodeAuxList(Header()));
   ReadNodeField(read, 48, &count);
   EXPECT_EQ(count, 1);
+}
+
+namespace {
+
+// A folder of real files for the naming of older documents.
+class OlderFileNamingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFilingCommandHooks();
+    FilingCommandHooks().alert = [this](int number, bool) { alerts.push_back(number); };
+  }
+  void TearDown() override {
+    ResetFilingCommandHooks();
+    gConvertedDocumentGetsNewName = 1;
+    gBatchConvertingFile = 0;
+  }
+  std::string PathOf(const char* name) const { return folder / name; }
+  std::string Content(const char* name) const {
+    std::ifstream in(PathOf(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder folder;
+  std::vector<int> alerts;
+};
+
+}  // namespace
+
+TEST_F(OlderFileNamingTest, TheConvertedDocumentTakesTheCurrentVersionedName) {
+  folder.MakeFile("House.dlt", "older");
+  gConvertedDocumentGetsNewName = 1;
+  TFileIdentifier file(PathOf("House.dlt").c_str());
+  EXPECT_EQ(NameDocumentOfOlderFile(file, kFormatValue122), 0);
+  TXString name;
+  file.GetNameWithExtension(name);
+  EXPECT_EQ(Text(name), Text(VersionedFileName(TXString("House.dlt"), kCurrentFormatValue)));
+  EXPECT_EQ(Files(), std::vector<std::string>{"House.dlt"});
+  EXPECT_EQ(Content("House.dlt"), "older");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(OlderFileNamingTest, TheOlderFileMovesAsideUnlessItCannot) {
+  struct Case {
+    const char* what;
+    bool batch;
+    bool taken;
+    bool gone;
+    bool readOnly;
+    std::vector<std::string> files;
+    int alert;  // 0: none
+  };
+  const Case cases[] = {
+      {"moved", false, false, false, false, {"House_v11.dlt"}, 0},
+      {"batch conversion", true, false, false, false, {"House.dlt"}, 0},
+      {"name taken", false, true, false, false, {"House.dlt", "House_v11.dlt"}, kAlertVersionedNameTaken},
+      {"file gone", false, false, true, false, {}, kAlertOlderFileGone},
+      {"read-only file", false, false, false, true, {"House.dlt"}, 0},
+  };
+  gConvertedDocumentGetsNewName = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    for (const std::string& leftover : Files()) std::filesystem::remove(PathOf(leftover.c_str()), ignored);
+    alerts.clear();
+    if (!c.gone) folder.MakeFile("House.dlt", "older");
+    if (c.taken) folder.MakeFile("House_v11.dlt", "other");
+    gBatchConvertingFile = c.batch ? 1 : 0;
+    TFileIdentifier file(PathOf("House.dlt").c_str());
+    {
+      // Read-only for a user without privileges, as a user sees it.
+      std::optional<ScopedUnprivilegedUser> user;
+      if (c.readOnly) {
+        user.emplace(folder);
+        ASSERT_EQ(::chmod(PathOf("House.dlt").c_str(), 0444), 0);
+      }
+      EXPECT_EQ(NameDocumentOfOlderFile(file, kFormatValue122), c.alert ? kOlderFileNotMoved : 0);
+    }
+    TXString name;
+    file.GetNameWithExtension(name);
+    EXPECT_EQ(Text(name), "House.dlt");
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(alerts, c.alert ? std::vector<int>{c.alert} : std::vector<int>{});
+    if (c.taken) {
+      EXPECT_EQ(Content("House_v11.dlt"), "other");
+    } else if (!c.files.empty()) {
+      EXPECT_EQ(Content(c.files[0].c_str()), "older");
+    }
+    ::chmod(PathOf("House.dlt").c_str(), 0644);
+  }
 }
