@@ -8,9 +8,11 @@
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/PostReadFixUps.h"
 #include "model/geometry/LengthConversions.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -276,11 +278,20 @@ void CheckNameTableEntries() {
   }
 }
 
+int16_t AvailableRenderMode(int16_t mode) {
+  TAllGetSteps& steps = AllGetSteps();
+  if (steps.isRenderEngineMode(mode) && !steps.renderSwitch1()) mode = 11;
+  if (mode == 11 && !steps.renderSwitch2()) mode = 0;
+  return mode;
+}
+
 void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance) {
   TAllGetSteps& steps = AllGetSteps();
   // The passes of every format: classes, fills, colour maps, record formats,
   // and the rebuilding of older parametric formats and symbols.
   if (formatValue <= kFormatValue88) PostTranslateClassIndexTables(header, int16_t(formatValue));
+  // Records that needed the whole document: views, records, the header.
+  FixUpDocumentAfterRead(header, formatValue);
   steps.postTranslatePasses(header, formatValue);
   // Documents of format 153 and below: name-table entries whose reference
   // number is out of range are removed, and names of numbers without an
@@ -304,6 +315,8 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   ClearReadConversionTables();
   gDocumentReadInProgress = 1;
   gSolidConversionNotice = 0;
+  // Files written before file headers hold their records high byte first.
+  if (!FormatHasFileHeader(format)) gSwapOnRead = 1;
   uint8_t damagedByte = 0;
   const bool read = steps.readEntireFile(record, &damagedByte);
   if (damaged) *damaged = damagedByte;
@@ -312,6 +325,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
     gFileProgramVersion[0] = gFileProgramVersion[1] = gFileProgramVersion[2] = 0;
     gDocumentReadInProgress = 0;
     ClearReadConversionTables();
+    DisposeConvertedPrintNode();
     Step("TDFileGet_AllGet FAILED!");
     return false;
   }
@@ -374,15 +388,11 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
     gCurrentDashStyles = kept;
   }
   // 13. Render modes of the layers.
-  const bool switch1 = steps.renderSwitch1();
-  const bool switch2 = steps.renderSwitch2();
   for (ObjectHandle layer = GetNodeFirstChild(header); layer; layer = GetNodeNext(layer)) {
     if (GetNodeType(layer) != kLayerNode) continue;
     int16_t mode = 0;
-    if (!ReadNodeField(layer, kLayerRenderModeOffset, &mode)) continue;
-    if (steps.isRenderEngineMode(mode) && !switch1) mode = 11;
-    if (mode == 11 && !switch2) mode = 0;
-    WriteNodeField(layer, kLayerRenderModeOffset, mode);
+    if (ReadNodeField(layer, kLayerRenderModeOffset, &mode))
+      WriteNodeField(layer, kLayerRenderModeOffset, AvailableRenderMode(mode));
   }
   Step("After Set Render Modes");
   SetZoomFromHeader(header);
@@ -429,6 +439,7 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   Step("After GenerateParasolidData");
   // 32. Done. The converters' tables served the passes above only.
   ClearReadConversionTables();
+  DisposeConvertedPrintNode();
   gFileProgramVersion[0] = gFileProgramVersion[1] = gFileProgramVersion[2] = 0;
   gDocumentReadInProgress = 0;
   Step("After TraverseAndCheckEveryObject");

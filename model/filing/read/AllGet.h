@@ -87,6 +87,10 @@ std::vector<TRepairEntry>& RepairList();
 // The sequence. True when the document was read, false when the read failed.
 bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactive);
 
+// A render mode as this run can show it: a render-engine mode becomes 11
+// without the render engine, and 11 becomes 0 without hardware rendering.
+int16_t AvailableRenderMode(int16_t mode);
+
 // Post-translation of the document (step 3): the passes of older formats and
 // the once-only conversion of referenced resource names of format 146
 // (header byte 2065 records that it ran).
