@@ -25,6 +25,7 @@
 #include "host/pdf/DrawPadPDF.h"
 #include "host/win/DialogWindows.h"
 #include "host/win/QtWindowBinding.h"
+#include "model/filing/DocumentUnits.h"
 
 #include <QApplication>
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   InstallQtWindowBinding();        // framework views bind to Qt widgets
   InstallViewEventBridge();        // native events reach the views
   ReadSystemNumberSeparators();    // typed numbers follow the user's locale
+  InstallDocumentValueHooks();     // typed lengths follow the open document's units
 
   if (!RunLoadTimeStartup()) return 1;
   if (!GlobalSystems().ConstructAll()) return 1;
