@@ -1,6 +1,7 @@
 #include "foundation/values/DateTimeFormatter.h"
 
 #include "foundation/platform/testing/EnvironmentLocale.h"
+#include "foundation/values/testing/DateSettings.h"
 #include "host/system/SystemLocale.h"
 
 #include <gtest/gtest.h>
@@ -10,31 +11,8 @@
 
 namespace {
 
-TInternationalSettings UsSettings(int16_t order = 0) {
-  TInternationalSettings s;
-  s.dateSeparator = "/";
-  s.timeSeparator = ":";
-  s.amText = " AM";
-  s.pmText = " PM";
-  s.shortDateOrder = s.longDateOrder = order;
-  s.monthNames = {"January", "February", "March",     "April",   "May",      "June",
-                  "July",    "August",   "September", "October", "November", "December"};
-  s.shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  s.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  s.shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  s.firstDateSeparator = ", ";
-  s.secondDateSeparator = ", ";
-  return s;
-}
-
-TDateTimeFormatter Formatter(int16_t order = 0) {
-  TDateTimeFormatter f;
-  f.SetSettings(UsSettings(order));
-  return f;
-}
-
 TEST(DateTimeFormatter, SecondsSinceTheEpoch) {
-  TDateTimeFormatter f = Formatter();
+  TDateTimeFormatter f = UsFormatter();
   double seconds = -1;
   struct Case {
     int32_t y, mo, d, h, mi, s;
@@ -53,7 +31,7 @@ TEST(DateTimeFormatter, SecondsSinceTheEpoch) {
     ASSERT_TRUE(f.GetSeconds(&seconds));
     EXPECT_DOUBLE_EQ(seconds, c.expected) << c.y << "-" << c.mo << "-" << c.d;
     if (c.h == 24) continue;
-    TDateTimeFormatter back = Formatter();
+    TDateTimeFormatter back = UsFormatter();
     ASSERT_TRUE(back.SetFromSeconds(c.expected));
     int32_t y, mo, d, h, mi, s;
     back.GetDateTime(&y, &mo, &d, &h, &mi, &s);
@@ -66,7 +44,7 @@ TEST(DateTimeFormatter, SecondsSinceTheEpoch) {
 }
 
 TEST(DateTimeFormatter, InvalidValuesAreRefusedAndChangeNothing) {
-  TDateTimeFormatter f = Formatter();
+  TDateTimeFormatter f = UsFormatter();
   ASSERT_TRUE(f.SetDateTime(2000, 2, 29, 10, 0, 0));  // a leap century
   EXPECT_FALSE(f.SetDate(1905, 2, 29));
   EXPECT_FALSE(f.SetDate(1900, 2, 28));  // a common century, and before the epoch
@@ -98,7 +76,7 @@ TEST(DateTimeFormatter, InvalidValuesAreRefusedAndChangeNothing) {
 
 TEST(DateTimeFormatter, TheThirtyStyles) {
   SetSystemDefaultLocaleId(kWesternLocaleId);
-  TDateTimeFormatter f = Formatter();
+  TDateTimeFormatter f = UsFormatter();
   ASSERT_TRUE(f.SetDateTime(2024, 3, 5, 15, 4, 5));  // a Tuesday
   const std::string tail = "  3:04:05 PM";
   const std::vector<std::pair<int16_t, std::string>> cases = {
@@ -154,7 +132,7 @@ TEST(DateTimeFormatter, TheThirtyStyles) {
 
 TEST(DateTimeFormatter, DoubleByteSystemsUseTheJapaneseDateAndYearFirst) {
   SetSystemDefaultLocaleId(kJapaneseLocaleId);
-  TDateTimeFormatter f = Formatter(0);
+  TDateTimeFormatter f = UsFormatter(0);
   EXPECT_EQ(f.Settings().shortDateOrder, 2);
   ASSERT_TRUE(f.SetDateTime(2024, 3, 5, 9, 0, 0));
   std::string text;
@@ -235,7 +213,7 @@ TEST(DateTimeFormatter, DateMatcher) {
       {0, Tokens({N(12), kSlash, N(98)}), 1998, 12, 1, 9, 3},
   };
   for (const Case& c : cases) {
-    TDateTimeFormatter f = Formatter(c.order);
+    TDateTimeFormatter f = UsFormatter(c.order);
     TDateMatch m;
     const bool matched = f.MatchDate(c.tokens, 0, &m);
     if (c.pattern < 0) {
@@ -267,7 +245,7 @@ TEST(DateTimeFormatter, TimeMatcher) {
       {Tokens({N(8), kColon, N(61)}), 0, 0, 0, -1, 0},
       {Tokens({N(25), kColon, N(1)}), 0, 0, 0, -1, 0},
   };
-  TDateTimeFormatter f = Formatter();
+  TDateTimeFormatter f = UsFormatter();
   for (const Case& c : cases) {
     TDateMatch m;
     const bool matched = f.MatchTime(c.tokens, 0, &m);
