@@ -66,11 +66,6 @@ std::vector<TKeptElement>& LineWeightSection() {
 }
 }  // namespace
 
-std::array<uint16_t, 512>& LineWeightConversionTable() {
-  static std::array<uint16_t, 512> table{};
-  return table;
-}
-
 bool ReadLineWeightConversions(TXMLSettingsFile&, IXMLFileNode* section) {
   LineWeightConversionTable();
   return ReadKeptSection(section, LineWeightSection());

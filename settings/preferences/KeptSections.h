@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/strings/TXString.h"
+#include "foundation/values/LineWeights.h"
 
 #include <array>
 #include <cstdint>
@@ -36,10 +37,8 @@ std::vector<TKeptElement>& WallSettingsSection();
 bool ReadWallSettings(TXMLSettingsFile& reader, IXMLFileNode* section);
 void WriteWallSettings(TXMLSettingsFile& writer, IXMLFileNode* section);
 
-// "LineWeightConversions": the 1024-byte table (512 16-bit entries: entry i
-// the millimetre value x 100, entry 256 + i the point value x 16 of line
-// weight i), allocated before its section is read.
-std::array<uint16_t, 512>& LineWeightConversionTable();
+// "LineWeightConversions": the 1024-byte table of LineWeightConversionTable()
+// (foundation/values/LineWeights.h), allocated before its section is read.
 bool ReadLineWeightConversions(TXMLSettingsFile& reader, IXMLFileNode* section);
 void WriteLineWeightConversions(TXMLSettingsFile& writer, IXMLFileNode* section);
 
