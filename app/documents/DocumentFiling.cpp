@@ -1,4 +1,5 @@
 #include "app/documents/DocumentFiling.h"
+#include "app/printing/PageSetup.h"
 
 #include "app/frames/ChildFrame.h"
 #include "app/frames/FrameText.h"
@@ -318,6 +319,7 @@ void InstallDocumentFiling() {
   windows.createMainFrame = [make]() -> QWidget* {
     QWidget* frame = make ? make() : nullptr;
     AddDocumentFileMenuItems(frame);
+    InstallPrinting(frame);
     if (auto* main = qobject_cast<CMainFrame*>(frame)) main->Hooks().doQuit = [] {
         if (!CloseAllDocuments(true)) return false;
         SavePreferencesFile();
