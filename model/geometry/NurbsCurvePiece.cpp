@@ -1,5 +1,6 @@
 #include "model/geometry/NurbsCurvePiece.h"
 
+#include "drawing/engine/PlanRotation.h"
 #include "model/geometry/Transform.h"
 
 #include <algorithm>
@@ -213,6 +214,25 @@ void NurbsCurvePiece::TransformFitPoints(const TransformMatrix& m) {
 void NurbsCurvePiece::Transform(const TransformMatrix& m) {
   TransformControlPoints(m);
   TransformFitPoints(m);
+}
+
+void NurbsCurvePiece::ApplyPlanRotation(NurbsCurvePiece* piece) {
+  if (!piece || !IsPlanRotationActive()) return;
+  for (int32_t i = 0; i < piece->fControlPointCount; ++i) {
+    WorldPt3 p = piece->GetControlPoint3D(i);
+    WorldPt xy(p.x, p.y);
+    PlanRotationTransformPoint(xy);
+    p.x = xy.x;
+    p.y = xy.y;
+    piece->SetControlPoint3D(i, p);
+  }
+  WorldPt3* f = piece->FitPoints();
+  for (int32_t i = 0; i < std::min(piece->fFitPointCount, kMaxNurbsFitPoints); ++i) {
+    WorldPt xy(f[i].x, f[i].y);
+    PlanRotationTransformPoint(xy);
+    f[i].x = xy.x;
+    f[i].y = xy.y;
+  }
 }
 
 bool NurbsCurvePiece::SetFromControlPoints(NurbsCurvePiece* piece, const NurbsControlPoint* points, int32_t last,

@@ -110,6 +110,10 @@ struct NurbsCurvePiece {
   void TransformControlPoints(const TransformMatrix& m);
   void TransformFitPoints(const TransformMatrix& m);
   void Transform(const TransformMatrix& m);
+  // Turns the x and y of every control point (Cartesian, weight and z kept)
+  // and then of every fit point with the current window's plan rotation.
+  // Nothing while the rotation is off or for a null piece.
+  static void ApplyPlanRotation(NurbsCurvePiece* piece);
 
   // Fills a piece sized for at least last + 1 control points: control points
   // 0..last, the given knots (last + degree' + 2 of them, degree' = min(degree,

@@ -1,5 +1,9 @@
 #include "model/geometry/NurbsCurvePiece.h"
 
+#include "drawing/engine/ViewSettingsRecord.h"
+#include "drawing/engine/PlanRotation.h"
+#include "model/filing/DrawingRecord.h"
+
 #include "model/geometry/Transform.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +191,59 @@ TEST(NurbsCurvePieceTest, CloneListAndFrame) {
   EXPECT_EQ(q.x, 1);
   EXPECT_EQ(q.y, 4);
   EXPECT_EQ(q.z, 8);
+}
+
+// A fit-mode piece of three fit points turned by a plan rotation of 90
+// degrees about (100, 0): every Cartesian point turns, weights and z stay,
+// and nothing moves while the rotation is off.
+TEST(NurbsCurvePieceTest, PlanRotationTurnsControlAndFitPoints) {
+  TDrawingRecord drawing;
+  TDrawingRecord* savedDrawing = gCurrentDrawing;
+  const int16_t savedIndex = gCurrentDocWindowIndex, savedCount = gOpenDocWindowCount;
+  const ViewSettingsRecord savedView = gCurrentViewSettings;
+  gCurrentDrawing = &drawing;
+  gCurrentDocWindowIndex = 1;
+  gOpenDocWindowCount = 1;
+  double* m = gCurrentViewSettings.fViewMatrix.m;
+  m[0] = 0, m[1] = 1, m[3] = -1, m[4] = 0, m[9] = 100, m[10] = 0;
+
+  PiecePtr p = MakePiece(3, 3, false);
+  p->InitHeader(3, 3, false);
+  for (int32_t i = 0; i < p->fControlPointCount; ++i) p->SetControlPoint(i, {2.0 * i, 4.0, 6.0, 2.0});
+  const WorldPt3 fit[3] = {{1, 0, 5}, {0, 1, 5}, {3, 4, 5}};
+  p->SetFitPoints(fit, 2);
+  const PiecePtr before(p->Clone());
+
+  SetPlanRotationActive(false);
+  NurbsCurvePiece::ApplyPlanRotation(p.get());
+  EXPECT_EQ(std::memcmp(p.get(), before.get(), p->ByteSize()), 0);
+  NurbsCurvePiece::ApplyPlanRotation(nullptr);
+
+  SetPlanRotationActive(true);
+  NurbsCurvePiece::ApplyPlanRotation(p.get());
+  for (int32_t i = 0; i < p->fControlPointCount; ++i) {
+    // (i, 2, 3) turns to (-2 + 100, i, 3); the weight 2 stays.
+    const NurbsControlPoint c = p->GetControlPoint(i);
+    EXPECT_DOUBLE_EQ(c.w, 2.0);
+    const WorldPt3 q = p->GetControlPoint3D(i);
+    EXPECT_DOUBLE_EQ(q.x, 98.0);
+    EXPECT_DOUBLE_EQ(q.y, double(i));
+    EXPECT_DOUBLE_EQ(q.z, 3.0);
+  }
+  const WorldPt3 turned[3] = {{100, 1, 5}, {99, 0, 5}, {96, 3, 5}};
+  for (int32_t i = 0; i < 3; ++i) {
+    const WorldPt3 f = p->GetFitPoint(i);
+    EXPECT_DOUBLE_EQ(f.x, turned[i].x);
+    EXPECT_DOUBLE_EQ(f.y, turned[i].y);
+    EXPECT_DOUBLE_EQ(f.z, turned[i].z);
+  }
+  EXPECT_EQ(std::memcmp(p->Knots(), before->Knots(), sizeof(double) * size_t(p->fKnotCount)), 0);
+
+  SetPlanRotationActive(false);
+  gCurrentViewSettings = savedView;
+  gCurrentDrawing = savedDrawing;
+  gCurrentDocWindowIndex = savedIndex;
+  gOpenDocWindowCount = savedCount;
 }
 
 }  // namespace
