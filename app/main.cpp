@@ -12,8 +12,10 @@
 #include "app/startup/Splash.h"
 #include "architecture/roofs/RoofContainerHandler.h"
 #include "architecture/walls/RoundWallHandler.h"
+#include "modeling/kernel/KernelEntities.h"
 #include "modeling/nurbs/NurbsObjectHandlers.h"
 #include "app/startup/StartupSequence.h"
+#include "app/startup/StartupSteps.h"
 #include "foundation/files/FileIdentifier.h"
 #include "foundation/files/StandardFolders.h"
 #include "foundation/platform/ApplicationFiles.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
   InstallRoofContainerHandlerMaker();
   InstallNurbsObjectHandlerMakers();
   InstallShutDown();
+  // The solid kernel's session opens with the start-up steps and closes in
+  // shut-down phase 4.
+  SetStartupStepHook(TStartupStep::kSolidKernelSession, StartSolidKernelSession);
+  ShutDownHooks().stopSolidKernel = StopSolidKernelSession;
   InstallSessionEndHandling();
   RegisterRasterDrawPads();
   RegisterPDFDrawPad();
