@@ -1,5 +1,6 @@
 // The union of 1,000 overlapping rectangles (a 40 x 25 grid, each reaching
-// a fifth into its neighbours) as sheet bodies through UniteSheetBodies.
+// a fifth into its neighbours) as sheet bodies through UniteSheetBodies,
+// against the library's own fuse called directly.
 #include "modeling/kernel/SheetBooleans.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,21 @@ void BM_UniteSheetBodies(benchmark::State& state) {
   StopSolidKernelSession();
 }
 BENCHMARK(BM_UniteSheetBodies)->Unit(benchmark::kMillisecond);
+
+// The same union by the library's fuse in one call with the same settings
+// and unification, for the ratio; the area must come out the same.
+void BM_DirectFuse(benchmark::State& state) {
+  StartSolidKernelSession();
+  double area = 0;
+  {
+    std::vector<KernelTag> bodies = Grid();
+    KernelEntityListHolder hold(&bodies);
+    for (auto _ : state) AskDirectUnionArea(bodies, &area);
+  }
+  state.counters["area"] = area;
+  StopSolidKernelSession();
+}
+BENCHMARK(BM_DirectFuse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

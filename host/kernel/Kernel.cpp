@@ -1408,4 +1408,32 @@ KernelError BooleanKernelBodies(KernelTag target, const std::vector<KernelTag>& 
   });
 }
 
+KernelError AskDirectUnionArea(const std::vector<KernelTag>& bodies, double* area) {
+  *area = 0;
+  return Run(false, [&] {
+    if (bodies.size() < 2) return KernelError::kBadValue;
+    KernelError err;
+    TopTools_ListOfShape args, tools;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Entity* e = FindOf(bodies[i], KernelClass::kBody, &err);
+      if (!e) return err;
+      (i == 0 ? args : tools).Append(e->shape);
+    }
+    BRepAlgoAPI_Fuse fuse;
+    fuse.SetArguments(args);
+    fuse.SetTools(tools);
+    fuse.SetNonDestructive(true);
+    fuse.SetRunParallel(false);
+    fuse.Build();
+    if (!fuse.IsDone() || fuse.HasErrors()) return KernelError::kKernelFailure;
+    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), true, true, false);
+    unify.AllowInternalEdges(false);
+    unify.Build();
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(unify.Shape(), props);
+    *area = std::fabs(props.Mass());
+    return KernelError::kOk;
+  });
+}
+
 }  // namespace kernel

@@ -285,4 +285,10 @@ struct KernelBooleanResult {
 KernelError BooleanKernelBodies(KernelTag target, const std::vector<KernelTag>& tools,
                                 KernelBooleanFunction function, KernelBooleanResult* result);
 
+// The area of the union of the bodies as the library's own fuse gives it in
+// one call, with the same settings and face unification as
+// BooleanKernelBodies; the bodies are left as they are. The reference the
+// union's benchmark measures the seam against.
+KernelError AskDirectUnionArea(const std::vector<KernelTag>& bodies, double* area);
+
 }  // namespace kernel

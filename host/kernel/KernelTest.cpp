@@ -249,6 +249,21 @@ TEST_F(KernelTest, BooleansOfTwoOverlappingSquares) {
   }
 }
 
+TEST_F(KernelTest, DirectUnionAreaLeavesTheBodies) {
+  const KernelTag a = Square(0, 0, 10, 10);
+  const KernelTag b = Square(5, 5, 15, 15);
+  double area = -1;
+  ASSERT_EQ(AskDirectUnionArea({a, b}, &area), KernelError::kOk);
+  EXPECT_NEAR(area, 175, 1e-6);
+  EXPECT_NEAR(Area(a), 100, 1e-6);
+  EXPECT_TRUE(IsKernelEntity(b));
+  EXPECT_EQ(AskDirectUnionArea({a}, &area), KernelError::kBadValue);
+  EXPECT_EQ(area, 0);
+  DeleteKernelEntity(b);
+  EXPECT_NE(AskDirectUnionArea({a, b}, &area), KernelError::kOk);
+  DeleteKernelEntity(a);
+}
+
 TEST_F(KernelTest, SubtractingEverythingLeavesNoBody) {
   const KernelTag a = Square(2, 2, 8, 8);
   const KernelTag b = Square(0, 0, 10, 10);
