@@ -768,6 +768,26 @@ KernelError CreateKernelCircle(const KernelVector& centre, const KernelVector& n
   });
 }
 
+KernelError CreateKernelEllipse(const KernelVector& centre, const KernelVector& normal, const KernelVector& xAxis,
+                                double majorRadius, double minorRadius, KernelTag* ellipse) {
+  *ellipse = 0;
+  return Run(true, [&] {
+    if (KernelError e = CheckPoint(centre); e != KernelError::kOk) return e;
+    if (!std::isfinite(majorRadius) || !std::isfinite(minorRadius) || !(minorRadius > kPrecision) ||
+        majorRadius < minorRadius)
+      return KernelError::kBadValue;
+    gp_Ax2 axes;
+    if (!Axes(centre, normal, xAxis, &axes)) return KernelError::kBadValue;
+    for (double sx : {-majorRadius, majorRadius})
+      if (!InBox(gp_Pnt(centre.x + sx, centre.y + sx, centre.z + sx))) return KernelError::kOutsideBox;
+    Entity e;
+    e.cls = KernelClass::kEllipse;
+    e.curve = new Geom_Ellipse(gp_Elips(axes, majorRadius, minorRadius));
+    *ellipse = Add(S().current, std::move(e));
+    return KernelError::kOk;
+  });
+}
+
 KernelError CreateKernelPlane(const KernelVector& origin, const KernelVector& normal, const KernelVector& xAxis,
                               KernelTag* plane) {
   *plane = 0;

@@ -162,6 +162,11 @@ KernelError CreateKernelLine(const KernelVector& origin, const KernelVector& dir
 // `xAxis` (projected into the plane).
 KernelError CreateKernelCircle(const KernelVector& centre, const KernelVector& normal, const KernelVector& xAxis,
                                double radius, KernelTag* circle);
+// An ellipse about `centre` in the plane of `normal`, its parameter 0 at the
+// end of the major axis along `xAxis` (projected into the plane); the major
+// radius is not below the minor one, and the minor one is positive.
+KernelError CreateKernelEllipse(const KernelVector& centre, const KernelVector& normal, const KernelVector& xAxis,
+                                double majorRadius, double minorRadius, KernelTag* ellipse);
 // A plane through `origin` with `normal`; its u runs along `xAxis`.
 KernelError CreateKernelPlane(const KernelVector& origin, const KernelVector& normal, const KernelVector& xAxis,
                               KernelTag* plane);

@@ -1,0 +1,140 @@
+#include "modeling/kernel/WorldKernelGeometry.h"
+
+#include "drawing/curves/ArcGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace kernel;
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr KernelVector kZAxis{0, 0, 1};
+constexpr KernelVector kXAxis{1, 0, 0};
+
+double WorldToKernelLength(double length) { return length / (gKernelScaleFactor * 10000.0); }
+
+KernelVector Normalised(const KernelVector& v) {
+  const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(len > 0) || !std::isfinite(len)) return KernelVector{0, 0, 0};
+  return KernelVector{v.x / len, v.y / len, v.z / len};
+}
+
+bool IsZero(const KernelVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+KernelInterval AskInterval(KernelTag curve) {
+  KernelInterval interval;
+  AskKernelCurveInterval(curve, &interval.t0, &interval.t1);
+  return interval;
+}
+
+}  // namespace
+
+KernelTag CreateKernelLine(const WorldPt3& p1, const WorldPt3& p2, KernelInterval* interval) {
+  *interval = KernelInterval{};
+  KernelVector a, b;
+  WorldToKernelPoint(p1.x, p1.y, p1.z, a);
+  WorldToKernelPoint(p2.x, p2.y, p2.z, b);
+  if (!IsInsideKernelSizeBox(a) || !IsInsideKernelSizeBox(b)) return 0;
+  const KernelVector direction = Normalised(KernelVector{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z});
+  if (IsZero(direction)) return 0;
+  KernelTag line = 0;
+  if (CreateKernelLine(a, direction, &line) != KernelError::kOk) return 0;
+  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  *interval = KernelInterval{0, std::sqrt(dx * dx + dy * dy + dz * dz)};
+  return line;
+}
+
+KernelTag CreateKernelLineFromKernelPoints(const KernelVector& p1, const KernelVector& p2, KernelInterval* interval) {
+  WorldPt3 a, b;
+  KernelToWorldPoint(p1.x, p1.y, p1.z, a);
+  KernelToWorldPoint(p2.x, p2.y, p2.z, b);
+  return CreateKernelLine(a, b, interval);
+}
+
+KernelTag CreateKernelLineFromWorldPts(const WorldPt& p1, const WorldPt& p2, KernelInterval* interval) {
+  return CreateKernelLine(WorldPt3(p1.x, p1.y, 0), WorldPt3(p2.x, p2.y, 0), interval);
+}
+
+KernelVector PerpendicularVector(const KernelVector& v) {
+  const KernelVector turned{-v.y, v.x, 0};
+  if (std::hypot(turned.x, turned.y) >= 1e-6) return Normalised(turned);
+  return KernelVector{v.z, 0, -v.x};
+}
+
+KernelTag CreateKernelPlane(const WorldPt3& point, const KernelVector& normal) {
+  KernelVector origin;
+  WorldToKernelPoint(point.x, point.y, point.z, origin);
+  KernelTag plane = 0;
+  if (CreateKernelPlane(origin, normal, PerpendicularVector(normal), &plane) != KernelError::kOk) return 0;
+  return plane;
+}
+
+KernelTag MakeKernelBoxSheet(const WorldPt3& point, const KernelVector& normal) {
+  const KernelTag plane = CreateKernelPlane(point, normal);
+  if (!plane) return 0;
+  KernelTag body = 0;
+  const KernelError e = CreateKernelSheetFromPlane(plane, KernelUVBox{-500, -500, 500, 500}, &body);
+  DeleteKernelEntity(plane);
+  return e == KernelError::kOk && IsKernelEntity(body) ? body : 0;
+}
+
+KernelTag CreateKernelCircleAt(const WorldPt& centre, double radius, KernelInterval* interval) {
+  *interval = KernelInterval{};
+  KernelVector c;
+  WorldPtToKernelPoint(centre, c);
+  KernelTag circle = 0;
+  if (CreateKernelCircle(c, kZAxis, kXAxis, WorldToKernelLength(radius), &circle) != KernelError::kOk) return 0;
+  *interval = AskInterval(circle);
+  return circle;
+}
+
+bool ArcKernelInterval(double startAngle, double endAngle, bool validFullCircle, KernelInterval* interval) {
+  // Angles that are not finite would never settle below.
+  if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return false;
+  const double a0 = startAngle;
+  double a1 = validFullCircle ? a0 + kTwoPi : endAngle;
+  while (a1 <= a0) a1 += kTwoPi;
+  while (a1 - a0 >= kTwoPi + std::numbers::pi * 0.1 / 180) a1 -= kTwoPi;
+  if (a1 - a0 > kTwoPi || std::fabs(a1 - a0 - kTwoPi) < 1e-13) a1 = a0 + kTwoPi;
+  *interval = KernelInterval{a0, a1};
+  return true;
+}
+
+KernelTag CreateKernelCircleFromArc(const ArcGeometry& arc, KernelInterval* interval) {
+  *interval = KernelInterval{};
+  KernelInterval range;
+  if (!ArcKernelInterval(arc.GetStartAngle(), arc.GetEndAngle(), arc.IsValidFullCircle(), &range)) return 0;
+  KernelVector c;
+  WorldPtToKernelPoint(arc.fCenter, c);
+  KernelTag circle = 0;
+  if (CreateKernelCircle(c, kZAxis, kXAxis, WorldToKernelLength(arc.GetRadius()), &circle) != KernelError::kOk)
+    return 0;
+  *interval = range;
+  return circle;
+}
+
+KernelTag CreateKernelEllipseFromBox(const WorldPt& corner, double width, double height, const WorldPt& direction,
+                                     KernelInterval* interval) {
+  *interval = KernelInterval{};
+  const double len = std::hypot(direction.x, direction.y);
+  if (!(len > 0) || !std::isfinite(len) || !std::isfinite(width) || !std::isfinite(height)) return 0;
+  WorldPt along(direction.x / len, direction.y / len);
+  WorldPt across(-along.y, along.x);
+  if (width < 0) along = WorldPt(-along.x, -along.y);
+  if (height < 0) across = WorldPt(-across.x, -across.y);
+  const double w = std::fabs(width), h = std::fabs(height);
+  const WorldPt centre(corner.x + along.x * w / 2 + across.x * h / 2, corner.y + along.y * w / 2 + across.y * h / 2);
+  const WorldPt reference = w > h ? along : across;
+  KernelVector c;
+  WorldPtToKernelPoint(centre, c);
+  KernelTag ellipse = 0;
+  if (CreateKernelEllipse(c, kZAxis, KernelVector{reference.x, reference.y, 0},
+                          WorldToKernelLength(std::max(w, h) / 2), WorldToKernelLength(std::min(w, h) / 2),
+                          &ellipse) != KernelError::kOk)
+    return 0;
+  *interval = KernelInterval{0, kTwoPi};
+  return ellipse;
+}

@@ -1,0 +1,55 @@
+// Elementary kernel geometry made from world data: lines between world
+// points, circles and ellipses from the program's arc and oval boxes, planes
+// and the square sheet body on which the 2D operations run. World
+// coordinates become kernel coordinates by the bridge's unit rule; directions
+// are passed unscaled. Planar geometry lies in the kernel's z = 0 plane with
+// the axis (0, 0, 1). Every result is a new kernel entity owned by the
+// caller; 0 means that nothing was made (a point outside the kernel box, a
+// zero length or radius, a value that is not finite).
+#pragma once
+
+#include "modeling/kernel/KernelEntities.h"
+
+struct ArcGeometry;
+
+// A curve's parameter range.
+struct KernelInterval {
+  double t0 = 0;
+  double t1 = 0;
+};
+
+// The line from p1 towards p2 with the interval [0, |p2 - p1|] in kernel
+// units; 0 when either point lies outside the kernel box or they coincide.
+KernelTag CreateKernelLine(const WorldPt3& p1, const WorldPt3& p2, KernelInterval* interval);
+KernelTag CreateKernelLineFromKernelPoints(const KernelVector& p1, const KernelVector& p2, KernelInterval* interval);
+KernelTag CreateKernelLineFromWorldPts(const WorldPt& p1, const WorldPt& p2, KernelInterval* interval);
+
+// A vector perpendicular to v: (-y, x, 0) normalised when that is at least
+// 1e-6 long, else (z, 0, -x) as it stands.
+KernelVector PerpendicularVector(const KernelVector& v);
+
+// A plane through the world point with the normal; its u runs along
+// PerpendicularVector(normal).
+KernelTag CreateKernelPlane(const WorldPt3& point, const KernelVector& normal);
+// A sheet body over that plane's parameter box -500..500 in u and v: the
+// whole kernel box's side, centred at the point.
+KernelTag MakeKernelBoxSheet(const WorldPt3& point, const KernelVector& normal);
+
+// A circle in the z = 0 plane; the interval is the kernel's.
+KernelTag CreateKernelCircleAt(const WorldPt& centre, double radius, KernelInterval* interval);
+// The circle of an arc, its parameter 0 along +x; the interval runs
+// counter-clockwise from the start angle to the end angle (see
+// ArcKernelInterval). The arc's direction is not consulted.
+KernelTag CreateKernelCircleFromArc(const ArcGeometry& arc, KernelInterval* interval);
+// The interval of an arc from its start and end angles in radians: a full
+// circle (validFullCircle) runs a whole turn from the start; otherwise the
+// end is raised by whole turns above the start and lowered while the sweep
+// is a tenth of a degree or more beyond a turn, and a sweep beyond or within
+// 1e-13 of a turn becomes exactly one. False for angles that are not finite.
+bool ArcKernelInterval(double startAngle, double endAngle, bool validFullCircle, KernelInterval* interval);
+// The ellipse inscribed in a box: the corner, a signed width along the unit
+// direction and a signed height along its left-hand perpendicular (negative
+// sizes flip them). The major axis runs along the longer side; the interval
+// is [0, 2 pi].
+KernelTag CreateKernelEllipseFromBox(const WorldPt& corner, double width, double height, const WorldPt& direction,
+                                     KernelInterval* interval);

@@ -1,0 +1,150 @@
+#include "modeling/kernel/WorldKernelGeometry.h"
+
+#include "drawing/curves/ArcGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace kernel;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDeg = kPi / 180;
+
+class WorldKernelGeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(StartSolidKernelSession()); }
+  void TearDown() override { StopSolidKernelSession(); }
+
+  // The curve's point at its parameter 0 (the first vertex of its B-curve).
+  static KernelVector StartOf(KernelTag curve) {
+    KernelBCurveData data;
+    EXPECT_EQ(AskKernelBCurve(curve, &data), KernelError::kOk);
+    return data.vertices.empty() ? KernelVector{} : data.vertices.front();
+  }
+};
+
+TEST_F(WorldKernelGeometryTest, LinesRunFromTheFirstPointAndAreRefusedOutsideTheBox) {
+  KernelInterval interval;
+  const KernelTag line = CreateKernelLineFromWorldPts(WorldPt(1, 2), WorldPt(2, 2), &interval);
+  ASSERT_NE(line, 0u);
+  EXPECT_TRUE(IsKernelEntityOfClass(line, KernelClass::kLine));
+  EXPECT_EQ(interval.t0, 0);
+  EXPECT_NEAR(interval.t1, 0.0001, 1e-15);
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    WorldPt3 p1, p2;
+  };
+  const Case refused[] = {
+      {{0, 0, 0}, {6000000, 0, 0}},  // outside the kernel box at the factor 1
+      {{5, 5, 5}, {5, 5, 5}},        // no length
+      {{0, 0, 0}, {nan, 0, 0}},
+  };
+  for (const Case& c : refused) {
+    interval = KernelInterval{7, 7};
+    EXPECT_EQ(CreateKernelLine(c.p1, c.p2, &interval), 0u) << c.p2.x;
+    EXPECT_EQ(interval.t1, 0);
+  }
+}
+
+TEST_F(WorldKernelGeometryTest, ArcIntervalsRunCounterClockwiseFromTheStart) {
+  struct Case {
+    double a0, a1;
+    bool full;
+    double t0, t1;
+  };
+  const Case cases[] = {
+      {350 * kDeg, 10 * kDeg, false, 350 * kDeg, 370 * kDeg},  // raised by a turn
+      {10 * kDeg, 10 * kDeg + 2 * kPi + 0.05 * kDeg, false, 10 * kDeg, 10 * kDeg + 2 * kPi},
+      {10 * kDeg, 10 * kDeg + 2 * kPi + 0.2 * kDeg, false, 10 * kDeg, 10.2 * kDeg},
+      {30 * kDeg, 200 * kDeg, true, 30 * kDeg, 30 * kDeg + 2 * kPi},  // the end point is not read
+      {30 * kDeg, 30 * kDeg + 2 * kPi - 1e-14, false, 30 * kDeg, 30 * kDeg + 2 * kPi},
+  };
+  for (const Case& c : cases) {
+    KernelInterval interval;
+    ASSERT_TRUE(ArcKernelInterval(c.a0, c.a1, c.full, &interval));
+    EXPECT_DOUBLE_EQ(interval.t0, c.t0);
+    EXPECT_NEAR(interval.t1, c.t1, 1e-12) << c.a1;
+  }
+  KernelInterval interval;
+  EXPECT_FALSE(ArcKernelInterval(0, -std::numeric_limits<double>::infinity(), false, &interval));
+  EXPECT_FALSE(ArcKernelInterval(std::numeric_limits<double>::quiet_NaN(), 1, false, &interval));
+}
+
+TEST_F(WorldKernelGeometryTest, CircleOfAnArcHasItsRadiusAndSweep) {
+  ArcGeometry arc;
+  ASSERT_TRUE(arc.SetByCenterRadiusAngles(WorldPt(10000, 20000), 5000, 350 * kDeg, 10 * kDeg));
+  KernelInterval interval;
+  const KernelTag circle = CreateKernelCircleFromArc(arc, &interval);
+  ASSERT_NE(circle, 0u);
+  EXPECT_TRUE(IsKernelEntityOfClass(circle, KernelClass::kCircle));
+  EXPECT_NEAR(interval.t0, 350 * kDeg, 1e-9);
+  EXPECT_NEAR(interval.t1, 370 * kDeg, 1e-9);
+  const KernelVector start = StartOf(circle);  // the parameter 0 lies along +x
+  EXPECT_NEAR(start.x, 1.5, 1e-9);
+  EXPECT_NEAR(start.y, 2, 1e-9);
+
+  const KernelTag whole = CreateKernelCircleAt(WorldPt(0, 0), 10000, &interval);
+  ASSERT_NE(whole, 0u);
+  EXPECT_NEAR(interval.t1 - interval.t0, 2 * kPi, 1e-12);
+  EXPECT_EQ(CreateKernelCircleAt(WorldPt(0, 0), 0, &interval), 0u);
+  EXPECT_EQ(CreateKernelCircleAt(WorldPt(0, 0), -5, &interval), 0u);
+}
+
+TEST_F(WorldKernelGeometryTest, EllipseOfABoxFollowsItsLongerSideAndSignedSizes) {
+  struct Case {
+    double width, height;
+    KernelVector start;  // the end of the major axis
+  };
+  // Corner (0, 0), direction +x; kernel units are world / 10,000.
+  const Case cases[] = {
+      {40000, 20000, {4, 1, 0}},     // centre (2, 1), major 2 along +x
+      {-40000, 20000, {-4, 1, 0}},   // the width flips the direction: centre (-2, 1), major along -x
+      {20000, -40000, {1, -4, 0}},   // the height is longer and flips the perpendicular
+  };
+  for (const Case& c : cases) {
+    KernelInterval interval;
+    const KernelTag ellipse = CreateKernelEllipseFromBox(WorldPt(0, 0), c.width, c.height, WorldPt(1, 0), &interval);
+    ASSERT_NE(ellipse, 0u) << c.width;
+    EXPECT_TRUE(IsKernelEntityOfClass(ellipse, KernelClass::kEllipse));
+    EXPECT_EQ(interval.t0, 0);
+    EXPECT_DOUBLE_EQ(interval.t1, 2 * kPi);
+    const KernelVector start = StartOf(ellipse);
+    EXPECT_NEAR(start.x, c.start.x, 1e-9) << c.width;
+    EXPECT_NEAR(start.y, c.start.y, 1e-9) << c.width;
+  }
+  KernelInterval interval;
+  EXPECT_EQ(CreateKernelEllipseFromBox(WorldPt(0, 0), 10, 0, WorldPt(1, 0), &interval), 0u);
+  EXPECT_EQ(CreateKernelEllipseFromBox(WorldPt(0, 0), 10, 5, WorldPt(0, 0), &interval), 0u);
+}
+
+TEST_F(WorldKernelGeometryTest, PerpendicularsAndTheBoxSheet) {
+  struct Case {
+    KernelVector v, perpendicular;
+  };
+  const Case cases[] = {
+      {{3, 4, 0}, {-0.8, 0.6, 0}},
+      {{0, 0, 2}, {2, 0, 0}},  // along z: (z, 0, -x), not normalised
+      {{1e-7, 0, 1}, {1, 0, -1e-7}},
+  };
+  for (const Case& c : cases) {
+    const KernelVector p = PerpendicularVector(c.v);
+    EXPECT_NEAR(p.x, c.perpendicular.x, 1e-12);
+    EXPECT_NEAR(p.y, c.perpendicular.y, 1e-12);
+    EXPECT_NEAR(p.z, c.perpendicular.z, 1e-12);
+  }
+
+  const KernelTag sheet = MakeKernelBoxSheet(WorldPt3(0, 0, 0), KernelVector{0, 0, 1});
+  ASSERT_NE(sheet, 0u);
+  double area = 0;
+  ASSERT_EQ(AskKernelArea(sheet, &area), KernelError::kOk);
+  EXPECT_NEAR(area, 1e6, 1e-3);
+  EXPECT_EQ(MakeKernelBoxSheet(WorldPt3(0, 0, 0), KernelVector{0, 0, 0}), 0u);
+}
+
+}  // namespace
