@@ -1,6 +1,8 @@
 #include "modeling/kernel/WorldKernelGeometry.h"
 
 #include "drawing/curves/ArcGeometry.h"
+#include "drawing/shapes/BoxNodeHandler.h"
+#include "modeling/kernel/KitKernelCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,4 +139,74 @@ KernelTag CreateKernelEllipseFromBox(const WorldPt& corner, double width, double
     return 0;
   *interval = KernelInterval{0, kTwoPi};
   return ellipse;
+}
+
+bool IsQuadraticBezierStraight(const TBezier& segment) {
+  const WorldPt& a = segment.fP0;
+  const WorldPt& m = segment.fP1;
+  const WorldPt& b = segment.fP2;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len = std::hypot(dx, dy);
+  const double distance =
+      len > 0 ? std::fabs((m.x - a.x) * dy - (m.y - a.y) * dx) / len : std::hypot(m.x - a.x, m.y - a.y);
+  return NearlyEqualWithTolerance(distance, 0.0, 1e-5);
+}
+
+KernelTag KernelCurveFromQuadraticBezier(const TBezier& segment, KernelInterval* interval) {
+  *interval = KernelInterval{};
+  if (IsQuadraticBezierStraight(segment)) {
+    KernelVector a, b;
+    WorldPtToKernelPoint(segment.fP0, a);
+    WorldPtToKernelPoint(segment.fP2, b);
+    if (AreKernelVectorsEqual(a, b)) return 0;
+    return CreateKernelLineFromWorldPts(segment.fP0, segment.fP2, interval);
+  }
+  kit::KitStack stack;
+  kit::KitCurve* curve = stack.NewCurve();
+  std::vector<kit::KitPoint> points;
+  for (const WorldPt& p : {segment.fP0, segment.fP1, segment.fP2}) points.push_back(kit::KitPoint{p.x, p.y, 0, 1});
+  if (kit::MakeKitCurve(points, 2, {0, 0, 0, 1, 1, 1}, curve) != kit::KitError::kOk) return 0;
+  const KernelTag tag = KernelBCurveFromKitCurve(*curve, false);
+  if (tag) *interval = AskInterval(tag);
+  return tag;
+}
+
+namespace {
+
+// The box of a rectangle or oval handler: corner, unit direction, signed
+// width and height; false when the handler holds no box of its type.
+bool ReadBox(const TRectangularObjectHandler& box, WorldPt* corner, WorldPt* direction, double* width,
+             double* height) {
+  if (!box.Object() || !box.GetRotBoxOrigin(corner) || !box.GetRotBoxDirection(direction)) return false;
+  *width = box.GetRotBoxWidth();
+  *height = box.GetRotBoxHeight();
+  return true;
+}
+
+}  // namespace
+
+KernelTag CreateKernelEllipseFromOvalNode(ObjectHandle oval, KernelInterval* interval) {
+  *interval = KernelInterval{};
+  WorldPt corner, direction;
+  double width = 0, height = 0;
+  if (!ReadBox(TOvalNodeHandler(oval), &corner, &direction, &width, &height)) return 0;
+  return CreateKernelEllipseFromBox(corner, width, height, direction, interval);
+}
+
+bool KernelLinesFromRectangleNode(ObjectHandle rectangle, KernelCurveList* out) {
+  out->curves.clear();
+  out->intervals.clear();
+  WorldPt o, d;
+  double w = 0, h = 0;
+  if (!ReadBox(TBoxNodeHandler(rectangle), &o, &d, &w, &h)) return false;
+  const WorldPt n(-d.y, d.x);
+  const WorldPt corners[4] = {o, WorldPt(o.x + w * d.x, o.y + w * d.y),
+                              WorldPt(o.x + w * d.x + h * n.x, o.y + w * d.y + h * n.y),
+                              WorldPt(o.x + h * n.x, o.y + h * n.y)};
+  for (int i = 0; i < 4; ++i) {
+    KernelInterval interval;
+    out->curves.push_back(CreateKernelLineFromWorldPts(corners[i], corners[(i + 1) % 4], &interval));
+    out->intervals.push_back(interval);
+  }
+  return true;
 }

@@ -8,7 +8,11 @@
 // zero length or radius, a value that is not finite).
 #pragma once
 
+#include "drawing/curves/Curves.h"
+#include "model/objects/NodeRecord.h"
 #include "modeling/kernel/KernelEntities.h"
+
+#include <vector>
 
 struct ArcGeometry;
 
@@ -53,3 +57,27 @@ bool ArcKernelInterval(double startAngle, double endAngle, bool validFullCircle,
 // is [0, 2 pi].
 KernelTag CreateKernelEllipseFromBox(const WorldPt& corner, double width, double height, const WorldPt& direction,
                                      KernelInterval* interval);
+
+// A quadratic Bezier segment in the z = 0 plane: the line from the first to
+// the third control point when it is straight (0 when those coincide),
+// otherwise a degree-2 B-curve of the three control points; the interval is
+// the curve's.
+KernelTag KernelCurveFromQuadraticBezier(const TBezier& segment, KernelInterval* interval);
+// The middle control point lies within 1e-5 world units of the line through
+// the other two (of the first when those coincide).
+bool IsQuadraticBezierStraight(const TBezier& segment);
+
+// The ellipse of an oval object's box; 0 for another kind of object.
+KernelTag CreateKernelEllipseFromOvalNode(ObjectHandle oval, KernelInterval* interval);
+
+// Kernel curves outlining an object, with their intervals; the caller owns
+// the curves (a KernelEntityListHolder over `curves` deletes them).
+struct KernelCurveList {
+  std::vector<KernelTag> curves;
+  std::vector<KernelInterval> intervals;
+};
+// The four sides of a rectangle object from its box's corner point, along the
+// width, to the opposite corner, along the height and back. A side that
+// cannot be made keeps a 0 in its place. False (the list left empty) for
+// another kind of object.
+bool KernelLinesFromRectangleNode(ObjectHandle rectangle, KernelCurveList* out);

@@ -1,6 +1,8 @@
 #include "modeling/kernel/WorldKernelGeometry.h"
 
 #include "drawing/curves/ArcGeometry.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/objects/TypedCreators.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,63 @@ TEST_F(WorldKernelGeometryTest, PerpendicularsAndTheBoxSheet) {
   ASSERT_EQ(AskKernelArea(sheet, &area), KernelError::kOk);
   EXPECT_NEAR(area, 1e6, 1e-3);
   EXPECT_EQ(MakeKernelBoxSheet(WorldPt3(0, 0, 0), KernelVector{0, 0, 0}), 0u);
+}
+
+TEST_F(WorldKernelGeometryTest, QuadraticBeziersBecomeLinesOrDegreeTwoCurves) {
+  KernelInterval interval;
+  // Straight within 1e-5: the line from the first to the third point.
+  const KernelTag line = KernelCurveFromQuadraticBezier(
+      TBezier(WorldPt(0, 0), WorldPt(5000, 0.000001), WorldPt(10000, 0), false), &interval);
+  ASSERT_NE(line, 0u);
+  EXPECT_TRUE(IsKernelEntityOfClass(line, KernelClass::kLine));
+  EXPECT_NEAR(interval.t1, 1, 1e-12);
+
+  const KernelTag curve =
+      KernelCurveFromQuadraticBezier(TBezier(WorldPt(0, 0), WorldPt(5000, 10000), WorldPt(10000, 0), false), &interval);
+  ASSERT_NE(curve, 0u);
+  KernelBCurveData data;
+  ASSERT_EQ(AskKernelBCurve(curve, &data), KernelError::kOk);
+  EXPECT_EQ(data.degree, 2);
+  ASSERT_EQ(data.vertices.size(), 3u);
+  EXPECT_NEAR(data.vertices[1].x, 0.5, 1e-12);
+  EXPECT_NEAR(data.vertices[1].y, 1, 1e-12);
+  EXPECT_EQ(interval.t0, 0);
+  EXPECT_EQ(interval.t1, 1);
+
+  const WorldPt p(3, 4);
+  EXPECT_TRUE(IsQuadraticBezierStraight(TBezier(p, p, p, false)));
+  EXPECT_EQ(KernelCurveFromQuadraticBezier(TBezier(p, p, p, false), &interval), 0u);
+}
+
+TEST_F(WorldKernelGeometryTest, OvalAndRectangleObjectsGiveTheirOutlines) {
+  objtest::TestDocument doc(1);
+  ObjectHandle oval = nullptr, rect = nullptr;
+  // Turned a quarter: the width runs along +y, the height along -x.
+  CreateOvalObject(&oval, WorldPt(0, 0), WorldPt(0, 1), 40000, 20000, kActiveClass, true, false, false);
+  CreateRectObject(&rect, WorldPt(10000, 0), WorldPt(0, 1), 20000, 10000, kActiveClass, true, false, false);
+  ASSERT_NE(oval, nullptr);
+  ASSERT_NE(rect, nullptr);
+
+  KernelInterval interval;
+  const KernelTag ellipse = CreateKernelEllipseFromOvalNode(oval, &interval);
+  ASSERT_NE(ellipse, 0u);
+  const KernelVector start = StartOf(ellipse);  // centre (-1, 2), major radius 2 along +y
+  EXPECT_NEAR(start.x, -1, 1e-9);
+  EXPECT_NEAR(start.y, 4, 1e-9);
+  EXPECT_EQ(CreateKernelEllipseFromOvalNode(rect, &interval), 0u);
+
+  KernelCurveList sides;
+  ASSERT_TRUE(KernelLinesFromRectangleNode(rect, &sides));
+  KernelEntityListHolder hold(&sides.curves);
+  ASSERT_EQ(sides.curves.size(), 4u);
+  const double lengths[4] = {2, 1, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(sides.curves[i], 0u);
+    EXPECT_NEAR(sides.intervals[i].t1, lengths[i], 1e-12) << i;
+  }
+  KernelCurveList none;
+  EXPECT_FALSE(KernelLinesFromRectangleNode(oval, &none));
+  EXPECT_TRUE(none.curves.empty());
 }
 
 }  // namespace
