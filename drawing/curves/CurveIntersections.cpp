@@ -29,11 +29,7 @@ int ListCount(PointListHandle list) { return HandleListPointCount(list); }
 // Kernel fit.
 
 bool FitRect(WorldRect r, WorldPt* shift, double* scale) {
-  double s = 1;
-  if (!r.IsEmpty()) {
-    const double h = 2 * kKernelBoxHalfSize;
-    if (r.Width() >= h || r.Height() >= h) s = 0.5 * std::min(h / r.Width(), h / r.Height());
-  }
+  const double s = KernelBoxScaleForBounds(r);
   WorldPt sh(0, 0);
   if (!r.IsEmpty()) {
     r.Scale(s);
@@ -663,4 +659,12 @@ void IntersectRecords(const CurveElementRecord& first, const CurveElementRecord&
     default:
       break;
   }
+}
+
+double KernelBoxScaleForBounds(const WorldRect& bounds) {
+  if (bounds.IsEmpty()) return 1.0;
+  const double h = 2 * kKernelBoxHalfSize;
+  const double width = bounds.right - bounds.left, height = bounds.top - bounds.bottom;
+  if (h <= height || h <= width) return 0.5 * std::min(h / height, h / width);
+  return 1.0;
 }

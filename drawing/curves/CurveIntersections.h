@@ -15,6 +15,10 @@
 // hold both curves handed to the kernel.
 constexpr double kKernelBoxHalfSize = 5000000.0;
 
+// The factor that brings bounds of the box's side or more to half the box's
+// side (the smaller of the two ratios, halved); 1 for empty or smaller bounds.
+double KernelBoxScaleForBounds(const WorldRect& bounds);
+
 // Appends the point unless the list holds one within the tolerance in both
 // coordinates; true when appended.
 bool AddPointIfNew(const WorldPt& point, PointListHandle* list, double tolerance);
