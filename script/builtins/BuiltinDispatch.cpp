@@ -1,8 +1,9 @@
 // The built-in dispatcher: catalogued routine numbers to their native
-// routines. Today the arithmetic functions and Write/WriteLn have cases;
-// every other number is refused by the interpreter with an error naming the
-// routine.
+// routines. Today the arithmetic functions, Write/WriteLn and the text
+// routines have cases; every other number is refused by the interpreter
+// with an error naming the routine.
 #include "script/builtins/BuiltinTable.h"
+#include "script/builtins/BuiltinText.h"
 #include "script/compiler/PSTypes.h"
 #include "script/runtime/PSInterpreter.h"
 
@@ -144,6 +145,9 @@ std::unordered_map<int16_t, TBuiltinRoutine>& Table() {
       {kBuiltinSqrt, Sqrt},   {kBuiltinArcTan, ArcTan}, {kBuiltinOrd, Ord},       {kBuiltinChr, Chr},
       {kBuiltinTan, Tan},     {kBuiltinArcSin, ArcSin}, {kBuiltinArcCos, ArcCos}, {kBuiltinWrite, Write},
       {kBuiltinWriteLn, Write}, {kBuiltinConcat, Concat}, {kBuiltinWriteMac, Write}, {kBuiltinWriteLnMac, Write},
+      {kBuiltinLen, TextLen},   {kBuiltinPos, TextPos},   {kBuiltinCopy, TextCopy}, {kBuiltinDelete, TextDelete},
+      {kBuiltinInsert, TextInsert}, {kBuiltinStr2Num, TextStr2Num}, {kBuiltinNum2Str, TextNum2Str},
+      {kBuiltinUprString, TextUprString},
   };
   return table;
 }

@@ -321,10 +321,7 @@ TPSTypeInfo TPSCompiler::CompileParamCall(bool asOperand) {
         NextTokenUnwritten();
       }
     }
-    const bool isVar = code == 2 || code == 4 || code == 6 || code == 13 || code == 17 || code == 19 || code == 21 ||
-                       code == 23 || code == 25 || code == 27 || code == 29 || code == 31 || code == 37 ||
-                       code == 39 || code == 41;
-    if (isVar) {
+    if (IsVarParameterCode(code)) {
       TPSTypeInfo at;
       if (!VariableArgument(at)) {
         CompileError(32);

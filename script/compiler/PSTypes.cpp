@@ -40,6 +40,11 @@ bool IsNumeric(int16_t t) { return t == kTypeInteger || t == kTypeLongint || t =
 bool IsStringLike(int16_t t) {
   return t == kTypeString || t == kTypeChar || t == kTypeCharArray || t == kTypeLongString;
 }
+bool IsVarParameterCode(int code) {
+  return code == 2 || code == 4 || code == 6 || code == 13 || code == 17 || code == 19 || code == 21 || code == 23 ||
+         code == 25 || code == 27 || code == 29 || code == 31 || code == 37 || code == 39 || code == 41;
+}
+
 bool IsVectorLike(int16_t t) { return t == kTypePoint3D || t == kTypeVector; }
 
 TPSTypeInfo TPSTypeInfo::Of(const TPSToken& t) {

@@ -41,6 +41,9 @@ bool IsNumeric(int16_t type);
 // STRING, CHAR, DYNARRAY OF CHAR or long STRING.
 bool IsStringLike(int16_t type);
 bool IsVectorLike(int16_t type);  // POINT3D or VECTOR
+// A parameter code of a built-in that takes a variable (the VAR form of a
+// type is its code plus one).
+bool IsVarParameterCode(int code);
 
 // A type as the parser carries it: the code, for arrays the descriptor, for
 // structures (and arrays of structures) the descriptor table and index.

@@ -389,11 +389,11 @@ bool IsInteractiveBuiltin(int16_t number) {
          number == kBuiltinGetPtL || number == kBuiltinCallTool;
 }
 
-class TInterpreter;
+class InterpreterState;
 // The built-in call in progress and its interpreter; a pause asked for by
 // the built-in.
 TBuiltinCallContext* gActiveCall = nullptr;
-TInterpreter* gActiveInterpreter = nullptr;
+InterpreterState* gActiveInterpreter = nullptr;
 bool gPauseRequested = false;
 TInteractiveCompletion gPauseCompletion;
 
@@ -405,9 +405,14 @@ struct TRunLevel {
   uint32_t line = 0;
 };
 
-class TInterpreter {
+// The values an expression works on, innermost operands on top.
+using ValueStack = std::vector<TPSValue>;
+
+// The state of one run: its global storage, call depth, value stack, the
+// pause of an interactive built-in and the flags of the running routine.
+class InterpreterState {
  public:
-  explicit TInterpreter(TPSRoutine* main) : fMain(main) {
+  explicit InterpreterState(TPSRoutine* main) : fMain(main) {
     if (main->globalTable) fGlobal.data.assign(size_t(std::max<int64_t>(main->globalTable->frameSize, 0)), 0);
   }
 
@@ -459,7 +464,7 @@ class TInterpreter {
   TPSValue Constant(const TPSElement& e, TReader& rd);
   void Apply(int16_t op, std::vector<TPSValue>& stack, size_t base);
   // The value stack, shared by nested evaluations (each works above its base).
-  std::vector<TPSValue> fStack;
+  ValueStack fStack;
   TPSValue CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
   TPSValue CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, TReader& rd, bool function);
   TPSValue CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function);
@@ -480,13 +485,13 @@ class TInterpreter {
   int fPoll = 0;
 };
 
-TFrame* TInterpreter::StaticLinkFor(TPSRoutine* r, TFrame* from) {
+TFrame* InterpreterState::StaticLinkFor(TPSRoutine* r, TFrame* from) {
   for (TFrame* f = from; f; f = f->up)
     if (f->routine == r->enclosing) return f;
   return nullptr;
 }
 
-const TPSToken& TInterpreter::EntryOf(const TPSElement& e, TFrame& frame, TFrame** owner) {
+const TPSToken& InterpreterState::EntryOf(const TPSElement& e, TFrame& frame, TFrame** owner) {
   const TPSSymbolTable* table = nullptr;
   TFrame* f = &frame;
   if (e.scope == kPredefinedScope) {
@@ -506,7 +511,7 @@ const TPSToken& TInterpreter::EntryOf(const TPSElement& e, TFrame& frame, TFrame
   return table->At(e.entry);
 }
 
-TPSVarRef TInterpreter::Reference(const TPSElement& e, TFrame& frame, TReader& rd, bool selectors) {
+TPSVarRef InterpreterState::Reference(const TPSElement& e, TFrame& frame, TReader& rd, bool selectors) {
   TFrame* owner = nullptr;
   const TPSToken& entry = EntryOf(e, frame, &owner);
   TPSVarRef ref;
@@ -532,7 +537,7 @@ TPSVarRef TInterpreter::Reference(const TPSElement& e, TFrame& frame, TReader& r
   return ref;
 }
 
-void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
+void InterpreterState::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
   for (;;) {
     const TPSElement s = rd.Peek();
     // A selector applies only to a value that has parts; otherwise the
@@ -652,7 +657,7 @@ void TInterpreter::Selectors(TPSVarRef& ref, TFrame& frame, TReader& rd) {
   }
 }
 
-TPSValue TInterpreter::Constant(const TPSElement& e, TReader& rd) {
+TPSValue InterpreterState::Constant(const TPSElement& e, TReader& rd) {
   TPSValue v;
   switch (e.kind) {
     case tkIntegerConst: v.type = kTypeInteger; v.whole = e.shortValue; break;
@@ -778,7 +783,7 @@ bool NearlyEqual(double a, double b) {
   return std::fabs(a - b) <= bound;
 }
 
-void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack, size_t base) {
+void InterpreterState::Apply(int16_t op, std::vector<TPSValue>& stack, size_t base) {
   if (op == tkNegate || op == tkNot) {
     if (stack.size() <= base) Fail(kErrBadCode);
     TPSValue& v = stack.back();
@@ -948,8 +953,8 @@ void TInterpreter::Apply(int16_t op, std::vector<TPSValue>& stack, size_t base) 
   stack.push_back(std::move(out));
 }
 
-TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
-  std::vector<TPSValue>& stack = fStack;
+TPSValue InterpreterState::Evaluate(TFrame& frame, TReader& rd) {
+  ValueStack& stack = fStack;
   const size_t base = stack.size();
   // Values left above the base by an evaluation that failed are dropped.
   struct TDrop {
@@ -1003,7 +1008,7 @@ TPSValue TInterpreter::Evaluate(TFrame& frame, TReader& rd) {
   return std::move(stack.back());
 }
 
-void TInterpreter::Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue>& args) {
+void InterpreterState::Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue>& args) {
   const TPSSymbolTable& t = *r->table;
   for (int i = 0; i < int(args.size()) && i < t.Count(); ++i) {
     const TPSToken& formal = t.At(i);
@@ -1022,7 +1027,7 @@ void TInterpreter::Bind(TPSRoutine* r, TFrame& frame, const std::vector<TPSValue
   }
 }
 
-TPSValue TInterpreter::ResultOf(TPSRoutine* r, TFrame& frame) {
+TPSValue InterpreterState::ResultOf(TPSRoutine* r, TFrame& frame) {
   if (r->resultEntry < 0) return TPSValue();
   const TPSToken& entry = r->table->At(r->resultEntry);
   TPSVarRef ref;
@@ -1042,14 +1047,14 @@ TPSValue TInterpreter::ResultOf(TPSRoutine* r, TFrame& frame) {
 uintptr_t gStackBase = 0;
 constexpr uintptr_t kMaxNativeStack = 3u << 20;
 
-TPSValue TInterpreter::CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+TPSValue InterpreterState::CallUser(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
   const TPSToken& entry = EntryOf(e, frame, nullptr);
   TPSRoutine* r = entry.Routine();
   if (!r || !r->table || !r->code) Fail(kErrRoutineNotReady, entry.Name());
   return CallRoutine(r, StaticLinkFor(r, &frame), frame, rd, function);
 }
 
-TRoutineBinding TInterpreter::RoutineArgument(const TPSElement& a, TFrame& frame) {
+TRoutineBinding InterpreterState::RoutineArgument(const TPSElement& a, TFrame& frame) {
   TRoutineBinding b;
   switch (a.kind) {
     case tkUserProcedure:
@@ -1072,7 +1077,7 @@ TRoutineBinding TInterpreter::RoutineArgument(const TPSElement& a, TFrame& frame
   }
 }
 
-const TRoutineBinding& TInterpreter::Binding(const TPSElement& e, TFrame& frame) {
+const TRoutineBinding& InterpreterState::Binding(const TPSElement& e, TFrame& frame) {
   TFrame* owner = nullptr;
   EntryOf(e, frame, &owner);
   if (!owner) Fail(kErrBadCode);
@@ -1081,14 +1086,14 @@ const TRoutineBinding& TInterpreter::Binding(const TPSElement& e, TFrame& frame)
   return it->second;
 }
 
-TPSValue TInterpreter::CallParam(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+TPSValue InterpreterState::CallParam(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
   const TRoutineBinding b = Binding(e, frame);
   if (b.builtin) return CallBuiltinEntry(b.entry, frame, rd, function);
   if (!b.routine || !b.routine->table || !b.routine->code) Fail(kErrRoutineNotReady, b.routine ? b.routine->Name() : "");
   return CallRoutine(b.routine, b.link, frame, rd, function);
 }
 
-TPSValue TInterpreter::CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, TReader& rd, bool function) {
+TPSValue InterpreterState::CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, TReader& rd, bool function) {
   const int count = std::min<int>(r->table->parameterCount, r->table->Count());
   auto callee = std::make_unique<TFrame>();
   callee->routine = r;
@@ -1155,11 +1160,11 @@ TPSValue TInterpreter::CallRoutine(TPSRoutine* r, TFrame* link, TFrame& frame, T
   return function ? ResultOf(r, *callee) : TPSValue();
 }
 
-TPSValue TInterpreter::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
+TPSValue InterpreterState::CallBuiltin(const TPSElement& e, TFrame& frame, TReader& rd, bool function) {
   return CallBuiltinEntry(EntryOf(e, frame, nullptr), frame, rd, function);
 }
 
-TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TReader& rd, bool function) {
+TPSValue InterpreterState::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TReader& rd, bool function) {
   TBuiltinCallContext call;
   call.routine = entry.Short();
   const TBuiltinRoutine routine = BuiltinRoutineFor(call.routine);
@@ -1169,7 +1174,7 @@ TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TR
   std::memcpy(params, entry.value + 2, 10);
   int fixed = 0;
   while (fixed < 10 && params[fixed]) ++fixed;
-  // Arguments: fixed lists by their type codes (VAR numbers as 2, 4, 6);
+  // Arguments: fixed lists by their type codes (variables for the VAR codes);
   // open lists (Write, Concat) up to their closing element. A Write
   // argument may carry a width and a precision after ':'.
   const bool open = fixed == 0 || params[0] == kUncheckedArguments;
@@ -1187,7 +1192,7 @@ TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TR
       rd.Next();
     }
     const uint8_t code = open ? 0 : params[i];
-    if (code == 2 || code == 4 || code == 6) {
+    if (IsVarParameterCode(code)) {
       const TPSElement v = rd.Next();
       if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
       call.varArgs.push_back(Reference(v, frame, rd));
@@ -1226,7 +1231,7 @@ TPSValue TInterpreter::CallBuiltinEntry(const TPSToken& entry, TFrame& frame, TR
     if (fFunctionDepth > 0 || function) Fail(kErrInteractiveInFunction, entry.Name());
   }
   TBuiltinCallContext* const outerCall = gActiveCall;
-  TInterpreter* const outerInterpreter = gActiveInterpreter;
+  InterpreterState* const outerInterpreter = gActiveInterpreter;
   gActiveCall = &call;
   gActiveInterpreter = this;
   routine(call);
@@ -1275,7 +1280,7 @@ void RearrangeRows(uint8_t* data, int64_t oldRows, int64_t oldColumns, int64_t n
   if (zeroFill) std::memset(data + kept * newLength, 0, size_t((newRows - kept) * newLength));
 }
 
-void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
+void InterpreterState::Allocate(TFrame& frame, TReader& rd) {
   const TPSElement v = rd.Next();
   if (v.kind != tkVariable && v.kind != tkValueParam) Fail(kErrBadCode);
   TFrame* owner = nullptr;
@@ -1357,7 +1362,7 @@ void TInterpreter::Allocate(TFrame& frame, TReader& rd) {
   WriteDyn(slotAt, next);
 }
 
-void TInterpreter::FinishPausedCall() {
+void InterpreterState::FinishPausedCall() {
   TBuiltinCallContext call = std::move(fPausedCall);
   fPausedCall = TBuiltinCallContext();
   TInteractiveCompletion completion = std::move(fCompletion);
@@ -1368,7 +1373,7 @@ void TInterpreter::FinishPausedCall() {
     if (IsVarArgument(call.varArgs[i])) Store(call.varArgs[i], call.args[i]);
 }
 
-void TInterpreter::Execute(TFrame& frame, int32_t from) {
+void InterpreterState::Execute(TFrame& frame, int32_t from) {
   TPSRoutine* r = frame.routine;
   TReader rd;
   rd.code = &r->code->code;
@@ -1515,31 +1520,51 @@ int ScriptRunDepth() { return gRunDepth; }
 
 namespace {
 
-// A run of a main routine: its interpreter and the levels still to run,
-// innermost first (the main routine's last). A paused run keeps both until
-// it is resumed.
-struct TScriptRun {
+// A run of a main routine, or a call of a script routine from native code:
+// its interpreter state and the levels still to run, innermost first (the
+// main routine's last). A paused run keeps both until it is resumed.
+struct CPascalRuntime {
+  virtual ~CPascalRuntime() = default;
+  CPascalRuntime* below = nullptr;  // the runtime this one runs inside
   TPSRoutine* routine = nullptr;
   int32_t status = 0;  // the routine's status before the run
-  std::unique_ptr<TInterpreter> interpreter;
+  std::unique_ptr<InterpreterState> interpreter;
   std::vector<TRunLevel> levels;
 };
 
-// Paused runs; the last one paused resumes first.
-std::vector<std::unique_ptr<TScriptRun>>& PausedRuns() {
-  static std::vector<std::unique_ptr<TScriptRun>> runs;
-  return runs;
+// The runtimes executing statements now, innermost on top (a run started
+// inside a built-in call of another cannot pause), and the paused runs, of
+// which the last one paused resumes first.
+struct CPascalRuntimeStack {
+  virtual ~CPascalRuntimeStack() = default;
+  CPascalRuntime* top = nullptr;
+  int32_t count = 0;
+  std::vector<std::unique_ptr<CPascalRuntime>> paused;
+
+  void PushRuntime(CPascalRuntime& runtime) {
+    runtime.below = top;
+    top = &runtime;
+    ++count;
+  }
+  void PopRuntime() {
+    if (!top) return;
+    top = top->below;
+    --count;
+  }
+};
+
+CPascalRuntimeStack& RuntimeStack() {
+  static CPascalRuntimeStack stack;
+  return stack;
 }
 
-// Interpreters running statements now (a run started inside a built-in
-// call of another cannot pause).
-int gExecutingRuns = 0;
+std::vector<std::unique_ptr<CPascalRuntime>>& PausedRuns() { return RuntimeStack().paused; }
 
 // Runs the levels from the innermost outwards, each from where it goes on.
 // True when an interactive built-in paused the run again: the levels then
 // hold the new pause, the outer levels not yet run kept after it.
-bool ContinueRun(TScriptRun& run) {
-  TInterpreter& in = *run.interpreter;
+bool ContinueRun(CPascalRuntime& run) {
+  InterpreterState& in = *run.interpreter;
   while (!run.levels.empty()) {
     TRunLevel level = std::move(run.levels.front());
     run.levels.erase(run.levels.begin());
@@ -1561,14 +1586,14 @@ bool ContinueRun(TScriptRun& run) {
 
 // Starts or resumes a run inside the run bracket. Answers true when it had
 // no run-time error; `paused` tells whether it waits for the user again.
-bool DriveRun(TScriptRun& run, bool& paused) {
+bool DriveRun(CPascalRuntime& run, bool& paused) {
   paused = false;
   TRunBracket bracket;
   const int errorsBefore = gRun.errors;
   const int warningsBefore = gRun.warnings;
   const bool stopBefore = gRun.stop;
   gRun.stop = false;
-  ++gExecutingRuns;
+  RuntimeStack().PushRuntime(run);
   TPSRoutine* const routine = run.routine;
   // A mark of the last run is cleared when the routine runs again.
   if (run.status == kRoutineEndedWithError || run.status == kRoutineRanWithWarnings) run.status = kRoutineReady;
@@ -1576,8 +1601,8 @@ bool DriveRun(TScriptRun& run, bool& paused) {
     if (!run.interpreter) {
       if (!routine->code || !routine->table || run.status == kRoutineRunning || run.status == kRoutineSuspended)
         Fail(kErrRoutineNotReady, routine->Name());
-      run.interpreter = std::make_unique<TInterpreter>(routine);
-      run.interpreter->fInteractiveForbidden = gExecutingRuns > 1;
+      run.interpreter = std::make_unique<InterpreterState>(routine);
+      run.interpreter->fInteractiveForbidden = RuntimeStack().count > 1;
       TRunLevel main;
       main.frame = std::make_unique<TFrame>();
       main.frame->routine = routine;
@@ -1596,7 +1621,7 @@ bool DriveRun(TScriptRun& run, bool& paused) {
     gRun.stop = false;
     ReportRuntimeError(kErrNoMemory);
   }
-  --gExecutingRuns;
+  RuntimeStack().PopRuntime();
   const bool ok = gRun.errors == errorsBefore;
   if (routine->state == kRoutineRunning) {
     if (paused)
@@ -1615,7 +1640,7 @@ bool DriveRun(TScriptRun& run, bool& paused) {
 
 // A run that went to its end (or stopped): its completion callbacks run and
 // the routine is released when it asks to be.
-void EndRun(std::unique_ptr<TScriptRun> run) {
+void EndRun(std::unique_ptr<CPascalRuntime> run) {
   TPSRoutine* const routine = run->routine;
   run.reset();
   std::vector<std::function<void()>> callbacks;
@@ -1629,7 +1654,7 @@ void EndRun(std::unique_ptr<TScriptRun> run) {
 
 bool RunScriptRoutine(TPSRoutine* routine) {
   if (!routine) return false;
-  auto run = std::make_unique<TScriptRun>();
+  auto run = std::make_unique<CPascalRuntime>();
   run->routine = routine;
   run->status = routine->state;
   bool paused = false;
@@ -1651,7 +1676,7 @@ bool SuspendForInteractiveInput(TInteractiveCompletion completion) {
 
 bool ResumeSuspendedScript() {
   if (PausedRuns().empty()) return false;
-  std::unique_ptr<TScriptRun> run = std::move(PausedRuns().back());
+  std::unique_ptr<CPascalRuntime> run = std::move(PausedRuns().back());
   PausedRuns().pop_back();
   bool paused = false;
   DriveRun(*run, paused);
@@ -1685,13 +1710,16 @@ bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vec
   const bool stopBefore = gRun.stop;
   gRun.stop = false;
   bool ok = false;
-  ++gExecutingRuns;
+  CPascalRuntime runtime;
+  runtime.routine = r;
+  RuntimeStack().PushRuntime(runtime);
   try {
     const int count = std::min<int>(r->table->parameterCount, r->table->Count());
     if (int(args.size()) != count) Fail(162, r->Name());
     for (int i = 0; i < count; ++i)
       if (r->table->At(i).byReference || r->table->At(i).kind == tkRoutineParam) Fail(162, r->Name());
-    TInterpreter interpreter(main);
+    runtime.interpreter = std::make_unique<InterpreterState>(main);
+    InterpreterState& interpreter = *runtime.interpreter;
     interpreter.fInteractiveForbidden = true;
     TFrame mainFrame;
     mainFrame.routine = main;
@@ -1709,7 +1737,7 @@ bool CallScriptRoutine(TPSRoutine* main, const std::string& name, const std::vec
     gRun.stop = false;
     ReportRuntimeError(kErrNoMemory);
   }
-  --gExecutingRuns;
+  RuntimeStack().PopRuntime();
   gRun.stop = stopBefore;
   return ok;
 }

@@ -84,8 +84,8 @@ TEST_F(Run, Programs) {
       // Catalogued routines without a case compile and stop the run with an
       // error naming them; an unknown parameter list is read unchecked, as a
       // function in an expression and as a procedure in a statement.
-      {"CataloguedFunctionWithoutCase", pstest::Program(V, "WriteLn(Len('abc'));"),
-       " !Run-time error: T - line 4: #161 LEN"},
+      {"CataloguedFunctionWithoutCase", pstest::Program(V, "WriteLn(Ang2Vec(30, 1));"),
+       " !Run-time error: T - line 4: #161 ANG2VEC"},
       {"UncheckedFunction", pstest::Program(V, "WriteLn(1); a := NumSObj + 1;"),
        "1\n !Run-time error: T - line 4: #161 NUMSOBJ"},
       {"UncheckedFunctionWithArguments", pstest::Program(V, "a := FObject(1, 'b') + NumSObj(a, 2);"),
@@ -94,6 +94,36 @@ TEST_F(Run, Programs) {
        " !Run-time error: T - line 4: #161 DSELECTALL"},
       {"StyleSetOfCatalogue", pstest::Program(V, "TextFace([Bold, Italic, Underline, Outline, Shadow]);"),
        " !Run-time error: T - line 4: #161 TEXTFACE"},
+      // Text routines on each form of text: STRING, fixed character array,
+      // DYNARRAY OF CHAR.
+      {"TextQueries",
+       pstest::Program(V, "s := 'abcdef'; WriteLn(Len(s), ' ', Copy(s, 5, 10), ' ', Pos('b', 'abcb'), ' ', Pos('', 'abc'), "
+                          "' ', Pos('abc', 'ab'), '[', Copy('abc', 4, 1), ']');"),
+       "6 ef 2 0 0[]\n"},
+      {"CopyWithBadIndexWarns", pstest::Program(V, "WriteLn('[', Copy('abc', 0, 1), ']');"),
+       "[]\n !Run-time warning: T - line 4: #21"},
+      {"DeleteInsertUpperOnAString",
+       pstest::Program(V, "s := 'abcdef'; Delete(s, 5, 10); Insert('XY', s, 2); UprString(s); WriteLn(s);"), "AXYBCD\n"},
+      {"InsertIntoAFullStringCuts",
+       pstest::Program(V, "FOR i := 1 TO 254 DO s := Concat(s, 'a'); Insert('xy', s, 1); WriteLn(Len(s), Copy(s, 1, 2));"),
+       "255xa\n"},
+      {"FixedCharacterArrayKeepsItsSize",
+       pstest::Program("c: ARRAY[1..6] OF CHAR; s: STRING;",
+                       "c := 'abcdef'; Delete(c, 6, 1); s := c; Write('[', s, ']'); Insert('xy', c, 5); s := c; WriteLn(s);"),
+       "[abcde ]abcdxy\n"},
+      {"DynamicTextGrowsAndShrinks",
+       pstest::Program("cs: DYNARRAY[] OF CHAR; s: STRING;",
+                       "ALLOCATE cs[1..1]; cs := 'abc'; Insert('xy', cs, 4); s := cs; Write(s, ' ');\n"
+                       "Insert('q', cs, 7); Delete(cs, 1, 2); s := cs; WriteLn(s, ' ', Len(cs));"),
+       "abcxy cxy 3\n"},
+      {"DeleteOutsideAStringStops", pstest::Program(V, "s := 'abc'; Delete(s, 0, 1); WriteLn('not reached');"),
+       " !Run-time error: T - line 4: #21"},
+      {"NumbersAndTexts",
+       pstest::Program(V, "WriteLn(Str2Num('-1.5e2'):0:1, ' ', Num2Str(2, 3.14159), ' ', Num2Str(0, 2.5), ' ', "
+                          "Num2Str(0, -2.5), ' ', Num2Str(3, -1.0005), ' [', Num2Str(11, 1), ']');"),
+       "-150.0 3.14 3 -2 -1.000 []\n"},
+      {"TextThatIsNoNumberWarns", pstest::Program(V, "x := Str2Num('12abc'); WriteLn(x:0:1);"),
+       "0.0\n !Run-time warning: T - line 4: #22 12abc"},
       // Control statements.
       {"IfElse", pstest::Program(V, "a := 3; IF a > 2 THEN WriteLn('big') ELSE WriteLn('small');"), "big\n"},
       {"WhileAndRepeat", pstest::Program(V, "WHILE a < 5 DO a := a + 1; REPEAT b := b + 2 UNTIL b >= 7; WriteLn(a, b);"),
