@@ -89,14 +89,22 @@ TEST_F(Catalogue, EntriesCarryTheirKindSignatureAndStatus) {
       {"TrackObject", P, 3013, {44, 29, 15}, 0, 1, 0, 0},
       {"FillFore", P, 152, {32}, 0, 1, 0, 0},
       {"Sqrt", F, 235, {5}, kTypeReal, 1, 0, 0},
+      // Signatures of the routines' own tables: VAR forms, texts, no arguments.
+      {"NumSObj", F, 292, {28}, kTypeLongint, 1, 0, 0},
+      {"NumSelectedObjects", F, 3067, {}, kTypeLongint, 1, 0, 0},
+      {"AddSolid", F, 592, {28, 28, 29}, kTypeInteger, 1, 0, 0},
+      {"AngDialog3D", P, 207, {22, 22, 22, 22, 6, 6, 6}, 0, 1, 0, 0},
+      {"GetName", F, 276, {28}, kTypeString, 1, 0, 0},
+      {"Num2Str", F, 248, {1, 5}, kTypeString, 1, 0, 0},
+      {"UprString", P, 366, {27}, 0, 1, 0, 0},
       // Known by name and number only: arguments are read unchecked.
-      {"NumSObj", P, 292, {U}, 0, 1, 0, 0},
+      {"ActLayer", P, 249, {U}, 0, 1, 0, 0},
       {"AcquireExportPDFSettingsAndLocation", P, 2824, {U}, 0, 1, 0, 0},
       // Legacy and obsolete entries.
       {"GetItemText", P, 3052, {U}, 0, 0, 0, 0},
       {"DoMenuText", P, 524, {U}, 0, 0, 8, 0},
       {"SetWSCellBorder", P, 2359, {28, 1, 1, 1, 1, 20, 20, 20, 20, 20}, 0, 0, 12, 0},
-      {"GetType", P, 298, {U}, 0, 0, 16, 0},
+      {"GetType", F, 298, {28}, kTypeInteger, 0, 16, 0},
       {"BeginDialog", P, 435, {U}, 0, 2, 15, 0},
       // Constants: INTEGER values.
       {"Bold", C, 1302, {}, 0, 1, 0, 0},
