@@ -4,13 +4,18 @@
 //
 // Inputs that begin with 'O' are record streams of an older format value
 // instead: the second byte chooses the format value, the third the byte
-// order, and the stream that follows is read record by record through the
-// conversions of older layouts; its bytes are also swapped by the swap
-// layout of a node type and format value they choose.
+// order, and the stream that follows is read as a whole document of that
+// format value (behind a file header from format value 101 on), through the
+// conversions of older layouts, the post-read fix-ups and the naming of a
+// converted document (which never touches a file on disk here); its bytes
+// are also swapped by the swap layout of a node type and format value they
+// choose.
 //
 // With PLANORA_FUZZ_WRITE_SEEDS set to a folder, the target writes its seed
 // documents there and ends (scripts/fuzz does this before a run).
 #include "app/windows/DocumentWindowRecord.h"
+#include "model/filing/BufferedWriter.h"
+#include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
@@ -18,6 +23,7 @@
 #include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/PostReadFixUps.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/MemoryRead.h"
@@ -121,8 +127,35 @@ void WriteSeeds(const std::string& folder) {
     }
 }
 
-// Reads an older stream through the record conversions, and swaps its bytes
-// by a swap layout.
+// Reads the bytes as a document file of the format value into window 1; a
+// converted document gets a new name and the file on disk is never moved.
+void ReadWholeFile(std::vector<uint8_t> bytes, int16_t format, bool bigEndian) {
+  gCurrentDocWindowIndex = 1;
+  TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
+  gCurrentDrawing = &window.fDrawing;
+  window.fFile = TFileIdentifier("/tmp/fuzz.pnx");
+  gConvertedDocumentGetsNewName = 1;
+  TXMemoryStorageAccess file(std::move(bytes));
+  file.Open(kStorageRead);
+  TOpenFileRecord record;
+  record.fFormatValue = format;
+  record.fRead.fFile = &file;
+  record.fRead.fFormatValue = format;
+  // Files without a header choose their byte order as the reader's caller
+  // does.
+  gSwapOnRead = bigEndian ? 1 : 0;
+  uint8_t damaged = 0;
+  if (ReadEntireFile(record, &damaged)) FixUpDocumentAfterRead(window.fDrawing.fDocumentHeader, format);
+  CheckDocument(window.fDrawing.fDocumentHeader);
+  DisposeRecordList(window.fDrawing.fDocumentHeader);
+  window.Reset();
+  DisposeConvertedPrintNode();
+  SelectDocumentListContext();
+  gSwapOnRead = 0;
+}
+
+// Reads an older stream as a document of its format value, and swaps its
+// bytes by a swap layout.
 void ReadOldStream(const uint8_t* data, size_t size) {
   if (size < 3) return;
   const int16_t format = kOldFormats[data[1] % std::size(kOldFormats)];
@@ -134,21 +167,17 @@ void ReadOldStream(const uint8_t* data, size_t size) {
     const TSwapLayoutKey key = keys[(data[2] >> 1) % keys.size()];
     SwapNodeRecordLayout(copy.data(), long(copy.size()), key.type, key.formatValue, data[2] >> 7);
   }
-  gCurrentDocWindowIndex = 1;
-  TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
-  gCurrentDrawing = &window.fDrawing;
-  filingtesting::MemoryRead file(std::move(stream), format);
-  TDocumentReadBuffer reader(&file.state);
-  reader.Seek(0);
-  gSwapOnRead = bigEndian ? 1 : 0;
-  ObjectHandle first = nullptr, last = nullptr;
-  ReadRecordList(&first, &last, reader);
-  if (window.fDrawing.fDocumentHeader != first) DisposeRecordList(first);
-  CheckDocument(window.fDrawing.fDocumentHeader);
-  DisposeRecordList(window.fDrawing.fDocumentHeader);
-  window.Reset();
-  DisposeConvertedPrintNode();
-  gSwapOnRead = 0;
+  std::vector<uint8_t> bytes;
+  if (FormatHasFileHeader(format)) {
+    TFileHeader header;
+    header.Build(0, 0, bigEndian, 3, format, std::to_string(format).c_str());
+    TMemoryBufferedWriter out;
+    uint32_t counter = 0;
+    header.Write(out, counter);
+    bytes = out.Bytes();
+  }
+  bytes.insert(bytes.end(), stream.begin(), stream.end());
+  ReadWholeFile(std::move(bytes), format, bigEndian);
 }
 
 }  // namespace
@@ -174,24 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char text[64];
   header.GetVersionText(text, sizeof text, true, false);
 
-  // The whole file read into window 1.
-  gCurrentDocWindowIndex = 1;
-  TDocumentWindowRecord& window = GetCurrentDocumentWindowRecord();
-  gCurrentDrawing = &window.fDrawing;
-  window.fFile = TFileIdentifier("/tmp/fuzz.pnx");
-  TXMemoryStorageAccess file(std::vector<uint8_t>(data, data + size));
-  file.Open(kStorageRead);
-  TOpenFileRecord record;
-  record.fFormatValue = kCurrentFormatValue;
-  record.fRead.fFile = &file;
-  record.fRead.fFormatValue = kCurrentFormatValue;
-  uint8_t damaged = 0;
-  ReadEntireFile(record, &damaged);
-  CheckDocument(window.fDrawing.fDocumentHeader);
-
-  DisposeRecordList(window.fDrawing.fDocumentHeader);
-  window.Reset();
-  SelectDocumentListContext();
-  gSwapOnRead = 0;
+  ReadWholeFile(std::vector<uint8_t>(data, data + size), kCurrentFormatValue, false);
   return 0;
 }
