@@ -93,6 +93,14 @@ void WriteSeeds(const std::string& folder) {
       bytes.insert(bytes.end(), stream.begin(), stream.end());
       const std::string name = "old-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
       WriteSeed(folder, name.c_str(), bytes);
+      // And with the document's reference and name tables, so that the read
+      // goes on to the naming of the converted document.
+      std::vector<uint8_t> tables = {'O', uint8_t(i), uint8_t(bigEndian)};
+      const std::vector<uint8_t> withTables = filingtesting::OldDocumentWithTablesStream(kOldFormats[i], bigEndian);
+      tables.insert(tables.end(), withTables.begin(), withTables.end());
+      const std::string tablesName =
+          "old-tables-" + std::to_string(kOldFormats[i]) + (bigEndian ? "-big-endian" : "") + ".pnx";
+      WriteSeed(folder, tablesName.c_str(), tables);
       // And with a line, a rectangle, a polygon, an arc and a polyline.
       std::vector<uint8_t> drawing = {'O', uint8_t(i), uint8_t(bigEndian)};
       const std::vector<uint8_t> objects = filingtesting::OldDrawingStream(kOldFormats[i], bigEndian);

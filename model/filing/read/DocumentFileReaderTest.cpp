@@ -6,8 +6,11 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/convert/DocumentHeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/read/ReadTestSupport.h"
+#include "model/filing/BufferedWriter.h"
+#include "model/filing/format/FileHeader.h"
 #include "model/filing/testing/OldDocuments.h"
 #include "model/undo/NameTable.h"
 
@@ -245,6 +248,60 @@ TEST_F(DocumentFileReaderTest, RefusedFilesChangeNothing) {
   EXPECT_EQ(Text(Window().fCreatorText), kNoHeaderVersionText);
   EXPECT_EQ(input->access.Bytes(), bytes);
   EXPECT_EQ(WindowName(), "Plan.pnx");
+}
+
+namespace {
+
+// A document file of an older format value: a file header from 101 on, the document
+// header node with its reference table (no objects) and a name table with
+// one name as its attached list, then a header-only container holding one
+// record and another record as its child list.
+std::vector<uint8_t> OlderDocumentFile(int format, bool bigEndian) {
+  using namespace filingtesting;
+  std::vector<uint8_t> bytes;
+  if (FormatHasFileHeader(format)) {
+    TFileHeader fileHeader;
+    fileHeader.Build(0, 0, bigEndian, 3, format, std::to_string(format).c_str());
+    TMemoryBufferedWriter out;
+    uint32_t counter = 0;
+    fileHeader.Write(out, counter);
+    bytes = out.Bytes();
+  }
+  const std::vector<uint8_t> stream = OldDocumentWithTablesStream(format, bigEndian);
+  bytes.insert(bytes.end(), stream.begin(), stream.end());
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(DocumentFileReaderTest, AnOlderDocumentGoesOnUnderTheCurrentVersionedName) {
+  for (int format : {61, 88, 101, 111, 122, 140, 146, 147, 153})
+    for (bool bigEndian : {false, true}) {
+      // Files without a file header are read high byte first.
+      if (!FormatHasFileHeader(format) && !bigEndian) continue;
+      gSwapOnRead = bigEndian ? 1 : 0;
+      SCOPED_TRACE(format * 10 + bigEndian);
+      Window().fDrawing.fDocumentHeader = MakeFixtureDocument();
+      Window().fFile = TFileIdentifier("/tmp/Plan.pnx");
+      Window().fHasFile = 1;
+      alerts.clear();
+      const std::vector<uint8_t> bytes = OlderDocumentFile(format, bigEndian);
+      uint8_t damaged = 9;
+      ASSERT_TRUE(Read(bytes, &damaged, format));
+      EXPECT_EQ(damaged, 0);
+      EXPECT_TRUE(alerts.empty());
+      EXPECT_EQ(Window().fHasFile, 0);
+      EXPECT_EQ(WindowName(), Text(VersionedFileName(TXString("Plan.pnx"), kCurrentFormatValue)));
+      EXPECT_EQ(input->access.Bytes(), bytes);
+      EXPECT_EQ(gSwapOnRead, bigEndian ? 1 : 0);
+      EXPECT_EQ(GetNodeType(GetNodeFirstChild(Header())), 78);
+      EXPECT_EQ(GetNameTableCount(), 1);
+      // The print record of the oldest headers waits for the fix-ups.
+      EXPECT_EQ(gConvertedPrintNode != nullptr, format <= kFormatValue88);
+      DisposeConvertedPrintNode();
+      DisposeRecordList(Window().fDrawing.fDocumentHeader);
+      Window().fDrawing.fDocumentHeader = nullptr;
+    }
 }
 
 TEST(DocumentFileReader, RecoveryNames) {

@@ -10,6 +10,7 @@
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 #include "model/filing/testing/OldWallRecords.h"
+#include "model/undo/NameTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,42 @@ inline std::vector<uint8_t> OldDocumentStream(int format, bool bigEndian) {
   AppendRecord(stream, OldDocumentHeader(format, bigEndian), false, bigEndian);
   AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);  // the container's list
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
+  return stream;
+}
+
+// The stream of OldDocumentStream with the document's tables as the header
+// node's attached list: a reference table with no objects and a name table
+// with one name, in the layouts of the format value.
+inline std::vector<uint8_t> OldDocumentWithTablesStream(int format, bool bigEndian) {
+  std::vector<uint8_t> stream;
+  std::vector<uint8_t> header = OldDocumentHeader(format, bigEndian);
+  header[8] = 1;  // an attached list follows
+  // Where the tables keep their count and first entry in each layout.
+  const bool wide = format >= kFormatValue153;
+  const long refCount = format <= 88 ? 18 : format <= 140 ? 32 : 40;
+  TLaidOutRecord refs(refCount + 2 + (format > 88 ? 2 : 0) + (wide ? 8 : 4) * 3, bigEndian);
+  NodeHeader(refs, format, kRefTableNode);
+  const long nameCount = format <= 88 ? 18 : format <= 140 ? 32 : format <= 147 ? 40 : 48;
+  const long first = nameCount + (format <= 88 ? 2 : 4), stride = format <= 88 ? 24 : 68;
+  TLaidOutRecord names(first + stride * 2, bigEndian);
+  NodeHeader(names, format, kNameTableNode);
+  if (format <= 88) {
+    refs.I16(refCount, 2);
+    names.I16(nameCount, 1);
+    names.I16(first + stride, 2);
+  } else {
+    refs.I32(refCount, 2);
+    names.I32(nameCount, 1);
+    names.I32(first + stride, 2);
+  }
+  if (wide) names.U8(40, 1);
+  names.Text(first + stride + (format <= 88 ? 2 : 4), "Door");
+  AppendRecord(stream, header, false, bigEndian);
+  AppendRecord(stream, refs.Bytes(), true, bigEndian);
+  AppendRecord(stream, names.Bytes(), false, bigEndian);
+  AppendRecord(stream, OldHeaderOnlyContainer(format, bigEndian), true, bigEndian);
+  AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   AppendRecord(stream, UnchangedRecord(format, bigEndian), false, bigEndian);
   return stream;
 }
