@@ -6,6 +6,7 @@
 #include "model/filing/convert/SwapLayouts.h"
 #include "model/geometry/NurbsCurvePiece.h"
 #include "model/objects/TypedCreators.h"
+#include "modeling/composite/CompositeSectionSwap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -271,6 +272,12 @@ void SwapNurbsSurfaceNode(ObjectHandle node, int32_t direction) {
 bool SwapBuiltInLayout(ObjectHandle node, int type, int32_t direction) {
   switch (type) {
     case kEndNode: SwapFields(node, 40, 4, 1); return true;
+    case kCompositeSurfaceNode:
+      // The section block behind the header; its table steers the walk.
+      if (NodeWithSize(node, kNodeHeaderSize + 6))
+        SwapCompositeSectionBlock(reinterpret_cast<unsigned char*>(*node) + kNodeHeaderSize, direction,
+                                  reinterpret_cast<unsigned char*>(*node) + GetHandleSize(node));
+      return true;
     case kLightNode: SwapLightNode(node, direction); return true;
     case kBRepNode: SwapBoundaryRepNode(node, direction); return true;
     case kSolidNode: SwapSolidNode(node, direction); return true;
@@ -415,7 +422,7 @@ bool HasBuiltInSwapLayout(int type) {
     case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13: case 17: case 21: case 24:
     case 25: case 29: case 31: case 33: case 34: case 35: case 38: case 40: case 41: case 51: case 55: case 68:
     case 76: case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 89: case 94: case 95:
-    case 107: case 111: case 113: case 127: case kDimensionNode: case kSlabNode:
+    case 107: case 111: case 113: case 114: case 127: case kDimensionNode: case kSlabNode:
       return true;
     default:
       return false;

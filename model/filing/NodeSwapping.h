@@ -49,7 +49,8 @@ void SetNodeTypeSwapExtension(int type, TNodeTypeSwapExtension extension);
 // table (80), light (81), roof edge (82), roof (83), CSG solid (84), boundary
 // representation (85), plug-in object (86), roof element (87), round wall
 // (89), class (94), solid (95), wall data (107, 127), NURBS curve (111) and
-// NURBS surface (113). Every other type swaps the common layout only.
+// NURBS surface (113) and composite surface (114, its section block). Every
+// other type swaps the common layout only.
 bool HasBuiltInSwapLayout(int type);
 
 // The dormer of a roof element (element kind 1) keeps from element offset

@@ -33,6 +33,9 @@ bool GrowTo(ObjectHandle record, long size) {
 void SwapCurrentGraphicRecord(ObjectHandle record) {
   const int type = uint8_t(RecordBytes(record)[13]);
   SwapCurrentRecord(record, 0);
+  // A composite surface keeps its section block right behind the header,
+  // where other handler types keep their graphic attributes and bounds.
+  if (type == kCompositeSurfaceNode) return;
   unsigned char* r = RecordBytes(record);
   const long size = GetHandleSize(record);
   if (!NodeTypeHasFlag(type, kTypeHasAttributes) && size >= 56) {

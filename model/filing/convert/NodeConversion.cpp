@@ -7,6 +7,7 @@
 #include "model/filing/convert/BoxConverters.h"
 #include "model/filing/convert/CellTableConverter.h"
 #include "model/filing/convert/ClassConverters.h"
+#include "model/filing/convert/CompositeSurfaceConverter.h"
 #include "model/filing/convert/ConverterSteps.h"
 #include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/ExtrudeConverters.h"
@@ -181,6 +182,7 @@ TNodeConverter BuiltInNodeConverter(int typeCode) {
     case 111: return ConvertNurbsCurveNode;
     case 112: return ConvertPrintRecordNode;
     case 113: return ConvertNurbsSurfaceNode;
+    case 114: return ConvertCompositeSurface;
     case 116: return ConvertWallPolylineNode;
     case 119: case 120: case 121: return ConvertFillResourceNode;
     case 122: return ConvertViewportNode;

@@ -83,7 +83,7 @@ TEST_F(NodeConversionTest, UnknownCodesPassUnchangedButTheConversionBit) {
 }
 
 TEST_F(NodeConversionTest, OlderRecordsWithoutTheirConverterAreRefused) {
-  for (int type : {22, 10, 31, 68, 86, 114}) {
+  for (int type : {22, 10, 31, 68, 86}) {
     Handle h = Record(type, 120);
     bool discard = false;
     EXPECT_EQ(ConvertNodeRecord(140, type, &h, &discard), -50) << type;
