@@ -2,7 +2,9 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/convert/ConverterSteps.h"
+#include "foundation/progress/WaitCursor.h"
 #include "model/filing/convert/HeaderConversion.h"
+#include "model/objects/ObjectLists.h"
 
 #include <cstring>
 
@@ -17,6 +19,7 @@ constexpr int kImageType = 119;
 constexpr int kFillSpaceType = 121;
 constexpr long kCachedImageAt = 44;
 constexpr OSType kPngCodec = FourCharCode("png ");
+constexpr int kTextureBitmapType = 93;
 
 // The fixed part of each type in layout 140; layout 146 adds 8 bytes.
 long FixedSize140(int type) { return type == kImageType ? 96 : type == kFillSpaceType ? 88 : 38; }
@@ -46,4 +49,19 @@ int16_t ConvertFillResourceNode(int16_t fileVersion, uint8_t swap, ObjectHandle*
   if (type == kImageType && FillResourceHooks().applyImageCompression)
     FillResourceHooks().applyImageCompression(r, kPngCodec, 0, 512, 4, 0);
   return 0;
+}
+
+void ConvertBitmapOfImageRecord(ObjectHandle object) {
+  if (!object || GetNodeType(object) != kBitmapNode) return;
+  uint16_t link = 0;
+  if (!ReadNodeField(object, 30, &link) || !(link & kLinkInAuxList)) return;
+  ObjectHandle owner = GetNodeOwner(object);
+  if (!owner || GetNodeType(owner) != kTextureBitmapType) return;
+  const TFillResourceHooks& hooks = FillResourceHooks();
+  ObjectHandle image = hooks.attachImageFromBitmap ? hooks.attachImageFromBitmap(owner, object) : nullptr;
+  // Without its image the bitmap is the only copy of the pixels: it stays.
+  if (!image) return;
+  if (hooks.applyImageCompression) hooks.applyImageCompression(image, kPngCodec, 0, 1024, 0, 0);
+  DeleteObjectRef(object);
+  SpinWaitCursor();
 }

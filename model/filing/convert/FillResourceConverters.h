@@ -14,6 +14,13 @@
 
 int16_t ConvertFillResourceNode(int16_t fileVersion, uint8_t swap, ObjectHandle* record, uint8_t* discard);
 
+// For one object of an older document: a bitmap (node type 14) hanging in the
+// attached list of a texture bitmap (93) becomes an image resource attached
+// to that owner as its image, compressed as png, and the bitmap is deleted.
+// Any other object is left alone, and so is the bitmap when no image could be
+// made of it.
+void ConvertBitmapOfImageRecord(ObjectHandle object);
+
 // What the conversion asks of the image subsystem, which installs it at
 // start-up; left null, images keep their pixels as they are.
 struct TFillResourceHooks {
@@ -21,5 +28,9 @@ struct TFillResourceHooks {
   // the four-character code, a quality, a tile size and two option values.
   void (*applyImageCompression)(ObjectHandle image, OSType codec, int32_t quality, int32_t tileSize,
                                 int32_t options, int32_t more) = nullptr;
+  // Makes an image resource of the bitmap's pixel data and attaches it to
+  // the owner as the owner's image; the new image, or null when none was
+  // made.
+  ObjectHandle (*attachImageFromBitmap)(ObjectHandle owner, ObjectHandle bitmap) = nullptr;
 };
 TFillResourceHooks& FillResourceHooks();

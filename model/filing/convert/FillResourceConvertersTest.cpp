@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/testing/ConverterFixtures.h"
 #include "model/filing/testing/OldGraphicRecords.h"
+#include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,80 @@ TEST_F(FillResourceConvertersTest, ShortFillResourcesAndMemoryShortageAreReporte
     }
   EXPECT_EQ(ConvertWithoutMemory(140, kGradient, Gradient(140, false)), -108);
   EXPECT_EQ(ConvertWithoutMemory(122, kFillSpace, FillSpace(122, false)), -108);
+}
+
+// Bitmaps of texture bitmaps in older documents: the image subsystem is
+// played by hooks that record what they were given.
+struct BitmapOfImageRecordTest : ::testing::Test {
+  static inline ObjectHandle gOwner = nullptr, gBitmap = nullptr, gImage = nullptr, gCompressed = nullptr;
+  static inline bool gMakeImage = true;
+  void SetUp() override {
+    gOwner = gBitmap = gImage = gCompressed = nullptr;
+    gMakeImage = true;
+    FillResourceHooks().attachImageFromBitmap = [](ObjectHandle owner, ObjectHandle bitmap) -> ObjectHandle {
+      gOwner = owner;
+      gBitmap = bitmap;
+      if (!gMakeImage) return nullptr;
+      gImage = objtest::Make(kImage, 108);
+      InsertObject(gImage, kInsertFirstAttached, owner);
+      return gImage;
+    };
+    FillResourceHooks().applyImageCompression = [](ObjectHandle image, OSType codec, int32_t quality, int32_t tile,
+                                                   int32_t options, int32_t more) {
+      gCompressed = image;
+      EXPECT_EQ(codec, FourCharCode("png "));
+      EXPECT_EQ(quality, 0);
+      EXPECT_EQ(tile, 1024);
+      EXPECT_EQ(options, 0);
+      EXPECT_EQ(more, 0);
+    };
+  }
+  void TearDown() override { FillResourceHooks() = {}; }
+};
+
+// Answers the owner of `ownerType` with one attached bitmap.
+ObjectHandle OwnerWithBitmap(int ownerType, ObjectHandle* bitmap) {
+  ObjectHandle owner = objtest::Make(ownerType, 98);
+  *bitmap = objtest::Make(kBitmapNode, 208);
+  InsertObject(*bitmap, kInsertFirstAttached, owner);
+  return owner;
+}
+
+TEST_F(BitmapOfImageRecordTest, TheBitmapOfATextureBitmapBecomesItsCompressedImage) {
+  ObjectHandle bitmap = nullptr;
+  ObjectHandle owner = OwnerWithBitmap(93, &bitmap);
+  ConvertBitmapOfImageRecord(bitmap);
+  EXPECT_EQ(gOwner, owner);
+  ASSERT_NE(gImage, nullptr);
+  EXPECT_EQ(gCompressed, gImage);
+  // The image is the owner's only attached object: the bitmap is gone.
+  EXPECT_EQ(GetNodeAuxList(owner), gImage);
+  EXPECT_EQ(GetNodeNext(gImage), nullptr);
+  DisposeObjectTree(owner);
+}
+
+TEST_F(BitmapOfImageRecordTest, OtherObjectsAndBitmapsWithoutAnImageStay) {
+  ObjectHandle bitmap = nullptr;
+  ObjectHandle other = OwnerWithBitmap(kGroupNode, &bitmap);
+  ConvertBitmapOfImageRecord(bitmap);
+  EXPECT_EQ(gOwner, nullptr);
+  EXPECT_EQ(GetNodeAuxList(other), bitmap);
+  DisposeObjectTree(other);
+
+  ObjectHandle free = objtest::Make(kBitmapNode, 208);
+  ConvertBitmapOfImageRecord(free);
+  EXPECT_EQ(gOwner, nullptr);
+  DisposeObjectTree(free);
+
+  ObjectHandle owner = OwnerWithBitmap(93, &bitmap);
+  ConvertBitmapOfImageRecord(owner);
+  EXPECT_EQ(gOwner, nullptr);
+  gMakeImage = false;
+  ConvertBitmapOfImageRecord(bitmap);
+  EXPECT_EQ(gBitmap, bitmap);
+  EXPECT_EQ(gCompressed, nullptr);
+  EXPECT_EQ(GetNodeAuxList(owner), bitmap);
+  DisposeObjectTree(owner);
 }
 
 }  // namespace
