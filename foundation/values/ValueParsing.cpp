@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kDegreesPerGradian = 0.9;
-
 const TUnitsRecord* DocumentUnits(int16_t selector) {
   const auto& hooks = ValueDocumentHooks();
   return hooks.units ? hooks.units(selector) : nullptr;
@@ -107,14 +104,12 @@ bool ParseScalarText(ConstStr255Param text, double* value, bool expressionMode, 
 
 bool ParseAngleText(ConstStr255Param text, double* value, bool expressionMode, int16_t* errorStart,
                     int16_t* errorEnd) {
-  TAngleLexer lexer(text);
+  const TUnitsRecord* units = DocumentUnits(0);
+  const int16_t documentUnit = units ? units->angleUnit : kNoAngleDocument;
+  TAngleLexer lexer(documentUnit, text);
   double result = 0;
   if (!RunLexer(lexer, expressionMode, &result, errorStart, errorEnd)) return false;
-  const TUnitsRecord* units = DocumentUnits(0);
-  if (!units) result = 0;
-  else if (units->angleUnit == 1) result *= kDegreesPerRadian;
-  else if (units->angleUnit == 2) result *= kDegreesPerGradian;
-  return Accept(result, value);
+  return Accept(AngleToDegrees(documentUnit, result), value);
 }
 
 bool ParseAreaText(ConstStr255Param text, double* value) {

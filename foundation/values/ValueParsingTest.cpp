@@ -99,7 +99,11 @@ TEST_F(DocumentUnits, AreasVolumesAndAngles) {
     sPrimary.angleUnit = c.unit;
     ASSERT_TRUE(ParseAngleText(TTyped("2").bytes, &value, false));
     EXPECT_DOUBLE_EQ(value, c.degrees);
+    // Marked and compass angles mean the same degrees in every document.
+    ASSERT_TRUE(ParseAngleText(TTyped("30d30m + N").bytes, &value, true));
+    EXPECT_NEAR(value, 120.5, 1e-9);
   }
+  EXPECT_FALSE(ParseAngleText(TTyped("N45").bytes, &value, true));
 }
 
 TEST(ValueParsing, WithoutADocument) {

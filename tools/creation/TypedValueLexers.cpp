@@ -389,3 +389,276 @@ double TLexerExpression::Factor() {
   if (!fLexer->HasError()) fLexer->SetError();
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+// Angles.
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kGradiansPerDegree = 1.1111111111111112;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kDegreesPerGradian = 0.9;
+constexpr double kPi = 3.141592653589793;
+constexpr int16_t kDegreeUnit = 0, kRadianUnit = 1, kGradianUnit = 2;
+// Pi in the Mac Roman character set.
+constexpr uint8_t kCapitalPi = 0xB8, kSmallPi = 0xB9;
+
+bool Is(uint8_t c, char upper) { return c == uint8_t(upper) || c == uint8_t(std::tolower(upper)); }
+
+}  // namespace
+
+double ConvertAngleUnits(int16_t documentUnit, double value, int16_t fromUnit) {
+  switch (fromUnit) {
+    case kDegreeUnit:
+      return documentUnit == kRadianUnit ? value * kRadiansPerDegree
+             : documentUnit == kGradianUnit ? value * kGradiansPerDegree : value;
+    case kRadianUnit:
+      return documentUnit == kDegreeUnit ? value * kDegreesPerRadian
+             : documentUnit == kGradianUnit ? value * kGradiansPerDegree * kDegreesPerRadian : value;
+    case kGradianUnit:
+      return documentUnit == kDegreeUnit ? value * kDegreesPerGradian
+             : documentUnit == kRadianUnit ? value * kRadiansPerDegree * kDegreesPerGradian : value;
+    default:
+      return value;
+  }
+}
+
+double AngleToDegrees(int16_t documentUnit, double value) {
+  if (documentUnit == kNoAngleDocument) return 0;
+  if (documentUnit == kRadianUnit) return value * kDegreesPerRadian;
+  if (documentUnit == kGradianUnit) return value * kDegreesPerGradian;
+  return value;
+}
+
+double TAngleLexer::InDocumentUnits(double value, int16_t fromUnit) const {
+  return fDocumentUnit == kNoAngleDocument ? 0 : ConvertAngleUnits(fDocumentUnit, value, fromUnit);
+}
+
+bool TAngleLexer::IsWhite() const { return TextLeft() && fCh < 0x80 && std::isspace(fCh); }
+
+bool TAngleLexer::IsDegreeMark() const {
+  if (!TextLeft()) return false;
+  const std::string& mark = DegreeSignText(false);
+  return Is(fCh, 'D') || fCh == kDegreeSign || (!mark.empty() && fCh == uint8_t(mark[0]));
+}
+
+bool TAngleLexer::ReadNumber(double* number, bool* started) {
+  double n = 0, weight = 1, numerator = 0, denominator = 0;
+  int state = 0;
+  *started = false;
+  for (bool going = true; going && TextLeft();) {
+    const bool digit = IsDigit(), white = IsWhite(), separator = IsDecimalSeparator(fCh);
+    const int d = fCh - '0';
+    switch (state) {
+      case 0:
+        if (separator) state = 2;
+        else if (digit) n = d, state = 1;
+        else going = white;
+        break;
+      case 1:
+        if (separator) state = 3;
+        else if (digit) n = n * 10 + d;
+        else if (white) state = 4;
+        else if (fCh == '/') numerator = std::trunc(n), n = 0, state = 6;
+        else going = false;
+        break;
+      case 2:
+      case 3:
+        if (digit) weight /= 10, n += weight * d, state = 3;
+        else going = false;
+        break;
+      case 4:
+        if (digit) numerator = d, state = 5;
+        else going = white;
+        break;
+      case 5:
+        if (digit) numerator = numerator * 10 + d;
+        else if (fCh == '/') state = 6;
+        else going = false;
+        break;
+      default:  // 6 and 7: the denominator
+        if (digit) denominator = denominator * 10 + d, state = 7;
+        else going = false;
+        break;
+    }
+    if (going) {
+      *started = *started || state != 0;
+      Advance();
+    }
+  }
+  if (state == 7) n += numerator / denominator;
+  *number = n;
+  return state == 1 || state == 3 || state == 4 || state == 7;
+}
+
+void TAngleLexer::Fail() {
+  SetError();
+  fState = -1;
+}
+
+bool TAngleLexer::SetPart(EPart part) {
+  bool& set = part == EPart::kDegrees ? fHasDegrees : part == EPart::kMinutes ? fHasMinutes : fHasSeconds;
+  if (set) return false;
+  (part == EPart::kDegrees ? fDegrees : part == EPart::kMinutes ? fMinutes : fSeconds) = fCurrent;
+  set = true;
+  fCurrent = 0;
+  fState = 3;
+  return true;
+}
+
+void TAngleLexer::CompleteBearing() {
+  if (fDirection == 0) {
+    Fail();
+    return;
+  }
+  double angle = MarkedAngle();
+  if (fDirection == 2) angle = -angle;
+  const double base = fDirection == 1 ? 90 : 270;
+  const bool east = Is(fCh, 'E');
+  fResult = InDocumentUnits(east ? base - angle : base + angle, kDegreeUnit);
+  fCompletion = east ? 1 : 2;
+  fState = 99;
+  Advance();
+}
+
+double TAngleLexer::ReadValue() {
+  fState = 0;
+  fDirection = fCompletion = 0;
+  fCompassOnly = false;
+  fCurrent = fResult = fDegrees = fMinutes = fSeconds = 0;
+  fHasDegrees = fHasMinutes = fHasSeconds = false;
+  bool negative = false, started = false;
+  bool emptyText = true;
+  for (int16_t i = 1; i <= fSize && emptyText; ++i) emptyText = fText[i] == ' ';
+  const std::string& twoByteMark = DegreeSignText(true);
+  bool stopped = false;
+  while (!stopped && fState >= 0) {
+    switch (fState) {
+      case 0:
+        if (fCh == '-' && TextLeft()) {
+          negative = true;
+          Advance();
+        }
+        fState = 1;
+        break;
+      case 1:
+        if (TextLeft() && (Is(fCh, 'N') || Is(fCh, 'S'))) {
+          fDirection = Is(fCh, 'N') ? 1 : 2;
+          fResult = fDirection == 1 ? 90 : 270;
+          Advance();
+        }
+        fState = 2;
+        break;
+      case 2:
+        if (TextLeft() && (Is(fCh, 'E') || Is(fCh, 'W'))) {
+          const bool east = Is(fCh, 'E');
+          fCompletion = east ? 1 : 2;
+          fResult = fDirection == 0 ? 0 : fDirection == 1 ? (east ? 45 : 135) : (east ? 315 : 225);
+          fCompassOnly = true;
+          fState = 99;
+          Advance();
+        } else if (!TextLeft()) {
+          // Only a wholly empty text (or a lone direction) stands for 0.
+          if (fDirection == 0 && !emptyText) Fail();
+          else stopped = true;
+        } else if (ReadNumber(&fCurrent, &started)) {
+          fState = 4;
+        } else {
+          Fail();
+        }
+        break;
+      case 3:
+        while (IsWhite()) Advance();
+        if (ReadNumber(&fCurrent, &started)) fState = 4;
+        else if (started) Fail();  // a number begun and broken off
+        else if (TextLeft() && (Is(fCh, 'E') || Is(fCh, 'W'))) CompleteBearing();
+        else stopped = true;
+        break;
+      case 4: {
+        const bool ownUnit = fDocumentUnit != kNoAngleDocument && TextLeft() &&
+                             ((fDocumentUnit == kRadianUnit && Is(fCh, 'R')) || (fDocumentUnit == kGradianUnit && Is(fCh, 'G')));
+        const bool anyPart = fHasDegrees || fHasMinutes || fHasSeconds;
+        if (ownUnit || IsWhite()) {
+          Advance();
+        } else if (IsDegreeMark()) {
+          if (!SetPart(EPart::kDegrees)) Fail();
+          else Advance();
+        } else if (TextLeft() && twoByteMark.size() == 2 && fCh == uint8_t(twoByteMark[0])) {
+          fState = 5;
+          Advance();
+        } else if (TextLeft() && (Is(fCh, 'M') || fCh == '\'')) {
+          if (!SetPart(EPart::kMinutes)) Fail();
+          else Advance();
+        } else if (TextLeft() && (fCh == '"' || Is(fCh, 'S'))) {
+          if (!SetPart(EPart::kSeconds)) Fail();
+          else Advance();
+        } else if (TextLeft() && (Is(fCh, 'G') || Is(fCh, 'R') || Is(fCh, 'P') || fCh == kCapitalPi || fCh == kSmallPi)) {
+          if (anyPart) {
+            Fail();
+            break;
+          }
+          fResult = Is(fCh, 'G')   ? InDocumentUnits(fCurrent, kGradianUnit)
+                    : Is(fCh, 'R') ? InDocumentUnits(fCurrent, kRadianUnit)
+                                   : InDocumentUnits(fCurrent * kPi, kRadianUnit);
+          fState = 99;
+          Advance();
+        } else if (TextLeft() && (Is(fCh, 'E') || Is(fCh, 'W'))) {
+          if (fHasSeconds) {
+            Fail();
+          } else {
+            SetPart(!fHasDegrees ? EPart::kDegrees : !fHasMinutes ? EPart::kMinutes : EPart::kSeconds);
+            CompleteBearing();
+          }
+        } else if (!fHasDegrees) {
+          if (fDirection != 0) Fail();
+          else stopped = true;
+        } else {
+          // An unmarked number after the degrees: minutes, then seconds. The
+          // character that ends it is left for the caller (an operator).
+          if (!SetPart(!fHasMinutes ? EPart::kMinutes : EPart::kSeconds)) Fail();
+        }
+        break;
+      }
+      case 5:
+        if (TextLeft() && twoByteMark.size() == 2 && fCh == uint8_t(twoByteMark[1])) {
+          fState = 4;
+          if (!SetPart(EPart::kDegrees)) Fail();
+          else Advance();
+        } else {
+          Fail();
+        }
+        break;
+      default:  // 99: done
+        while (IsWhite()) Advance();
+        stopped = true;
+        break;
+    }
+  }
+  if (fState < 0) return 0;
+  double value = fResult;
+  if (fState == 3) {
+    if (fDirection != 0 && fCompletion == 0) {
+      Fail();
+      return 0;
+    }
+    value = InDocumentUnits(MarkedAngle(), kDegreeUnit);
+  } else if (fState == 4) {
+    if (fHasDegrees || fHasMinutes || fHasSeconds) {
+      Fail();
+      return 0;
+    }
+    value = fCurrent;
+  } else if (fState == 99) {
+    if (fCompletion != 0 && fDirection == 0) {
+      Fail();
+      return 0;
+    }
+    if (fCompassOnly) value = InDocumentUnits(fResult, kDegreeUnit);
+  } else if (fDirection != 0) {
+    // A lone "N" or "S".
+    value = InDocumentUnits(fResult, kDegreeUnit);
+  }
+  SkipBlanks();
+  return negative ? -value : value;
+}

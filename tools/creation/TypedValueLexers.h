@@ -128,11 +128,52 @@ class TDimensionVolumeLexer : public TDimensionAreaLexer {
   void ApplyUnit(const std::string& mark) override;
 };
 
-// Angles in the document's angle unit. Plain numbers for now; degrees,
-// minutes and seconds and bearings are read by a later angle lexer.
-class TAngleLexer : public TScalarLexer {
+// Angle units: 0 degrees, 1 radians, 2 gradians; kNoAngleDocument when no
+// document is open (every angle is then 0).
+constexpr int16_t kNoAngleDocument = -1;
+
+// A value in `fromUnit` converted into `documentUnit`; other unit codes leave
+// it unchanged.
+double ConvertAngleUnits(int16_t documentUnit, double value, int16_t fromUnit);
+// A value in the document's angle unit in degrees; 0 without a document.
+double AngleToDegrees(int16_t documentUnit, double value);
+
+// Typed angles, answered in the document's angle unit: plain numbers (in that
+// unit), degrees with minutes and seconds ("30d15m20s", "30\xB0 15'", the
+// unmarked numbers after degrees being minutes, then seconds), radians
+// ("1.2r"), gradians ("100g"), multiples of pi ("0.5p"), compass points
+// ("N", "SW") and surveyor's bearings ("N 30 W", "S45d30mE"), counted
+// counter-clockwise from east.
+class TAngleLexer : public TLexer {
  public:
-  using TScalarLexer::TScalarLexer;
+  TAngleLexer(int16_t documentUnit, ConstStr255Param text) : TLexer(text), fDocumentUnit(documentUnit) {}
+  double ReadValue() override;
+  bool IsDecimalSeparator(uint8_t c) const override { return c == ',' || c == '.'; }
+
+ protected:
+  // A number: digits with an optional separator and fraction digits, or a
+  // fraction "3/4" or "3 1/2". `started` tells whether any of it was read.
+  bool ReadNumber(double* number, bool* started);
+
+ private:
+  enum class EPart { kDegrees, kMinutes, kSeconds };
+  double InDocumentUnits(double value, int16_t fromUnit) const;
+  bool IsWhite() const;
+  bool IsDegreeMark() const;
+  // Stores the current number as a part; false (an error) when set already.
+  bool SetPart(EPart part);
+  void CompleteBearing();
+  void Fail();
+  double MarkedAngle() const { return fDegrees + fMinutes / 60 + fSeconds / 3600; }
+
+  int16_t fDocumentUnit;
+  int fState = 0;
+  int fDirection = 0;   // 0 none, 1 north, 2 south
+  int fCompletion = 0;  // 0 none, 1 east, 2 west
+  bool fCompassOnly = false;
+  double fCurrent = 0, fResult = 0;
+  double fDegrees = 0, fMinutes = 0, fSeconds = 0;
+  bool fHasDegrees = false, fHasMinutes = false, fHasSeconds = false;
 };
 
 // Arithmetic over a lexer's values: + - * / and parentheses, left to right

@@ -163,3 +163,63 @@ TEST(TypedValueLexers, AreasAndVolumes) {
 }
 
 }  // namespace
+
+TEST(AngleLexer, DegreesMinutesSecondsAndBearingsInADegreeDocument) {
+  CheckSingleValue<TAngleLexer>(
+      {
+          {"45", 45},
+          {"-30", -30},
+          {"12,5", 12.5},
+          {"", 0},
+          {"3 1/2", 3.5},
+          {"30d15m20s", 30.255555555555556},
+          {"30\xB0 15' 20\"", 30.255555555555556},
+          {"30d 15", 30.25},
+          {"30d15m 15", 30.254166666666666},
+          {"1.2r", 68.75493541569878},
+          {"100g", 90},
+          {"0.5p", 90},
+          {"N", 90},
+          {"NE", 45},
+          {"sw", 225},
+          {"N45E", 45},
+          {"N 30 W", 120},
+          {"S30E", 300},
+          {"S45d30mW", 224.5},
+          {"E", 0, true},
+          {"N45", 0, true},
+          {"45dE", 0, true},
+          {"30d 40d", 0, true, 6, 6},
+          {"30m1.2g", 0, true},
+          {"30d15m20s 5", 0, true},
+          {"30d 5/", 0, true},
+          {"-", 0, true},
+          {"x", 0, true, 0, 0},
+      },
+      int16_t(0));
+}
+
+TEST(AngleLexer, OtherDocumentUnitsAndNoDocument) {
+  // Radians: the unit's own letter is skipped, degree forms are converted.
+  CheckSingleValue<TAngleLexer>({{"1.2r", 1.2}, {"45", 45}, {"180d", 3.141592653589793}, {"N", 1.5707963267948966}},
+                                int16_t(1));
+  CheckSingleValue<TAngleLexer>({{"100g", 100}, {"90", 90}, {"90d", 100}}, int16_t(2));
+  CheckSingleValue<TAngleLexer>({{"30d15m", 0}, {"N45E", 0}, {"12", 12}}, kNoAngleDocument);
+
+  EXPECT_DOUBLE_EQ(AngleToDegrees(1, 1), 57.29577951308232);
+  EXPECT_DOUBLE_EQ(AngleToDegrees(2, 100), 90);
+  EXPECT_DOUBLE_EQ(AngleToDegrees(kNoAngleDocument, 100), 0);
+  EXPECT_DOUBLE_EQ(ConvertAngleUnits(2, 1, 1), 1.1111111111111112 * 57.29577951308232);
+  EXPECT_DOUBLE_EQ(ConvertAngleUnits(7, 3, 1), 3);
+}
+
+TEST(AngleLexer, AnglesInExpressions) {
+  CheckExpression<TAngleLexer>({{"30d+15", 45},
+                                {"30d15m * 2", 60.5},
+                                {"(N45E) - 5", 40},
+                                {"90 - 30d 30", 59.5},
+                                {"30+", 0, true},
+                                {"1/0", INFINITY},
+                                {"30d 40d + 1", 0, true}},
+                               int16_t(0));
+}
