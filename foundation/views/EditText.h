@@ -88,6 +88,12 @@ class TEditText : public TTextView {
   int16_t fMargin = 0;
 };
 
+// An edit field whose native control has scroll bars.
+class TScrollingEditText : public TEditText {
+ protected:
+  bool WantsScrollBars() const override { return true; }
+};
+
 // Bound to a length-prefixed string of at most 255 characters.
 class TEditStrItem : public TEditText {
  public:

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,10 @@ class EditBinding : public RecordingBinding {
     bool multiLine = false;
     int limit = -1;
     Rect16 rect;
+    bool scrollBars = false;
   };
-  TNativeWindow CreateEditText(TNativeWindow, Rect16& rect, TView*, bool multiLine, bool, bool) override {
-    fields.push_back(Field{{""}, 0, 0, false, multiLine, -1, rect});
+  TNativeWindow CreateEditText(TNativeWindow, Rect16& rect, TView*, bool multiLine, bool scrollBars, bool) override {
+    fields.push_back(Field{{""}, 0, 0, false, multiLine, -1, rect, scrollBars});
     return Window(int(fields.size()));
   }
   void DestroyControl(TNativeWindow w) override { destroyed.push_back(w); }
@@ -99,6 +101,17 @@ class EditFields : public ::testing::Test {
   EditBinding binding;
   Dialog dialog;
 };
+
+TEST_F(EditFields, OnlyScrollingFieldsGetScrollBars) {
+  auto* plain = new TEditText;
+  auto* scrolling = new TScrollingEditText;
+  for (TEditText* field : std::initializer_list<TEditText*>{plain, scrolling}) {
+    dialog.AddSubView(field, true);
+    ASSERT_TRUE(field->PlaceEditText(4, kOneLine, kStyle));
+  }
+  EXPECT_FALSE(Native(plain).scrollBars);
+  EXPECT_TRUE(Native(scrolling).scrollBars);
+}
 
 TEST_F(EditFields, PlacingCutsOneLineFieldsToTheirStyleAndInsetsTheControlByTheMargin) {
   Str255 value = {};
