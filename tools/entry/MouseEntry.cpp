@@ -65,6 +65,18 @@ void ShowCursor(int32_t answer) {
 // dragging.
 bool OutsideClickAccepted() { return gToolSystem().CallTool(kToolStatusQuery, 0, 0) == kStatusClickDrag; }
 
+// A click at a view point: the cursor snaps there, the crosshair follows and
+// the click is remembered.
+void PlaceClick(EventPoint16 where) {
+  SnapViewPoint(where.v, where.h);
+  MoveCrosshair(false);
+  SetLastClickFromCursor(where);
+}
+
+void GoToView(int32_t command) {
+  if (auto f = MouseEntryHooks().viewStackCommand) f(command);
+}
+
 bool IsCurrentWindow(const MouseEventRecord& event) {
   return event.message == nullptr || &GetCurrentDocumentWindowRecord() == event.message;
 }
@@ -144,16 +156,25 @@ void TDCoordinates(EventPoint16 where, bool setCursor) {
     TProfileScope s(19, GetTimingThreshold(0.01, 0), "TDCoordinates-StdPaletteGrid");
     SnapViewPoint(where.v, where.h);
   }
+  bool hotSpotActive = false;
+  {
+    TProfileScope s(19, GetTimingThreshold(0.01, 0), "TDCoordinates-UpdateHotSpots");
+    if (auto f = MouseEntryHooks().updateHotSpots) hotSpotActive = f(where);
+  }
   {
     TProfileScope s(19, GetTimingThreshold(0.01, 0), "TDCoordinates-CallCurToolDef1");
     const TWindowCursorState& now = CurrentCursorState();
     const bool everyMove = ts.currentDefinition && (ts.currentDefinition->flags & kToolDefEveryMove);
     const bool moved = now.pixelV != before.pixelV || now.pixelH != before.pixelH ||
                        now.position2D.x != before.position2D.x || now.position2D.y != before.position2D.y;
-    if (everyMove || moved) {
+    if (hotSpotActive || everyMove || moved) {
       if (!IsToolFeedbackShown()) ShowToolFeedback();
       ts.CallTool(kToolMouseMoved, 0, 0);
     }
+  }
+  {
+    TProfileScope s(19, GetTimingThreshold(0.1, 0), "TDCoordinates-MoveCrosshair");
+    MoveCrosshair(true);
   }
   {
     TProfileScope s(19, GetTimingThreshold(0.01, 0), "TDCoordinates-CallCurToolDef2");
@@ -182,6 +203,7 @@ void ReceiveMouseEvent_(const MouseEventRecord& event) {
       PushTemporaryTool((event.modifiers & kMKControl) ? ts.viewToolIndex[3] : ts.viewToolIndex[0]);
       if (wasShown) {
         ShowToolFeedback();
+        MoveCrosshair(true);
         RedrawToolFeedback(1);
       }
       ShowCursor(ts.CallTool(kToolCursor, 0, 0));
@@ -193,6 +215,7 @@ void ReceiveMouseEvent_(const MouseEventRecord& event) {
       TrackHoverPick(where.v, where.h);
       if (IsCurrentWindow(event)) {
         ShowToolFeedback();
+        PlaceClick(where);
         ToolMouseDown(where, event.what == eventMouseDoubleClick);
       } else {
         GetCurrentToolHandler().ClearPoints();
@@ -206,6 +229,14 @@ void ReceiveMouseEvent_(const MouseEventRecord& event) {
       {
         TProfileScope s(13, GetTimingThreshold(0.001, 0), "eventMouseUp StdPaletteGrid");
         SnapViewPoint(where.v, where.h);
+      }
+      {
+        TProfileScope s(13, GetTimingThreshold(0.001, 0), "eventMouseUp MoveCrosshair");
+        MoveCrosshair(false);
+      }
+      {
+        TProfileScope s(13, GetTimingThreshold(0.001, 0), "eventMouseUp SetLastClick");
+        SetLastClickFromCursor(where);
       }
       {
         // A release that ends a drag counts as a click.
@@ -227,14 +258,20 @@ void ReceiveMouseEvent_(const MouseEventRecord& event) {
       TrackHoverPick(where.v, where.h);
       if (ts.currentIndex >= 0 && ts.currentIndex == ts.contextToolIndex) PopToolHandler();
       if (!IsToolInteractionActive()) {
-        SnapViewPoint(where.v, where.h);
+        PlaceClick(where);
         if (auto f = ToolFrameworkHooks().showContextMenu) f(where.v, where.h);
       }
       break;
     case eventMouseEnter: ShowToolFeedback(); break;
     case eventMouseLeave: HideToolFeedback(false); break;
-    case eventXButton1Down: LogMessage(9, "MOUSE: eventXButton1Down"); break;
-    case eventXButton2Down: LogMessage(9, "MOUSE: eventXButton2Down"); break;
+    case eventXButton1Down:
+      LogMessage(9, "MOUSE: eventXButton1Down");
+      GoToView(kViewStackPrevious);
+      break;
+    case eventXButton2Down:
+      LogMessage(9, "MOUSE: eventXButton2Down");
+      GoToView(kViewStackNext);
+      break;
     default: break;
   }
   gState.lastWasMouseUp = event.what == eventMouseUp;

@@ -34,5 +34,13 @@ struct TMouseEntryHooks {
   bool (*insideDrawingArea)(EventPoint16 where) = nullptr;
   // Sets the mouse cursor. Null: the tool cursor id is only remembered.
   void (*setCursor)(int16_t id) = nullptr;
+  // Updates the hot spots under the cursor; answers whether one is active
+  // there. Null: no hot spots are shown.
+  bool (*updateHotSpots)(EventPoint16 where) = nullptr;
+  // The current window's view stack goes to the previous view
+  // (kViewStackPrevious) or the next one (kViewStackNext). Null: nothing.
+  void (*viewStackCommand)(int32_t command) = nullptr;
 };
+constexpr int32_t kViewStackPrevious = 1475;
+constexpr int32_t kViewStackNext = 1476;
 TMouseEntryHooks& MouseEntryHooks();

@@ -1,8 +1,11 @@
 #include "tools/entry/MouseEntry.h"
 
 #include "drawing/drawpad/RecordingDrawPad.h"
+#include "tools/feedback/ToolInteractiveDraw.h"
 #include "tools/framework/testing/FakeTools.h"
 #include "tools/snapping/CursorState.h"
+
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,8 @@ class MouseEntryTest : public ToolFrameworkFixture {
   void SetUp() override {
     ToolFrameworkFixture::SetUp();
     ResetMouseEntryState();
+    ResetCrosshair();
+    ClearLastClick();
     // The view's events arrive while the window's pad is the drawing pad.
     gDrawPad = &fPad;
     fSavedConverter = SetViewPointConverter([](int16_t v, int16_t h, WorldPt& out) { out = WorldPt(h, -v); });
@@ -119,6 +124,79 @@ TEST_F(MouseEntryTest, ContextClickDuringAnInteractionOpensNoMenu) {
   Send(eventMouseContext, 2, 2);
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(GetCurrentToolHandler().GetNumPoints(), 1);
+}
+
+TEST_F(MouseEntryTest, ClicksAndReleasesSetTheLastClick) {
+  struct Case {
+    int32_t what;
+    int16_t h, v;
+  };
+  // The context click comes first: during an interaction it does nothing.
+  for (const Case& c : {Case{eventMouseContext, 3, 4}, Case{eventMouseDown, 10, 20}, Case{eventMouseUp, 12, 24},
+                        Case{eventMouseDoubleClick, 7, 9}}) {
+    ClearLastClick();
+    Send(c.what, c.h, c.v);
+    const TLastClick& click = GetLastClick();
+    ASSERT_TRUE(click.set) << c.what;
+    EXPECT_TRUE(click.raw);
+    EXPECT_EQ(click.where, (EventPoint16{c.v, c.h}));
+    EXPECT_EQ(click.world.x, c.h);
+    EXPECT_EQ(click.world.y, -c.v);
+  }
+  // Moves and clicks into another window leave it alone.
+  Send(eventMouseMove, 40, 40);
+  EXPECT_EQ(GetLastClick().where, (EventPoint16{9, 7}));
+}
+
+TEST_F(MouseEntryTest, AClickSnappedToAnObjectPointIsNotRaw) {
+  TWindowCursorState& cursor = CurrentCursorState();
+  cursor.position2D = WorldPt(100, 200);
+  for (int32_t kind : {kSnapKindObjectPoint, kSnapKindObjectPoint + 1}) {
+    cursor.snapKind = kind;
+    SetLastClickFromCursor(EventPoint16{5, 6});
+    const bool snapped = kind > kSnapKindObjectPoint;
+    EXPECT_EQ(GetLastClick().raw, !snapped);
+    EXPECT_EQ(GetLastClick().world.x, snapped ? 100 : 6);
+    EXPECT_EQ(GetLastClick().world.y, snapped ? 200 : -5);
+  }
+}
+
+TEST_F(MouseEntryTest, AnActiveHotSpotMakesTheToolSeeTheMove) {
+  static int hotSpotCalls = 0;
+  static bool hotSpotActive = false;
+  hotSpotCalls = 0;
+  MouseEntryHooks().updateHotSpots = [](EventPoint16) {
+    ++hotSpotCalls;
+    return hotSpotActive;
+  };
+  Send(eventMouseMove, 8, 8);
+  gFakeRectangle.calls.clear();
+  TDCoordinates(EventPoint16{8, 8}, true);  // nothing changed
+  EXPECT_EQ(gFakeRectangle.Count(kToolMouseMoved), 0);
+  hotSpotActive = true;
+  TDCoordinates(EventPoint16{8, 8}, true);
+  EXPECT_EQ(gFakeRectangle.Count(kToolMouseMoved), 1);
+  EXPECT_EQ(hotSpotCalls, 3);
+  hotSpotActive = false;
+}
+
+TEST_F(MouseEntryTest, XButtonsGoBackAndForthInTheViewStack) {
+  static std::vector<int32_t> commands;
+  commands.clear();
+  MouseEntryHooks().viewStackCommand = [](int32_t command) { commands.push_back(command); };
+  Send(eventXButton1Down, 1, 1, 0x20);
+  Send(eventXButton2Down, 1, 1, 0x40);
+  EXPECT_EQ(commands, (std::vector<int32_t>{kViewStackPrevious, kViewStackNext}));
+  EXPECT_TRUE(gFakeRectangle.calls.empty());
+}
+
+TEST_F(MouseEntryTest, TheCrosshairMovesOnlyWhenTheCursorMovedUnlessForced) {
+  SnapViewPoint(4, 4);
+  EXPECT_TRUE(MoveCrosshair(false));  // first placement
+  EXPECT_FALSE(MoveCrosshair(false));
+  EXPECT_TRUE(MoveCrosshair(true));
+  SnapViewPoint(4, 5);
+  EXPECT_TRUE(MoveCrosshair(false));
 }
 
 TEST_F(MouseEntryTest, NoDocumentNoEvents) {

@@ -8,6 +8,7 @@
 #include "model/objects/ObjectLists.h"
 #include "model/objects/TypedCreators.h"
 #include "tools/framework/ToolHandlers.h"
+#include "tools/snapping/CursorState.h"
 
 namespace {
 
@@ -133,3 +134,23 @@ void RedrawToolOverlay(bool force) {
   gRegenerationManager->ComposeRect(0, 0, 0, 0);
   gRegenerationManager->PresentRect(0, 0, 0, 0);
 }
+
+namespace {
+struct TCrosshair {
+  int16_t v = 0;
+  int16_t h = 0;
+  bool placed = false;
+};
+TCrosshair gCrosshair;
+}  // namespace
+
+bool MoveCrosshair(bool force) {
+  const TWindowCursorState& cursor = CurrentCursorState();
+  const bool moved = !gCrosshair.placed || cursor.pixelV != gCrosshair.v || cursor.pixelH != gCrosshair.h;
+  if (!moved && !force) return false;
+  gCrosshair = TCrosshair{cursor.pixelV, cursor.pixelH, true};
+  RedrawToolOverlay(true);
+  return true;
+}
+
+void ResetCrosshair() { gCrosshair = TCrosshair{}; }

@@ -60,3 +60,10 @@ void SetFeedbackObjectMaker(FeedbackObjectMaker maker);
 // Shows the current handler's interactive drawing on the overlay when it
 // changed (or always with force); nothing without a regeneration manager.
 void RedrawToolOverlay(bool force);
+
+// Moves the crosshair and the interactive drawing to the current cursor
+// point: when the cursor pixel changed since the last move, or always with
+// force, the overlay is redrawn. Answers whether it was.
+bool MoveCrosshair(bool force);
+// Forgets where the crosshair stands (a new view, tests).
+void ResetCrosshair();
