@@ -137,7 +137,7 @@ void ToolMouseDown(EventPoint16 where, bool doubleClick) {
   }
   TToolHandler_& handler = GetCurrentToolHandler();
   if (ts.currentDefinition->dataBarLayout != 0 && handler.GetNumPoints() == 0)
-    if (auto f = ToolFrameworkHooks().rebuildDataBar) f(ts.currentDefinition->dataBarLayout);
+    RebuildDataBarFields(ts.currentDefinition->dataBarLayout);
   if (!doubleClick) {
     ts.CallTool(kToolPointAdded, 0, 0);
   } else if (ts.CallTool(kToolDoubleClick, 0, 0) == kToolAnswerDoubleClickEnds) {

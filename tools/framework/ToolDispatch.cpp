@@ -38,10 +38,6 @@ void Refresh() {
   if (auto f = ToolFrameworkHooks().refreshScreen) f();
 }
 
-void RebuildDataBar(int16_t layout) {
-  if (auto f = ToolFrameworkHooks().rebuildDataBar) f(layout);
-}
-
 bool NearlyEqual(const WorldPt& a, const WorldPt& b) {
   return std::fabs(a.x - b.x) <= 1e-13 && std::fabs(a.y - b.y) <= 1e-13;
 }
@@ -88,7 +84,7 @@ int32_t TToolSystem::CallTool(int32_t event, intptr_t message1, intptr_t message
       return answer;
     }
     if (id == -235) gRequestDispatcher().PostRequest(kDataBar, 0);
-    else RebuildDataBar((currentDefinition && (currentDefinition->flags & kToolDefEveryMove)) ? 25 : 12);
+    else RebuildDataBarFields((currentDefinition && (currentDefinition->flags & kToolDefEveryMove)) ? 25 : 12);
     handler.ClearPoints();
     if (id == kToolIdScriptTool && currentUserData != 0) {
       // The custom script tool's data may name a plug-in; the plug-in layer
@@ -214,7 +210,7 @@ void RestartCurrentTool() {
   TToolSystem& ts = gToolSystem();
   ts.restarting = true;
   ts.CallTool(kToolDeactivate, 1, 0);
-  RebuildDataBar(0);
+  RebuildDataBarFields(0);
   ts.CallTool(kToolActivate, 1, 0);
   ts.restarting = false;
 }

@@ -4,6 +4,7 @@
 #include "tools/framework/ToolHooks.h"
 #include "tools/framework/ToolPointState.h"
 #include "tools/framework/ToolSystem.h"
+#include "tools/snapping/CursorState.h"
 
 #include "foundation/progress/ProgressIndicators.h"
 
@@ -14,9 +15,28 @@ namespace {
 
 // What a suspended tool gets back when the tool pushed over it is popped.
 struct TSavedToolState {
+  TDataBarFields dataBarFields;
+  int16_t dataBarLayout = 0;
+  void* customBar = nullptr;
   bool trackMouse = true;
   bool clickDrag = false;
+  TSmartCursorState smartCursor;
+  TWindowCursorState cursor;
 };
+
+// What the suspended tool had: its data bar, its smart cursor and cursor.
+std::unique_ptr<TSavedToolState> SaveToolState(TToolHandler_& suspended, int32_t status) {
+  auto state = std::make_unique<TSavedToolState>();
+  const TToolFrameworkHooks& hooks = ToolFrameworkHooks();
+  if (hooks.getDataBarFields) hooks.getDataBarFields(state->dataBarFields);
+  state->dataBarLayout = CurrentDataBarLayout();
+  if (hooks.currentCustomBar) state->customBar = hooks.currentCustomBar();
+  state->trackMouse = suspended.trackMouse;
+  state->clickDrag = status == kStatusClickDrag;
+  state->smartCursor = gSmartCursorState;
+  state->cursor = CurrentCursorState();
+  return state;
+}
 
 struct TToolStackNode {
   std::unique_ptr<TToolHandler_> handler;
@@ -38,14 +58,26 @@ void TrackMouse(bool on) {
 void ShowToolMessage(const ToolDefinition& def) { ShowDataBarMessage(def.message, false); }
 
 void RebuildToolDataBar(const ToolDefinition& def) {
-  auto f = ToolFrameworkHooks().rebuildDataBar;
-  if (!f) return;
-  f(def.dataBarLayout > 0 ? def.dataBarLayout : ((def.flags & kToolDefEveryMove) ? 25 : 12));
+  RebuildDataBarFields(def.dataBarLayout > 0 ? def.dataBarLayout : ((def.flags & kToolDefEveryMove) ? 25 : 12));
 }
 
 int32_t CallHandler(TToolHandler_& handler, int32_t event, intptr_t m1, intptr_t m2) {
   TToolCallToolProc* caller = handler.ProcCaller();
   return caller ? caller->Call(event, m1, m2) : 0;
+}
+
+// The resumed tool gets its data bar, mouse tracking and smart cursor back.
+void RestoreToolState(TToolHandler_& resumed, const TSavedToolState& state) {
+  const TToolFrameworkHooks& hooks = ToolFrameworkHooks();
+  if (state.customBar != nullptr && hooks.setCustomBar) {
+    hooks.setCustomBar(state.customBar);
+  } else {
+    RebuildDataBarFields(state.dataBarLayout);
+    if (hooks.setDataBarFields) hooks.setDataBarFields(state.dataBarFields);
+  }
+  if (resumed.GetNumPoints() > 0) TrackMouse(state.trackMouse);
+  gSmartCursorState = state.smartCursor;
+  CurrentCursorState() = state.cursor;
 }
 
 }  // namespace
@@ -62,6 +94,18 @@ TToolHandler_& GetCurrentToolHandler() {
 }
 
 TToolHandler_::~TToolHandler_() { RemoveAllBehaviors(); }
+
+void TToolHandler_::TakeSnapshot() {
+  fSnapshot.reset();
+  if (HasCurrentDocumentWindow()) ClearSmartCursorPending();
+  if (CurrentViewKind() != kViewKindPlan && ToolSnapshotAllowed())
+    fSnapshot = std::make_unique<TSmartCursorSnapshot>(gSmartCursorState);
+}
+
+void TToolHandler_::DropSnapshot() {
+  ClearSmartCursorPending();
+  fSnapshot.reset();
+}
 
 bool TToolHandler_::AddBehavior(std::unique_ptr<TToolBehavior_> behavior) {
   if (!behavior) return false;
@@ -187,10 +231,8 @@ void PushToolHandler(std::unique_ptr<TToolHandler_> handler) {
   gOverrideHandler = nullptr;
   if (!handler || !HasCurrentDocumentWindow()) return;
   auto node = std::make_unique<TToolStackNode>();
-  node->state = std::make_unique<TSavedToolState>();
   TToolHandler_& suspended = GetCurrentToolHandler();
-  node->state->trackMouse = suspended.trackMouse;
-  node->state->clickDrag = CallHandler(suspended, kToolStatusQuery, 0, 0) == kStatusClickDrag;
+  node->state = SaveToolState(suspended, CallHandler(suspended, kToolStatusQuery, 0, 0));
   node->handler = std::move(handler);
   TToolHandler_* pushed = node->handler.get();
   gToolStack.push_back(std::move(node));
@@ -323,7 +365,7 @@ int32_t ActivateCurrentTool(int32_t event, intptr_t message1, intptr_t message2,
     handler.InteractiveDraw().SetSuspended(false);
     RedrawMarkedModeBar(0);
     if (gStateToRestore) {
-      if (handler.GetNumPoints() > 0) TrackMouse(gStateToRestore->trackMouse);
+      RestoreToolState(handler, *gStateToRestore);
       gStateToRestore.reset();
     }
   }
@@ -331,7 +373,31 @@ int32_t ActivateCurrentTool(int32_t event, intptr_t message1, intptr_t message2,
   return answer;
 }
 
-void PrepareToolSwitch() {}
+void PrepareToolSwitch() {
+  GetCurrentToolHandler().TakeSnapshot();
+  ResetSmartCursorState();
+  const ToolDefinition* def = gToolSystem().currentDefinition.get();
+  gSmartCursorState.everyMove = def != nullptr && (def->flags & kToolDefEveryMove) != 0;
+}
+
+bool ToolSnapshotAllowed() { return gToolSystem().currentDefinition != nullptr; }
+
+bool ToolPlaneSnapshotReady() { return !gToolSystem().planeMode || GetCurrentToolHandler().HasSnapshot(); }
+
+void ForgetCustomBar(void* bar) {
+  if (bar == nullptr) return;
+  for (const auto& node : gToolStack)
+    if (node && node->state && node->state->customBar == bar) node->state->customBar = nullptr;
+  if (gStateToRestore && gStateToRestore->customBar == bar) gStateToRestore->customBar = nullptr;
+}
+
+bool UserOriginRequestActive() {
+  for (const auto& node : gToolStack)
+    if (node && node->handler && node->handler->IsUserOriginRequest()) return true;
+  return false;
+}
+
+bool CurrentRequestCancelsOnEscape() { return GetCurrentToolHandler().CancelsOnEscape(); }
 
 bool IsToolInteractionActive() {
   if (GetDefaultToolHandler().busy) return true;

@@ -8,6 +8,8 @@
 #include "model/geometry/WorldGeometry.h"
 #include "tools/feedback/ToolInteractiveDraw.h"
 #include "tools/framework/ToolBehaviors.h"
+#include "tools/framework/ToolHooks.h"
+#include "tools/snapping/SmartCursor.h"
 
 #include <cstdint>
 #include <map>
@@ -47,6 +49,18 @@ class TToolHandler_ {
   void SaveWorkingPlane(TToolPlaneRecord& out, bool flatten);
   void ForgetWorkingPlane() { fRestorePlane = false; }
   void RestoreWorkingPlane();
+  // Replaces the smart-cursor snapshot with one of the smart cursor now
+  // (none in plan views or when the tool allows none); DropSnapshot clears
+  // the smart cursor's pending cues and deletes it.
+  virtual void TakeSnapshot();
+  virtual void DropSnapshot();
+  bool HasSnapshot() const { return fSnapshot != nullptr; }
+  const TSmartCursorSnapshot* Snapshot() const { return fSnapshot.get(); }
+
+  // Handlers that run a request for interactive points answer these: the
+  // request picks the user origin; Escape cancels the request.
+  virtual bool IsUserOriginRequest() const { return false; }
+  virtual bool CancelsOnEscape() const { return false; }
 
   void RemoveAllBehaviors();
   TToolBehavior_* Behavior(int32_t kind) const;
@@ -77,6 +91,7 @@ class TToolHandler_ {
   std::unique_ptr<TToolCallToolProc> fCaller;
   std::unique_ptr<TToolData> fData;
   TToolPlaneRecord fSavedPlane;
+  std::unique_ptr<TSmartCursorSnapshot> fSnapshot;
   CToolInteractiveDraw fInteractiveDraw;
 };
 
@@ -117,6 +132,18 @@ bool IsToolPushing();
 void SetCurrentTrackMouse(bool on);
 bool GetCurrentTrackMouse();
 bool CurrentMouseMoveIsStandard();
+
+// Whether the snapping engine may use the tool's plane: always outside plane
+// mode, else once the current handler holds its snapshot.
+bool ToolPlaneSnapshotReady();
+// Whether the tool system allows a smart-cursor snapshot for the current tool.
+bool ToolSnapshotAllowed();
+// A custom data bar is going away: no saved tool state keeps it.
+void ForgetCustomBar(void* bar);
+// Some stacked handler runs the pick of the user origin.
+bool UserOriginRequestActive();
+// The current handler runs a request that Escape cancels.
+bool CurrentRequestCancelsOnEscape();
 
 // Drops the object from the interactive drawing of every handler.
 void ForgetObjectInToolHandlers(ObjectHandle object);

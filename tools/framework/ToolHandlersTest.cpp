@@ -2,6 +2,9 @@
 
 #include "tools/framework/testing/FakeTools.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using ToolStackTest = ToolFrameworkFixture;
@@ -122,6 +125,125 @@ TEST_F(ToolStackTest, ReturnToSelectionToolWithoutOne) {
   Select(kToolIdRectangle);
   EXPECT_EQ(ts.ReturnToSelectionTool(), 0);
   EXPECT_EQ(ts.CurrentToolId(), kToolIdSelection);
+}
+
+// A data bar that keeps its fields and the layouts it was rebuilt with.
+struct FakeDataBar {
+  TDataBarFields fields;
+  std::vector<int16_t> layouts;
+  void* customBar = nullptr;
+  std::vector<void*> installed;
+};
+FakeDataBar gBar;
+
+class SavedToolStateTest : public ToolFrameworkFixture {
+ protected:
+  void SetUp() override {
+    ToolFrameworkFixture::SetUp();
+    gBar = FakeDataBar{};
+    fSavedSmartCursor = gSmartCursorState;
+    TToolFrameworkHooks& hooks = ToolFrameworkHooks();
+    hooks.rebuildDataBar = [](int16_t layout) {
+      gBar.layouts.push_back(layout);
+      gBar.fields = TDataBarFields{};
+    };
+    hooks.getDataBarFields = [](TDataBarFields& out) { out = gBar.fields; };
+    hooks.setDataBarFields = [](const TDataBarFields& fields) { gBar.fields = fields; };
+    hooks.currentCustomBar = [] { return gBar.customBar; };
+    hooks.setCustomBar = [](void* bar) { gBar.installed.push_back(bar); };
+  }
+  void TearDown() override {
+    gSmartCursorState = fSavedSmartCursor;
+    ToolFrameworkFixture::TearDown();
+  }
+
+ private:
+  TSmartCursorState fSavedSmartCursor;
+};
+
+TEST_F(SavedToolStateTest, AResumedToolGetsItsDataBarAndSmartCursorBack) {
+  Select(kToolIdRectangle);
+  Click(1, 2);
+  RebuildDataBarFields(31);
+  gBar.fields[3] = TDataBarFieldRecord{2, true, 5.5};
+  gSmartCursorState.trackingMode = 7;
+  MoveCursor(40, -30);
+
+  PushTemporaryTool(gToolSystem().viewToolIndex[0]);
+  // The pan tool has a data bar and smart cursor of its own.
+  EXPECT_FALSE(gBar.fields[3].locked);
+  gSmartCursorState.trackingMode = 1;
+  MoveCursor(90, -90);
+
+  gBar.layouts.clear();
+  PopToolHandler();
+  ASSERT_FALSE(gBar.layouts.empty());
+  EXPECT_EQ(gBar.layouts.back(), 31);
+  EXPECT_EQ(CurrentDataBarLayout(), 31);
+  EXPECT_TRUE(gBar.fields[3].locked);
+  EXPECT_EQ(gBar.fields[3].value, 5.5);
+  EXPECT_EQ(gSmartCursorState.trackingMode, 7);
+  EXPECT_EQ(CurrentCursorState().position2D.x, 40);
+  EXPECT_TRUE(gBar.installed.empty());
+}
+
+TEST_F(SavedToolStateTest, ACustomBarComesBackUnlessItWentAway) {
+  int bar = 0;
+  for (bool forget : {false, true}) {
+    Select(kToolIdRectangle);
+    gBar.customBar = &bar;
+    gBar.installed.clear();
+    PushTemporaryTool(gToolSystem().viewToolIndex[0]);
+    gBar.customBar = nullptr;
+    if (forget) ForgetCustomBar(&bar);
+    PopToolHandler();
+    EXPECT_EQ(gBar.installed, forget ? std::vector<void*>{} : std::vector<void*>{&bar}) << forget;
+  }
+}
+
+TEST_F(SavedToolStateTest, SnapshotsOutsidePlanViews) {
+  static int32_t viewKind = 0;
+  ToolFrameworkHooks().currentViewKind = [] { return viewKind; };
+  for (int32_t kind : {kViewKindPlan, 3}) {
+    viewKind = kind;
+    gSmartCursorState.pendingCueDisplay = 4;
+    Select(kToolIdRectangle);
+    const bool expected = kind != kViewKindPlan;
+    EXPECT_EQ(GetCurrentToolHandler().HasSnapshot(), expected) << kind;
+    EXPECT_EQ(gSmartCursorState.pendingCueDisplay, 0);
+    gToolSystem().planeMode = true;
+    EXPECT_EQ(ToolPlaneSnapshotReady(), expected);
+    gToolSystem().planeMode = false;
+    EXPECT_TRUE(ToolPlaneSnapshotReady());
+    GetCurrentToolHandler().DropSnapshot();
+    EXPECT_FALSE(GetCurrentToolHandler().HasSnapshot());
+    Select(kToolIdSelection);
+  }
+}
+
+// A handler running the pick of the user origin, cancelled by Escape.
+class UserOriginHandler : public TAutoPopToolHandler {
+ public:
+  bool IsUserOriginRequest() const override { return true; }
+  bool CancelsOnEscape() const override { return true; }
+};
+
+TEST_F(ToolStackTest, UserOriginAndEscapeQueriesFollowTheStack) {
+  Select(kToolIdRectangle);
+  EXPECT_FALSE(UserOriginRequestActive());
+  EXPECT_FALSE(CurrentRequestCancelsOnEscape());
+  auto origin = std::make_unique<UserOriginHandler>();
+  origin->toolIndex = gToolSystem().viewToolIndex[0];
+  PushToolHandler(std::move(origin));
+  EXPECT_TRUE(UserOriginRequestActive());
+  EXPECT_TRUE(CurrentRequestCancelsOnEscape());
+  // A temporary tool on top: the origin pick still runs underneath.
+  PushTemporaryTool(Index(kToolIdPointsB));
+  EXPECT_TRUE(UserOriginRequestActive());
+  EXPECT_FALSE(CurrentRequestCancelsOnEscape());
+  PopToolHandler();
+  PopToolHandler();
+  EXPECT_FALSE(UserOriginRequestActive());
 }
 
 }  // namespace

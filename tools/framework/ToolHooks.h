@@ -4,7 +4,19 @@
 // the framework runs without a window system (tests, scripts).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+
+// A field of the data bar as a suspended tool gets it back: its kind, whether
+// the user locked it and its value.
+struct TDataBarFieldRecord {
+  int16_t kind = 0;
+  bool locked = false;
+  double value = 0;
+};
+constexpr size_t kDataBarFieldCount = 20;
+using TDataBarFields = std::array<TDataBarFieldRecord, kDataBarFieldCount>;
 
 struct TToolFrameworkHooks {
   // The palettes show the tool at index selected or not. Null: nothing.
@@ -13,6 +25,14 @@ struct TToolFrameworkHooks {
   void (*toolTableChanged)() = nullptr;
   // The data bar is rebuilt with a layout. Null: nothing.
   void (*rebuildDataBar)(int16_t layout) = nullptr;
+  // Copies the data bar's fields out, or sets them back. Null: the fields
+  // keep nothing (out is left as it is).
+  void (*getDataBarFields)(TDataBarFields& out) = nullptr;
+  void (*setDataBarFields)(const TDataBarFields& fields) = nullptr;
+  // The current window's custom data bar (null when none), and installing
+  // one again. Null: no custom bars.
+  void* (*currentCustomBar)() = nullptr;
+  void (*setCustomBar)(void* bar) = nullptr;
   // A mode bar's records changed and the band redraws it. Null: nothing.
   void (*modeBarChanged)(int16_t bar) = nullptr;
   // The view captures the mouse (on) or lets it go. Null: nothing.
@@ -39,3 +59,11 @@ struct TToolFrameworkHooks {
 };
 
 TToolFrameworkHooks& ToolFrameworkHooks();
+
+// The current view kind, through the hook.
+constexpr int32_t kViewKindPlan = 6;
+int32_t CurrentViewKind();
+
+// Rebuilds the data bar with a layout and remembers the layout in force.
+void RebuildDataBarFields(int16_t layout);
+int16_t CurrentDataBarLayout();

@@ -22,16 +22,10 @@ namespace {
 // String lists of the tool system's messages.
 constexpr int16_t kToolMessageList = 1150;  // 3, 4, 5, 7: plug-in not loaded; 8, 9: definition missing
 constexpr int16_t kAlertList = 600;         // 156: only view tools now; 249: not usable here
-constexpr int16_t kViewKindPlan = 6;
 constexpr int kSheetLayerKind = 2;
 
 bool gTemporaryModeOn = false;
 bool gTemporaryToolPushed = false;
-
-int32_t CurrentViewKind() {
-  auto f = ToolFrameworkHooks().currentViewKind;
-  return f ? f() : kViewKindPlan;
-}
 
 TXString ListText(int16_t list, int16_t item) {
   Str255 text = {};
@@ -493,6 +487,22 @@ bool ToolIdle() {
   gToolSystem().CallTool(kToolIdle, 0, 0);
   return false;
 }
+
+namespace {
+int16_t gDataBarLayout = 0;
+}  // namespace
+
+int32_t CurrentViewKind() {
+  auto f = ToolFrameworkHooks().currentViewKind;
+  return f ? f() : kViewKindPlan;
+}
+
+void RebuildDataBarFields(int16_t layout) {
+  gDataBarLayout = layout;
+  if (auto f = ToolFrameworkHooks().rebuildDataBar) f(layout);
+}
+
+int16_t CurrentDataBarLayout() { return gDataBarLayout; }
 
 TToolFrameworkHooks& ToolFrameworkHooks() {
   static TToolFrameworkHooks hooks;

@@ -15,7 +15,12 @@ struct TSmartCursorState {
   int32_t trackingMode = 0;  // program variable 402
   int32_t snapState = 0;     // program variable 403
   int32_t trackingFlags = 0; // program variable 404
+  int32_t pendingCueDisplay = 0;  // cues waiting to be shown
 };
+
+// What a tool keeps of the smart cursor while it runs: the state at the
+// moment it started, so that its snapping refers to where it began.
+using TSmartCursorSnapshot = TSmartCursorState;
 
 inline TSmartCursorState gSmartCursorState;
 inline int16_t gToolCursorId = 0;
@@ -23,6 +28,9 @@ inline int16_t gToolCursorId = 0;
 // Sets the mouse cursor by id (the two further arguments are unused).
 inline void SetToolCursor(int16_t cursorId, int = 0, int = 0) { gToolCursorId = cursorId; }
 inline int16_t GetToolCursorId() { return gToolCursorId; }
+
+// Drops the cues waiting to be shown in the current window.
+inline void ClearSmartCursorPending() { gSmartCursorState.pendingCueDisplay = 0; }
 
 // Clears the current window's smart-cursor caches and cues when the state exists.
 inline void ResetSmartCursorState() {
