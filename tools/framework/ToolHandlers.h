@@ -9,19 +9,13 @@
 #include "tools/feedback/ToolInteractiveDraw.h"
 #include "tools/framework/ToolBehaviors.h"
 #include "tools/framework/ToolHooks.h"
+#include "tools/framework/ToolPointState.h"
 #include "tools/snapping/SmartCursor.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
-
-struct TToolPlaneRecord {
-  WorldPt3 origin{0, 0, 0};
-  WorldPt3 normal{0, 0, 1};
-  WorldPt3 xAxis{1, 0, 0};
-  WorldPt3 yAxis{0, 1, 0};
-};
 
 class TToolHandler_ {
  public:

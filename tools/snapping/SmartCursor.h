@@ -5,6 +5,8 @@
 // code. The snapping code keeps its caches and cues in the state below.
 #pragma once
 
+#include "model/geometry/WorldGeometry.h"
+
 #include <cstdint>
 
 struct TSmartCursorState {
@@ -16,6 +18,10 @@ struct TSmartCursorState {
   int32_t snapState = 0;     // program variable 403
   int32_t trackingFlags = 0; // program variable 404
   int32_t pendingCueDisplay = 0;  // cues waiting to be shown
+  bool perpendicularSnap = false; // snapping to perpendicular points
+  bool secondSnap = false;        // the second snap of a pair
+  WorldPt3 referencePoint = WorldPt3();  // the point cues refer to
+  WorldPt3 datum = WorldPt3();           // the datum position
 };
 
 // What a tool keeps of the smart cursor while it runs: the state at the
