@@ -12,18 +12,19 @@
 
 namespace {
 
-ObjectHandle MakeRectangle(int16_t type) {
-  if (type != kRectNode) return nullptr;
+// Rectangles and arcs, outside the drawing's lists.
+ObjectHandle MakeFeedbackObject(int16_t type) {
   ObjectHandle h = nullptr;
-  CreateRectObject(&h, WorldPt(0, 0), WorldPt(1, 0), 0, 0, kActiveClass, false, false, false);
+  if (type == kRectNode) CreateRectObject(&h, WorldPt(0, 0), WorldPt(1, 0), 0, 0, kActiveClass, false, false, false);
+  else if (type == kArcNode) CreateArcObject(&h, false);
   return h;
 }
 
-FeedbackObjectMaker gMaker = &MakeRectangle;
+FeedbackObjectMaker gMaker = &MakeFeedbackObject;
 
 }  // namespace
 
-void SetFeedbackObjectMaker(FeedbackObjectMaker maker) { gMaker = maker ? maker : &MakeRectangle; }
+void SetFeedbackObjectMaker(FeedbackObjectMaker maker) { gMaker = maker ? maker : &MakeFeedbackObject; }
 
 CToolInteractiveDraw::~CToolInteractiveDraw() { RemoveAllObjects(); }
 

@@ -53,7 +53,7 @@ class CToolInteractiveDraw {
   bool fSuspended = false;
 };
 
-// Makes the preview object of a node type. Null: rectangles only.
+// Makes the preview object of a node type. Null: rectangles and arcs only.
 using FeedbackObjectMaker = ObjectHandle (*)(int16_t type);
 void SetFeedbackObjectMaker(FeedbackObjectMaker maker);
 

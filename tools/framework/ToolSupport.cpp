@@ -1,6 +1,8 @@
 #include "tools/framework/ToolSupport.h"
 
+#include "drawing/curves/ArcObject.h"
 #include "model/geometry/PageConversions.h"
+#include "model/objects/ObjectProperties.h"
 #include "tools/framework/ToolEvents.h"
 #include "tools/framework/ToolHandlers.h"
 #include "tools/framework/ToolSystem.h"
@@ -17,6 +19,23 @@ ObjectHandle gPreviousHoverObject = nullptr;
 HoverPicker gHoverPicker = nullptr;
 bool gTileEditing = false;
 std::unique_ptr<TTileEditingFeedback> gTileFeedback;
+ObjectTransformer gObjectTransformer = nullptr;
+
+// The program's nearness tolerance, used absolutely for the sweep.
+constexpr double kSweepTolerance = 1e-13;
+
+// The preview arc (6, index), or none when the arc sweeps nothing.
+ObjectHandle SetPreviewArc(const ArcGeometry& arc, int16_t index) {
+  CToolInteractiveDraw& draw = GetCurrentToolHandler().InteractiveDraw();
+  if (std::abs(arc.fSweepDegrees) <= kSweepTolerance) {
+    draw.RemoveFeedbackObject(kArcNode, index);
+    return nullptr;
+  }
+  ObjectHandle h = draw.GetFeedbackObject(kArcNode, index);
+  if (h == nullptr || !SetArcObjectDefinition(h, arc, true)) return nullptr;
+  draw.MarkChanged();
+  return h;
+}
 
 }  // namespace
 
@@ -149,6 +168,41 @@ void DrawInteractiveLine(const WorldPt& p, const WorldPt& q, int16_t index, bool
   if (p.x == q.x && p.y == q.y) return;
   if (TFeedbackMarker* m = GetCurrentToolHandler().InteractiveDraw().GetMarker(styleFlag ? 104 : 103, index))
     m->points = {p, q};
+}
+
+void DrawInteractiveArc(const ArcGeometry& arc) { SetPreviewArc(arc, 0); }
+
+void DrawInteractiveArcAt(const ArcGeometry& arc, int32_t planarRef, int16_t index) {
+  if (ObjectHandle h = SetPreviewArc(arc, index)) SetObjectPlanarRef(h, planarRef);
+}
+
+void SetObjectTransformer(ObjectTransformer transformer) { gObjectTransformer = transformer; }
+
+int32_t ApplyTransformCallback(int32_t option, const TApplyTransformRecord* record) {
+  if (record == nullptr || gObjectTransformer == nullptr) return 0;
+  return gObjectTransformer(record->object, record->transform, record->flag, option);
+}
+
+void MoveWallBreaksForEnd(std::vector<TWallBreakPosition>& breaks, bool start, double oldLength, double newLength) {
+  const double half = oldLength / 2;
+  for (size_t i = breaks.size(); i-- > 0;) {
+    TWallBreakPosition& b = breaks[i];
+    if (b.kind != 1 && b.kind != 2) continue;
+    const bool keepsEnd = (b.flags & kWallBreakKeepsEnd) != 0;
+    bool gone = false;
+    if (start) {
+      if (keepsEnd && b.position < half) {
+        b.position = 0;
+      } else {
+        b.position += newLength - oldLength;
+        gone = b.position < 0;
+      }
+    } else {
+      if (keepsEnd && b.position > half) b.position = newLength;
+      gone = b.position > newLength;
+    }
+    if (gone) breaks.erase(breaks.begin() + std::ptrdiff_t(i));
+  }
 }
 
 bool IsTileEditingActive() { return gTileEditing; }

@@ -4,6 +4,8 @@
 // flag and feedback record.
 #pragma once
 
+#include "drawing/curves/ArcGeometry.h"
+#include "model/geometry/Transform.h"
 #include "model/geometry/WorldGeometry.h"
 #include "model/objects/NodeRecord.h"
 
@@ -61,6 +63,39 @@ void MoveInteractiveMarker(const WorldPt& point, int16_t index);
 // Line marker (103, index), or (104, index) with the style flag, from p to
 // q; nothing when the points are the same.
 void DrawInteractiveLine(const WorldPt& p, const WorldPt& q, int16_t index, bool styleFlag);
+// Preview arc object (6, 0), or (6, index) in a plane: gets the arc, or goes
+// away when the arc sweeps nothing.
+void DrawInteractiveArc(const ArcGeometry& arc);
+void DrawInteractiveArcAt(const ArcGeometry& arc, int32_t planarRef, int16_t index);
+
+// What an object walk hands to ApplyTransformCallback: the object and the
+// transform to apply to it, with its flag.
+struct TApplyTransformRecord {
+  ObjectHandle object = nullptr;
+  TransformMatrix transform;
+  bool flag = false;
+};
+// Transforms an object (the object model's transform by node type); answers
+// the walk's result. Null: nothing is transformed and the answer is 0.
+using ObjectTransformer = int32_t (*)(ObjectHandle object, const TransformMatrix& transform, bool flag,
+                                      int32_t option);
+void SetObjectTransformer(ObjectTransformer transformer);
+// For object walks: applies the record's transform to its object with the
+// option; 0 without a record.
+int32_t ApplyTransformCallback(int32_t option, const TApplyTransformRecord* record);
+
+// A break of a wall as the end-point move sees it: its position along the
+// wall from the start, its flags and its kind.
+struct TWallBreakPosition {
+  double position = 0;
+  uint16_t flags = 0;
+  uint8_t kind = 0;
+};
+constexpr uint16_t kWallBreakKeepsEnd = 0x2000;
+// A wall end moved and the wall's length went from oldLength to newLength:
+// inserts and breaks of kinds 1 and 2 keep their place in space, breaks tied
+// to the moved end stay at that end, and those that fall off the wall go.
+void MoveWallBreaksForEnd(std::vector<TWallBreakPosition>& breaks, bool start, double oldLength, double newLength);
 
 // The tile-editing flag of the tile editing mover, and its feedback record.
 bool IsTileEditingActive();

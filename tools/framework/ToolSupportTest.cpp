@@ -2,7 +2,12 @@
 
 #include "tools/framework/testing/FakeTools.h"
 
+#include "drawing/curves/ArcObject.h"
+#include "drawing/engine/PlanarMapping.h"
+
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -86,6 +91,80 @@ TEST_F(InteractiveDrawTest, PreviewLinesAndObjectsBelongToTheCurrentHandler) {
   EXPECT_FALSE(draw.TakeChanged());
   ClearToolInteractiveDraw();
   EXPECT_TRUE(draw.IsEmpty());
+}
+
+TEST_F(InteractiveDrawTest, PreviewArcsComeAndGoWithTheirSweep) {
+  Select(kToolIdRectangle);
+  CToolInteractiveDraw& draw = GetCurrentToolHandler().InteractiveDraw();
+  ArcGeometry quarter;
+  ASSERT_TRUE(quarter.SetByCenterRadiusAngles(WorldPt(0, 0), 10, 0, std::numbers::pi / 2));
+  DrawInteractiveArc(quarter);
+  ObjectHandle arc = draw.GetFeedbackObject(kArcNode, 0);
+  ASSERT_NE(arc, nullptr);
+  ArcGeometry stored;
+  ASSERT_TRUE(GetArcObjectDefinition(arc, &stored));
+  EXPECT_NEAR(std::abs(stored.fSweepDegrees), 90, 1e-9);
+
+  DrawInteractiveArcAt(quarter, -1, 2);
+  ObjectHandle second = draw.GetFeedbackObject(kArcNode, 2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, arc);
+  EXPECT_EQ(GetObjectPlanarRefID(second), -1);
+
+  // An arc that sweeps nothing removes the preview.
+  ArcGeometry none = quarter;
+  none.fSweepDegrees = 1e-14;
+  DrawInteractiveArc(none);
+  DrawInteractiveArcAt(none, -1, 2);
+  EXPECT_TRUE(draw.IsEmpty());
+}
+
+TEST(ToolSupport, ApplyTransformCallbackHandsTheRecordOn) {
+  static int32_t seenOption = 0;
+  static double seenShift = 0;
+  SetObjectTransformer([](ObjectHandle, const TransformMatrix& m, bool flag, int32_t option) {
+    seenOption = option;
+    seenShift = m.m[9];
+    return flag ? 1 : 2;
+  });
+  TApplyTransformRecord record;
+  record.transform.m[9] = 25;
+  record.flag = true;
+  EXPECT_EQ(ApplyTransformCallback(3, &record), 1);
+  EXPECT_EQ(seenOption, 3);
+  EXPECT_EQ(seenShift, 25);
+  EXPECT_EQ(ApplyTransformCallback(3, nullptr), 0);
+  SetObjectTransformer(nullptr);
+  EXPECT_EQ(ApplyTransformCallback(3, &record), 0);
+}
+
+TEST(ToolSupport, WallBreaksKeepTheirPlaceWhenAnEndMoves) {
+  struct Case {
+    bool start;
+    double newLength;
+    std::vector<double> expected;
+  };
+  // A door at 300, an end-tied break near each end, a window at 950, a
+  // break of another kind at 500, on a wall 1000 long.
+  const std::vector<TWallBreakPosition> breaks = {
+      {300, 0, 1}, {10, kWallBreakKeepsEnd, 2}, {990, kWallBreakKeepsEnd, 2}, {950, 0, 1}, {500, 0, 5}};
+  for (const Case& c : {
+           // The start moved 100 further away: everything shifts by 100,
+           // the start-tied break stays at the start.
+           Case{true, 1100, {400, 0, 1090, 1050, 500}},
+           // The start moved 400 closer: the door falls off the wall.
+           Case{true, 600, {0, 590, 550, 500}},
+           // The end moved out: the end-tied break follows the end.
+           Case{false, 1200, {300, 10, 1200, 950, 500}},
+           // The end moved in: the window is beyond the new end and goes.
+           Case{false, 900, {300, 10, 900, 500}},
+       }) {
+    std::vector<TWallBreakPosition> moved = breaks;
+    MoveWallBreaksForEnd(moved, c.start, 1000, c.newLength);
+    std::vector<double> positions;
+    for (const auto& b : moved) positions.push_back(b.position);
+    EXPECT_EQ(positions, c.expected) << c.start << " " << c.newLength;
+  }
 }
 
 }  // namespace
