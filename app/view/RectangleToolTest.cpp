@@ -181,6 +181,35 @@ TEST_F(RectangleToolTest, EachModeMakesTheClickedRectangleInOneUndoEvent) {
   }
 }
 
+// A dark pixel on the row of a horizontal edge, or one row beside it.
+bool DarkEdge(const QImage& image, QPoint p) {
+  for (int dy = -1; dy <= 1; ++dy)
+    if (qGray(image.pixel(p + QPoint(0, dy))) < 100) return true;
+  return false;
+}
+
+// A new document draws its rectangles with the default attributes: a black
+// frame around an opaque white fill. The second rectangle, drawn over the
+// first one's top edge, hides that edge.
+TEST_F(RectangleToolTest, NewDocumentRectanglesAreWhiteWithABlackFrame) {
+  SetModeBarGroupValue(0, 1, kRectByCorners);
+  Click({100, 100});
+  Click({200, 160});
+  Click({150, 80});
+  Click({250, 140});
+  ASSERT_EQ(Objects().size(), 2u);
+  Settle();
+  fView->repaint();
+  const QImage& shown = fView->Offscreen();
+  const QRgb white = qRgb(255, 255, 255);
+  EXPECT_EQ(shown.pixel(125, 130), white);  // inside the first only
+  EXPECT_EQ(shown.pixel(225, 120), white);  // inside the second only
+  EXPECT_TRUE(DarkEdge(shown, {120, 100}));  // the first's top edge
+  EXPECT_TRUE(DarkEdge(shown, {225, 80}));   // the second's top edge
+  // The first's top edge under the second's fill.
+  EXPECT_FALSE(DarkEdge(shown, {175, 100}));
+}
+
 TEST_F(RectangleToolTest, RotatedSecondClickTooNearTheFirstIsRefused) {
   SetModeBarGroupValue(0, 1, kRectRotated);
   const size_t objects = Objects().size();

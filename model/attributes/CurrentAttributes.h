@@ -23,8 +23,10 @@ struct TCurrentAttributes {
   int8_t lineStyle = 2;     // with lineWeight: copied together into new nodes
   uint8_t lineWeight = 14;
   int32_t fill = 1;
-  uint16_t fillFore = 0;    // white
-  uint16_t fillBack = 255;  // black
+  // Colour pairs, foreground then background: black (255) on white (0). Fill
+  // 1 paints the background colour, so new objects are filled white.
+  uint16_t fillFore = 255;
+  uint16_t fillBack = 0;
   uint16_t penFore = 255;
   uint16_t penBack = 0;
   uint8_t opacity = 100;
