@@ -68,6 +68,13 @@ TEST(FrameText, DocumentWindowTextsComeFromTheResources) {
   EXPECT_GT(QString(alert).remove(QStringLiteral("412")).count(' '), 5) << alert.toStdString();
   EXPECT_EQ(DocumentWindowText(kFileErrorNumbered, {QStringLiteral("5")}),
             QStringLiteral("The file could not be read or written (error 5)."));
+  // The main frame's idle text and readout menu, and the texts of printing.
+  struct Item {
+    short list, index;
+  };
+  for (const Item& i : {Item{241, 51}, Item{241, 52}, Item{241, 53}, Item{241, 129}, Item{7500, 144}})
+    EXPECT_FALSE(IndexedWindowText(i.list, i.index).isEmpty()) << i.list << " " << i.index;
+  for (short item = 1; item <= 9; ++item) EXPECT_FALSE(IndexedWindowText(1007, item).isEmpty()) << item;
 }
 
 }  // namespace

@@ -426,8 +426,7 @@ QMenu* CMainFrame::BuildReadoutMenu() {
   auto* menu = new QMenu(this);
   const TDataDisplayOptions* options = GetDataDisplayOptions();
   for (int i = 0; i < 3; ++i) {
-    QString text = IndexedWindowText(kFrameStringList, short(kReadoutMenuFirstItem + i));
-    if (text.isEmpty()) text = QStringLiteral("Readout %1").arg(i + 1);
+    const QString text = IndexedWindowText(kFrameStringList, short(kReadoutMenuFirstItem + i));
     QAction* action = hostwin::AddCommandAction(menu, text, kReadoutModeCommand0 + i);
     action->setCheckable(true);
     action->setChecked(options && options->readoutMode == i);
