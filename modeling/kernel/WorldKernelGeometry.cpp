@@ -2,6 +2,7 @@
 
 #include "drawing/curves/ArcGeometry.h"
 #include "drawing/shapes/BoxNodeHandler.h"
+#include "model/mesh/Polygon3D.h"
 #include "modeling/kernel/KitKernelCurves.h"
 
 #include <algorithm>
@@ -208,5 +209,29 @@ bool KernelLinesFromRectangleNode(ObjectHandle rectangle, KernelCurveList* out) 
     out->curves.push_back(CreateKernelLineFromWorldPts(corners[i], corners[(i + 1) % 4], &interval));
     out->intervals.push_back(interval);
   }
+  return true;
+}
+
+bool KernelLinesFrom3DPolygonNode(ObjectHandle polygon, KernelCurveList* out) {
+  out->curves.clear();
+  out->intervals.clear();
+  if (GetNodeType(polygon) != kPoly3DNode) return false;
+  const int n = Get3DPolygonVertexCount(polygon);
+  if (n < 2) return false;
+  std::vector<WorldPt3> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (!Get3DPolygonVertex(polygon, i, v[size_t(i)])) return false;
+  auto add = [&](const WorldPt3& a, const WorldPt3& b) {
+    KernelInterval interval;
+    const KernelTag line = CreateKernelLine(a, b, &interval);
+    if (!line) return false;
+    out->curves.push_back(line);
+    out->intervals.push_back(interval);
+    return true;
+  };
+  WorldPt3 start = v[0];
+  for (int i = 1; i < n; ++i)
+    if (add(start, v[size_t(i)])) start = v[size_t(i)];
+  if (n > 2 && Is3DPolygonClosed(polygon)) add(v[size_t(n - 1)], v[0]);
   return true;
 }

@@ -81,3 +81,9 @@ struct KernelCurveList {
 // cannot be made keeps a 0 in its place. False (the list left empty) for
 // another kind of object.
 bool KernelLinesFromRectangleNode(ObjectHandle rectangle, KernelCurveList* out);
+// The edges of a 3D polygon object: one line per pair of consecutive
+// vertices, and the closing one from the last vertex back to the first when
+// it is closed (and has more than 2 vertices). An edge that cannot be made
+// (coincident vertices) is left out and the next one starts where the last
+// one made ended. False for fewer than 2 vertices or another kind of object.
+bool KernelLinesFrom3DPolygonNode(ObjectHandle polygon, KernelCurveList* out);

@@ -1,6 +1,7 @@
 #include "modeling/kernel/WorldKernelGeometry.h"
 
 #include "drawing/curves/ArcGeometry.h"
+#include "model/mesh/Polygon3D.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/TypedCreators.h"
 
@@ -204,6 +205,39 @@ TEST_F(WorldKernelGeometryTest, OvalAndRectangleObjectsGiveTheirOutlines) {
   KernelCurveList none;
   EXPECT_FALSE(KernelLinesFromRectangleNode(oval, &none));
   EXPECT_TRUE(none.curves.empty());
+}
+
+TEST_F(WorldKernelGeometryTest, ThreeDPolygonsGiveTheirEdges) {
+  objtest::TestDocument doc(1);
+  struct Case {
+    bool closed;
+    std::vector<WorldPt3> vertices;
+    std::vector<double> lengths;
+  };
+  const Case cases[] = {
+      {false, {{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}, {0, 10000, 10000}}, {1, 1, std::sqrt(2.0)}},
+      {true,
+       {{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}, {0, 10000, 10000}},
+       {1, 1, std::sqrt(2.0), std::sqrt(2.0)}},
+      // The coincident pair gives no edge; the next one starts at the shared vertex.
+      {true, {{0, 0, 0}, {10000, 0, 0}, {10000, 0, 0}, {10000, 20000, 0}}, {1, 2, std::sqrt(5.0)}},
+  };
+  for (const Case& c : cases) {
+    ObjectHandle polygon = nullptr;
+    ASSERT_TRUE(New3DPolygon(&polygon, true, 0));
+    for (const WorldPt3& p : c.vertices) ASSERT_TRUE(Append3DPolygonVertex(polygon, p));
+    Set3DPolygonClosed(polygon, c.closed);
+    KernelCurveList edges;
+    ASSERT_TRUE(KernelLinesFrom3DPolygonNode(polygon, &edges));
+    KernelEntityListHolder hold(&edges.curves);
+    ASSERT_EQ(edges.curves.size(), c.lengths.size());
+    for (size_t i = 0; i < c.lengths.size(); ++i) EXPECT_NEAR(edges.intervals[i].t1, c.lengths[i], 1e-12) << i;
+  }
+  ObjectHandle single = nullptr;
+  ASSERT_TRUE(New3DPolygon(&single, true, 0));
+  ASSERT_TRUE(Append3DPolygonVertex(single, WorldPt3(1, 2, 3)));
+  KernelCurveList none;
+  EXPECT_FALSE(KernelLinesFrom3DPolygonNode(single, &none));
 }
 
 }  // namespace
