@@ -20,6 +20,7 @@
 #include <BndLib_Add3dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomConvert.hxx>
@@ -812,6 +813,39 @@ KernelError AskKernelCurveInterval(KernelTag curve, double* t0, double* t1) {
       *t0 = e.curve->FirstParameter();
       *t1 = e.curve->LastParameter();
     }
+    return KernelError::kOk;
+  });
+}
+
+namespace {
+Handle(Geom_Curve) CurveOfEntity(const Entity& e) {
+  if (e.role != Role::kEdgeCurve) return e.curve;
+  double t0 = 0, t1 = 0;
+  return EdgeCurve(TopoDS::Edge(e.sub), &t0, &t1);
+}
+}  // namespace
+
+KernelError EvalKernelCurve(KernelTag curve, double t, KernelVector* at) {
+  *at = KernelVector{};
+  return RunOn(false, curve, KernelClass::kCurve, [&](Entity& e) {
+    if (!std::isfinite(t)) return KernelError::kBadValue;
+    Handle(Geom_Curve) c = CurveOfEntity(e);
+    if (c.IsNull()) return KernelError::kWrongClass;
+    const gp_Pnt p = c->Value(t);
+    *at = KernelVector{p.X(), p.Y(), p.Z()};
+    return KernelError::kOk;
+  });
+}
+
+KernelError ParameteriseKernelCurve(KernelTag curve, const KernelVector& point, double* t) {
+  *t = 0;
+  return RunOn(false, curve, KernelClass::kCurve, [&](Entity& e) {
+    if (!Finite(point)) return KernelError::kBadValue;
+    Handle(Geom_Curve) c = CurveOfEntity(e);
+    if (c.IsNull()) return KernelError::kWrongClass;
+    GeomAPI_ProjectPointOnCurve project(ToPnt(point), c);
+    if (project.NbPoints() == 0 || project.LowerDistance() > kPrecision) return KernelError::kBadValue;
+    *t = project.LowerDistanceParameter();
     return KernelError::kOk;
   });
 }

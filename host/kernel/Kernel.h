@@ -171,6 +171,11 @@ KernelError CreateKernelEllipse(const KernelVector& centre, const KernelVector& 
 KernelError CreateKernelPlane(const KernelVector& origin, const KernelVector& normal, const KernelVector& xAxis,
                               KernelTag* plane);
 KernelError AskKernelCurveInterval(KernelTag curve, double* t0, double* t1);
+// The point at parameter t of a curve.
+KernelError EvalKernelCurve(KernelTag curve, double t, KernelVector* at);
+// The parameter of a point that lies on a curve (within the linear
+// precision); kBadValue for a point off the curve.
+KernelError ParameteriseKernelCurve(KernelTag curve, const KernelVector& point, double* t);
 
 // A B-curve: Cartesian vertices, weights (empty: not rational) and the
 // expanded knot vector (vertices + degree + 1 knots).

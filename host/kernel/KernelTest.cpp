@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace kernel {
@@ -247,6 +248,21 @@ TEST_F(KernelTest, BooleansOfTwoOverlappingSquares) {
     for (auto [x, y] : c.corners) EXPECT_TRUE(HasCorner(corners, x, y)) << x << ", " << y;
     DeleteKernelEntity(a);
   }
+}
+
+TEST_F(KernelTest, CurvePointsAndParametersGoBothWays) {
+  KernelTag circle = 0;
+  ASSERT_EQ(CreateKernelCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, &circle), KernelError::kOk);
+  double t = -1;
+  ASSERT_EQ(ParameteriseKernelCurve(circle, {0, 1, 0}, &t), KernelError::kOk);
+  EXPECT_NEAR(t, std::numbers::pi / 2, 1e-9);
+  KernelVector at;
+  ASSERT_EQ(EvalKernelCurve(circle, std::numbers::pi, &at), KernelError::kOk);
+  EXPECT_NEAR(at.x, -1, 1e-12);
+  EXPECT_NEAR(at.y, 0, 1e-12);
+  EXPECT_EQ(ParameteriseKernelCurve(circle, {0, 2, 0}, &t), KernelError::kBadValue);
+  EXPECT_EQ(EvalKernelCurve(circle, std::numeric_limits<double>::quiet_NaN(), &at), KernelError::kBadValue);
+  DeleteKernelEntity(circle);
 }
 
 TEST_F(KernelTest, DirectUnionAreaLeavesTheBodies) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace kernel;
 
@@ -233,5 +234,116 @@ bool KernelLinesFrom3DPolygonNode(ObjectHandle polygon, KernelCurveList* out) {
   for (int i = 1; i < n; ++i)
     if (add(start, v[size_t(i)])) start = v[size_t(i)];
   if (n > 2 && Is3DPolygonClosed(polygon)) add(v[size_t(n - 1)], v[0]);
+  return true;
+}
+
+void NormaliseQuarterArcInterval(double* a, double* b) {
+  constexpr double kNear = 1e-9;
+  if (std::fabs(*b - *a) > std::numbers::pi / 2 + kNear) {
+    if (std::fabs(*a) < kNear) *a = kTwoPi;
+    else if (std::fabs(*b) < kNear) *b = kTwoPi;
+    else if (std::fabs(*a - kTwoPi) < kNear) *a = 0;
+    else if (std::fabs(*b - kTwoPi) < kNear) *b = 0;
+  }
+  if (*a > *b) std::swap(*a, *b);
+}
+
+namespace {
+
+// The four corners of a box, counter-clockwise when the height runs to the
+// left of the width: from the corner point along the width, across, back
+// along the height.
+void BoxCorners(const WorldPt& o, const WorldPt& d, const WorldPt& n, double w, double h, WorldPt corners[4]) {
+  corners[0] = o;
+  corners[1] = WorldPt(o.x + w * d.x, o.y + w * d.y);
+  corners[2] = WorldPt(o.x + w * d.x + h * n.x, o.y + w * d.y + h * n.y);
+  corners[3] = WorldPt(o.x + h * n.x, o.y + h * n.y);
+}
+
+void AppendSides(const WorldPt corners[4], KernelCurveList* out) {
+  for (int i = 0; i < 4; ++i) {
+    KernelInterval interval;
+    out->curves.push_back(CreateKernelLineFromWorldPts(corners[i], corners[(i + 1) % 4], &interval));
+    out->intervals.push_back(interval);
+  }
+}
+
+}  // namespace
+
+bool KernelCurvesFromRoundedRectangleNode(ObjectHandle roundedRectangle, KernelCurveList* out) {
+  out->curves.clear();
+  out->intervals.clear();
+  const TRBoxNodeHandler handler(roundedRectangle);
+  WorldPt o, d;
+  double w = 0, h = 0, alongHeight = 0, alongWidth = 0;
+  if (!ReadBox(handler, &o, &d, &w, &h) || !handler.GetCornerDiameters(&alongHeight, &alongWidth)) return false;
+  WorldPt n(-d.y, d.x);
+  if (w < 0) d = WorldPt(-d.x, -d.y);
+  if (h < 0) n = WorldPt(-n.x, -n.y);
+  w = std::fabs(w);
+  h = std::fabs(h);
+  if (alongHeight == 0 || alongWidth == 0) {
+    WorldPt corners[4];
+    BoxCorners(o, d, n, w, h, corners);
+    AppendSides(corners, out);
+    return true;
+  }
+  const double rw = alongWidth / 2, rh = alongHeight / 2;
+  // Each corner with the directions into the box along the width and the height.
+  struct Corner {
+    WorldPt at;
+    double inX, inY;
+  };
+  const Corner corners[4] = {
+      {WorldPt(o.x + w * d.x + h * n.x, o.y + w * d.y + h * n.y), -1, -1},
+      {WorldPt(o.x + h * n.x, o.y + h * n.y), 1, -1},
+      {o, 1, 1},
+      {WorldPt(o.x + w * d.x, o.y + w * d.y), -1, 1},
+  };
+  struct Arc {
+    KernelTag tag = 0;
+    KernelInterval interval;
+    KernelVector start, end;
+  };
+  Arc arcs[4];
+  for (int i = 0; i < 4; ++i) {
+    const Corner& c = corners[i];
+    const WorldPt alongW(d.x * c.inX * rw, d.y * c.inX * rw), alongH(n.x * c.inY * rh, n.y * c.inY * rh);
+    const WorldPt centre(c.at.x + alongW.x + alongH.x, c.at.y + alongW.y + alongH.y);
+    const WorldPt reference = rw >= rh ? d : n;
+    KernelVector kc, onWidthSide, onHeightSide;
+    WorldPtToKernelPoint(centre, kc);
+    WorldPtToKernelPoint(WorldPt(c.at.x + alongW.x, c.at.y + alongW.y), onWidthSide);
+    WorldPtToKernelPoint(WorldPt(c.at.x + alongH.x, c.at.y + alongH.y), onHeightSide);
+    KernelTag ellipse = 0;
+    if (CreateKernelEllipse(kc, kZAxis, KernelVector{reference.x, reference.y, 0},
+                            WorldToKernelLength(std::max(rw, rh)), WorldToKernelLength(std::min(rw, rh)),
+                            &ellipse) != KernelError::kOk)
+      continue;
+    double a = 0, b = 0;
+    if (ParameteriseKernelCurve(ellipse, onWidthSide, &a) != KernelError::kOk ||
+        ParameteriseKernelCurve(ellipse, onHeightSide, &b) != KernelError::kOk) {
+      DeleteKernelEntity(ellipse);
+      continue;
+    }
+    NormaliseQuarterArcInterval(&a, &b);
+    arcs[i] = Arc{ellipse, KernelInterval{a, b}, {}, {}};
+    EvalKernelCurve(ellipse, a, &arcs[i].start);
+    EvalKernelCurve(ellipse, b, &arcs[i].end);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Arc& arc = arcs[i];
+    const Arc& next = arcs[(i + 1) % 4];
+    if (arc.tag) {
+      out->curves.push_back(arc.tag);
+      out->intervals.push_back(arc.interval);
+    }
+    if (!arc.tag || !next.tag) continue;
+    KernelInterval interval;
+    if (const KernelTag side = CreateKernelLineFromKernelPoints(arc.end, next.start, &interval)) {
+      out->curves.push_back(side);
+      out->intervals.push_back(interval);
+    }
+  }
   return true;
 }

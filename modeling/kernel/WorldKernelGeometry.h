@@ -87,3 +87,15 @@ bool KernelLinesFromRectangleNode(ObjectHandle rectangle, KernelCurveList* out);
 // (coincident vertices) is left out and the next one starts where the last
 // one made ended. False for fewer than 2 vertices or another kind of object.
 bool KernelLinesFrom3DPolygonNode(ObjectHandle polygon, KernelCurveList* out);
+// The outline of a rounded-rectangle object, counter-clockwise for a box
+// whose height runs to the left of its width: for each corner in turn (the
+// one opposite the box's corner point first, then along the height side, the
+// corner point, along the width) its quarter ellipse, then the side from that
+// arc's end to the next corner's arc. A box with a corner diameter of 0 gives
+// its four sides. A piece that cannot be made is left out. False for another
+// kind of object.
+bool KernelCurvesFromRoundedRectangleNode(ObjectHandle roundedRectangle, KernelCurveList* out);
+// Orders a quarter arc's pair of ellipse parameters; a pair more than a
+// quarter turn apart straddles the seam, and its end at 0 is taken as 2 pi
+// (or, failing that, its end at 2 pi as 0).
+void NormaliseQuarterArcInterval(double* a, double* b);

@@ -240,4 +240,59 @@ TEST_F(WorldKernelGeometryTest, ThreeDPolygonsGiveTheirEdges) {
   EXPECT_FALSE(KernelLinesFrom3DPolygonNode(single, &none));
 }
 
+TEST_F(WorldKernelGeometryTest, QuarterArcParametersAcrossTheSeam) {
+  constexpr double kTwo = 2 * kPi;
+  const double pairs[][4] = {
+      {6.283185307179586, 1.5707963, 0, 1.5707963},
+      {1.5707963, 6.283185307179586, 0, 1.5707963},
+      {4.71238898, 0, 4.71238898, kTwo},
+      {2.5, 1.0, 1.0, 2.5},  // within a quarter: only ordered
+  };
+  for (const auto& p : pairs) {
+    double a = p[0], b = p[1];
+    NormaliseQuarterArcInterval(&a, &b);
+    EXPECT_DOUBLE_EQ(a, p[2]) << p[0] << ", " << p[1];
+    EXPECT_DOUBLE_EQ(b, p[3]) << p[0] << ", " << p[1];
+  }
+}
+
+TEST_F(WorldKernelGeometryTest, RoundedRectanglesAlternateCornerArcsAndSides) {
+  objtest::TestDocument doc(1);
+  ObjectHandle rounded = nullptr, square = nullptr;
+  // 4 x 2 kernel units, corner diameters 0.8 along the width and 0.4 along the height.
+  CreateRoundRectObject(&rounded, WorldPt(0, 0), WorldPt(1, 0), 40000, 20000, kActiveClass, true, false, false, 8000,
+                        4000, false);
+  CreateRoundRectObject(&square, WorldPt(0, 0), WorldPt(1, 0), 40000, 20000, kActiveClass, true, false, false, 0, 0,
+                        false);
+  ASSERT_NE(rounded, nullptr);
+  ASSERT_NE(square, nullptr);
+
+  KernelCurveList outline;
+  ASSERT_TRUE(KernelCurvesFromRoundedRectangleNode(rounded, &outline));
+  KernelEntityListHolder hold(&outline.curves);
+  ASSERT_EQ(outline.curves.size(), 8u);
+  // Top, left, bottom and right sides, each after its corner.
+  const double sides[4] = {3.2, 1.6, 3.2, 1.6};
+  for (int i = 0; i < 4; ++i) {
+    const KernelTag arc = outline.curves[size_t(2 * i)], side = outline.curves[size_t(2 * i + 1)];
+    EXPECT_TRUE(IsKernelEntityOfClass(arc, KernelClass::kEllipse)) << i;
+    const KernelInterval& range = outline.intervals[size_t(2 * i)];
+    EXPECT_NEAR(range.t1 - range.t0, kPi / 2, 1e-9) << i;
+    EXPECT_TRUE(IsKernelEntityOfClass(side, KernelClass::kLine)) << i;
+    EXPECT_NEAR(outline.intervals[size_t(2 * i + 1)].t1, sides[i], 1e-9) << i;
+    // The side starts where its arc ends.
+    KernelVector arcEnd, sideStart;
+    ASSERT_EQ(EvalKernelCurve(arc, range.t1, &arcEnd), KernelError::kOk);
+    ASSERT_EQ(EvalKernelCurve(side, 0, &sideStart), KernelError::kOk);
+    EXPECT_TRUE(AreKernelVectorsEqual(arcEnd, sideStart)) << i;
+  }
+
+  KernelCurveList box;
+  ASSERT_TRUE(KernelCurvesFromRoundedRectangleNode(square, &box));
+  KernelEntityListHolder holdBox(&box.curves);
+  EXPECT_EQ(box.curves.size(), 4u);
+  KernelCurveList none;
+  EXPECT_FALSE(KernelCurvesFromRoundedRectangleNode(nullptr, &none));
+}
+
 }  // namespace
