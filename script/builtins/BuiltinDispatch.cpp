@@ -1,7 +1,8 @@
 // The built-in dispatcher: catalogued routine numbers to their native
-// routines. Today the arithmetic functions, Write/WriteLn and the text
-// routines have cases; every other number is refused by the interpreter
+// routines. Today the arithmetic functions, Write/WriteLn, the text
+// routines and the layer count have cases; every other number is refused by the interpreter
 // with an error naming the routine.
+#include "script/builtins/BuiltinQueries.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/builtins/BuiltinText.h"
 #include "script/compiler/PSTypes.h"
@@ -147,7 +148,7 @@ std::unordered_map<int16_t, TBuiltinRoutine>& Table() {
       {kBuiltinWriteLn, Write}, {kBuiltinConcat, Concat}, {kBuiltinWriteMac, Write}, {kBuiltinWriteLnMac, Write},
       {kBuiltinLen, TextLen},   {kBuiltinPos, TextPos},   {kBuiltinCopy, TextCopy}, {kBuiltinDelete, TextDelete},
       {kBuiltinInsert, TextInsert}, {kBuiltinStr2Num, TextStr2Num}, {kBuiltinNum2Str, TextNum2Str},
-      {kBuiltinUprString, TextUprString},
+      {kBuiltinUprString, TextUprString}, {kBuiltinNumLayers, QueryNumLayers},
   };
   return table;
 }

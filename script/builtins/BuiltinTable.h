@@ -50,6 +50,7 @@ constexpr int16_t kBuiltinInsert = 246;
 constexpr int16_t kBuiltinStr2Num = 247;
 constexpr int16_t kBuiltinNum2Str = 248;
 constexpr int16_t kBuiltinTan = 284;
+constexpr int16_t kBuiltinNumLayers = 300;
 constexpr int16_t kBuiltinUprString = 366;
 constexpr int16_t kBuiltinRun = 374;
 constexpr int16_t kBuiltinGetPt = 375;

@@ -1177,7 +1177,9 @@ TPSValue InterpreterState::CallBuiltinEntry(const TPSToken& entry, TFrame& frame
   // Arguments: fixed lists by their type codes (variables for the VAR codes);
   // open lists (Write, Concat) up to their closing element. A Write
   // argument may carry a width and a precision after ':'.
-  const bool open = fixed == 0 || params[0] == kUncheckedArguments;
+  // A function with an empty list takes no arguments; only Concat among
+  // the functions reads its list by its own rules.
+  const bool open = params[0] == kUncheckedArguments || (fixed == 0 && (!function || call.routine == kBuiltinConcat));
   for (int i = 0;; ++i) {
     const TPSElement next = rd.Peek();
     if (open) {
@@ -1218,7 +1220,9 @@ TPSValue InterpreterState::CallBuiltinEntry(const TPSToken& entry, TFrame& frame
     }
     if (open && rd.Peek().kind != tkComma) break;
   }
-  if (rd.Peek().kind == tkRightParen) rd.Next();
+  // The closing parenthesis after an argument list; one that follows a call
+  // without arguments belongs to the enclosing call.
+  if ((open || fixed > 0) && rd.Peek().kind == tkRightParen) rd.Next();
   if (!routine) {
     // A routine number without a case: nothing runs, the arguments are
     // passed over and the run stops with an error naming the routine.

@@ -2,6 +2,7 @@
 
 #include "script/builtins/BuiltinTable.h"
 #include "script/compiler/PSProgramTable.h"
+#include "model/objects/ObjectTestSupport.h"
 #include "script/compiler/PSTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,7 @@ TEST_F(Run, Programs) {
        "-150.0 3.14 3 -2 -1.000 []\n"},
       {"TextThatIsNoNumberWarns", pstest::Program(V, "x := Str2Num('12abc'); WriteLn(x:0:1);"),
        "0.0\n !Run-time warning: T - line 4: #22 12abc"},
+      {"NoDocumentHasNoLayers", pstest::Program(V, "WriteLn(NumLayers);"), "0\n"},
       // Control statements.
       {"IfElse", pstest::Program(V, "a := 3; IF a > 2 THEN WriteLn('big') ELSE WriteLn('small');"), "big\n"},
       {"WhileAndRepeat", pstest::Program(V, "WHILE a < 5 DO a := a + 1; REPEAT b := b + 2 UNTIL b >= 7; WriteLn(a, b);"),
@@ -260,6 +262,13 @@ TEST_F(Run, Programs) {
 
 // A routine keeps a mark of how its last run ended; running it again
 // clears the mark.
+TEST_F(Run, LayerCountOfTheCurrentDocument) {
+  objtest::TestDocument document(3);
+  // A function without arguments inside expressions and other calls.
+  const std::string body = "n := NumLayers; WriteLn(n, ' ', NumLayers + 1, ' ', Sqrt(NumLayers + 6):0:1, ' ', Sqr(NumLayers));";
+  EXPECT_EQ(Exec(pstest::Program(pstest::kVars, body)), "3 4 3.0 9\n");
+}
+
 TEST_F(Run, TheRoutineKeepsHowItsLastRunEnded) {
   std::unique_ptr<TPSRoutine> clean = pstest::Compile(pstest::Program(pstest::kVars, "a := 1;"));
   ASSERT_TRUE(clean);
