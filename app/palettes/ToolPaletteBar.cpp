@@ -1,6 +1,7 @@
 #include "app/palettes/ToolPaletteBar.h"
 
 #include "app/frames/FrameText.h"
+#include "app/frames/MainFrame.h"
 #include "host/system/TextEncoding.h"
 #include "tools/framework/ToolHooks.h"
 #include "tools/framework/ToolSystem.h"
@@ -30,6 +31,9 @@ CToolPaletteBar::CToolPaletteBar(QWidget* parent) : QToolBar(parent) {
   ToolFrameworkHooks().toolTableChanged = [] {
     if (gPalette) gPalette->Rebuild();
   };
+  // With the help cursor a palette click asks for the tool's help.
+  ToolFrameworkHooks().isContextHelpMode = [] { return CMainFrame::IsContextHelpMode(); };
+  ToolFrameworkHooks().endContextHelpMode = [] { CMainFrame::SetContextHelpMode(false); };
   Rebuild();
 }
 
@@ -38,6 +42,8 @@ CToolPaletteBar::~CToolPaletteBar() {
     gPalette = nullptr;
     ToolFrameworkHooks().setPaletteHighlight = nullptr;
     ToolFrameworkHooks().toolTableChanged = nullptr;
+    ToolFrameworkHooks().isContextHelpMode = nullptr;
+    ToolFrameworkHooks().endContextHelpMode = nullptr;
   }
 }
 

@@ -8,6 +8,10 @@
 #include "tools/framework/ToolSystem.h"
 #include "tools/snapping/CursorState.h"
 
+#include "foundation/strings/PascalStrings.h"
+#include "host/toolbox/ResourceManager.h"
+#include "model/undo/UndoManager.h"
+
 #include <cmath>
 
 namespace {
@@ -84,11 +88,27 @@ int32_t TTwoPtStatus::Status() { return TwoPointStatus(); }
 int32_t TPolyPtStatus::Status() { return PolygonStatus(); }
 
 int32_t TToolCallToolProcImp::Call(int32_t event, intptr_t message1, intptr_t message2) {
-  ToolEventProc proc = gToolSystem().GetToolProc(fToolIndex);
+  const TToolSystem& ts = gToolSystem();
+  ToolEventProc proc = ts.GetToolProc(fToolIndex);
   if (proc == nullptr) return 0;
-  // Plug-in tools get the callback block of the plug-in interface once
-  // plug-ins load; built-in tools get null.
-  return proc(event, message1, message2, fUserData, nullptr);
+  if (!fPluginTool) return proc(event, message1, message2, fUserData, nullptr);
+  // A plug-in tool runs with its own resources current and gets the callback
+  // block; its completion is one undo event unless one is already open.
+  const int16_t savedResFile = CurResFile();
+  const ToolRecord& record = ts.tools[size_t(fToolIndex)];
+  if (record.resFile > 0) UseResFile(record.resFile);
+  const bool undoAround = event == kToolComplete && !IsUndoEventOpen();
+  if (undoAround) {
+    Str255 undoName = {};
+    CStringToStr255(record.name.c_str(), undoName, sizeof(undoName));
+    BeginUndoEventNamed(undoName, 0);
+  }
+  TPluginCallbackBlock block;
+  if (auto f = ToolFrameworkHooks().pluginCallbackTable) block.callbacks = f();
+  const int32_t answer = proc(event, message1, message2, fUserData, &block);
+  if (undoAround) EndUndoEvent();
+  UseResFile(savedResFile);
+  return answer;
 }
 
 int32_t TRunTempInternalMenuTool::Call(int32_t event, intptr_t message1, intptr_t message2) {
@@ -111,8 +131,7 @@ bool AddStandardToolBehavior(int32_t type) {
     case 2: b = std::make_unique<TOnePtStatus>(); break;
     case 3: b = std::make_unique<TTwoPtStatus>(); break;
     case 4: b = std::make_unique<TPolyPtStatus>(); break;
-    case 5:  // the perpendicular constraint steers the smart cursor, which
-             // comes with object snapping; it stands as a client object
+    case 5: b = std::make_unique<TConstrainPerpindicular>(GetCurrentToolHandler()); break;
     case 6: b = std::make_unique<TClientObject>(); break;
     default: return false;
   }

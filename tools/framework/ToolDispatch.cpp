@@ -206,6 +206,33 @@ bool IsToolFeedbackShown() { return gToolSystem().drawingOn; }
 
 void RedrawToolFeedback(int32_t kind) { ForwardOnPad(kToolRedrawFeedback, kind, 0, 1); }
 
+void DrawToolFeedbackOn(TDrawPad* pad) {
+  TToolSystem& ts = gToolSystem();
+  if (!ts.drawingOn || pad == nullptr) return;
+  TDrawPad* saved = gDrawPad;
+  gDrawPad = pad;
+  {
+    TToolDrawPadState state(pad, 1);
+    pad->SetTransferMode(9);
+    uint8_t penOpacity = 100, fillOpacity = 100;
+    pad->GetPenFillOpacity(&penOpacity, &fillOpacity);
+    struct Pass {
+      uint8_t opacity;
+      int16_t width;
+      int16_t pattern;
+    };
+    for (const Pass& pass : {Pass{40, 3, 1}, Pass{100, 1, 2}}) {
+      pad->SetPenFillOpacity(pass.opacity, pass.opacity);
+      pad->SetPen(pass.width, kPadBlack, kPadWhite, pass.pattern, -1);
+      TToolHandler_& handler = GetCurrentToolHandler();
+      if (TToolDraw* draw = handler.DrawBehavior()) draw->Draw(handler);
+      else Forward(kToolDrawFeedback, 0, 0);
+    }
+    pad->SetPenFillOpacity(penOpacity, fillOpacity);
+  }
+  gDrawPad = saved;
+}
+
 void RestartCurrentTool() {
   TToolSystem& ts = gToolSystem();
   ts.restarting = true;

@@ -36,6 +36,9 @@ void ShowToolFeedback();
 void HideToolFeedback(bool keepScreen);
 bool IsToolFeedbackShown();
 void RedrawToolFeedback(int32_t kind);
+// Draws the current tool's feedback highlighted on a pad (a wide faint pass,
+// then a thin one), while the feedback is shown.
+void DrawToolFeedbackOn(TDrawPad* pad);
 void RestartCurrentTool();
 
 // The remembered last point of the last completed tool (null when none).

@@ -1,7 +1,13 @@
 #include "tools/framework/ToolDispatch.h"
 
 #include "drawing/drawpad/RecordingDrawPad.h"
+#include "host/toolbox/ResourceManager.h"
+#include "model/objects/ObjectTestSupport.h"
+#include "model/undo/UndoManager.h"
 #include "tools/framework/testing/FakeTools.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -206,6 +212,136 @@ TEST_F(ToolDispatchTest, ArgumentsAndUserWordArePointerSized) {
   Select(kToolIdSelection);
   EXPECT_EQ(gToolSystem().tools[size_t(Index(kToolIdRectangle))].userData, pointer);
   SetBuiltinToolProc(kToolIdRectangle, previous);
+}
+
+TEST_F(ToolDispatchTest, APluginToolCompletesInsideOneUndoEventWithItsCallbackBlock) {
+  objtest::TestDocument document;
+  static const int table = 0;
+  static bool openInside = false;
+  static const void* callbacks = nullptr;
+  static int calls = 0;
+  calls = 0;
+  ToolFrameworkHooks().pluginCallbackTable = [] { return static_cast<const void*>(&table); };
+  TToolSystem& ts = gToolSystem();
+  ToolRecord plugin;
+  plugin.id = 7;
+  plugin.name = "Plug-in Tool";
+  plugin.library.entry = [](int32_t, intptr_t, intptr_t, intptr_t*, void* block) -> int32_t {
+    ++calls;
+    openInside = IsUndoEventOpen();
+    callbacks = block ? static_cast<TPluginCallbackBlock*>(block)->callbacks : nullptr;
+    return 0;
+  };
+  ts.tools.push_back(plugin);
+  intptr_t user = 0;
+  TToolCallToolProcImp caller(int16_t(ts.tools.size() - 1), &user, true);
+  const int16_t resFile = CurResFile();
+
+  caller.Call(kToolComplete, 0, 0);
+  EXPECT_TRUE(openInside);
+  EXPECT_FALSE(IsUndoEventOpen());
+  EXPECT_EQ(callbacks, &table);
+  EXPECT_EQ(CurResFile(), resFile);
+  // Other events, and a completion inside an open event, open none.
+  caller.Call(kToolMouseMoved, 0, 0);
+  EXPECT_FALSE(openInside);
+  BeginUndoEvent(1);
+  caller.Call(kToolComplete, 0, 0);
+  EXPECT_TRUE(IsUndoEventOpen());
+  EndUndoEvent();
+  EXPECT_EQ(calls, 3);
+  // A built-in tool gets no block.
+  TToolCallToolProcImp builtin(int16_t(ts.tools.size() - 1), &user, false);
+  builtin.Call(kToolMouseMoved, 0, 0);
+  EXPECT_EQ(callbacks, nullptr);
+}
+
+TEST_F(ToolDispatchTest, HighlightedFeedbackDrawsTwoPassesOnTheGivenPad) {
+  Select(kToolIdRectangle);
+  TToolSystem& ts = gToolSystem();
+  TRecordingDrawPad pad;
+  ts.drawingOn = false;
+  DrawToolFeedbackOn(&pad);
+  EXPECT_EQ(gFakeRectangle.Count(kToolDrawFeedback), 0);
+  uint8_t penBefore = 0, fillBefore = 0;
+  pad.GetPenFillOpacity(&penBefore, &fillBefore);
+  ts.drawingOn = true;
+  DrawToolFeedbackOn(&pad);
+  ts.drawingOn = false;
+  EXPECT_EQ(gFakeRectangle.Count(kToolDrawFeedback), 2);
+  // The pad goes back to how it was; the global pad too.
+  EXPECT_EQ(gDrawPad, nullptr);
+  EXPECT_EQ(pad.GetTransferMode(), 0);
+  uint8_t penOpacity = 0, fillOpacity = 0;
+  pad.GetPenFillOpacity(&penOpacity, &fillOpacity);
+  EXPECT_EQ(penOpacity, penBefore);
+  EXPECT_EQ(fillOpacity, fillBefore);
+}
+
+TEST_F(ToolDispatchTest, WithTheHelpCursorChoosingAToolShowsItsHelp) {
+  static bool helpMode = true;
+  helpMode = true;
+  ToolFrameworkHooks().isContextHelpMode = [] { return helpMode; };
+  ToolFrameworkHooks().endContextHelpMode = [] { helpMode = false; };
+  Select(kToolIdRectangle);
+  EXPECT_EQ(gToolSystem().CurrentToolId(), kToolIdSelection);
+  EXPECT_EQ(gFakeRectangle.Count(kToolHelp), 1);
+  EXPECT_EQ(gFakeRectangle.Count(kToolActivate), 0);
+  EXPECT_FALSE(helpMode);
+  Select(kToolIdRectangle);
+  EXPECT_EQ(gToolSystem().CurrentToolId(), kToolIdRectangle);
+}
+
+TEST_F(ToolDispatchTest, ContainersAndViewportsDecideWhichToolsMayRun) {
+  objtest::TestDocument document(1);
+  static int32_t editState = kViewportEditNone;
+  static bool annotationGroup = false;
+  ToolFrameworkHooks().viewportEditState = [] { return editState; };
+  ToolFrameworkHooks().isViewportAnnotationGroup = [](ObjectHandle) { return annotationGroup; };
+  const int16_t flyover = Index(kToolIdFlyover);
+  const int16_t rectangle = Index(kToolIdRectangle);
+  ToolDefinition plain, threeD;
+  threeD.flags = kToolDefNotInPlanA;
+  struct Case {
+    int32_t edit;
+    int16_t layerKind;
+    bool annotation;
+    bool flyoverAllowed, rectangle3DAllowed, plainAllowed;
+  };
+  for (const Case& c : {
+           Case{kViewportEditNone, 1, false, true, true, true},
+           Case{kViewportEditNone, 2, false, false, false, true},
+           Case{kViewportEditNone, 3, false, false, false, false},
+           Case{kViewportEditDesignSectionCrop, 2, false, true, false, true},
+           Case{kViewportEditSectionCrop, 1, false, false, false, true},
+           Case{kViewportEditOtherCrop, 1, false, true, false, true},
+           Case{kViewportEditGroup, 1, false, true, false, true},
+       }) {
+    editState = c.edit;
+    WriteNodeField(document.layers[0], kLayerKindOffset, c.layerKind);
+    EXPECT_EQ(IsToolAllowedInView(threeD, flyover), c.flyoverAllowed) << c.edit << " " << c.layerKind;
+    EXPECT_EQ(IsToolAllowedInView(threeD, rectangle), c.rectangle3DAllowed) << c.edit << " " << c.layerKind;
+    EXPECT_EQ(IsToolAllowedInView(plain, rectangle), c.plainAllowed) << c.edit << " " << c.layerKind;
+  }
+  editState = kViewportEditNone;
+  WriteNodeField(document.layers[0], kLayerKindOffset, int16_t(1));
+}
+
+TEST_F(ToolDispatchTest, TheRequiredViewIsSetOnTheActiveLayer) {
+  objtest::TestDocument document(1);
+  static std::vector<std::pair<int16_t, bool>> views;
+  static int rulers = 0;
+  views.clear();
+  rulers = 0;
+  ToolFrameworkHooks().setLayerView = [](int16_t view, bool rotated) { views.emplace_back(view, rotated); };
+  ToolFrameworkHooks().refreshRulers = [] { ++rulers; };
+  ApplyRequiredView(-1);
+  EXPECT_TRUE(views.empty());
+  EXPECT_EQ(rulers, 0);
+  ApplyRequiredView(1);
+  ApplyRequiredView(0);
+  EXPECT_EQ(views, (std::vector<std::pair<int16_t, bool>>{{1, false}, {0, false}}));
+  EXPECT_EQ(rulers, 2);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 
 // A tool's event procedure: (event, first argument, second argument, the
 // tool's user word by address, callback block or null) -> answer.
+// What a plug-in tool's procedure gets as its last argument: the program's
+// callback table for plug-ins (null until the plug-in layer provides it).
+struct TPluginCallbackBlock {
+  const void* callbacks = nullptr;
+};
+
 using ToolEventProc = int32_t (*)(int32_t event, intptr_t message1, intptr_t message2, intptr_t* userData,
                                   void* callbacks);
 

@@ -4,6 +4,8 @@
 // the framework runs without a window system (tests, scripts).
 #pragma once
 
+#include "model/objects/NodeRecord.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,15 @@ struct TDataBarFieldRecord {
 };
 constexpr size_t kDataBarFieldCount = 20;
 using TDataBarFields = std::array<TDataBarFieldRecord, kDataBarFieldCount>;
+
+// What is being edited inside a viewport while a tool is chosen.
+enum : int32_t {
+  kViewportEditNone = 0,
+  kViewportEditDesignSectionCrop = 1,  // the crop of a design-layer section viewport
+  kViewportEditSectionCrop = 2,        // the crop of a section viewport, or of one holding content objects
+  kViewportEditOtherCrop = 3,          // the crop of any other viewport
+  kViewportEditGroup = 4,              // a group inside a design-layer viewport
+};
 
 struct TToolFrameworkHooks {
   // The palettes show the tool at index selected or not. Null: nothing.
@@ -56,6 +67,23 @@ struct TToolFrameworkHooks {
   // The script layer resumes after an interactive script tool ended. Null:
   // nothing.
   void (*resumeScript)() = nullptr;
+  // The main frame's context-help mode (the help cursor): whether it is on,
+  // and switching it off. Null: never on.
+  bool (*isContextHelpMode)() = nullptr;
+  void (*endContextHelpMode)() = nullptr;
+  // The active layer's view for a tool that needs another view: 1 adjusted
+  // for 3D work, any other value back to the plan form (planRotated: in its
+  // plan-rotation form). Null: the view stays.
+  void (*setLayerView)(int16_t requiredView, bool planRotated) = nullptr;
+  // The rulers are redrawn. Null: nothing.
+  void (*refreshRulers)() = nullptr;
+  // What is being edited in a viewport (kViewportEdit...). Null: nothing.
+  int32_t (*viewportEditState)() = nullptr;
+  // The group lies in a viewport's annotations or in a design-layer
+  // viewport's auxiliary list. Null: it does not.
+  bool (*isViewportAnnotationGroup)(ObjectHandle group) = nullptr;
+  // The plug-in layer's callback table handed to plug-in tools. Null: none.
+  const void* (*pluginCallbackTable)() = nullptr;
 };
 
 TToolFrameworkHooks& ToolFrameworkHooks();

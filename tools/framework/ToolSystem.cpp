@@ -4,8 +4,10 @@
 #include "foundation/platform/UserLog.h"
 #include "foundation/progress/ProgressIndicators.h"
 #include "host/toolbox/ResourceManager.h"
+#include "drawing/engine/LayerViewServices.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/filing/commands/DocumentWindowSlots.h"
+#include "model/objects/CurrentDrawing.h"
 #include "model/objects/Walkers.h"
 #include "sdk/workspace/WorkspaceTools.h"
 #include "tools/framework/BuiltinToolTable.h"
@@ -22,6 +24,7 @@ namespace {
 // String lists of the tool system's messages.
 constexpr int16_t kToolMessageList = 1150;  // 3, 4, 5, 7: plug-in not loaded; 8, 9: definition missing
 constexpr int16_t kAlertList = 600;         // 156: only view tools now; 249: not usable here
+constexpr int kDesignLayerKind = 1;
 constexpr int kSheetLayerKind = 2;
 
 bool gTemporaryModeOn = false;
@@ -44,6 +47,16 @@ void ReportPluginNotLoaded(const std::string& name, int16_t lastItem) {
   ShowStatusMessage(text, 1);
 }
 
+bool IsContextHelpMode() {
+  auto f = ToolFrameworkHooks().isContextHelpMode;
+  return f != nullptr && f();
+}
+
+int32_t ViewportEditState() {
+  auto f = ToolFrameworkHooks().viewportEditState;
+  return f ? f() : kViewportEditNone;
+}
+
 bool IsPluginBackedId(int16_t id) { return id == -244 || id == kToolIdScriptTool || (id >= -239 && id <= -231); }
 
 void Unhighlight(int16_t index) {
@@ -61,8 +74,10 @@ void CheckToolViewRequirement(const ToolDefinition& def, int16_t& requiredView, 
     else if (notInPlan && kind == kViewKindPlan) requiredView = 0;
     return;
   }
+  const bool cropFlyover = ViewportEditState() != kViewportEditNone && ViewportEditState() != kViewportEditGroup &&
+                          gToolSystem().CurrentToolId() == kToolIdFlyover;
   if (needs3D && kind != 1) cancel = true;
-  else if (notInPlan && kind == kViewKindPlan) cancel = true;
+  else if (notInPlan && kind == kViewKindPlan && !cropFlyover) cancel = true;
   TToolSystem& ts = gToolSystem();
   DecideToolPlaneMode(def, ts.planeMode);
   if (ts.CallTool(kToolViewRecheck, 0, 0) == 1 && ToolFrameworkHooks().refreshScreen) ToolFrameworkHooks().refreshScreen();
@@ -182,7 +197,15 @@ void TToolSystem::DoSelectTool(int16_t index, bool clearMessage) {
   auto notSwitched = [&] {
     Unhighlight(index);
     SetToolPaletteHighlight(currentIndex >= 0 ? currentIndex : selectionToolIndex, true, 0);
+    if (IsContextHelpMode())
+      if (auto f = ToolFrameworkHooks().endContextHelpMode) f();
   };
+
+  // With the help cursor, choosing a tool shows its help instead.
+  if (IsContextHelpMode()) {
+    ShowToolHelp(index);
+    return notSwitched();
+  }
 
   // Without a document only the selection tool can become current.
   if (!HasCurrentDocumentWindow() && index != selectionToolIndex) return notSwitched();
@@ -236,7 +259,7 @@ void TToolSystem::DoSelectTool(int16_t index, bool clearMessage) {
   currentProc = GetToolProc(index);
   currentUserData = tools[size_t(index)].userData;
   currentResFile = tools[size_t(index)].resFile;
-  (void)requiredView;  // the 3D view adjustment waits for the 3D views
+  ApplyRequiredView(requiredView);
   DecideToolPlaneMode(*currentDefinition, planeMode);
   CallTool(kToolActivate, 0, 0);
   if (drawingOn) {
@@ -267,14 +290,44 @@ void UpdateToolPlaneModeIfIdle() {
 }
 
 bool IsToolAllowedInView(const ToolDefinition& definition, int16_t index) {
-  (void)index;
+  const TToolSystem& ts = gToolSystem();
   const bool is3D = definition.flags & (kToolDefNeeds3DView | kToolDefNotInPlanA | kToolDefNotInPlanB);
-  const TDrawingRecord* doc = gCurrentDrawing;
-  if (doc == nullptr || doc->fActiveLayer == nullptr) return true;
-  // A sheet layer takes only the tools that do not work in 3D. Viewports
-  // and edited groups refuse tools once they exist.
-  if (GetLayerKind(doc->fActiveLayer) == kSheetLayerKind) return !is3D;
+  const int16_t id = ts.IsValidIndex(index) ? ts.tools[size_t(index)].id : 0;
+  const bool isViewTool3D = id >= kToolIdFlyover && id <= kToolIdFlyover + 3;
+  switch (ViewportEditState()) {
+    case kViewportEditDesignSectionCrop:
+    case kViewportEditOtherCrop:
+    case kViewportEditGroup: return isViewTool3D || !is3D;
+    case kViewportEditSectionCrop: return !is3D;
+    default: break;
+  }
+  if (gCurrentDrawing == nullptr) return true;
+  const ObjectHandle container = GetActiveContainer();
+  if (container == nullptr) return true;
+  if (GetNodeType(container) == kLayerNode) {
+    // A design layer takes every tool, a sheet layer only the tools that do
+    // not work in 3D.
+    const int kind = GetLayerKind(container);
+    if (kind == kSheetLayerKind) return !is3D;
+    return kind == kDesignLayerKind;
+  }
+  if (GetNodeType(container) == kGroupNode)
+    if (auto f = ToolFrameworkHooks().isViewportAnnotationGroup; f && f(container)) return !is3D;
   return true;
+}
+
+void ApplyRequiredView(int16_t requiredView) {
+  if (requiredView == -1) return;
+  const TToolFrameworkHooks& hooks = ToolFrameworkHooks();
+  if (requiredView == 1) {
+    if (hooks.setLayerView) hooks.setLayerView(1, false);
+  } else if (ObjectHandle container = GetActiveContainer(); GetNodeType(container) == kLayerNode) {
+    const bool planRotated =
+        requiredView == kViewKindPlan && IsPlanRotationActive() && GetLayerKind(container) == kDesignLayerKind;
+    if (hooks.setLayerView) hooks.setLayerView(requiredView, planRotated);
+    gRequestDispatcher().SendRequest(MakeRequestCode("P3DV"), 0);
+  }
+  if (HasCurrentDocumentWindow() && hooks.refreshRulers) hooks.refreshRulers();
 }
 
 void RecheckCurrentToolForView() {

@@ -178,6 +178,8 @@ void DecideToolPlaneMode(const ToolDefinition& definition, bool& planeMode);
 void UpdateToolPlaneModeIfIdle();
 // Whether the tool may be used in the current container.
 bool IsToolAllowedInView(const ToolDefinition& definition, int16_t index);
+// Sets the view a chosen tool needs (-1: none; 1: 3D work; else the plan form).
+void ApplyRequiredView(int16_t requiredView);
 
 // The idle step: event 112. Answers false unless a drag is busy.
 bool ToolIdle();
