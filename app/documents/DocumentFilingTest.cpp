@@ -4,7 +4,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
+#include "app/startup/testing/RunningDocumentFixture.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "model/filing/commands/FilingTestSupport.h"
@@ -21,31 +21,22 @@
 
 namespace {
 
-using startuptesting::RunningAppFixture;
+using startuptesting::RunningDocumentFixture;
 
-class DocumentFilingTest : public RunningAppFixture {
+class DocumentFilingTest : public RunningDocumentFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
-    StartApp();
-    InstallDocumentFiling();
+    RunningDocumentFixture::SetUp();
+    StartDocumentApp();
     FilingCommandHooks().runSaveDialog = [this](const TXString&, const TXString&, int32_t, TFileIdentifier& chosen) {
       chosen.SetFullPath((fHome + "/plan.pnx").c_str(), false);
       return true;
     };
   }
   void TearDown() override {
-    ResetFilingCommandHooks();
-    ResetSaveHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
+    EndDocumentApp();
     ResetDrawingViewServices();
-    RunningAppFixture::TearDown();
+    RunningDocumentFixture::TearDown();
   }
 
   CMainFrame* Frame() const { return qobject_cast<CMainFrame*>(ShellMainFrame()); }

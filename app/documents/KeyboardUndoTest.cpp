@@ -7,7 +7,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
+#include "app/startup/testing/RunningDocumentFixture.h"
 #include "app/view/DrawingView.h"
 #include "app/view/KeyboardEntry.h"
 #include "app/view/ViewServices.h"
@@ -34,20 +34,14 @@
 
 namespace {
 
-using startuptesting::RunningAppFixture;
+using startuptesting::RunningDocumentFixture;
 
-class KeyboardUndoTest : public RunningAppFixture {
+class KeyboardUndoTest : public RunningDocumentFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
+    RunningDocumentFixture::SetUp();
     ResetKeyboardEntry();
-    StartApp();
-    InstallDocumentFiling();
+    StartDocumentApp();
     FilingCommandHooks().runSaveDialog = [this](const TXString&, const TXString&, int32_t, TFileIdentifier& chosen) {
       chosen.SetFullPath((fHome + "/selected.pnx").c_str(), false);
       return true;
@@ -57,12 +51,9 @@ class KeyboardUndoTest : public RunningAppFixture {
   void TearDown() override {
     GeneralPreferences().fArrowKeyBehaviours[0] = 0;
     ResetKeyboardEntry();
-    ResetFilingCommandHooks();
-    ResetSaveHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
+    EndDocumentApp();
     ResetDrawingViewServices();
-    RunningAppFixture::TearDown();
+    RunningDocumentFixture::TearDown();
   }
 
   CMainFrame* Frame() const { return qobject_cast<CMainFrame*>(ShellMainFrame()); }

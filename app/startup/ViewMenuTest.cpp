@@ -4,7 +4,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
+#include "app/startup/testing/RunningDocumentFixture.h"
 #include "app/view/ViewServices.h"
 #include "drawing/engine/LayerViewServices.h"
 #include "model/filing/commands/FileCommands.h"
@@ -21,28 +21,19 @@
 
 namespace {
 
-using startuptesting::RunningAppFixture;
+using startuptesting::RunningDocumentFixture;
 
-class ViewMenuTest : public RunningAppFixture {
+class ViewMenuTest : public RunningDocumentFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
-    StartApp();
-    InstallDocumentFiling();
+    RunningDocumentFixture::SetUp();
+    StartDocumentApp();
     SaveHooks().askSaveChanges = [](const TXString&) { return 2; };  // don't save
   }
   void TearDown() override {
-    ResetSaveHooks();
-    ResetFilingCommandHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
+    EndDocumentApp();
     ResetDrawingViewServices();
-    RunningAppFixture::TearDown();
+    RunningDocumentFixture::TearDown();
   }
   QAction* Action(const QString& menuName, const QString& text) const {
     auto* frame = qobject_cast<CMainFrame*>(ShellMainFrame());

@@ -9,7 +9,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
+#include "app/startup/testing/RunningDocumentFixture.h"
 #include "app/view/DrawingView.h"
 #include "app/view/ViewServices.h"
 #include "app/view/testing/FixtureDocument.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using startuptesting::RunningAppFixture;
+using startuptesting::RunningDocumentFixture;
 
 std::vector<Rect16> gPassAreas;
 
@@ -46,17 +46,11 @@ void RecordingLeastPass(const Rect16& area, const TRegion& region) {
   RedrawTheDrawingForRegeneration(area, region);
 }
 
-class ViewRegenerationTest : public RunningAppFixture {
+class ViewRegenerationTest : public RunningDocumentFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
-    StartApp();
-    InstallDocumentFiling();
+    RunningDocumentFixture::SetUp();
+    StartDocumentApp();
     RegisterRasterDrawPads();
     gPassAreas.clear();
     fSavedPass = gRedrawTheDrawing;
@@ -64,11 +58,8 @@ class ViewRegenerationTest : public RunningAppFixture {
   }
   void TearDown() override {
     gRedrawTheDrawing = fSavedPass;
-    ResetFilingCommandHooks();
-    ResetSaveHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
-    RunningAppFixture::TearDown();
+    EndDocumentApp();
+    RunningDocumentFixture::TearDown();
   }
 
   static void Settle() {

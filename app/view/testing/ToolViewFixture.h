@@ -5,7 +5,7 @@
 #include "app/documents/DocumentFiling.h"
 #include "app/startup/PlanoraApp.h"
 #include "app/startup/ShellWindows.h"
-#include "app/startup/testing/RunningAppFixture.h"
+#include "app/startup/testing/RunningDocumentFixture.h"
 #include "app/view/DrawingView.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "model/filing/commands/FilingTestSupport.h"
@@ -19,26 +19,17 @@
 
 namespace toolviewtest {
 
-class ToolViewFixture : public startuptesting::RunningAppFixture {
+class ToolViewFixture : public startuptesting::RunningDocumentFixture {
  protected:
   void SetUp() override {
-    RunningAppFixture::SetUp();
-    filingtest::CloseAllWindows();
-    ResetShellWindows();
-    ResetFilingServices();
-    ResetFilingCommandHooks();
-    ResetUntitledCounter();
-    StartApp();
-    InstallDocumentFiling();
+    RunningDocumentFixture::SetUp();
+    StartDocumentApp();
     RegisterRasterDrawPads();
   }
   void TearDown() override {
     RemoveToolFramework();
-    ResetFilingCommandHooks();
-    ResetSaveHooks();
-    filingtest::CloseAllWindows();
-    EndApp();
-    RunningAppFixture::TearDown();
+    EndDocumentApp();
+    RunningDocumentFixture::TearDown();
   }
   // Starts the program; its active drawing view (null when none).
   CPlanoraView* StartWithView() {
