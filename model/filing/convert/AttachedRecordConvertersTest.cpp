@@ -5,17 +5,12 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/WallConverter.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -13,14 +14,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 

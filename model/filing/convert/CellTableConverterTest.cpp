@@ -3,17 +3,13 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
 
 namespace {
 

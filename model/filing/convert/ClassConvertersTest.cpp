@@ -8,6 +8,7 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/MarkerRecords.h"
@@ -22,13 +23,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

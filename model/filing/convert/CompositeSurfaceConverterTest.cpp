@@ -2,16 +2,11 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::HandleOfBytes;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

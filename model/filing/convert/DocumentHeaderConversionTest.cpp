@@ -8,6 +8,7 @@
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -21,10 +22,6 @@
 #include <cfloat>
 #include <cstring>
 #include <vector>
-
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::TLaidOutRecord;
 
 namespace {
 

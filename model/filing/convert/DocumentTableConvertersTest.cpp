@@ -2,19 +2,13 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/undo/NameTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

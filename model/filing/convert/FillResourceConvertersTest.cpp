@@ -3,18 +3,13 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/objects/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::HandleOfBytes;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -16,15 +17,7 @@
 #include <string>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
 using filingtesting::PayloadAt;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@
 #include <cfloat>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 using filingtesting::CubeAt;
 using filingtesting::kFirstLink;
 using filingtesting::kLastLink;

@@ -5,6 +5,7 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/SubRecordSwaps.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 #include "model/filing/testing/OldRecordWriter.h"
 
@@ -14,11 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::TLaidOutRecord;
 
 namespace {
 

@@ -4,18 +4,15 @@
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
 using filingtesting::OldPrefix;
 using filingtesting::OldTransformAt;
-using filingtesting::TLaidOutRecord;
 using filingtesting::TransformAt;
 using filingtesting::TwinPrefix;
 

@@ -5,6 +5,7 @@
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

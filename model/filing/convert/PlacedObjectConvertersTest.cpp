@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
@@ -11,15 +12,8 @@
 
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::HandleOfBytes;
 using filingtesting::OldTransformAt;
 using filingtesting::TransformAt;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/GeometryConverters.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
@@ -12,16 +13,8 @@
 #include <algorithm>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
 using filingtesting::OldTransformAt;
-using filingtesting::TLaidOutRecord;
 using filingtesting::TransformAt;
-using filingtesting::TwinHeader;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "foundation/memory/ByteAccess.h"
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 #include <cfloat>
 #include <cstring>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 

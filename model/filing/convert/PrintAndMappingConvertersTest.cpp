@@ -2,22 +2,12 @@
 
 #include "foundation/memory/ByteAccess.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

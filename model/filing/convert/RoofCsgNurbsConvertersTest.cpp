@@ -4,6 +4,7 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
@@ -13,15 +14,8 @@
 #include <cstring>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::HandleOfBytes;
 using filingtesting::OldTransformAt;
 using filingtesting::TransformAt;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 
@@ -47,7 +41,6 @@ struct RoofCsgNurbsConvertersTest : filingtesting::OldRecordConversionTest {
 void EmptyCube(TLaidOutRecord& r) {
   for (int i = 0; i < 6; ++i) r.F64(96 + 8 * i, i < 3 ? -DBL_MAX : DBL_MAX);
 }
-
 
 // ---------------------------------------------------------------------------
 // Roofs: a cube of 10 to 60, two bytes and the values -5 and 6.

@@ -6,6 +6,7 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldWallRecords.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,7 @@
 #include <cstring>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
 using filingtesting::CurrentWallTwin;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
 using filingtesting::kWallScale;
 using filingtesting::OldWallArc;
 using filingtesting::OldWallLayout;

@@ -6,21 +6,13 @@
 #include "model/filing/convert/SharedOldSteps.h"
 #include "model/filing/read/RecordStream.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::NodeHeader;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
-using filingtesting::TwinNodeHeader;
 
 namespace {
 

@@ -3,21 +3,16 @@
 #include "foundation/memory/ByteAccess.h"
 #include "model/handlers/ParametricHandlers.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldContainerRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using filingtesting::BytesOfHandle;
-using filingtesting::Era;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
 using filingtesting::OldPrefix;
 using filingtesting::OldTransformAt;
 using filingtesting::PrefixSize;
-using filingtesting::TLaidOutRecord;
 using filingtesting::TransformAt;
 using filingtesting::TwinPrefix;
 

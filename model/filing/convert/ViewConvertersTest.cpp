@@ -4,17 +4,13 @@
 #include "host/toolbox/MemoryManager.h"
 #include "model/filing/convert/FixedPoint.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldGraphicRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::TLaidOutRecord;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "model/filing/convert/HeaderConversion.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 #include "model/filing/testing/OldWallRecords.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 #include <cstring>
 #include <vector>
 
-using filingtesting::BytesOfHandle;
 using filingtesting::CurrentWallTwin;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
 using filingtesting::kWallScale;
 using filingtesting::OldWallLayout;
 using filingtesting::OldWallRecord;

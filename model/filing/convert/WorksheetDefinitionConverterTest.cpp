@@ -5,19 +5,12 @@
 #include "model/filing/convert/SwapLayouts.h"
 #include "model/filing/read/DocumentFileReader.h"
 #include "model/filing/testing/ConverterFixtures.h"
+#include "model/filing/testing/ConverterTestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-using filingtesting::BytesOfHandle;
-using filingtesting::EraOf;
-using filingtesting::FirstDifference;
-using filingtesting::HandleOfBytes;
-using filingtesting::Header;
-using filingtesting::TLaidOutRecord;
-using filingtesting::TwinHeader;
 
 namespace {
 
