@@ -30,18 +30,6 @@ long EntryCount(ObjectHandle r, long countAt, long stride, uint8_t swap) {
   return (RecordSize(r) - countAt - 2) / stride >= count ? count : -1;
 }
 
-// Rebuilds the record at `size` from a copy of it: the bytes from 32 on are
-// cleared and `build` writes the new layout from the copy.
-template <class BuildFn>
-int16_t Rebuild(ObjectHandle r, long size, BuildFn build) {
-  TRecordCopy copy(r, RecordSize(r));
-  if (!copy.Valid()) return kConvertNoMemory;
-  if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
-  std::memset(RecordBytes(r) + 32, 0, size_t(std::max(0L, size - 32)));
-  build(copy.Bytes(), RecordBytes(r));
-  return 0;
-}
-
 // The four attribute values new components take: those of the wall or
 // default-wall record converted just before the list, else the document
 // header's.
@@ -66,7 +54,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
         if (count < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 88)) return err;
         const long size = 34 + kWallComponentEntry101 * count;
-        const int16_t err = Rebuild(r, size, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, size, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 18, 2);
           for (long i = 0; i < count; ++i) {
             const unsigned char* from = old + 20 + kWallComponentEntry88 * i;
@@ -107,7 +95,8 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
         const long n = m / 2;
         int16_t attributes[4];
         ComponentAttributes(attributes);
-        const int16_t err = Rebuild(r, 42 + kWallComponentEntry146 * m, [&](const unsigned char* old, unsigned char* b) {
+        const long rebuilt = 42 + kWallComponentEntry146 * m;
+        const int16_t err = RebuildRecord(r, rebuilt, [&](const unsigned char* old, unsigned char* b) {
           StoreAt<int16_t>(b, 40, int16_t(n));
           const unsigned char* entries = old + 34;
           for (long i = 0; i < n; ++i) {
@@ -135,7 +124,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 147, true)) return err;
         if (const int16_t err = ConvertBaseHeader(147, 0, r)) return err;
         const long size = 42 + kWallComponentEntryCurrent * count;
-        const int16_t err = Rebuild(r, size, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, size, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 32, 10);
           for (long i = 0; i < count; ++i) {
             const unsigned char* from = old + 42 + kWallComponentEntry146 * i;

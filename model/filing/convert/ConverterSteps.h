@@ -7,7 +7,9 @@
 #include "foundation/memory/ByteAccess.h"
 #include "model/objects/NodeRecord.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 // The results of a converter step besides 0.
 constexpr int16_t kConvertDamaged = -50;  // the record does not hold what its layout names
@@ -48,3 +50,15 @@ class TRecordCopy {
   Handle fCopy = nullptr;
   long fSize = 0;
 };
+
+// Rebuilds the record at `size` from a copy of it: the bytes from 32 on are
+// cleared and `build` writes the new layout from the copy.
+template <class BuildFn>
+int16_t RebuildRecord(ObjectHandle r, long size, BuildFn build) {
+  TRecordCopy copy(r, RecordSize(r));
+  if (!copy.Valid()) return kConvertNoMemory;
+  if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
+  std::memset(RecordBytes(r) + 32, 0, size_t(std::max(0L, size - 32)));
+  build(copy.Bytes(), RecordBytes(r));
+  return 0;
+}

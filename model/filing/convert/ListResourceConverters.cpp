@@ -55,18 +55,6 @@ void SwapListByItems(uint8_t& swap, ObjectHandle r, const TListLayout& at, long 
   swap = 0;
 }
 
-// Rebuilds the record at `size` from a copy of it: the bytes from 32 on are
-// cleared and `build` writes the new layout from the copy.
-template <class BuildFn>
-int16_t Rebuild(ObjectHandle r, long size, BuildFn build) {
-  TRecordCopy copy(r, RecordSize(r));
-  if (!copy.Valid()) return kConvertNoMemory;
-  if (!ResizeRecordZeroed(r, size)) return kConvertNoMemory;
-  std::memset(RecordBytes(r) + 32, 0, size_t(std::max(0L, size - 32)));
-  build(copy.Bytes(), RecordBytes(r));
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Dash styles.
 
@@ -111,7 +99,8 @@ int16_t ConvertDashStyleList(int16_t fileVersion, uint8_t swap, ObjectHandle* re
         const long count = ItemCount(r, kDash88, swap);
         if (count < 0) return kConvertDamaged;
         SwapListByItems(swap, r, kDash88, count, false);
-        const int16_t err = Rebuild(r, DashListSize(34, count, 24), [&](const unsigned char* old, unsigned char* b) {
+        const long rebuilt = DashListSize(34, count, 24);
+        const int16_t err = RebuildRecord(r, rebuilt, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 18, 2);
           for (long i = 0; i < count; ++i)
             WidenDashItem(b + 34 + kDashItemSize101 * i, old + 20 + kDashItemSize88 * i);
@@ -127,7 +116,8 @@ int16_t ConvertDashStyleList(int16_t fileVersion, uint8_t swap, ObjectHandle* re
         const long count = ItemCount(r, kDash101, swap);
         if (count < 0) return kConvertDamaged;
         SwapListByItems(swap, r, kDash101, count, false);
-        const int16_t err = Rebuild(r, DashListSize(42, count, 32), [&](const unsigned char* old, unsigned char* b) {
+        const long rebuilt = DashListSize(42, count, 32);
+        const int16_t err = RebuildRecord(r, rebuilt, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 40, old + 32, 2);
           std::memcpy(b + 42, old + 34, size_t(kDashItemSize101 * count));
         });
@@ -141,7 +131,7 @@ int16_t ConvertDashStyleList(int16_t fileVersion, uint8_t swap, ObjectHandle* re
         if (count < 0) return kConvertDamaged;
         SwapListByItems(swap, r, kDash146, count, true);
         const long size = 42 + kDashItemSizeCurrent * count;
-        const int16_t err = Rebuild(r, size, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, size, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 32, 10);  // the header's last bytes and the count
           for (long i = 0; i < count; ++i) {
             unsigned char* item = b + 42 + kDashItemSizeCurrent * i;
@@ -260,7 +250,7 @@ int16_t ConvertDimensionStandardList(int16_t fileVersion, uint8_t swap, ObjectHa
         if (swap) ReverseBytes(RecordBytes(r) + 24, 2);
         SwapListByItems(swap, r, kStandards88, count, false);
         const long size = 44 + kDimensionStandardSize101 * count;
-        const int16_t err = Rebuild(r, size, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, size, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 18, old + 18, 6);  // the attributes the graphic header step moves
           StoreAt<int32_t>(b, 38, LoadAt<int16_t>(old, 24));
           std::memcpy(b + 42, old + 26, 2);
@@ -286,7 +276,7 @@ int16_t ConvertDimensionStandardList(int16_t fileVersion, uint8_t swap, ObjectHa
         if (format < 140)
           for (long i = 0; i < count; ++i) SplitStandardBytes(RecordBytes(r) + 46 + kDimensionStandardSize101 * i);
         const long size = 58 + kDimensionStandardSize146 * count;
-        const int16_t err = Rebuild(r, size, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, size, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 32, 8);  // the attributes the graphic header step converts
           std::memcpy(b + 52, old + 40, 4);
           std::memcpy(b + 56, old + 44, 2);
@@ -303,7 +293,7 @@ int16_t ConvertDimensionStandardList(int16_t fileVersion, uint8_t swap, ObjectHa
         if (count < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kDimensionStandardListType, 146, true)) return err;
         const long current = kDimensionStandardSizeCurrent;
-        const int16_t err = Rebuild(r, 58 + current * count, [&](const unsigned char* old, unsigned char* b) {
+        const int16_t err = RebuildRecord(r, 58 + current * count, [&](const unsigned char* old, unsigned char* b) {
           std::memcpy(b + 32, old + 32, 26);
           for (long i = 0; i < count; ++i) {
             unsigned char* item = b + 58 + current * i;
