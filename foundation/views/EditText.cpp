@@ -148,6 +148,13 @@ void TEditText::WriteControlText(const std::string& text) {
   if (fNativeWindow) B().SetEditText(fNativeWindow, text);
 }
 
+bool TEditText::PlaceBoundField(int16_t itemId, const Rect16& rect, int16_t maxLength, const TEditTextStyle& style) {
+  fMaxLength = maxLength;
+  if (!PlaceEditText(itemId, rect, style)) return false;
+  ExchangeValue(true);
+  return true;
+}
+
 // --- fields bound to texts ---
 
 bool TEditStrItem::ExchangeString(bool toControl) {
@@ -168,9 +175,7 @@ bool TEditStrItem::HasBadValue() { return !IsDisabled() && IsVisible() && !Excha
 
 bool TEditStrItem::PlaceEditStrItem(int16_t itemId, const Rect16& rect, int16_t maxLength,
                                     const TEditTextStyle& style) {
-  fMaxLength = maxLength;
-  if (!PlaceEditText(itemId, rect, style)) return false;
-  ExchangeValue(true);
+  if (!PlaceBoundField(itemId, rect, maxLength, style)) return false;
   fShown = 1;
   return true;
 }
@@ -194,9 +199,7 @@ bool TEditTXStringItem::HasBadValue() { return !IsDisabled() && IsVisible() && !
 
 bool TEditTXStringItem::PlaceEditTXStringItem(int16_t itemId, const Rect16& rect, int16_t maxLength,
                                               const TEditTextStyle& style) {
-  fMaxLength = maxLength;
-  if (!PlaceEditText(itemId, rect, style)) return false;
-  ExchangeValue(true);
+  if (!PlaceBoundField(itemId, rect, maxLength, style)) return false;
   fShown = 1;
   return true;
 }

@@ -81,6 +81,9 @@ class TEditText : public TTextView {
   // at most `limit` characters (no limit when negative).
   std::string ReadControlText(long limit) const;
   void WriteControlText(const std::string& text);
+  // Places the field with at most `maxLength` characters and writes its bound
+  // value into it; false when it cannot be placed.
+  bool PlaceBoundField(int16_t itemId, const Rect16& rect, int16_t maxLength, const TEditTextStyle& style);
 
   int16_t fMaxLength = 0;
   uint8_t fModified = 0;
