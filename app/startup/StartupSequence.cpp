@@ -20,6 +20,7 @@
 #include "host/system/FileSystem.h"
 #include "host/system/SystemLocale.h"
 #include "host/system/TextEncoding.h"
+#include "model/filing/DocumentUnits.h"
 #include "model/requests/RequestDispatcher.h"
 
 #include <QApplication>
@@ -369,6 +370,7 @@ void InitApplicationFiles() {
     }
   }
   LoadPolySplitLimit();
+  SetUpDefaultUnits();  // the units new documents start in
   gStartupState.clipboardState = 255;
 }
 

@@ -28,5 +28,17 @@ const TUnitsRecord* CurrentDocumentUnits(int16_t selector);
 // millimetres; false without a document or for another axis.
 bool CurrentUserOrigin(int16_t axis, double* millimetres);
 
+// Chooses the units new documents start in and keeps them as the primary
+// and second units blocks of NewDocumentDefaults(): the length, area and
+// volume units named by the 'CCUS' 128 resource, and as second units the
+// first length unit of the other measuring system (with the dual-units
+// switch off, the second one in a row of it). Imperial defaults under a
+// metric locale are swapped: the metric unit becomes primary, the named unit
+// second, with square and cubic metres. False, with the blocks unchanged,
+// when the named length unit is missing from the tables.
+bool SetUpDefaultUnits();
+// The dual-units switch as the last SetUpDefaultUnits() left it.
+bool DefaultDualUnitsSwitch();
+
 // Lets the value layer reach the current document's units and user origin.
 void InstallDocumentValueHooks();

@@ -17,9 +17,11 @@ constexpr int kUndoOptionOpening = 12;
 // The program's defaults for a new document: two 220-byte blocks, the
 // default attribute record, a default byte, two 32-bit values, the reals A
 // to D and the default scale. They come from the program's state when the
-// window is made; until the subsystem that keeps them installs its own, the
-// blocks and the attribute record are zero, the byte is 0, the values 0,
-// A to D are 1, 1, 1 and 1, and the scale is 1.
+// window is made. The two blocks are the primary and second units records
+// new documents start in (SetUpDefaultUnits() fills them at start-up; zero
+// until then); until their subsystems install their own, the attribute
+// record is zero, the byte is 0, the values 0, A to D are 1, 1, 1 and 1, and
+// the scale is 1.
 struct TNewDocumentDefaults {
   uint8_t fBlock1[220] = {};
   uint8_t fBlock2[220] = {};

@@ -1,8 +1,20 @@
 #include "model/filing/commands/DocumentWindowSetup.h"
 
+#include "foundation/strings/testing/PascalText.h"
+#include "foundation/values/LengthFormatter.h"
+#include "foundation/values/ValueParsing.h"
+#include "foundation/values/testing/BuiltUnitTables.h"
+#include "host/system/SystemLocale.h"
+#include "model/filing/DocumentUnits.h"
 #include "model/filing/commands/FilingTestSupport.h"
+#include "model/filing/format/FileHeader.h"
+#include "model/filing/testing/DocumentFiles.h"
+#include "model/filing/testing/MemoryRead.h"
 #include "model/objects/CurrentDrawing.h"
 #include "model/objects/ObjectTestSupport.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -92,6 +104,87 @@ TEST_F(WindowSetupTest, WindowSerialGoesOnAtOneAfter32767) {
   EXPECT_EQ(CurrentDocumentWindow()->fWindowSerial, 32767);
   ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
   EXPECT_EQ(CurrentDocumentWindow()->fWindowSerial, 1);
+}
+
+// The units a new document starts in, chosen at start-up from the unit
+// tables and the locale's measurement system.
+class NewDocumentUnitsTest : public WindowSetupTest {
+ protected:
+  void SetUp() override {
+    WindowSetupTest::SetUp();
+    saved = NewDocumentDefaults();
+    InstallDocumentValueHooks();
+  }
+  void TearDown() override {
+    ValueDocumentHooks() = TValueDocumentHooks();
+    SetMeasurementSystemForTesting(0);
+    NewDocumentDefaults() = saved;
+    WindowSetupTest::TearDown();
+  }
+
+  // The units records of a header node, primary and second. A new header
+  // sets flags 0x800 and 0x400 of its primary record.
+  static void ExpectUnits(ObjectHandle header, TUnitsRecord primary, const TUnitsRecord& second) {
+    primary.flags |= 0x800 | 0x400;
+    TUnitsRecord read;
+    ASSERT_TRUE(ReadHeaderUnits(header, 0, &read));
+    EXPECT_EQ(std::memcmp(&read, &primary, sizeof read), 0) << "primary units";
+    ASSERT_TRUE(ReadHeaderUnits(header, 1, &read));
+    EXPECT_EQ(std::memcmp(&read, &second, sizeof read), 0) << "second units";
+  }
+
+  BuiltUnitTables tables;
+  TNewDocumentDefaults saved;
+};
+
+TEST_F(NewDocumentUnitsTest, NewDocumentReadsAndShowsLengthsInTheLocalesUnitsAndKeepsThemThroughASave) {
+  const TUnitsRecord feetAndInches = LoadedUnits(2, 2, 2);
+  const TUnitsRecord millimetres = LoadedUnits(6, 8, 8);  // square and cubic metres
+  TUnitsRecord imperialSecond = feetAndInches;
+  ASSERT_TRUE(LoadLengthUnit(&imperialSecond, 6));
+  const struct Case {
+    const char* what;
+    int system;
+    const char* text;
+    const char* shown;  // 1066.8 mm as the units show it
+    const TUnitsRecord& primary;
+    const TUnitsRecord& second;
+    bool dualUnits;
+  } cases[] = {
+      {"US locale: feet and inches, millimetres second", 2, "3'6\"", "3'6\"", feetAndInches, imperialSecond, true},
+      {"metric locale: millimetres, feet and inches second", 1, "1066.8", "1067", millimetres, feetAndInches, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetMeasurementSystemForTesting(c.system);
+    ASSERT_TRUE(SetUpDefaultUnits());
+    EXPECT_EQ(DefaultDualUnitsSwitch(), c.dualUnits);
+    ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+    ObjectHandle header = CurrentDocumentWindow()->fDrawing.fDocumentHeader;
+    ExpectUnits(header, c.primary, c.second);
+
+    double value = 0;
+    ASSERT_TRUE(ParseDimensionText(TestPStr(c.text).bytes, &value, 0, 0));
+    EXPECT_NEAR(value, 1066.8, 1e-9);
+    std::string shown;
+    ASSERT_TRUE(FormatLengthText(1066.8, &shown));
+    EXPECT_EQ(shown, c.shown);
+
+    // Saved and read back, the document keeps both records.
+    TXMemoryStorageAccess file;
+    file.Open(kStorageReadWrite);
+    ASSERT_TRUE(filingtesting::WriteCurrentDocument(file));
+    TFileHeader fileHeader;
+    fileHeader.CopyFromBytes(file.Bytes().data(), file.Bytes().size());
+    filingtesting::MemoryRead memory(file.Bytes());
+    TDocumentReadBuffer reader(&memory.state);
+    reader.Seek(fileHeader.fHeaderLength);
+    int16_t result = -1;
+    ObjectHandle reopened = filingtesting::ReadDocumentRecords(reader, result);
+    ASSERT_EQ(result, 0);
+    ExpectUnits(reopened, c.primary, c.second);
+    DisposeRecordList(reopened);
+  }
 }
 
 }  // namespace
