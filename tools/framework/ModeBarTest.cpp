@@ -5,20 +5,7 @@
 
 namespace {
 
-class ModeBarTest : public ToolFrameworkFixture {
- protected:
-  void SetUp() override {
-    ToolFrameworkFixture::SetUp();
-    ClearAllModeBars();
-    gDrawPad = &fPad;
-  }
-  void TearDown() override {
-    gDrawPad = nullptr;
-    ClearAllModeBars();
-    ToolFrameworkFixture::TearDown();
-  }
-  TRecordingDrawPad fPad;
-};
+using ModeBarTest = ModeBarFixture;
 
 struct Change {
   int16_t group, newValue, oldValue;

@@ -105,20 +105,7 @@ TEST(ToolClasses, ButtonGroupKeepsOneButtonChecked) {
   EXPECT_EQ(group.ButtonAt(2), nullptr);
 }
 
-class ToolModeBarTest : public ToolFrameworkFixture {
- protected:
-  void SetUp() override {
-    ToolFrameworkFixture::SetUp();
-    ClearAllModeBars();
-    gDrawPad = &fPad;
-  }
-  void TearDown() override {
-    gDrawPad = nullptr;
-    ClearAllModeBars();
-    ToolFrameworkFixture::TearDown();
-  }
-  TRecordingDrawPad fPad;
-};
+using ToolModeBarTest = ModeBarFixture;
 
 CountingTool* gObjectTool = nullptr;
 int32_t ObjectToolDef(int32_t event, intptr_t m1, intptr_t m2, intptr_t* user, void* callbacks) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "app/windows/DocumentWindowRecord.h"
+#include "drawing/drawpad/RecordingDrawPad.h"
 #include "host/toolbox/ResourceManager.h"
 #include "tools/framework/BuiltinToolTable.h"
+#include "tools/framework/ModeBar.h"
 #include "tools/framework/ToolBehaviors.h"
 #include "tools/framework/ToolDispatch.h"
 #include "tools/framework/ToolHandlers.h"
@@ -129,4 +131,21 @@ class ToolFrameworkFixture : public ::testing::Test {
   int16_t fSavedWindow = 0;
   ToolEventProc fSaved[4] = {};
   TToolFrameworkHooks fSavedHooks;
+};
+
+// The tool framework with no mode bars and the drawing pad recording what
+// the mode bar draws.
+class ModeBarFixture : public ToolFrameworkFixture {
+ protected:
+  void SetUp() override {
+    ToolFrameworkFixture::SetUp();
+    ClearAllModeBars();
+    gDrawPad = &fPad;
+  }
+  void TearDown() override {
+    gDrawPad = nullptr;
+    ClearAllModeBars();
+    ToolFrameworkFixture::TearDown();
+  }
+  TRecordingDrawPad fPad;
 };
