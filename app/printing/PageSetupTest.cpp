@@ -46,23 +46,15 @@ int Cancel(CPageSetupDialog& dialog) {
 }
 
 std::vector<uint8_t> SaveDocument(ObjectHandle header) {
-  TXMemoryStorageAccess file;
-  file.Open(kStorageReadWrite);
-  TDocumentWindowRecord& w = GetCurrentDocumentWindowRecord();
-  w.fDrawing.fDocumentHeader = header;
-  EXPECT_TRUE(filingtesting::WriteCurrentDocument(file));
-  w.fDrawing.fDocumentHeader = nullptr;
-  return file.Bytes();
+  bool ok = false;
+  std::vector<uint8_t> bytes = filingtesting::SaveDocumentBytes(header, &ok);
+  EXPECT_TRUE(ok);
+  return bytes;
 }
 
 ObjectHandle ReadDocument(const std::vector<uint8_t>& bytes) {
-  TFileHeader fileHeader;
-  fileHeader.CopyFromBytes(bytes.data(), bytes.size());
-  readtest::MemoryRead memory(bytes);
-  TDocumentReadBuffer reader(&memory.state);
-  reader.Seek(fileHeader.fHeaderLength);
   int16_t result = -1;
-  ObjectHandle header = filingtesting::ReadDocumentRecords(reader, result);
+  ObjectHandle header = filingtesting::ReadSavedDocument(bytes, result);
   EXPECT_EQ(result, 0);
   return header;
 }

@@ -171,16 +171,11 @@ TEST_F(NewDocumentUnitsTest, NewDocumentReadsAndShowsLengthsInTheLocalesUnitsAnd
     EXPECT_EQ(shown, c.shown);
 
     // Saved and read back, the document keeps both records.
-    TXMemoryStorageAccess file;
-    file.Open(kStorageReadWrite);
-    ASSERT_TRUE(filingtesting::WriteCurrentDocument(file));
-    TFileHeader fileHeader;
-    fileHeader.CopyFromBytes(file.Bytes().data(), file.Bytes().size());
-    filingtesting::MemoryRead memory(file.Bytes());
-    TDocumentReadBuffer reader(&memory.state);
-    reader.Seek(fileHeader.fHeaderLength);
+    bool ok = false;
+    const std::vector<uint8_t> bytes = filingtesting::SaveDocumentBytes(*DocumentHeaderSlot(), &ok);
+    ASSERT_TRUE(ok);
     int16_t result = -1;
-    ObjectHandle reopened = filingtesting::ReadDocumentRecords(reader, result);
+    ObjectHandle reopened = filingtesting::ReadSavedDocument(bytes, result);
     ASSERT_EQ(result, 0);
     ExpectUnits(reopened, c.primary, c.second);
     DisposeRecordList(reopened);

@@ -4,12 +4,18 @@
 // a record stream that leaves the window's document where it was.
 #pragma once
 
+#include "foundation/files/StorageAccess.h"
+#include "model/filing/format/FileHeader.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentReadBuffer.h"
 #include "model/filing/read/RecordStream.h"
+#include "model/filing/testing/MemoryRead.h"
 #include "model/filing/write/NativeWriter.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace filingtesting {
 
@@ -57,6 +63,32 @@ inline ObjectHandle ReadDocumentRecords(TDocumentReadBuffer& reader, int16_t& re
   const ObjectHandle header = *slot ? *slot : first;
   *slot = saved;
   return header;
+}
+
+// Saves `header` as the current window's document into memory, as a save
+// does, and answers the file's bytes; `ok` tells whether the write succeeded.
+// The window's slot keeps what it held before.
+inline std::vector<uint8_t> SaveDocumentBytes(ObjectHandle header, bool* ok = nullptr) {
+  TXMemoryStorageAccess file;
+  file.Open(kStorageReadWrite);
+  ObjectHandle* slot = DocumentHeaderSlot();
+  const ObjectHandle saved = *slot;
+  *slot = header;
+  const bool written = WriteCurrentDocument(file);
+  *slot = saved;
+  if (ok) *ok = written;
+  return file.Bytes();
+}
+
+// Reads a saved document back from its bytes: the record stream after the
+// file header, as ReadDocumentRecords does.
+inline ObjectHandle ReadSavedDocument(const std::vector<uint8_t>& bytes, int16_t& result) {
+  TFileHeader fileHeader;
+  fileHeader.CopyFromBytes(bytes.data(), bytes.size());
+  MemoryRead memory(bytes);
+  TDocumentReadBuffer reader(&memory.state);
+  reader.Seek(fileHeader.fHeaderLength);
+  return ReadDocumentRecords(reader, result);
 }
 
 }  // namespace filingtesting

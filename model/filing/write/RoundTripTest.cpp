@@ -62,13 +62,10 @@ void Collect(ObjectHandle first, int depth, std::vector<std::pair<int, ObjectHan
 }
 
 std::vector<uint8_t> Save(ObjectHandle header) {
-  TXMemoryStorageAccess file;
-  file.Open(kStorageReadWrite);
-  TDocumentWindowRecord& w = GetCurrentDocumentWindowRecord();
-  w.fDrawing.fDocumentHeader = header;
-  EXPECT_TRUE(filingtesting::WriteCurrentDocument(file));
-  w.fDrawing.fDocumentHeader = nullptr;
-  return file.Bytes();
+  bool ok = false;
+  std::vector<uint8_t> bytes = filingtesting::SaveDocumentBytes(header, &ok);
+  EXPECT_TRUE(ok);
+  return bytes;
 }
 
 TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
@@ -149,11 +146,8 @@ TEST(NativeRoundTrip, EveryNodeTypeReadsBackAsWritten) {
   uint32_t switches = 1;
   std::memcpy(&switches, bytes.data() + kFileViewSwitchWordOffset, 4);
   EXPECT_EQ(switches, 0u);  // the window of the test has none set
-  readtest::MemoryRead memory(bytes);
-  TDocumentReadBuffer reader(&memory.state);
-  reader.Seek(fileHeader.fHeaderLength);
   int16_t result = -1;
-  ObjectHandle readHeader = filingtesting::ReadDocumentRecords(reader, result);
+  ObjectHandle readHeader = filingtesting::ReadSavedDocument(bytes, result);
   ASSERT_EQ(result, 0);
   ASSERT_NE(readHeader, nullptr);
   std::vector<std::pair<int, ObjectHandle>> readBack;
