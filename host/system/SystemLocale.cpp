@@ -4,7 +4,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +31,14 @@ const char* IconvName(unsigned codePage) {
     case 936: return "GBK";
     case 949: return "CP949";
     case 950: return "BIG5";
+    case 874: return "CP874";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
     default: return nullptr;
   }
 }
@@ -71,8 +81,10 @@ bool AnsiCodePageHasLeadBytes() {
   return gAnsiCodePage == 932 || gAnsiCodePage == 936 || gAnsiCodePage == 949 || gAnsiCodePage == 950;
 }
 
-bool IsAnsiLeadByte(unsigned char c) {
-  switch (gAnsiCodePage) {
+bool IsAnsiLeadByte(unsigned char c) { return IsCodePageLeadByte(gAnsiCodePage, c); }
+
+bool IsCodePageLeadByte(unsigned codePage, unsigned char c) {
+  switch (codePage) {
     case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     case 936: case 949: case 950: return c >= 0x81 && c <= 0xFE;
     default: return false;
@@ -90,13 +102,22 @@ bool IsAnsiTrailByte(unsigned char c) {
 }
 
 size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity) {
+  return CodePageToUtf16(gAnsiCodePage, src, n, dst, dstCapacity);
+}
+
+size_t CodePageToUtf16(unsigned codePage, const char* src, size_t n, char16_t* dst, size_t dstCapacity) {
   if (!src) n = 0;
   size_t count = 0;
   auto put = [&](char16_t u) {
     if (dst && count < dstCapacity) dst[count] = u;
     ++count;
   };
-  const char* name = IconvName(gAnsiCodePage);
+  if (codePage == kSymbolCodePage) {
+    // Symbol fonts map their bytes into the private-use block, as Windows does.
+    for (size_t i = 0; i < n; ++i) put(static_cast<char16_t>(0xF000 | static_cast<unsigned char>(src[i])));
+    return count;
+  }
+  const char* name = IconvName(codePage);
   if (!name) {
     for (size_t i = 0; i < n; ++i) {
       unsigned char c = static_cast<unsigned char>(src[i]);
@@ -113,7 +134,7 @@ size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity)
   // can be replaced and skipped.
   size_t i = 0;
   while (i < n) {
-    size_t len = (IsAnsiLeadByte(static_cast<unsigned char>(src[i])) && i + 1 < n) ? 2 : 1;
+    size_t len = (IsCodePageLeadByte(codePage, static_cast<unsigned char>(src[i])) && i + 1 < n) ? 2 : 1;
     char out[8];
     char* in = const_cast<char*>(src + i);
     size_t inLeft = len;
@@ -131,6 +152,65 @@ size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity)
   }
   iconv_close(cd);
   return count;
+}
+
+size_t Utf16ToCodePage(unsigned codePage, char16_t unit, char* dst, size_t dstCapacity) {
+  std::string bytes;
+  if (codePage == kSymbolCodePage) {
+    bytes.push_back(unit >= 0xF000 && unit <= 0xF0FF ? static_cast<char>(unit & 0xFF)
+                    : unit < 0x100                  ? static_cast<char>(unit)
+                                                    : '?');
+  } else if (const char* name = IconvName(codePage)) {
+    iconv_t cd = iconv_open(name, "UTF-16LE");
+    bool done = false;
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+      char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+      char* ip = in;
+      size_t inLeft = 2;
+      char out[8];
+      char* o = out;
+      size_t outLeft = sizeof out;
+      if (iconv(cd, &ip, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && inLeft == 0) {
+        bytes.assign(out, o);
+        done = true;
+      }
+      iconv_close(cd);
+    }
+    if (!done) bytes = "?";
+  } else {
+    // Windows-1252: Latin-1 plus the table of 0x80..0x9F.
+    char c = '?';
+    if (unit < 0x80 || (unit >= 0xA0 && unit < 0x100)) {
+      c = static_cast<char>(unit);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] == unit) c = static_cast<char>(0x80 + k);
+    }
+    bytes.push_back(c);
+  }
+  if (bytes.size() > dstCapacity) bytes = "?";
+  if (dst) std::memcpy(dst, bytes.data(), std::min(bytes.size(), dstCapacity));
+  return std::min(bytes.size(), dstCapacity);
+}
+
+unsigned CodePageForCharSet(int32_t charSet) {
+  switch (charSet) {
+    case 0: return 1252;    // ANSI
+    case 2: return kSymbolCodePage;
+    case 128: return 932;   // Shift JIS
+    case 129: return 949;   // Hangul
+    case 134: return 936;   // GB2312
+    case 136: return 950;   // Big5
+    case 161: return 1253;  // Greek
+    case 162: return 1254;  // Turkish
+    case 177: return 1255;  // Hebrew
+    case 178: return 1256;  // Arabic
+    case 186: return 1257;  // Baltic
+    case 204: return 1251;  // Cyrillic
+    case 222: return 874;   // Thai
+    case 238: return 1250;  // Central European
+    default: return 0;
+  }
 }
 
 namespace {

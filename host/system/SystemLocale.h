@@ -40,6 +40,17 @@ bool AnsiCodePageHasLeadBytes();
 // units the whole text needs. Bytes that form no character become U+003F.
 size_t AnsiToUtf16(const char* src, size_t n, char16_t* dst, size_t dstCapacity);
 
+// The same in any Windows code page (1250 to 1257, 874, 932, 936, 949, 950,
+// or 42, the symbol code page); other code pages are read as 1252.
+constexpr unsigned kSymbolCodePage = 42;
+size_t CodePageToUtf16(unsigned codePage, const char* src, size_t n, char16_t* dst, size_t dstCapacity);
+bool IsCodePageLeadByte(unsigned codePage, unsigned char c);
+// One UTF-16 unit in a code page: writes at most dstCapacity bytes and answers
+// how many. A unit the code page lacks, or whose bytes do not fit, becomes "?".
+size_t Utf16ToCodePage(unsigned codePage, char16_t unit, char* dst, size_t dstCapacity);
+// The code page of a font character set, 0 when the set has none.
+unsigned CodePageForCharSet(int32_t charSet);
+
 // The measurement system of the user's locale (LC_MEASUREMENT, as the
 // environment sets it): true for metric, false for the US system and when the
 // locale cannot be read. A test may fix the answer: 1 metric, 2 US, 0 back to
