@@ -41,19 +41,11 @@ bool TTextPromptView::PlaceStaticText(int16_t itemId, const Rect16& rect, const 
   return true;
 }
 
-void PlaceTextInCell(const Rect16& rect, int width, int ascent, int descent, int32_t alignment, Rect16* textRect,
-                     Point16* pen) {
-  const int height = ascent + descent;
-  const int column = alignment % 3, row = alignment / 3;
-  int left = rect.left;
-  if (column == 2) left = rect.right - width;
-  else if (column == 1) left = rect.left + (rect.right - rect.left - width) / 2;
-  int top = rect.top;
-  if (row == 2) top = rect.bottom - height;
-  else if (row == 1) top = rect.top + (rect.bottom - rect.top - height) / 2;
-  const Rect16 placed{int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width)};
-  if (textRect) *textRect = placed;
-  if (pen) *pen = {int16_t(top + ascent), int16_t(left)};
+void TTextPromptView::DrawSelf() {
+  if (!IsVisible() || GetOwnNativeWindow()) return;
+  Rect16 frame;
+  GetFrame(frame);
+  DrawStaticTextInPort(fText, fFont, fSize, fFace, fAlignment, frame, IsDisabled());
 }
 
 int16_t TSeparator::OffsetAt(Point16 point) const {

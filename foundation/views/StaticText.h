@@ -4,6 +4,7 @@
 
 #include "foundation/platform/ImageCache.h"
 #include "foundation/views/CustomWidget.h"
+#include "foundation/views/StaticTextDrawing.h"
 #include "foundation/views/View.h"
 
 #include <cstdint>
@@ -11,6 +12,11 @@
 class TTextPromptView : public TDlgView {
  public:
   TTextPromptView() = default;
+
+  // Without a control the view draws its text itself, in its style, grey
+  // when disabled: alignment 9 wraps it into the frame left-justified; any
+  // other alignment places one line in the frame's 3 x 3 grid.
+  void DrawSelf() override;
 
   // Stores a changed text: a view without a control is invalidated, a
   // control gets the new text. An equal text changes nothing.
@@ -35,13 +41,6 @@ class TTextPromptView : public TDlgView {
   uint8_t fAlternateMode = 0;
 };
 
-// Places a text of the given width and height (ascent + descent) in a
-// rectangle by the alignment, a cell of a 3 x 3 grid numbered row by row:
-// columns left, centre (an odd spare pixel goes right), right; rows top,
-// centre, bottom. The pen position is the text's left edge at its top plus
-// the ascent.
-void PlaceTextInCell(const Rect16& rect, int width, int ascent, int descent, int32_t alignment, Rect16* textRect,
-                     Point16* pen);
 
 // The notification a separator sends when a drag ends; its data points to
 // a TSeparatorMoved.
