@@ -183,6 +183,21 @@ bool LoadVolumeUnit(TUnitsRecord* record, int16_t index) {
   return LoadEntry(FourCharCode("UNT3"), index, VolumeUnitFromTableEntry, record);
 }
 
+TDefaultUnitsSetup ReadDefaultUnitsSetup() {
+  TDefaultUnitsSetup setup;
+  Handle h = GetResource(FourCharCode("CCUS"), 128);
+  if (!h || !*h) return setup;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+  const long size = GetHandleSize(h);
+  if (size >= 6) {
+    setup.length = Read16(bytes);
+    setup.area = Read16(bytes + 2);
+    setup.volume = Read16(bytes + 4);
+  }
+  if (size > 50) setup.dualUnits = bytes[50] != 0;
+  return setup;
+}
+
 bool FindLengthUnitByMark(const std::string& mark, TUnitsRecord* definition) {
   return FindByMark(FourCharCode("UNIT"), UnitsRecordFromTableEntry, mark, true, definition);
 }

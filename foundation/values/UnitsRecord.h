@@ -102,6 +102,16 @@ bool LoadLengthUnit(TUnitsRecord* record, int16_t index);
 bool LoadAreaUnit(TUnitsRecord* record, int16_t index);
 bool LoadVolumeUnit(TUnitsRecord* record, int16_t index);
 
+// The units new documents start in, from the 'CCUS' 128 resource: the
+// length, area and volume table indices (big-endian 16-bit values at 0, 2
+// and 4) and the dual-units switch (byte 50). Without the resource, or where
+// it is too short: feet and inches, square feet, cubic feet, switch on.
+struct TDefaultUnitsSetup {
+  int16_t length = 2, area = 2, volume = 2;
+  bool dualUnits = true;
+};
+TDefaultUnitsSetup ReadDefaultUnitsSetup();
+
 // The first table entry (from 129 up to the first missing id) whose mark
 // equals `mark`, read into `definition`. Length marks compare without regard
 // to ASCII case; area and volume marks exactly, after leading blanks and tabs

@@ -2,8 +2,6 @@
 
 #include "foundation/values/ValueParsing.h"
 #include "host/system/SystemLocale.h"
-#include "host/toolbox/MemoryManager.h"
-#include "host/toolbox/ResourceManager.h"
 #include "model/filing/DrawingRecord.h"
 #include "model/filing/commands/DocumentWindowSetup.h"
 
@@ -12,30 +10,6 @@
 #include <cstring>
 
 namespace {
-
-// The default units set-up resource: the length, area and volume unit
-// indices (big-endian 16-bit values at 0, 2 and 4) and the dual-units switch
-// (byte 50). Without it: feet and inches, square and cubic feet, switch on.
-struct TDefaultUnitsSetup {
-  int16_t length = 2, area = 2, volume = 2;
-  bool dualUnits = true;
-};
-
-TDefaultUnitsSetup ReadDefaultUnitsSetup() {
-  TDefaultUnitsSetup setup;
-  Handle h = GetResource(FourCharCode("CCUS"), 128);
-  if (!h || !*h) return setup;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
-  const long size = GetHandleSize(h);
-  auto word = [bytes](int at) { return int16_t((bytes[at] << 8) | bytes[at + 1]); };
-  if (size >= 6) {
-    setup.length = word(0);
-    setup.area = word(2);
-    setup.volume = word(4);
-  }
-  if (size > 50) setup.dualUnits = bytes[50] != 0;
-  return setup;
-}
 
 bool SameFactor(double a, double b) {
   const double larger = std::max(std::fabs(a), std::fabs(b));

@@ -1,6 +1,7 @@
 #include "model/filing/convert/UnitsConversion.h"
 
 #include "foundation/memory/ByteAccess.h"
+#include "foundation/values/UnitsRecord.h"
 #include "host/toolbox/MemoryManager.h"
 #include "host/toolbox/ResourceManager.h"
 
@@ -25,13 +26,15 @@ bool Matches(double a, double b) {
   return ma > 0.0001 && mb > 0.0001 && diff <= 0.0001 * std::max(ma, mb);
 }
 
-// Loads an area ('UNT2') or volume ('UNT3') units resource into the record:
-// its data is the record's area or volume part, a factor (double) first.
-bool LoadUnitsPart(ResType type, int number, unsigned char* record, long factorAt) {
-  Handle h = GetResource(type, ResID(128 + number));
-  if (!h || !*h || GetHandleSize(h) < 8) return false;
-  std::memcpy(record + factorAt, *h, 8);
-  return true;
+// Loads area (or volume) table entries 1, 2, ... into the record one after
+// the other until the factor that `factor` reads matches `wanted`; false when
+// the table runs out first (the last entry loaded stays).
+template <class Loader, class Factor>
+bool LoadMatchingUnit(TUnitsRecord* units, double wanted, Loader load, Factor factor) {
+  if (std::fabs(wanted) <= 1e-13) return false;
+  for (int16_t i = 1; i < 0x7FFF - 128 && load(units, i); ++i)
+    if (Matches(factor(*units), wanted)) return true;
+  return false;
 }
 
 }  // namespace
@@ -83,18 +86,18 @@ void FillAreaVolumeUnits(void* unitsRecord) {
     area = 0.006944444444444444;
     volume = 0.0005787037037037037;
   }
-  bool areaFound = false, volumeFound = false;
-  if (std::fabs(area) > 1e-13)
-    for (int i = 1; !areaFound && LoadUnitsPart(Four("UNT2"), i, r, 12); ++i) areaFound = Matches(LoadAt<double>(r, 12), area);
-  if (std::fabs(volume) > 1e-13)
-    for (int i = 1; !volumeFound && LoadUnitsPart(Four("UNT3"), i, r, 20); ++i)
-      volumeFound = Matches(LoadAt<double>(r, 20), volume);
-  Handle defaults = GetResource(Four("CCUS"), 128);
-  const bool haveDefaults = defaults && *defaults && GetHandleSize(defaults) >= 6;
-  if (!areaFound && !(haveDefaults && LoadUnitsPart(Four("UNT2"), LoadAt<int16_t>(*defaults, 2), r, 12)))
-    StoreAt<double>(r, 12, area);
-  if (!volumeFound && !(haveDefaults && LoadUnitsPart(Four("UNT3"), LoadAt<int16_t>(*defaults, 4), r, 20)))
-    StoreAt<double>(r, 20, volume);
+  TUnitsRecord units;
+  std::memcpy(static_cast<void*>(&units), r, sizeof units);
+  const TDefaultUnitsSetup defaults = ReadDefaultUnitsSetup();
+  // With no entry of the chosen factor, the default entry; with neither, the
+  // chosen factor on its own.
+  if (!LoadMatchingUnit(&units, area, LoadAreaUnit, [](const TUnitsRecord& u) { return u.areaFactor; }) &&
+      !LoadAreaUnit(&units, defaults.area))
+    units.areaFactor = area;
+  if (!LoadMatchingUnit(&units, volume, LoadVolumeUnit, [](const TUnitsRecord& u) { return u.volumeFactor; }) &&
+      !LoadVolumeUnit(&units, defaults.volume))
+    units.volumeFactor = volume;
+  std::memcpy(r, &units, sizeof units);
 }
 
 void CopyOldUnitsRecord(void* destination, const void* source) {

@@ -17,11 +17,12 @@ void UnitsDenominatorToExponent(int32_t* value);
 // either case ("cm", "KM", "mm"). `mark` is length-prefixed.
 bool IsMetricUnitMark(const unsigned char* mark);
 
-// Chooses the area and volume factors of a units record (layouts from 140 on:
-// length factor at 4, area at 12, volume at 20, the 16-bit value at 28) and
-// loads the matching "UNT2" and "UNT3" resources into it; with no resource
-// matching, the default ones named by "CCUS" 128, and with none of those
-// either, the factors chosen are stored as they are.
+// Chooses the area and volume factors of a units record (the 220-bytes
+// layout of TUnitsRecord, from 122 on: length factor at 4, area at 12,
+// volume at 20, the 16-bit value at 28) and loads the matching area and
+// volume table entries into it; with no entry matching, the default ones
+// that "CCUS" 128 names, and with none of those either, the factors chosen
+// are stored as they are.
 void FillAreaVolumeUnits(void* unitsRecord);
 
 // Copies a units record of layouts 61 and 88 (116 bytes): bytes 0 to 111, and
