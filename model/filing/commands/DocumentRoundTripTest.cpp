@@ -38,7 +38,8 @@ std::vector<uint8_t> Comparable(ObjectHandle h) {
   if (IsEndNode(h)) clear(40, 4);
   if (GetNodeType(h) == kDocumentHeaderNode) {
     clear(156, 8);  // the window rectangle, which follows the window that shows the document
-    clear(444, 4);  // the active layer's handle id
+    clear(444, 4);   // the active layer's handle id
+    clear(1538, 4);  // the reference list's handle id
   }
   return bytes;
 }

@@ -6,6 +6,7 @@
 #include "model/filing/commands/FilingHooks.h"
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
+#include "model/filing/read/AllGet.h"
 #include "model/filing/read/DocumentFileReader.h"
 #include "model/geometry/LengthConversions.h"
 #include "model/objects/NodeCreation.h"
@@ -188,6 +189,9 @@ bool SetUpNewDocument() {
   ObjectHandle found = nullptr;
   if (!FindObjectOfTypeInList(GetNodeAuxList(header), &found, kDocAuxNode57) || !found)
     if (ObjectHandle aux57 = NewAuxNode(kDocAuxNode57)) InsertObject(aux57, kInsertFirstAttached, header);
+  // An empty workgroup reference list, as every document read from a file
+  // gets one.
+  EnsureReferenceList(header);
   return true;
 }
 

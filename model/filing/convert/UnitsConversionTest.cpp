@@ -1,6 +1,7 @@
 #include "model/filing/convert/UnitsConversion.h"
 
 #include "foundation/memory/ByteAccess.h"
+#include "foundation/values/testing/BuiltUnitTables.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,22 @@ TEST(UnitsConversion, MetricUnitMarks) {
     EXPECT_FALSE(IsMetricUnitMark(reinterpret_cast<const unsigned char*>(mark))) << mark + 1;
 }
 
-std::pair<double, double> Factors(double length, int16_t feet) {
-  std::vector<unsigned char> r(140, 0);
+// A units record of the length factor and 16-bit value at 28, zero
+// elsewhere, after FillAreaVolumeUnits.
+TUnitsRecord Filled(double length, int16_t feet) {
+  std::vector<unsigned char> r(sizeof(TUnitsRecord), 0);
   StoreAt<double>(r.data(), 4, length);
   StoreAt<int16_t>(r.data(), 28, feet);
   FillAreaVolumeUnits(r.data());
-  return {LoadAt<double>(r.data(), 12), LoadAt<double>(r.data(), 20)};
+  TUnitsRecord units;
+  std::memcpy(static_cast<void*>(&units), r.data(), sizeof units);
+  return units;
+}
+
+std::pair<double, double> Factors(double length, int16_t feet) {
+  const TUnitsRecord units = Filled(length, feet);
+  const double area = units.areaFactor, volume = units.volumeFactor;
+  return {area, volume};
 }
 
 TEST(UnitsConversion, AreaAndVolumeFactorsFollowTheLengthUnit) {
@@ -52,6 +63,30 @@ TEST(UnitsConversion, AreaAndVolumeFactorsFollowTheLengthUnit) {
   auto none = Factors(3.0, 0);
   EXPECT_EQ(none.first, 0);
   EXPECT_EQ(none.second, 0);
+}
+
+TEST(UnitsConversion, AreaAndVolumeUnitsComeFromTheUnitTables) {
+  BuiltUnitTables tables;
+  // The entry of the chosen factor: millimetres get square and cubic
+  // millimetres; feet get square and cubic feet. Without one (a length unit of no known
+  // family), the default entries 'CCUS' names: square and cubic feet.
+  const struct Case {
+    double length;
+    int16_t feet;
+    int16_t area, volume;  // table entries expected
+  } cases[] = {{25.4, 0, 6, 5}, {1, 1, 2, 2}, {3.0, 0, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const TUnitsRecord filled = Filled(c.length, c.feet);
+    TUnitsRecord expected;
+    ASSERT_TRUE(LoadAreaUnit(&expected, c.area));
+    EXPECT_EQ(UnitsText(filled.areaName), UnitsText(expected.areaName));
+    EXPECT_EQ(UnitsText(filled.areaMark), UnitsText(expected.areaMark));
+    EXPECT_EQ(double(filled.areaFactor), double(expected.areaFactor));
+    ASSERT_TRUE(LoadVolumeUnit(&expected, c.volume));
+    EXPECT_EQ(UnitsText(filled.volumeName), UnitsText(expected.volumeName));
+    EXPECT_EQ(double(filled.volumeFactor), double(expected.volumeFactor));
+  }
 }
 
 TEST(UnitsConversion, OldUnitsRecordCopyTakesTheFirstPrecisionTwice) {

@@ -9,6 +9,7 @@
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/ClassConverters.h"
 #include "model/filing/convert/DocumentHeaderConversion.h"
+#include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
@@ -256,6 +257,23 @@ ObjectHandle EnsureDashStyleList(ObjectHandle header) {
   ObjectHandle list = nullptr;
   if (!FindObjectOfTypeInList(GetNodeAuxList(header), &list, kDashStyleListNode)) list = nullptr;
   WriteNodeField(header, kHeaderDashStylesOffset, list ? HandleToId(list) : uint32_t(0));
+  return list;
+}
+
+ObjectHandle EnsureReferenceList(ObjectHandle header) {
+  if (!NodeOf(header)) return nullptr;
+  ObjectHandle list = nullptr;
+  if (!FindObjectOfTypeInList(GetNodeAuxList(header), &list, kBlockListNode)) list = nullptr;
+  if (!list) {
+    constexpr long kEmptyReferenceListSize = 52;
+    constexpr long kReferenceListWord42 = 42;
+    NewObjectNode(kEmptyReferenceListSize, kBlockListNode, false, &list);
+    if (list) {
+      WriteNodeField(list, kReferenceListWord42, int16_t(15));
+      InsertObject(list, kInsertLastAttached, header);
+    }
+  }
+  WriteNodeField(header, kHeaderReferenceListOffset, list ? HandleToId(list) : uint32_t(0));
   return list;
 }
 

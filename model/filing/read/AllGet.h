@@ -160,3 +160,8 @@ void SetCurrentDashStyles(ObjectHandle header);
 // without one the header keeps none (null). The program has no default
 // list to give such a document yet.
 ObjectHandle EnsureDashStyleList(ObjectHandle header);
+// The document's workgroup reference list: the header's attached record of
+// the reference-list type is kept at offset 1538 and answered; without one a
+// new empty list (52 bytes, count 0, the word at 42 set to 15) is attached
+// last and kept. Null, with the header keeping none, when it cannot be made.
+ObjectHandle EnsureReferenceList(ObjectHandle header);

@@ -269,8 +269,9 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
     gCurrentHeaderNode = saved;
   }
 
-  // 13. The document's dash styles.
+  // 13. The document's dash styles and workgroup reference list.
   if (first) EnsureDashStyleList(header);
+  EnsureReferenceList(header);
 
   // 14. A sound current file stays the window's file.
   if (result == 0 && format >= kCurrentFormatValue) return true;

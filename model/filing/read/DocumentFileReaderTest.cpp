@@ -7,10 +7,12 @@
 #include "model/filing/commands/FilingModes.h"
 #include "model/filing/commands/OpenFileRecord.h"
 #include "model/filing/convert/DocumentHeaderConversion.h"
+#include "model/filing/convert/DocumentTableConverters.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/filing/BufferedWriter.h"
 #include "model/filing/format/FileHeader.h"
+#include "model/filing/format/NativeFormat.h"
 #include "model/filing/testing/OldDocuments.h"
 #include "model/undo/NameTable.h"
 
@@ -217,6 +219,53 @@ TEST_F(DocumentFileReaderTest, ADocumentWithoutAReferenceTableGetsAnEmptyOne) {
   const int32_t layerNumber = NodeOf(Layers()[0])->fRefNumber;
   EXPECT_EQ(layerNumber, 0);
   EXPECT_EQ(RefNumberToHandle(5), nullptr);
+}
+
+// The header's attached workgroup reference lists and the list it keeps.
+std::vector<ObjectHandle> ReferenceLists(ObjectHandle header) {
+  std::vector<ObjectHandle> out;
+  for (ObjectHandle h = GetNodeAuxList(header); h; h = GetNodeNext(h))
+    if (GetNodeType(h) == kBlockListNode) out.push_back(h);
+  return out;
+}
+
+ObjectHandle KeptReferenceList(ObjectHandle header) {
+  uint32_t id = 0;
+  ReadNodeField(header, kHeaderReferenceListOffset, &id);
+  return id ? HandleFromId(id) : nullptr;
+}
+
+TEST_F(DocumentFileReaderTest, EveryDocumentReadKeepsOneReferenceList) {
+  // Without a list the document gets an empty one.
+  uint8_t damaged = 0;
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  std::vector<ObjectHandle> lists = ReferenceLists(Header());
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(KeptReferenceList(Header()), lists[0]);
+  EXPECT_EQ(GetNodeSize(lists[0]), 52);
+  int16_t count = -1, word42 = 0;
+  ReadNodeField(lists[0], 40, &count);
+  ReadNodeField(lists[0], 42, &word42);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(word42, 15);
+  const std::vector<uint8_t> rest(reinterpret_cast<const uint8_t*>(NodeOf(lists[0])) + 44,
+                                  reinterpret_cast<const uint8_t*>(NodeOf(lists[0])) + 52);
+  EXPECT_EQ(rest, std::vector<uint8_t>(8, 0));
+  DisposeRecordList(Header());
+  Window().fDrawing.fDocumentHeader = nullptr;
+
+  // The document's own list is kept and no second one is made.
+  ObjectHandle own = Node(kBlockListNode, 52, 30);
+  Put<int16_t>(own, 40, 0);
+  Put<int16_t>(own, 42, 7);
+  InsertObject(own, kInsertLastAttached, source);
+  ASSERT_TRUE(Read(FileOf(source), &damaged));
+  lists = ReferenceLists(Header());
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(KeptReferenceList(Header()), lists[0]);
+  word42 = 0;
+  ReadNodeField(lists[0], 42, &word42);
+  EXPECT_EQ(word42, 7);
 }
 
 TEST_F(DocumentFileReaderTest, RefusedFilesChangeNothing) {

@@ -11,6 +11,7 @@
 // fill in at start-up; by default they do nothing.
 #pragma once
 
+#include "model/filing/convert/DocumentTableConverters.h"
 #include "model/objects/NodeRecord.h"
 
 #include <cstdint>
@@ -49,7 +50,6 @@ enum : long {
 constexpr int kNamedViewNode = 49;
 constexpr int kSavedViewNode = 43;
 constexpr int kRecordNode = 48;
-constexpr int kRecordFormatNode = 47;
 // The default name of an unnamed view of the oldest files.
 constexpr short kObjectNamesList = 2103;
 constexpr short kUnnamedViewItem = 43;
