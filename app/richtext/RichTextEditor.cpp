@@ -1,10 +1,15 @@
 #include "app/richtext/RichTextEditor.h"
 
+#include "foundation/strings/RTFConverter.h"
+
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -180,4 +185,39 @@ void CRichTextEditor::SelectRange(int first, int last) {
   cursor.setPosition(qBound(0, first, document()->characterCount() - 1));
   cursor.setPosition(qBound(0, last, document()->characterCount() - 1), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
+}
+
+QMimeData* CRichTextEditor::createMimeDataFromSelection() const {
+  // Qt's own mime data for a selection lists only its own formats, so they
+  // are copied into plain mime data that can carry one more.
+  const std::unique_ptr<QMimeData> qtData(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : qtData->formats()) data->setData(format, qtData->data(format));
+  CRichTextEditor scratch;
+  scratch.textCursor().insertFragment(textCursor().selection());
+  TStyledText block;
+  scratch.ReadIntoTextRecord(block);
+  TRTFConverter converter;
+  converter.Write(block, true);
+  data->setData(kRtfMimeType, QByteArray::fromStdString(converter.GetText()));
+  return data;
+}
+
+bool CRichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasFormat(kRtfMimeType) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void CRichTextEditor::insertFromMimeData(const QMimeData* source) {
+  if (source->hasFormat(kRtfMimeType)) {
+    TRTFConverter converter;
+    converter.SetText(source->data(kRtfMimeType).toStdString());
+    TStyledText block;
+    if (converter.Parse(block) == kRTFOk) {
+      CRichTextEditor scratch;
+      scratch.WriteFromTextRecord(block);
+      textCursor().insertFragment(QTextDocumentFragment(scratch.document()));
+      return;
+    }
+  }
+  QTextEdit::insertFromMimeData(source);
 }

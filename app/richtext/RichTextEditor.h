@@ -24,4 +24,15 @@ class CRichTextEditor : public QTextEdit {
   // Tab stops every `position` pixels (the ruler sends its first stop).
   void SetTabStops(int32_t kind, double position, bool visible);
   void SelectRange(int first, int last);
+
+  // The clipboard format that carries formatted text between programs.
+  static constexpr const char* kRtfMimeType = "text/rtf";
+
+ protected:
+  // Copying puts the selection on the clipboard as RTF beside Qt's own
+  // formats; pasting prefers RTF and falls back to them when the RTF is
+  // damaged.
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMimeData>
+#include <memory>
+
 #include <cstring>
 #include <string>
 
@@ -82,6 +85,44 @@ TEST(RichTextEditor, EmptyParagraphsKeepTheirBreaks) {
   CRichTextEditor again;
   again.WriteFromTextRecord(back);
   EXPECT_EQ(again.toPlainText(), QStringLiteral("a\n\nb"));
+}
+
+// Copy and paste reach the clipboard through these two overrides.
+class ClipboardEditor : public CRichTextEditor {
+ public:
+  std::unique_ptr<QMimeData> Copy() const { return std::unique_ptr<QMimeData>(createMimeDataFromSelection()); }
+  void Paste(const QMimeData& data) { insertFromMimeData(&data); }
+};
+
+TEST(RichTextEditor, CopiedSelectionsTravelAsRtfAndPasteWithTheirStyles) {
+  hostwin::testing::EnsureTestApplication();
+  ClipboardEditor source;
+  source.WriteFromTextRecord(Sample());
+  source.SelectRange(12, 15);  // "two", red and italic
+  const std::unique_ptr<QMimeData> data = source.Copy();
+  ASSERT_TRUE(data->hasFormat(CRichTextEditor::kRtfMimeType));
+  EXPECT_TRUE(data->data(CRichTextEditor::kRtfMimeType).startsWith("{\\rtf1"));
+
+  ClipboardEditor target;
+  target.Paste(*data);
+  TStyledText pasted;
+  target.ReadIntoTextRecord(pasted);
+  ASSERT_GE(pasted.RunCount(), 1);
+  const TStyledTextRun& run = pasted.runs.back();
+  EXPECT_EQ(TextOf(run), u"two");
+  EXPECT_TRUE(run.attributes & kRunItalic);
+  EXPECT_EQ(pasted.colors.at(static_cast<size_t>(run.colorIndex)), (TStyledTextColor{200, 0, 0}));
+  EXPECT_EQ(run.size, 24.0);
+}
+
+TEST(RichTextEditor, DamagedRtfPastesThePlainTextInstead) {
+  hostwin::testing::EnsureTestApplication();
+  QMimeData data;
+  data.setData(CRichTextEditor::kRtfMimeType, "{\\rtf1 broken\\'zz");
+  data.setText("plain words");
+  ClipboardEditor target;
+  target.Paste(data);
+  EXPECT_EQ(target.toPlainText(), "plain words");
 }
 
 }  // namespace
