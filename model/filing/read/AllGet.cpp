@@ -14,6 +14,7 @@
 #include "model/filing/format/NativeFormat.h"
 #include "model/filing/read/DocumentFileReader.h"
 #include "model/filing/read/PostReadFixUps.h"
+#include "model/filing/read/PostReadPasses.h"
 #include "model/geometry/LengthConversions.h"
 #include "model/objects/NodeCreation.h"
 #include "model/objects/ObjectLists.h"
@@ -54,7 +55,6 @@ constexpr int kKeywordFalse = 652;
 TAllGetSteps Defaults() {
   TAllGetSteps s;
   s.readEntireFile = [](TOpenFileRecord& record, uint8_t* damaged) { return ReadEntireFile(record, damaged); };
-  s.postTranslatePasses = [](ObjectHandle, int) {};
   s.cleanUpFonts = [](ObjectHandle, bool, bool) {};
   s.widenTexts = [](ObjectHandle) {};
   s.verifyDrawing = [](ObjectHandle, int) { return 0; };
@@ -304,17 +304,19 @@ int16_t AvailableRenderMode(int16_t mode) {
 }
 
 void PostTranslation(ObjectHandle header, int formatValue, int writerMaintenance) {
-  TAllGetSteps& steps = AllGetSteps();
   // The passes of every format: classes, fills, colour maps, record formats,
   // and the rebuilding of older parametric formats and symbols.
   if (formatValue <= kFormatValue88) PostTranslateClassIndexTables(header, int16_t(formatValue));
   // Records that needed the whole document: views, records, the header.
   FixUpDocumentAfterRead(header, formatValue);
-  steps.postTranslatePasses(header, formatValue);
-  // Documents of format 153 and below: name-table entries whose reference
+  // Documents of format 153 and below keep layer names in the layers: the
+  // layers' name-table entries go. Then name-table entries whose reference
   // number is out of range are removed, and names of numbers without an
   // object are taken back; after a removal the same index is checked again.
-  if (formatValue <= kFormatValue153) CheckNameTableEntries();
+  if (formatValue <= kFormatValue153) {
+    for (ObjectHandle layer = GetNodeFirstChild(header); layer; layer = GetNodeNext(layer)) EmptyLayerName(layer);
+    CheckNameTableEntries();
+  }
   // Referenced resource names of format 146 are converted once per document:
   // byte 2065 records that it ran and is stored with the document.
   if (formatValue == kFormatValue146) {
@@ -421,8 +423,10 @@ bool TDFileGet_AllGet(TOpenFileRecord& record, uint8_t* damaged, bool interactiv
   // 16, 17. Bounds.
   uint8_t solidTest = 0;
   ReadNodeField(header, kHeaderSolidTestOffset, &solidTest);
+  bool slow = false;
+  if (solidTest) ForEachObjectBelow(header, [&slow](ObjectHandle object) { slow = slow || IsSolidObject(object); });
   Step("After checking for slow backup");
-  steps.setUpBounds(header, solidTest != 0, format < kFormatValue153);
+  steps.setUpBounds(header, slow, format < kFormatValue153);
   Step("After document bounds setup");
   TranslateCommandPaletteKeywords(header, format);
   Step("After command palette localization translation");

@@ -25,8 +25,6 @@ struct TAllGetSteps {
   // usable, with the damaged byte set when the record stream ended early.
   // Default: false.
   std::function<bool(TOpenFileRecord& record, uint8_t* damaged)> readEntireFile;
-  // Post-translation passes (format value as context).
-  std::function<void(ObjectHandle header, int formatValue)> postTranslatePasses;
   // Fonts: clean up the font table and translate its names.
   std::function<void(ObjectHandle header, bool interactive, bool olderThan88)> cleanUpFonts;
   // Text widening of files older than 140.

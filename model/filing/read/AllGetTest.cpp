@@ -10,9 +10,11 @@
 #include "model/filing/convert/ClassConverters.h"
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/convert/WallConverter.h"
+#include "model/filing/read/RecordStream.h"
 #include "model/objects/ObjectLists.h"
 #include "model/objects/ObjectTestSupport.h"
 #include "model/objects/Walkers.h"
+#include "model/support/ObjectNames.h"
 
 #include <cmath>
 #include <cstring>
@@ -144,6 +146,50 @@ TEST_F(AllGetTest, WallStepsFollowTheWriterVersion) {
     EXPECT_EQ(resets, c.specialResets ? 1 : 0) << c.version[2];
     EXPECT_EQ(textures, c.textures ? 1 : 0) << c.version[2];
     EXPECT_EQ(gFileProgramVersion[0], 0) << "reset after the read";
+  }
+}
+
+TEST_F(AllGetTest, BoundsAreSlowOnlyWhenAskedAndASolidIsThere) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  struct Case {
+    uint8_t asked;
+    int type;
+    bool slow;
+  };
+  const Case cases[] = {{1, kSolidNode, true}, {1, kSolidCSGNode, true}, {1, kLineNode, false}, {0, kSolidNode, false}};
+  for (const Case& c : cases) {
+    ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+    ObjectHandle object = objtest::Make(c.type, 120);
+    InsertObject(object, kInsertLastChild, GetNodeFirstChild(header));
+    WriteNodeField<uint8_t>(header, 443, c.asked);
+    AllGetSteps().readEntireFile = [](TOpenFileRecord&, uint8_t*) { return true; };
+    int calls = 0;
+    bool slow = false;
+    AllGetSteps().setUpBounds = [&](ObjectHandle, bool s, bool) { ++calls, slow = s; };
+    record.fFormatValue = 162;
+    uint8_t damaged = 0;
+    ASSERT_TRUE(TDFileGet_AllGet(record, &damaged, false));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(slow, c.slow) << c.type << " asked " << int(c.asked);
+    UnlinkObject(object);
+    DisposeRecordList(object);
+  }
+}
+
+TEST_F(AllGetTest, LayersOfOlderDocumentsLoseTheirTableNames) {
+  ASSERT_TRUE(CreateDocumentWindow(nullptr, false, nullptr));
+  ObjectHandle header = gCurrentDrawing->fDocumentHeader;
+  ObjectHandle layer = GetNodeFirstChild(header);
+  ASSERT_EQ(GetNodeType(layer), kLayerNode);
+  for (int format : {153, 162}) {
+    SelectDocumentListContext();
+    SetObjectName(reinterpret_cast<ConstStr255Param>("\x04" "Plan"), layer);
+    PStr63 name;
+    GetObjectName(name, layer);
+    ASSERT_EQ(name.Length(), 4);
+    PostTranslation(header, format, 0);
+    GetObjectName(name, layer);
+    EXPECT_EQ(name.Length(), format <= 153 ? 0 : 4) << format;
   }
 }
 

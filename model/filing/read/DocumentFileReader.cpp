@@ -1,4 +1,5 @@
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/PostReadPasses.h"
 
 #include "app/windows/DocumentWindowRecord.h"
 #include "foundation/platform/UserLog.h"
@@ -257,8 +258,11 @@ bool ReadEntireFile(TOpenFileRecord& record, uint8_t* damaged) {
   SelectDocumentListContext();
 
   // 11. Fix-ups of the drawing.
+  ReleaseFreeRefNumbers(header);
   MakeLayerNamesUnique(header);
   SetInitialActiveLayer(header);
+  MarkLayerLinkTargets(header);
+  if (format < kFormatValue153) ConvertHatchFills(header);
 
   // 12. Salvage after a corrupt record.
   if (result != 0 && result != kReadEndOfFile && result != kReadOutOfMemory) {
