@@ -21,6 +21,7 @@
 #include "foundation/platform/SystemInformation.h"
 #include "foundation/platform/SystemWrappers.h"
 #include "foundation/platform/UserLog.h"
+#include "foundation/views/DialogTextStyle.h"
 #include "tools/framework/ToolFrameworkSetup.h"
 #include "tools/framework/ToolSystem.h"
 #include "foundation/strings/TXString.h"
@@ -221,8 +222,15 @@ bool DefaultStep(TStartupStep step) {
     case TStartupStep::kFontNameList:
       // Enumerated once and kept for the menus; the default font records
       // look their face up in it.
-      BuildDefaultFontRecords(hostwin::InstalledFontFamilies(), GetSystemFontNumber(), IsDoubleByteSystem());
+    {
+      const std::vector<std::string> fonts = hostwin::InstalledFontFamilies();
+      BuildDefaultFontRecords(fonts, GetSystemFontNumber(), IsDoubleByteSystem());
+      // Framework dialogs draw their items in the same face at the small size.
+      const int16_t face = FontListPosition(fonts, kDefaultRecordFace);
+      InitDialogTextStyle(face == kFontNotInList ? int16_t(-1) : face, GetSystemFontNumber(), IsDoubleByteSystem(),
+                          kDefaultSmallFontSize);
       return true;
+    }
     case TStartupStep::kCreateFontMapper:
       InitFontNameMap();
       return true;

@@ -32,6 +32,11 @@ TEditTextStyle& DialogTextStyle() {
   return style;
 }
 
+void InitDialogTextStyle(int16_t faceFont, int16_t systemFont, bool doubleByte, int16_t size) {
+  const int16_t font = faceFont < 0 || doubleByte ? systemFont : faceFont;
+  DialogTextStyle() = TEditTextStyle{font, size, 3, 0};
+}
+
 // --- the edit field ---
 
 TEditText::TEditText() { fKind = kViewEditText; }

@@ -8,18 +8,10 @@
 #pragma once
 
 #include "foundation/strings/TXString.h"
+#include "foundation/views/DialogTextStyle.h"
 #include "foundation/views/View.h"
 
 #include <cstdint>
-
-// The style an edit field is placed with: font, size, the margin in pixels
-// between the item rectangle and the native control, and the face bits.
-struct TEditTextStyle {
-  int16_t font = 0;
-  int16_t size = 0;
-  int16_t margin = 0;
-  uint8_t face = 0;
-};
 
 class TTextView : public TDlgView {
  public:
@@ -175,6 +167,3 @@ class TModalEditValItem : public TEditStrItem {
   int32_t fValueKind = kEditValueScaledNumber;
 };
 
-// The one text style of the framework's dialogs (margin 3, plain), which
-// the dialog layer sets up at start-up; the script dialogs' fields take it.
-TEditTextStyle& DialogTextStyle();

@@ -342,3 +342,24 @@ TEST_F(EditFields, ASliderShowsItsValueInTheLinkedField) {
 }
 
 }  // namespace
+
+TEST(DialogTextStyle, StartUpTakesTheDialogFaceUnlessAbsentOrDoubleByte) {
+  const TEditTextStyle saved = DialogTextStyle();
+  struct Case {
+    const char* name;
+    int16_t faceFont;
+    bool doubleByte;
+    int16_t font;
+  };
+  for (const Case& c : {Case{"installed", 4, false, 4}, Case{"first installed", 0, false, 0},
+                        Case{"absent", -1, false, 7}, Case{"double-byte", 4, true, 7}}) {
+    DialogTextStyle() = TEditTextStyle{1, 1, 0, 1};
+    InitDialogTextStyle(c.faceFont, 7, c.doubleByte, 9);
+    const TEditTextStyle& style = DialogTextStyle();
+    EXPECT_EQ(style.font, c.font) << c.name;
+    EXPECT_EQ(style.size, 9) << c.name;
+    EXPECT_EQ(style.margin, 3) << c.name;
+    EXPECT_EQ(style.face, 0) << c.name;
+  }
+  DialogTextStyle() = saved;
+}
