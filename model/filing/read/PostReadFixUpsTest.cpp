@@ -7,6 +7,7 @@
 #include "model/filing/convert/NodeConversion.h"
 #include "model/filing/read/AllGet.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/CurrentFixtureDocument.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
@@ -23,36 +24,23 @@ namespace {
 
 // The fixture document (class 6 in its resource container, layer 5) with
 // its tables current.
-class PostReadFixUpsTest : public ::testing::Test {
+class PostReadFixUpsTest : public CurrentFixtureDocument {
  protected:
   void SetUp() override {
-    document = MakeFixtureDocument();
-    RenumberDocumentRefNumbers(document);
-    saved = gCurrentDrawing;
-    drawing.fDocumentHeader = document;
-    gCurrentDrawing = &drawing;
-    SelectDocumentTables(document);
+    CurrentFixtureDocument::SetUp();
     std::fill(std::begin(gClassIndexTable), std::end(gClassIndexTable), 0);
   }
   void TearDown() override {
-    SelectDocumentListContext();
-    gCurrentDrawing = saved;
-    drawing.fDocumentHeader = nullptr;
-    DisposeRecordList(document);
+    CurrentFixtureDocument::TearDown();
     ResetAllGetSteps();
     ResetPostReadFixUpHooks();
     DisposeConvertedPrintNode();
     gSwapOnRead = 0;
   }
-  ObjectHandle Layer() { return GetNodeFirstChild(document); }
   ObjectHandle Add(ObjectHandle node) {
     InsertObject(node, kInsertLastChild, Layer());
     return node;
   }
-
-  ObjectHandle document = nullptr;
-  TDrawingRecord drawing;
-  TDrawingRecord* saved = nullptr;
 };
 
 }  // namespace

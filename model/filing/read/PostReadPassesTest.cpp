@@ -5,6 +5,7 @@
 #include "model/filing/DrawingRecord.h"
 #include "model/filing/read/AllGet.h"
 #include "model/filing/read/DocumentFileReader.h"
+#include "model/filing/read/CurrentFixtureDocument.h"
 #include "model/filing/read/ReadTestSupport.h"
 #include "model/support/ObjectNames.h"
 #include "model/undo/NameTable.h"
@@ -20,24 +21,12 @@ namespace {
 
 // The fixture document (layer 5 named "Floor", a layer link showing layer
 // 5, a group 7 holding line 8) with its tables current.
-class PostReadPassesTest : public ::testing::Test {
+class PostReadPassesTest : public CurrentFixtureDocument {
  protected:
-  void SetUp() override {
-    document = MakeFixtureDocument();
-    RenumberDocumentRefNumbers(document);
-    saved = gCurrentDrawing;
-    drawing.fDocumentHeader = document;
-    gCurrentDrawing = &drawing;
-    SelectDocumentTables(document);
-  }
   void TearDown() override {
-    SelectDocumentListContext();
-    gCurrentDrawing = saved;
-    drawing.fDocumentHeader = nullptr;
-    DisposeRecordList(document);
+    CurrentFixtureDocument::TearDown();
     ResetPostReadPassHooks();
   }
-  ObjectHandle Layer() { return GetNodeFirstChild(document); }
   ObjectHandle FirstOfType(int type) {
     ObjectHandle found = nullptr;
     ForEachObjectBelow(document, [&](ObjectHandle h) {
@@ -61,9 +50,6 @@ class PostReadPassesTest : public ::testing::Test {
     return nullptr;
   }
 
-  ObjectHandle document = nullptr;
-  TDrawingRecord drawing;
-  TDrawingRecord* saved = nullptr;
 };
 
 TEST_F(PostReadPassesTest, TheWalkVisitsLayersAndWhatTheirContainersHoldOwnersFirst) {
