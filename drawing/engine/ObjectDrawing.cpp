@@ -235,7 +235,7 @@ bool LLDrwObject(ObjectHandle object, const Rect16* clip) {
       std::optional<TPolygonRenderRecordScope> renderRecord;
       if (IsPolygonType(type)) renderRecord.emplace(object, type);
       result = hooks.drawObjectOfType ? hooks.drawObjectOfType(object, type, area)
-                                      : DrawObjectOfTypeLeast(object, type, area);
+                                      : DrawObjectOfType(object, type, area);
     }
   }
   if (!prePass) {

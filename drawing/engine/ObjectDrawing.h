@@ -4,11 +4,8 @@
 // area being redrawn), sets up the per-object state (clip, sketch seed) and
 // dispatches on the node type.
 //
-// The per-type drawers are, for now, the least ones that show the drawing
-// (LeastObjectDrawers.cpp): rectangles, ovals and rounded rectangles through
-// their handlers, polygons, polylines and lines through the polygon framing
-// and filling, in the objects' colours; containers walk their children. The
-// full object drawing replaces them.
+// The per-type dispatch (ObjectTypeDrawers.cpp) hands shapes to their shape
+// drawers, lines to the line drawer and containers to the container walk.
 #pragma once
 
 #include "drawing/drawpad/PDFOptionalContent.h"
@@ -47,7 +44,7 @@ struct TObjectDrawingHooks {
   bool (*isObjectVisibleAtCurrentScale)(ObjectHandle object) = nullptr;  // null: true
   bool (*hasSketchStyle)(ObjectHandle object) = nullptr;           // null: no sketch
   void (*drawObjectSketched)(ObjectHandle object) = nullptr;       // null: drawn normally
-  // The per-type drawer; null: the least drawers. Answers whether it drew.
+  // The per-type drawer; null: the built-in per-type dispatch. Answers whether it drew.
   bool (*drawObjectOfType)(ObjectHandle object, int type, const Rect16* clip) = nullptr;
   // An object's line markers (drawn after it unless the pre-pass runs),
   // through the transform when one is given. Null: no markers.
@@ -124,9 +121,9 @@ bool DrawObjectWithPlanRotation(ObjectHandle object, const Rect16* clip);
 // be made; the pad's clip is put back in every case.
 bool DrawObjectClippedByPolygon(ObjectHandle object, const Rect16* r, PolyHandle polygon);
 
-// The least drawers (LeastObjectDrawers.cpp): the drawing of one object by
+// The per-type dispatch (ObjectTypeDrawers.cpp): the drawing of one object by
 // its type; false when the type draws nothing.
-bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip);
+bool DrawObjectOfType(ObjectHandle object, int type, const Rect16* clip);
 // The pad colour of a colour index of the program's palette (0 the
 // background, 255 the foreground; 256 white and 257 black in the extended
 // palette mode).

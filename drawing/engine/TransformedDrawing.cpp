@@ -155,9 +155,9 @@ bool DrawContents(ObjectHandle object, int type, const TransformMatrix& transfor
     case kPolylineNode:
     case kLocusNode:
       // An object on a plane the view projects is drawn by its plain drawer.
-      if (ObjectNeedsPlanarProjection(object)) return DrawObjectOfTypeLeast(object, type, clip);
-      return DrawObjectOfTypeLeastTransformed(object, type, transform, clip);
-    default: return DrawObjectOfTypeLeastTransformed(object, type, transform, clip);
+      if (ObjectNeedsPlanarProjection(object)) return DrawObjectOfType(object, type, clip);
+      return DrawObjectOfTypeTransformed(object, type, transform, clip);
+    default: return DrawObjectOfTypeTransformed(object, type, transform, clip);
   }
 }
 

@@ -3,7 +3,7 @@
 // contents of layer links). It runs the same entry filters and hands the
 // transform to the drawer of the object's type.
 //
-// For now it draws what the least drawers draw: lines through their segment
+// It draws lines through their segment
 // drawer with the transform, rectangles, ovals, rounded rectangles,
 // polygons and polylines as their transformed outlines, loci, and the
 // children of groups, layers, dimensions and walls through the transformed
@@ -35,7 +35,7 @@ struct TTransformedPass {
 bool LLDrwTransformedObject(ObjectHandle object, const TransformMatrix& transform, const TTransformedPass& pass,
                             const Rect16* clip);
 
-// The per-type drawing of the least drawers through a transform; false when
-// the type draws nothing (LeastObjectDrawers.cpp).
-bool DrawObjectOfTypeLeastTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
+// The per-type dispatch through a transform; false when
+// the type draws nothing (ObjectTypeDrawers.cpp).
+bool DrawObjectOfTypeTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
                                       const Rect16* clip);

@@ -1,6 +1,5 @@
-// The least drawers of the object walk: enough to show a document's shapes
-// in their colours until the full object drawing (fills, hatches, line
-// styles, markers, text, symbols, walls ...) replaces this file.
+// The per-type dispatch of the object walk: each node type goes to its
+// drawer.
 //
 //   - rectangles, ovals, rounded rectangles, arcs, polygons, freehand
 //     shapes and polylines: by their shape drawers;
@@ -48,7 +47,7 @@ PadColor ColorOfIndex(uint16_t index) {
   return PaletteIndexToPadColor(index);
 }
 
-bool DrawObjectOfTypeLeast(ObjectHandle object, int type, const Rect16* clip) {
+bool DrawObjectOfType(ObjectHandle object, int type, const Rect16* clip) {
   const bool planView = gCurrentViewProjection == 6;
   switch (type) {
     case kRectNode:
@@ -180,7 +179,7 @@ bool DrawArcTransformed(ObjectHandle arc, const TransformMatrix& transform) {
 
 }  // namespace
 
-bool DrawObjectOfTypeLeastTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
+bool DrawObjectOfTypeTransformed(ObjectHandle object, int type, const TransformMatrix& transform,
                                       const Rect16*) {
   switch (type) {
     case kRectNode:
