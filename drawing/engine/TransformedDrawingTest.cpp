@@ -30,6 +30,20 @@ class TransformedDrawingTest : public ObjectWalkFixture {
       }
     return r;
   }
+  // A shown container of the given kind on the layer, holding one box.
+  ObjectHandle ShownContainerOfABox(int kind, ObjectHandle* box = nullptr) {
+    ObjectHandle container = nullptr;
+    NewObjectNode(kGroupNodeSize, kind, false, &container);
+    EnsureContainerEndNode(container);
+    NodeOf(container)->fState |= kNodeVisible;
+    InsertObject(container, kInsertLastChild, fLayer);
+    ObjectHandle part = Rect(WorldRect(20, -10, -10, 30));
+    UnlinkObject(part);
+    InsertObject(part, kInsertLastChild, container);
+    RecalcObjectBounds(container);
+    if (box) *box = part;
+    return container;
+  }
   static TransformMatrix Moved(double dx, double dy) {
     TransformMatrix t;
     t.m[9] = dx;
@@ -71,15 +85,8 @@ TEST_F(TransformedDrawingTest, CullingAndVisibilityFollowTheTransformedObject) {
 }
 
 TEST_F(TransformedDrawingTest, ContainersWalkTheirChildrenThroughTheTransform) {
-  ObjectHandle group = nullptr;
-  NewObjectNode(kGroupNodeSize, kGroupNode, false, &group);
-  EnsureContainerEndNode(group);
-  NodeOf(group)->fState |= kNodeVisible;
-  InsertObject(group, kInsertLastChild, fLayer);
-  ObjectHandle part = Rect(WorldRect(20, -10, -10, 30));
-  UnlinkObject(part);
-  InsertObject(part, kInsertLastChild, group);
-  RecalcObjectBounds(group);
+  ObjectHandle part = nullptr;
+  ObjectHandle group = ShownContainerOfABox(kGroupNode, &part);
   const Rect16 clip{-50, -50, 50, 50};
   gListClipSet = false;
   EXPECT_TRUE(LLDrwTransformedObject(group, Moved(5, -3), TTransformedPass{}, &clip));
@@ -143,15 +150,7 @@ TEST_F(TransformedDrawingTest, AnObjectOnAProjectedPlaneIsDrawnByItsPlainDrawer)
 }
 
 TEST_F(TransformedDrawingTest, ASlabWalksItsPartsInPlanAndDrawsNothingWhileRendered) {
-  ObjectHandle slab = nullptr;
-  NewObjectNode(kGroupNodeSize, kSlabNode, false, &slab);
-  EnsureContainerEndNode(slab);
-  NodeOf(slab)->fState |= kNodeVisible;
-  InsertObject(slab, kInsertLastChild, fLayer);
-  ObjectHandle part = Rect(WorldRect(20, -10, -10, 30));
-  UnlinkObject(part);
-  InsertObject(part, kInsertLastChild, slab);
-  RecalcObjectBounds(slab);
+  ObjectHandle slab = ShownContainerOfABox(kSlabNode);
   EXPECT_TRUE(LLDrwTransformedObject(slab, Moved(5, -3), TTransformedPass{}, nullptr));
   EXPECT_EQ(FramedBounds(), (Rect16{-17, -5, 13, 35}));
   // Seen in 3D while rendering: no wire frames, nothing drawn.
