@@ -1,6 +1,7 @@
 // Ports drawing into offscreen graphics worlds over the raster pad: the
 // pixels that patterns, small icons, thick edges and bit copies leave.
 #include "foundation/files/testing/TempFolder.h"
+#include "foundation/platform/testing/OffscreenPort.h"
 #include "foundation/memory/PortUtilities.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/toolbox/MemoryManager.h"
@@ -17,17 +18,14 @@ class PortDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterRasterDrawPads();
-    GetGWorld(&fSavedPort, &fSavedDevice);
-    ASSERT_EQ(NewGWorld(&fWorld, 32, &fBounds, nullptr, nullptr, 0), noErr);
-    SetGWorld(fWorld, GetMainDevice());
+    ASSERT_TRUE(fPort.Open(fBounds));
   }
   void TearDown() override {
-    SetGWorld(fSavedPort, fSavedDevice);
-    DisposeGWorld(fWorld);
+    fPort.Close();
   }
   // Whether the pixel is black (white is the erased state).
   bool Black(int x, int y) {
-    auto* pad = static_cast<TDrawPadGDI*>(PortPad(fWorld));
+    auto* pad = static_cast<TDrawPadGDI*>(PortPad(fPort.World()));
     return (pad->Image()->pixel(x, y) & 0xFFFFFF) == 0;
   }
   std::string Rows(int x0, int y0, int w, int h) {
@@ -39,9 +37,7 @@ class PortDrawing : public ::testing::Test {
     return s;
   }
   Rect16 fBounds{0, 0, 32, 40};
-  GWorldPtr fWorld = nullptr;
-  CGrafPtr fSavedPort = nullptr;
-  GDHandle fSavedDevice = nullptr;
+  OffscreenPort fPort;
 };
 
 TEST_F(PortDrawing, TheGrayPatternIsACheckerboardAnchoredToThePort) {
@@ -152,7 +148,7 @@ TEST_F(SmallIcons, TransferModesCombineWithTheDestination) {
 
 TEST_F(PortDrawing, ThickEdgesMitreAtTheSharedCorner) {
   TDrawPad* saved = gDrawPad;
-  gDrawPad = PortPad(fWorld);
+  gDrawPad = PortPad(fPort.World());
   gDrawPad->SetPen(1, kPadBlack, kPadWhite, 2, 1);
   gDrawPad->SetClipRect(nullptr);
   DrawThickEdges(Rect16{2, 2, 12, 12}, kThickEdgesTopLeft);

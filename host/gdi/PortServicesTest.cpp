@@ -3,6 +3,7 @@
 #include "foundation/memory/PortUtilities.h"
 #include "foundation/views/ButtonDrawing.h"
 #include "foundation/memory/QuickDrawGlobals.h"
+#include "foundation/platform/testing/OffscreenPort.h"
 #include "host/gdi/DrawPadGDI.h"
 #include "host/gdi/Images.h"
 #include "host/gdi/PortText.h"
@@ -34,27 +35,22 @@ class PortServices : public ::testing::Test {
   void SetUp() override {
     RegisterRasterDrawPads();
     RegisterPortText();
-    GetGWorld(&fSavedPort, &fSavedDevice);
     const Rect16 bounds{0, 0, 40, 60};
-    ASSERT_EQ(NewGWorld(&fWorld, 32, &bounds, nullptr, nullptr, 0), noErr);
-    SetGWorld(fWorld, GetMainDevice());
+    ASSERT_TRUE(fPort.Open(bounds));
   }
   void TearDown() override {
-    SetGWorld(fSavedPort, fSavedDevice);
-    DisposeGWorld(fWorld);
+    fPort.Close();
     PortTextHooks() = TPortTextHooks{};
     SetSharedPortDC(nullptr);
   }
   QRgb At(int x, int y) {
-    return static_cast<TDrawPadGDI*>(PortPad(fWorld))->Image()->pixel(x, y) & 0xFFFFFF;
+    return static_cast<TDrawPadGDI*>(PortPad(fPort.World()))->Image()->pixel(x, y) & 0xFFFFFF;
   }
   static QRgb Q(TSystemColor c) {
     const PadColor p = SystemPadColor(c);
     return qRgb(p.red, p.green, p.blue) & 0xFFFFFF;
   }
-  GWorldPtr fWorld = nullptr;
-  CGrafPtr fSavedPort = nullptr;
-  GDHandle fSavedDevice = nullptr;
+  OffscreenPort fPort;
 };
 
 TEST_F(PortServices, FillPortRectFillsInTheBackgroundAndFramesInTheForeground) {
@@ -69,7 +65,7 @@ TEST_F(PortServices, FillPortRectFillsInTheBackgroundAndFramesInTheForeground) {
   EXPECT_EQ(At(12, 10), 0xFFFF00u);
   EXPECT_EQ(At(20, 10), 0xFFFFFFu);
   Point16 size;
-  GetPortPenSize(fWorld, &size);
+  GetPortPenSize(fPort.World(), &size);
   EXPECT_EQ(size, (Point16{3, 3}));  // the pen is put back
 }
 
@@ -181,7 +177,7 @@ TEST_F(PortServices, IconsAlignInTheirRectangle) {
   EXPECT_EQ(DrawIconAligned(Rect16{0, 0, 10, 10}, 0, nullptr, false), -1);
   SetPort(nullptr);
   EXPECT_EQ(DrawIconAligned(Rect16{0, 0, 10, 10}, 0, holder, false), -1);
-  SetPort(fWorld);
+  SetPort(fPort.World());
   ReleaseSharedIconRef(&holder);
 }
 
@@ -209,7 +205,7 @@ TEST_F(PortServices, IconsSitInsideButtonFaces) {
   EXPECT_EQ(At(2, 4), 0xFF0000u);
   EXPECT_EQ(At(1, 4), Q(kColorButtonHighlight));
 
-  TDrawPad* pad = PortPad(fWorld);
+  TDrawPad* pad = PortPad(fPort.World());
   SetPadSystemColor(pad, kColorHighlight, true);
   EXPECT_EQ(pad->GetPenFgColor(), SystemPadColor(kColorHighlight));
   SetPadSystemColor(pad, kColorWindow, false);
@@ -252,7 +248,7 @@ TEST_F(PortServices, TextInThePortFont) {
   MoveTo(2, 20);
   DrawPortStringAt("Wall", Point16{20, 2});
   Point16 pen;
-  GetPortPenLocation(fWorld, &pen);
+  GetPortPenLocation(fPort.World(), &pen);
   EXPECT_GT(pen.h, 2);
   int ink = 0;
   for (int y = 0; y < 24; ++y)
@@ -270,7 +266,7 @@ TEST_F(PortServices, TextStylesAndTextBoxes) {
   EXPECT_GT(large.widMax, small.widMax);
   GrafPtr current = nullptr;
   GetPort(&current);
-  EXPECT_EQ(current, fWorld);  // the scratch port is gone again
+  EXPECT_EQ(current, fPort.World());  // the scratch port is gone again
 
   // Inked rows and the leftmost inked column of a band of the port.
   auto inkRows = [&](int x0, int x1) {

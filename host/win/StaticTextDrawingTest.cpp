@@ -6,6 +6,7 @@
 #include "foundation/memory/PortUtilities.h"
 #include "foundation/memory/QuickDrawGlobals.h"
 #include "foundation/platform/PortDrawing.h"
+#include "foundation/platform/testing/OffscreenPort.h"
 #include "host/gdi/PadImages.h"
 #include "host/win/testing/TestApplication.h"
 
@@ -33,19 +34,16 @@ class StaticTextDrawing : public ::testing::Test {
     hostwin::testing::EnsureTestApplication();
     RegisterRasterPads();
     RegisterPortText();
-    GetGWorld(&fSavedPort, &fSavedDevice);
     const Rect16 bounds{0, 0, 60, 200};
-    ASSERT_EQ(NewGWorld(&fWorld, 32, &bounds, nullptr, nullptr, 0), noErr);
-    SetGWorld(fWorld, GetMainDevice());
+    ASSERT_TRUE(fPort.Open(bounds));
   }
   void TearDown() override {
-    SetGWorld(fSavedPort, fSavedDevice);
-    DisposeGWorld(fWorld);
+    fPort.Close();
     PortTextHooks() = TPortTextHooks{};
   }
   // The box around every pixel that is not white, and how many there are.
   int Ink(QRect* box = nullptr, QRgb* last = nullptr) const {
-    const QImage* image = PadImageOf(PortPad(fWorld));
+    const QImage* image = PadImageOf(PortPad(fPort.World()));
     int count = 0;
     QRect found;
     for (int y = 0; y < image->height(); ++y)
@@ -59,9 +57,7 @@ class StaticTextDrawing : public ::testing::Test {
     if (box) *box = found;
     return count;
   }
-  GWorldPtr fWorld = nullptr;
-  CGrafPtr fSavedPort = nullptr;
-  GDHandle fSavedDevice = nullptr;
+  OffscreenPort fPort;
 };
 
 TEST_F(StaticTextDrawing, LayoutMeasuresInTheStyleAndKeepsThePortText) {
@@ -115,7 +111,7 @@ TEST_F(StaticTextDrawing, DisabledTextsAreGreyAndThePortIsPutBack) {
   MoveTo(7, 9);
   Draw(kWall, 4, {0, 0, 60, 200}, true);
   const uint32_t grey = SystemColor(kColorGrayText);
-  const QImage* image = PadImageOf(PortPad(fWorld));
+  const QImage* image = PadImageOf(PortPad(fPort.World()));
   bool greyFound = false, blackFound = false;
   for (int y = 0; y < image->height(); ++y)
     for (int x = 0; x < image->width(); ++x) {
