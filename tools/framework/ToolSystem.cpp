@@ -425,8 +425,6 @@ void SetToolPaletteHighlight(int32_t index, bool selected, int32_t flag) {
   if (auto f = ToolFrameworkHooks().setPaletteHighlight) f(index, selected, flag);
 }
 
-bool GetToolPoint2D(int32_t n, WorldPt& out) { return GetCurrentToolHandler().GetPoint2D(n, out); }
-bool GetToolPoint3D(int32_t n, WorldPt3& out) { return GetCurrentToolHandler().GetPoint3D(n, out); }
 bool GetCurrentToolPoint2D(WorldPt& out) {
   GetCurrentToolHandler().GetCurrentPoint2D(out);
   return out.x != kUnsetCoord;

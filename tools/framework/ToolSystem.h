@@ -150,10 +150,8 @@ bool ToolSystemCommand(int32_t message, int32_t code, intptr_t data);
 // Tells the tool palettes to show the tool at index selected or not.
 void SetToolPaletteHighlight(int32_t index, bool selected, int32_t flag);
 
-// Clicked points (n from 0) and the cursor point of the current handler as
-// plan points; false when there is no such point.
-bool GetToolPoint2D(int32_t n, WorldPt& out);
-bool GetToolPoint3D(int32_t n, WorldPt3& out);
+// The cursor point of the current handler as a plan point; false when there
+// is none. Its clicked points are the handler's own (GetPoint2D, GetPoint3D).
 bool GetCurrentToolPoint2D(WorldPt& out);
 bool GetCurrentToolPoint3D(WorldPt3& out);
 
