@@ -6,7 +6,6 @@
 #include "tools/framework/ToolEvents.h"
 #include "tools/framework/ToolHandlers.h"
 #include "tools/framework/ToolSystem.h"
-#include "tools/snapping/SmartCursor.h"
 
 #include <cmath>
 #include <memory>
@@ -76,18 +75,6 @@ int32_t DispatchToolEventToActionHandler(TToolActionHandler* handler, int32_t ev
   if (slot == 0) return 0;
   if (slot < 0) return 2;
   return handler->OnSlot(slot, object, argument, result, extra);
-}
-
-void SetSmartCursorTrackingModeA() {
-  gSmartCursorState.trackingMode = 1;
-  gSmartCursorState.snapState = 0;
-  gSmartCursorState.trackingFlags = 1;
-}
-
-void SetSmartCursorTrackingModeB() {
-  gSmartCursorState.trackingMode = 0;
-  gSmartCursorState.snapState = 0;
-  gSmartCursorState.trackingFlags = 2;
 }
 
 bool RegularPolygonVertices(std::vector<WorldPt>& out, const WorldPt& p, const WorldPt& q, int32_t n, int16_t mode,

@@ -1,7 +1,6 @@
 // Small operations shared by tools: routing tool events to an action
-// handler, the smart cursor's two tracking presets, the vertices of a
-// regular polygon, the hover pick under the mouse and the tile-editing
-// flag and feedback record.
+// handler, the vertices of a regular polygon, the hover pick under the mouse
+// and the tile-editing flag and feedback record.
 #pragma once
 
 #include "drawing/curves/ArcGeometry.h"
@@ -29,10 +28,6 @@ int32_t DispatchToolEventToActionHandler(TToolActionHandler* handler, int32_t ev
 // The operation slot an event goes to (0: answered 0 without a call, -1:
 // answered 2).
 int32_t ActionHandlerSlotForEvent(int32_t event);
-
-// The smart cursor's tracking presets (program variables 402, 403, 404).
-void SetSmartCursorTrackingModeA();
-void SetSmartCursorTrackingModeB();
 
 // Regular polygon of n vertices from two points. Mode 3: P and Q are the
 // ends of one edge (sideFlag: the polygon lies on the other side); mode 2: P
