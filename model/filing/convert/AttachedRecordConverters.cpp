@@ -20,16 +20,6 @@ constexpr int kWallComponentListType = 69;
 constexpr int kRoundWallType = 89;
 constexpr int kDefaultWallType = 127;
 
-// The entries a 16-bit count at `countAt` names (none for a negative
-// count), in memory order, or -1 when the record does not hold them.
-long EntryCount(ObjectHandle r, long countAt, long stride, uint8_t swap) {
-  if (RecordSize(r) < countAt + 2) return -1;
-  int16_t n = LoadAt<int16_t>(RecordBytes(r), countAt);
-  if (swap) ReverseBytes(&n, 2);
-  const long count = n < 0 ? 0 : n;
-  return (RecordSize(r) - countAt - 2) / stride >= count ? count : -1;
-}
-
 // The four attribute values new components take: those of the wall or
 // default-wall record converted just before the list, else the document
 // header's.
@@ -50,7 +40,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
   for (int format = fileVersion;;) {
     switch (format) {
       case 61: case 88: {
-        const long count = EntryCount(r, 18, kWallComponentEntry88, swap);
+        const long count = CountedItems(r, 18, 20, kWallComponentEntry88, swap);
         if (count < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 88)) return err;
         const long size = 34 + kWallComponentEntry101 * count;
@@ -74,7 +64,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
         break;
       }
       case 101: case 111: case 122: {
-        const long count = EntryCount(r, 32, kWallComponentEntry101, swap);
+        const long count = CountedItems(r, 32, 34, kWallComponentEntry101, swap);
         if (count < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 122)) return err;
         if (format == 101)
@@ -89,7 +79,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
       case 140: {
         // n components, then n + 1 boundary entries; a list whose count is
         // even lacks the last boundary entry, whose bytes stay 0.
-        const long m = EntryCount(r, 32, kWallComponentEntry101, swap);
+        const long m = CountedItems(r, 32, 34, kWallComponentEntry101, swap);
         if (m < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 140)) return err;
         const long n = m / 2;
@@ -119,7 +109,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
         break;
       }
       case 146: case 147: {
-        const long count = EntryCount(r, 40, kWallComponentEntry146, swap);
+        const long count = CountedItems(r, 40, 42, kWallComponentEntry146, swap);
         if (count < 0) return kConvertDamaged;
         if (const int16_t err = SwapRecordLayoutOnce(swap, r, kWallComponentListType, 147, true)) return err;
         if (const int16_t err = ConvertBaseHeader(147, 0, r)) return err;
@@ -141,7 +131,7 @@ int16_t ConvertWallComponentList(int16_t fileVersion, uint8_t swap, ObjectHandle
       }
       default:
         // Lists of format value 153 have the current entries.
-        if (EntryCount(r, 40, kWallComponentEntryCurrent, swap) < 0) return kConvertDamaged;
+        if (CountedItems(r, 40, 42, kWallComponentEntryCurrent, swap) < 0) return kConvertDamaged;
         return SwapRecordLayoutOnce(swap, r, kWallComponentListType, 162, true);
     }
   }

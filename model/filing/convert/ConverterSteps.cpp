@@ -10,6 +10,14 @@
 
 long RecordSize(ObjectHandle record) { return GetHandleSize(record); }
 
+long CountedItems(ObjectHandle record, long countAt, long first, long stride, uint8_t swap) {
+  if (RecordSize(record) < countAt + 2) return -1;
+  int16_t n = LoadAt<int16_t>(RecordBytes(record), countAt);
+  if (swap) ReverseBytes(&n, 2);
+  const long count = n < 0 ? 0 : n;
+  return RecordSize(record) - first >= count * stride ? count : -1;
+}
+
 bool ResizeRecordZeroed(ObjectHandle record, long size) {
   const long old = GetHandleSize(record);
   if (!ResizeRecord(record, size)) return false;

@@ -18,6 +18,11 @@ constexpr int16_t kConvertNoMemory = -108;
 inline unsigned char* RecordBytes(ObjectHandle record) { return reinterpret_cast<unsigned char*>(*record); }
 long RecordSize(ObjectHandle record);
 
+// The items a 16-bit count at `countAt` names (none for a negative count),
+// the count read in memory order, or -1 when the record does not hold that
+// many items of `stride` bytes from `first`.
+long CountedItems(ObjectHandle record, long countAt, long first, long stride, uint8_t swap);
+
 // Resizes the record to `size`; bytes added beyond the old end are 0. False
 // when memory runs out (the record keeps its size).
 bool ResizeRecordZeroed(ObjectHandle record, long size);

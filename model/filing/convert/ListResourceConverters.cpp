@@ -25,14 +25,9 @@ struct TListLayout {
   TSwapEra header;
 };
 
-// The items a count names (none for a negative count), or -1 when the
-// record does not hold them. The count is read in memory order.
+// The items the count of a list layout names, or -1 (see CountedItems).
 long ItemCount(ObjectHandle r, const TListLayout& at, uint8_t swap) {
-  if (RecordSize(r) < at.countAt + 2) return -1;
-  int16_t n = LoadAt<int16_t>(RecordBytes(r), at.countAt);
-  if (swap) ReverseBytes(&n, 2);
-  const long count = n < 0 ? 0 : n;
-  return RecordSize(r) - at.first >= count * at.stride ? count : -1;
+  return CountedItems(r, at.countAt, at.first, at.stride, swap);
 }
 
 // Swaps the header, the count and the items of a list whose items have a
